@@ -84,7 +84,7 @@ void fill_day_records(int n) {
   for (int i = 1; i <= n; ++i) {
     const float s = static_cast<float>(i % 97 + 1);
     auto* in = &ch_in_d(i).flo;
-    auto* out = &ch_out_d(i).flo;
+    auto* out = &ch_outflow_d(i).flo;
     auto* st = &ch_stor(i).flo;
     for (int k = 0; k < 18; ++k) {
       in[k] = s * 0.37f * static_cast<float>(k + 1);

@@ -84,10 +84,10 @@ void save_run_state() {
     // bankfull flow of its last day with flow.
     keep(vk_ch_geo);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
-    keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
-    // The work records of the channel step keep their masses from one channel and day to the
-    // next (a channel without constituent inflow passes on what the previous one left there).
-    keep(cs_in_work, cs_out_work, cs_tot_work, ht_in, ht_out, ht_in_conc);
+    keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_outflow_d, ch_outflow_m, ch_outflow_y, ch_outflow_a);
+    // The channel day's record: its constituent lists keep their masses from one channel and day
+    // to the next (a channel without constituent inflow passes on what the previous one left there).
+    keep(channel_day);
     // Salt and other-constituent balances of the channels, by day and period.
     keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }
@@ -118,7 +118,6 @@ void save_run_state() {
   {
     using namespace ch_pesticide_module;
     keep(ch_pest_d, ch_pest_m, ch_pest_y, ch_pest_a, bch_pest_d, bch_pest_m, bch_pest_y, bch_pest_a);
-    keep(ch_pest_wrk, pest_frac_sol, pest_frac_sor);
   }
   // The pesticides in the HRUs' soils and on their plants.
   keep(mgt_module::hru_pest);
@@ -203,7 +202,7 @@ void save_run_state() {
   }
   {
     using namespace channel_output_module;
-    keep(ch_out_d, ch_out_m, ch_out_y, ch_out_a, bsn_cha_d, bsn_cha_m, bsn_cha_y, bsn_cha_a);
+    keep(cha_output_d, cha_output_m, cha_output_y, cha_output_a, bsn_cha_d, bsn_cha_m, bsn_cha_y, bsn_cha_a);
   }
   {
     using namespace psc_output_module;

@@ -127,12 +127,12 @@ void gwflow_obs_flow_day() {
   auto& c = gw_control;
   const auto& t = time_module::sim_time;
   if (!c.streamobs_found || c.nobs_chan < 1 || !obs_chan_flow_sum.allocated()) return;
-  using vk_channel_module::ch_out_d;
+  using vk_channel_module::ch_outflow_d;
   if (t.yr_count > basin_module::basin_print_codes.warmup_years) {
     for (int k = 1; k <= c.nobs_chan; ++k) {
       const int ch = obs_chan(k);
-      if (ch_out_d.allocated() && ch >= ch_out_d.lbound() && ch <= ch_out_d.ubound()) {
-        obs_chan_flow_sum(k) += static_cast<double>(ch_out_d(ch).flo);
+      if (ch_outflow_d.allocated() && ch >= ch_outflow_d.lbound() && ch <= ch_outflow_d.ubound()) {
+        obs_chan_flow_sum(k) += static_cast<double>(ch_outflow_d(ch).flo);
       }
     }
     obs_chan_flow_days += 1;

@@ -235,9 +235,8 @@ void split_links(int iob, int k) {
 // and before its outflow hydrograph takes the day's water, so that hydrograph still holds
 // yesterday's outflow; the split must follow the water the channel is sending on today.
 float flow_to_split(int iob) {
-  const int c = vk_channel_module::ich;
-  const auto& ch = vk_channel_module::vk_ch;
-  if (iob >= 1 && ch.in_bounds(c) && ch(c).obj_no == iob) return vk_channel_module::ht_out.flo;
+  float today = 0.0f;
+  if (vk_channel_module::channel_outflow_today(iob, today)) return today;
   return object_outflow(iob);
 }
 

@@ -286,14 +286,16 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
   // Besides its links the channel takes the water returned to it by water allocation and its
   // share of the linked aquifer's baseflow, as a routed channel does; it passes them on with the
   // rest, so that the aquifer's and the allocation's water is not lost.
-  channel_take_inflow(iob, o, cs);
-  channel_aquifer_share(o, vk_ch(c), cs);
-  const HYDROGRAPH in = ht_in;
+  CHANNEL_DAY& day = channel_day;
+  channel_day_begin(day, c, o.props2);
+  channel_take_inflow(day, iob, o, cs);
+  channel_aquifer_share(day, o, vk_ch(c), cs);
+  const HYDROGRAPH in = day.ht_in;
   o.hd(1) = in;
   HYDROGRAPH rate = in;
   rate.flo = in.flo / 86400.0f;
   ch_in_d(c) = rate;
-  ch_out_d(c) = rate;
+  ch_outflow_d(c) = rate;
   VK_MORPH_RECORD& w = ch_morph_d(c);
   w(1) = rate.flo;
   w(3) = rate.flo;
@@ -305,7 +307,7 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
   w(4) = 0.0f;
   for (int m = 7; m <= 12; ++m) w(m) = 0.0f;
   for (int m = 16; m <= 18; ++m) w(m) = 0.0f;
-  if (cs) constituent_mass_module::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.0f, cs_in_work);
+  if (cs) constituent_mass_module::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.0f, day.cs_in_work);
 }
 
 // The object's daily process by type.
@@ -361,7 +363,6 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
       break;
     case OBJ_CHANDEG:
       vk_channel_module::ich = o.num;
-      vk_channel_module::ich2 = o.props2;
       if (vk_channel_module::vk_ch(o.num).chl > 0.001f) {
         if (basin_module::basin_codes.channel_routing == 0) {
           vk_channel_control();

@@ -1,5 +1,5 @@
 // Pesticide balances of the chandeg channels: per channel and pesticide the day's terms and
-// their period sums, the pesticide step's work list and the basin sums.
+// their period sums and the basin sums (the pesticide step's work list is the channel day's).
 #pragma once
 
 #include "platform/farray.h"
@@ -33,29 +33,22 @@ inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_d;  // 0..channels
 inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_m;
 inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_y;
 inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_a;
-inline CH_PESTICIDE_OUTPUT ch_pest_wrk;   // the step's work list
 inline CH_PESTICIDE_OUTPUT ch_pest_wrk0;  // zeros, to reset the day's balance
 inline CH_PESTICIDE_OUTPUT bch_pest_d;    // basin sums of all channels
 inline CH_PESTICIDE_OUTPUT bch_pest_m;
 inline CH_PESTICIDE_OUTPUT bch_pest_y;
 inline CH_PESTICIDE_OUTPUT bch_pest_a;
-// Dissolved and sorbed fraction of each pesticide of the day (1..pesticides).
-inline plat::Array1<float> pest_frac_sol;
-inline plat::Array1<float> pest_frac_sor;
 
 inline void reset_ch_pesticide_module() {
   ch_pest_d = {};
   ch_pest_m = {};
   ch_pest_y = {};
   ch_pest_a = {};
-  ch_pest_wrk = {};
   ch_pest_wrk0 = {};
   bch_pest_d = {};
   bch_pest_m = {};
   bch_pest_y = {};
   bch_pest_a = {};
-  pest_frac_sol = {};
-  pest_frac_sor = {};
 }
 
 }  // namespace ch_pesticide_module

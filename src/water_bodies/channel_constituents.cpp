@@ -17,8 +17,8 @@ constexpr float kLeastOutflow = 1.e-6f;  // m3: the least outflow the channel st
 
 // The day's balance list of a group for the current channel, created at the group's count
 // when set-up left it empty.
-BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST>& all, int n) {
-  auto& list = all(vkm::ich);
+BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST>& all, int ich, int n) {
+  auto& list = all(ich);
   if (!list.allocated() || list.size() != n) list.allocate(1, n);
   return list;
 }
@@ -68,23 +68,23 @@ void group_balance(const plat::Array1<float>& in, const plat::Array1<float>& out
 
 }  // namespace
 
-void channel_cs_aquifer_share(int iaq, float share) {
+void channel_cs_aquifer_share(vkm::CHANNEL_DAY& day, int iaq, float share) {
   auto& links = aqu_cha_module::aqu_cha_cs;
   if (!links.in_bounds(iaq)) return;
   const auto& src = links(iaq);
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
   if (nsalt > 0 && src.salt.allocated()) {
-    ensure(vkm::cs_in_work.salt, nsalt);
-    group_share(src.salt, share, vkm::cs_in_work.salt, balance_list(vkm::ch_salt_d, nsalt));
+    ensure(day.cs_in_work.salt, nsalt);
+    group_share(src.salt, share, day.cs_in_work.salt, balance_list(vkm::ch_salt_d, day.ich, nsalt));
   }
   if (ncs > 0 && src.cs.allocated()) {
-    ensure(vkm::cs_in_work.cs, ncs);
-    group_share(src.cs, share, vkm::cs_in_work.cs, balance_list(vkm::ch_cs_d, ncs));
+    ensure(day.cs_in_work.cs, ncs);
+    group_share(src.cs, share, day.cs_in_work.cs, balance_list(vkm::ch_cs_d, day.ich, ncs));
   }
 }
 
-void channel_cs_seepage(float water, float seep, float left) {
+void channel_cs_seepage(vkm::CHANNEL_DAY& day, float water, float seep, float left) {
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
   // Seepage cut to the water present; without evaporation the water left is the rest of it.
@@ -93,46 +93,47 @@ void channel_cs_seepage(float water, float seep, float left) {
   const float s = water > 0.0f ? std::clamp(seep, 0.0f, water) : 0.0f;
   const float lost = 1.0f - channel_dissolved_kept_share(water, s, left < 0.0f ? water - s : std::min(left, water - s));
   if (nsalt > 0) {
-    ensure(vkm::cs_in_work.salt, nsalt);
-    ensure(vkm::cs_out_work.salt, nsalt);
-    group_seepage(vkm::cs_in_work.salt, vkm::cs_out_work.salt, lost, balance_list(vkm::ch_salt_d, nsalt));
+    ensure(day.cs_in_work.salt, nsalt);
+    ensure(day.cs_out_work.salt, nsalt);
+    group_seepage(day.cs_in_work.salt, day.cs_out_work.salt, lost, balance_list(vkm::ch_salt_d, day.ich, nsalt));
   }
   if (ncs > 0) {
-    ensure(vkm::cs_in_work.cs, ncs);
-    ensure(vkm::cs_out_work.cs, ncs);
-    group_seepage(vkm::cs_in_work.cs, vkm::cs_out_work.cs, lost, balance_list(vkm::ch_cs_d, ncs));
+    ensure(day.cs_in_work.cs, ncs);
+    ensure(day.cs_out_work.cs, ncs);
+    group_seepage(day.cs_in_work.cs, day.cs_out_work.cs, lost, balance_list(vkm::ch_cs_d, day.ich, ncs));
   }
 }
 
-void channel_cs_routing(float c) {
+void channel_cs_routing(vkm::CHANNEL_DAY& day, float c) {
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
-  auto& stored = vkm::ch_water(vkm::ich);
+  auto& stored = vkm::ch_water(day.ich);
   if (nsalt > 0) {
-    ensure(vkm::cs_out_work.salt, nsalt);
+    ensure(day.cs_out_work.salt, nsalt);
     ensure(stored.salt, nsalt);
-    group_routing(vkm::cs_out_work.salt, stored.salt, c, nsalt);
+    group_routing(day.cs_out_work.salt, stored.salt, c, nsalt);
   }
   if (ncs > 0) {
-    ensure(vkm::cs_out_work.cs, ncs);
+    ensure(day.cs_out_work.cs, ncs);
     ensure(stored.cs, ncs);
-    group_routing(vkm::cs_out_work.cs, stored.cs, c, ncs);
+    group_routing(day.cs_out_work.cs, stored.cs, c, ncs);
   }
 }
 
-void channel_cs_balance(float outflow_water) {
+void channel_cs_balance(vkm::CHANNEL_DAY& day, float outflow_water) {
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
-  const auto& stored = vkm::ch_water(vkm::ich);
+  const auto& stored = vkm::ch_water(day.ich);
   if (nsalt > 0 && stored.salt.allocated()) {
-    ensure(vkm::cs_in_work.salt, nsalt);
-    ensure(vkm::cs_out_work.salt, nsalt);
-    group_balance(vkm::cs_in_work.salt, vkm::cs_out_work.salt, stored.salt, outflow_water,
-                  balance_list(vkm::ch_salt_d, nsalt));
+    ensure(day.cs_in_work.salt, nsalt);
+    ensure(day.cs_out_work.salt, nsalt);
+    group_balance(day.cs_in_work.salt, day.cs_out_work.salt, stored.salt, outflow_water,
+                  balance_list(vkm::ch_salt_d, day.ich, nsalt));
   }
   if (ncs > 0 && stored.cs.allocated()) {
-    ensure(vkm::cs_in_work.cs, ncs);
-    ensure(vkm::cs_out_work.cs, ncs);
-    group_balance(vkm::cs_in_work.cs, vkm::cs_out_work.cs, stored.cs, outflow_water, balance_list(vkm::ch_cs_d, ncs));
+    ensure(day.cs_in_work.cs, ncs);
+    ensure(day.cs_out_work.cs, ncs);
+    group_balance(day.cs_in_work.cs, day.cs_out_work.cs, stored.cs, outflow_water,
+                  balance_list(vkm::ch_cs_d, day.ich, ncs));
   }
 }

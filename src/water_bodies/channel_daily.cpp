@@ -39,98 +39,99 @@ void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
 void vk_channel_control() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  ich = ob.num;
-  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
+  CHANNEL_DAY& day = channel_day;
+  channel_day_begin(day, ob.num, ob.props2);
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const bool cs = objects_module::carries_cs(iob);
-  iwst_ch = ob.wst;
-  inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
-  const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
+  day.iwst_ch = ob.wst;
+  day.inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
+  const climate_module::WEATHER_DAILY& w = climate_module::wst(day.iwst_ch).weather;
   const auto& bsn = basin_module::basin_parameters;
   const auto& codes = basin_module::basin_codes;
 
   // Inflow: the linked sources and the water returned by water allocation.
-  channel_take_inflow(iob, ob, cs);
+  channel_take_inflow(day, iob, ob, cs);
 
-  VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  VK_MORPH_RECORD& morph = ch_morph_d(day.ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles.
-  float settled = channel_store_settling(ch, false);
-  wtemp = channel_water_temp(w.tave);
-  ht_in.temp = wtemp;
-  ch_stor(ich).temp = wtemp;
+  float settled = channel_store_settling(day, ch, false);
+  day.wtemp = channel_water_temp(w.tave);
+  day.ht_in.temp = day.wtemp;
+  ch_stor(day.ich).temp = day.wtemp;
 
-  channel_aquifer_share(ob, ch, true);
+  channel_aquifer_share(day, ob, ch, true);
 
-  if (codes.gwflow_on == 1) channel_gwflow_exchanges();
+  if (codes.gwflow_on == 1) channel_gwflow_exchanges(day);
 
   // Inflow records.
-  peakrate = 0.0f;
-  morph(MF_FLO_IN) = ht_in.flo / 86400.0f;
-  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
-  ch_in_d(ich) = ht_in;
-  ch_in_d(ich).flo = ht_in.flo / 86400.0f;
-  const HYDROGRAPH inflow = ht_in;  // before the overbank share leaves
-  ht_out = ht_in;
-  rchdep = rcharea = hyd_rad = 0.0f;
-  ebank_m = ebank_t = ebtm_m = ebtm_t = fp_dep_t = 0.0f;
-  sed_reduc_t = ht_in.sed;
+  day.peakrate = 0.0f;
+  morph(MF_FLO_IN) = day.ht_in.flo / 86400.0f;
+  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? day.ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
+  ch_in_d(day.ich) = day.ht_in;
+  ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
+  const HYDROGRAPH inflow = day.ht_in;  // before the overbank share leaves
+  day.ht_out = day.ht_in;
+  day.rchdep = day.rcharea = day.hyd_rad = 0.0f;
+  day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = 0.0f;
+  day.sed_reduc_t = day.ht_in.sed;
   float ttime = ch.ttime_last;
 
   bool pesticides_reacted = false;
 
   // A day's volume delivered as a triangle of 1.5 h base.
-  peakrate = 2.0f * ht_in.flo / 5400.0f;
-  if (peakrate > 1.e-9f) {
-    channel_hydraulics(iob);
-    ht_out = ht_in;
-    ht_out.sed = sed_reduc_t;
-    if (rcharea > 1.e-4f && ht_in.flo > 1.e-4f) {
+  day.peakrate = 2.0f * day.ht_in.flo / 5400.0f;
+  if (day.peakrate > 1.e-9f) {
+    channel_hydraulics(day, iob);
+    day.ht_out = day.ht_in;
+    day.ht_out.sed = day.sed_reduc_t;
+    if (day.rcharea > 1.e-4f && day.ht_in.flo > 1.e-4f) {
       // Travel time: the reach length over the mean velocity of the peak.
-      rttime = 1000.0f * ch.chl / ((peakrate / rcharea) * 3600.0f);
-      ttime = rttime;
-      ch.ttime_last = rttime;
-      ht_in_conc = ht_in;
-      hydrograph_module::hyd_mass_to_conc(ht_in_conc);
+      day.rttime = 1000.0f * ch.chl / ((day.peakrate / day.rcharea) * 3600.0f);
+      ttime = day.rttime;
+      ch.ttime_last = day.rttime;
+      day.ht_in_conc = day.ht_in;
+      hydrograph_module::hyd_mass_to_conc(day.ht_in_conc);
     }
     // Water quality needs the inflow in concentrations (more than 0.01 m3 of water).
-    if (rcharea > 1.e-4f && ht_in_conc.flo > 0.0f && ht_in.flo > 1.e-4f) {
-      ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, ht_in);
-      sfc_area = ch.chw * ch.chl;
+    if (day.rcharea > 1.e-4f && day.ht_in_conc.flo > 0.0f && day.ht_in.flo > 1.e-4f) {
+      ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, day.ht_in);
+      day.sfc_area = ch.chw * ch.chl;
       // The reach is flushed within the day, so the water-quality step works on the inflow alone;
       // the store is routed below with its masses as they are.
-      jrch = ich;
-      ht_out = ht_in_conc;
-      channel_water_quality();
-      ht_out.flo = ht_in.flo;
-      hydrograph_module::hyd_conc_to_mass(ht_out);
-      ht_out.sed = sed_reduc_t;
+      day.jrch = day.ich;
+      day.ht_out = day.ht_in_conc;
+      channel_water_quality(day);
+      day.ht_out.flo = day.ht_in.flo;
+      hydrograph_module::hyd_conc_to_mass(day.ht_out);
+      day.ht_out.sed = day.sed_reduc_t;
       // The size classes are copied back from the inflow masses: the conversion to concentrations
       // zeroes them, so converting back alone would lose the day's class masses.
-      ht_out.san = ht_in.san;
-      ht_out.sil = ht_in.sil;
-      ht_out.cla = ht_in.cla;
-      ht_out.sag = ht_in.sag;
-      ht_out.lag = ht_in.lag;
-      ht_out.grv = ht_in.grv;
-      channel_pesticide_step();
+      day.ht_out.san = day.ht_in.san;
+      day.ht_out.sil = day.ht_in.sil;
+      day.ht_out.cla = day.ht_in.cla;
+      day.ht_out.sag = day.ht_in.sag;
+      day.ht_out.lag = day.ht_in.lag;
+      day.ht_out.grv = day.ht_in.grv;
+      channel_pesticide_step(day);
       pesticides_reacted = true;
     }
   }
   // Without water to react in, the day's pesticide passes on with the water that passes.
-  if (!pesticides_reacted) channel_pesticide_pass();
+  if (!pesticides_reacted) channel_pesticide_pass(day);
   // The sediment that deposits takes its share of the organic N and phosphorus bound to it; the
   // plain form deposited the sediment alone, so that each reach enriched the water's sediment P.
-  channel_deposit_bound(ht_out, fp_dep_t, ht_in.sed);
+  channel_deposit_bound(day.ht_out, day.fp_dep_t, day.ht_in.sed);
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
-  WATER_BODY_BALANCE& wb = ch_wat_d(ich);
+  WATER_BODY_BALANCE& wb = ch_wat_d(day.ich);
   wb.area = ch.chl * ch.chw / 10.0f;
   wb.precip = 10.0f * wb.area * w.precip;
-  const float e = ht_out.flo;
+  const float e = day.ht_out.flo;
   // Departure: the water evaporates from the day's water surface, the top width at the depth of
   // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
   // most of its water and stood with its nitrate many times concentrated.
-  wb.evap = bsn.evrch * w.pet * channel_water_surface(e / 86400.0f) / 1000.0f;
+  wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
   wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * 10.0f * wb.area;
   float water = e + wb.precip;
   const float before_seep = water;
@@ -146,7 +147,7 @@ void vk_channel_control() {
   } else {
     water -= wb.evap;
   }
-  channel_cs_seepage(before_seep, wb.seep, water);
+  channel_cs_seepage(day, before_seep, wb.seep, water);
   // Evaporation takes water, not mass: the dissolved and organic masses stay with the water that
   // flows on, as sediment does. Seepage takes the dissolved nitrogen and soluble P, as the salt
   // ions, at the concentration of the water it leaves from while the evaporation raises it
@@ -158,68 +159,68 @@ void vk_channel_control() {
   // taken at the inflow's concentration, seepage left the rest to a store without that water.
   if (before_seep > 0.0f && wb.seep > 0.0f) {
     const float f = 1.0f - channel_dissolved_kept_share(before_seep, wb.seep, water);
-    const float n = (ht_out.no3 + ht_out.nh3 + ht_out.no2) * f;
-    const float p = ht_out.solp * f;
-    ht_out.no3 -= ht_out.no3 * f;
-    ht_out.nh3 -= ht_out.nh3 * f;
-    ht_out.no2 -= ht_out.no2 * f;
-    ht_out.solp -= ht_out.solp * f;
-    ch_gwx_d(ich).gwsw_n -= n;
-    ch_gwx_d(ich).gwsw_p -= p;
+    const float n = (day.ht_out.no3 + day.ht_out.nh3 + day.ht_out.no2) * f;
+    const float p = day.ht_out.solp * f;
+    day.ht_out.no3 -= day.ht_out.no3 * f;
+    day.ht_out.nh3 -= day.ht_out.nh3 * f;
+    day.ht_out.no2 -= day.ht_out.no2 * f;
+    day.ht_out.solp -= day.ht_out.solp * f;
+    ch_gwx_d(day.ich).gwsw_n -= n;
+    ch_gwx_d(day.ich).gwsw_p -= p;
   }
   if (e > 1.e-6f && water / e < 1.0f) {
-    ht_out.dox *= water / e;
+    day.ht_out.dox *= water / e;
     // The sediment and algae that the evaporated and seeped water carried settle.
-    settled += channel_loss_settling(ht_out, e, water);
+    settled += channel_loss_settling(day.ht_out, e, water);
   }
-  ht_out.flo = water;
+  day.ht_out.flo = water;
 
-  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
   // Storage routing: a share c of the day's water and the stored water leaves.
   const float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
   {
-    HYDROGRAPH total = hydrograph_module::hyd_add(ht_out, ch_stor(ich));
+    HYDROGRAPH total = hydrograph_module::hyd_add(day.ht_out, ch_stor(day.ich));
     clear_trace_nutrient_forms(total);  // departure: the store takes the outflow's 1e-6 mg/L floor
-    ht_out = hydrograph_module::hyd_mult_const(c, total);
-    ch_stor(ich) = hydrograph_module::hyd_subtract(total, ht_out);
+    day.ht_out = hydrograph_module::hyd_mult_const(c, total);
+    ch_stor(day.ich) = hydrograph_module::hyd_subtract(total, day.ht_out);
   }
-  channel_cs_routing(c);
-  channel_oxygen_reaeration(ttime);
-  channel_sed_class_routing(iob, c, ttime);
+  channel_cs_routing(day, c);
+  channel_oxygen_reaeration(day, ttime);
+  channel_sed_class_routing(day, iob, c, ttime);
 
   // Flow control and water allocation act on the day's outflow.
-  channel_flow_control_and_allocation(iob, ch);
+  channel_flow_control_and_allocation(day, iob, ch);
 
   // Outflow.
-  ht_out.temp = wtemp;
-  ch_stor(ich).temp = wtemp;
-  ob.hd(1) = ht_out;
-  if (cs) channel_outflow_constituents(iob);
+  day.ht_out.temp = day.wtemp;
+  ch_stor(day.ich).temp = day.wtemp;
+  ob.hd(1) = day.ht_out;
+  if (cs) channel_outflow_constituents(day, iob);
 
   // The day's records.
-  ch_out_d(ich) = ht_out;
-  ch_out_d(ich).flo = ht_out.flo / 86400.0f;
+  ch_outflow_d(day.ich) = day.ht_out;
+  ch_outflow_d(day.ich).flo = day.ht_out.flo / 86400.0f;
   morph(MF_SED_IN) = inflow.sed;
-  morph(MF_PEAKR) = peakrate;
-  morph(MF_SED_STOR) = ch_stor(ich).sed;
+  morph(MF_PEAKR) = day.peakrate;
+  morph(MF_SED_STOR) = ch_stor(day.ich).sed;
   morph(MF_WIDTH) = ch.chw;
   morph(MF_DEPTH) = ch.chd;
   morph(MF_SLOPE) = ch.chs;
-  morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
-  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
-  morph(MF_SED_OUT) = sed_reduc_t;
-  morph(MF_DEP) = fp_dep_t + settled;
-  morph(MF_DEG_BTM_T) = ebtm_t;
-  morph(MF_DEG_BANK_T) = ebank_t;
-  morph(MF_DEG_BTM_M) = ebtm_m;
-  morph(MF_DEG_BANK_M) = ebank_m;
+  morph(MF_FLO_OUT) = day.ht_out.flo / 86400.0f;
+  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? day.ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
+  morph(MF_SED_OUT) = day.sed_reduc_t;
+  morph(MF_DEP) = day.fp_dep_t + settled;
+  morph(MF_DEG_BTM_T) = day.ebtm_t;
+  morph(MF_DEG_BANK_T) = day.ebank_t;
+  morph(MF_DEG_BTM_M) = day.ebtm_m;
+  morph(MF_DEG_BANK_M) = day.ebank_m;
   morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_HC_SED) = 0.0f;
-  morph(MF_N_TOT) = ht_out.orgn + ht_out.no3 + ht_out.nh3 + ht_out.no2;
-  morph(MF_P_TOT) = ht_out.sedp + ht_out.solp;
-  morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
-  morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
-  channel_pesticide_balance();
-  channel_cs_balance(ht_out.flo);
-  channel_store_left(ch);
+  morph(MF_N_TOT) = day.ht_out.orgn + day.ht_out.no3 + day.ht_out.nh3 + day.ht_out.no2;
+  morph(MF_P_TOT) = day.ht_out.sedp + day.ht_out.solp;
+  morph(MF_DEP_BF) = vk_ch_geo(day.ich).dep_bf;
+  morph(MF_VELAV_BF) = vk_ch_geo(day.ich).flo_bf;
+  channel_pesticide_balance(day);
+  channel_cs_balance(day, day.ht_out.flo);
+  channel_store_left(day, ch);
 }

@@ -43,109 +43,110 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
 void vk_channel_control_alt() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  ich = ob.num;
-  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
+  CHANNEL_DAY& day = channel_day;
+  channel_day_begin(day, ob.num, ob.props2);
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const auto& cat = constituent_mass_module::constituent_catalog;
   const bool cs = objects_module::carries_cs(iob);
-  iwst_ch = ob.wst;
-  inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
-  const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
+  day.iwst_ch = ob.wst;
+  day.inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
+  const climate_module::WEATHER_DAILY& w = climate_module::wst(day.iwst_ch).weather;
   const auto& codes = basin_module::basin_codes;
   const int steps = std::max(1, time_module::sim_time.step);
 
   // Inflow: the linked sources and the water returned by water allocation.
-  channel_take_inflow(iob, ob, cs);
-  const HYDROGRAPH inflow = ht_in;
-  VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  channel_take_inflow(day, iob, ob, cs);
+  const HYDROGRAPH inflow = day.ht_in;
+  VK_MORPH_RECORD& morph = ch_morph_d(day.ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles, as in the default step.
-  float settled = channel_store_settling(ch, true);
-  wtemp = channel_water_temp(w.tave);
-  ht_in.temp = wtemp;
+  float settled = channel_store_settling(day, ch, true);
+  day.wtemp = channel_water_temp(w.tave);
+  day.ht_in.temp = day.wtemp;
 
-  channel_aquifer_share(ob, ch, cs);
-  if (codes.gwflow_on == 1) channel_gwflow_exchanges();
+  channel_aquifer_share(day, ob, ch, cs);
+  if (codes.gwflow_on == 1) channel_gwflow_exchanges(day);
 
-  morph(MF_FLO_IN) = ht_in.flo / 86400.0f;
-  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
-  ch_in_d(ich) = ht_in;
-  ch_in_d(ich).flo = ht_in.flo / 86400.0f;
-  ht_out = hyd_zero;
+  morph(MF_FLO_IN) = day.ht_in.flo / 86400.0f;
+  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? day.ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
+  ch_in_d(day.ich) = day.ht_in;
+  ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
+  day.ht_out = hyd_zero;
 
-  vk_channel_route_subday();
+  vk_channel_route_subday(day);
   // The sediment and algae of the water lost to the bed and the air settle with what is bound to
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {
-    const VK_STORAGE_BALANCE& lost = ch_wb(ich);
-    settled += channel_loss_settling(ht_out, ht_out.flo + lost.tl + lost.ev, ht_out.flo);
+    const VK_STORAGE_BALANCE& lost = ch_wb(day.ich);
+    settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
-  vk_channel_erosion_subday(steps);
+  vk_channel_erosion_subday(day, steps);
 
   // Dissolved constituents: the outflow takes the inflow masses; the transmission losses
   // take with their water their share of the salt ions and other constituents. Pesticides,
   // pathogens and metals pass unchanged.
-  const VK_STORAGE_BALANCE& bal = ch_wb(ich);
+  const VK_STORAGE_BALANCE& bal = ch_wb(day.ich);
   if (cs) {
-    channel_copy_list(cs_out_work.pest, cs_in_work.pest);
-    channel_copy_list(cs_out_work.path, cs_in_work.path);
-    channel_copy_list(cs_out_work.hmet, cs_in_work.hmet);
-    channel_cs_seepage(ht_out.flo + bal.ev + bal.tl, bal.tl, ht_out.flo);
+    channel_copy_list(day.cs_out_work.pest, day.cs_in_work.pest);
+    channel_copy_list(day.cs_out_work.path, day.cs_in_work.path);
+    channel_copy_list(day.cs_out_work.hmet, day.cs_in_work.hmet);
+    channel_cs_seepage(day, day.ht_out.flo + bal.ev + bal.tl, bal.tl, day.ht_out.flo);
   }
 
-  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
   // Share of the day's water in the reach that left with the outflow.
-  const float in_reach = ht_out.flo + tot_stor(ich).flo;
-  const float r = in_reach > 1.e-6f ? ht_out.flo / in_reach : 0.0f;
-  const float ttime = rating_result.ttime;
-  channel_sed_class_routing(iob, r, ttime);
+  const float in_reach = day.ht_out.flo + tot_stor(day.ich).flo;
+  const float r = in_reach > 1.e-6f ? day.ht_out.flo / in_reach : 0.0f;
+  const float ttime = day.rating.ttime;
+  channel_sed_class_routing(day, iob, r, ttime);
 
-  channel_oxygen_reaeration(ttime);
-  channel_flow_control_and_allocation(iob, ch);
+  channel_oxygen_reaeration(day, ttime);
+  channel_flow_control_and_allocation(day, iob, ch);
 
   // Outflow: salt ions and other constituents leave with the routed share of the day.
-  ht_out.temp = wtemp;
-  ch_stor(ich).temp = wtemp;
-  ob.hd(1) = ht_out;
+  day.ht_out.temp = day.wtemp;
+  ch_stor(day.ich).temp = day.wtemp;
+  ob.hd(1) = day.ht_out;
   if (cs) {
-    split_group(cs_out_work.salt, ch_water(ich).salt, r);
-    split_group(cs_out_work.cs, ch_water(ich).cs, r);
-    channel_outflow_constituents(iob);
+    split_group(day.cs_out_work.salt, ch_water(day.ich).salt, r);
+    split_group(day.cs_out_work.cs, ch_water(day.ich).cs, r);
+    channel_outflow_constituents(day, iob);
   }
 
   // The day's records.
-  ch_out_d(ich) = ht_out;
-  ch_out_d(ich).flo = ht_out.flo / 86400.0f;
+  ch_outflow_d(day.ich) = day.ht_out;
+  ch_outflow_d(day.ich).flo = day.ht_out.flo / 86400.0f;
   morph(MF_SED_IN) = inflow.sed;
   morph(MF_PEAKR) = 0.0f;
-  morph(MF_SED_STOR) = ch_stor(ich).sed;
+  morph(MF_SED_STOR) = ch_stor(day.ich).sed;
   morph(MF_WIDTH) = ch.chw;
   morph(MF_DEPTH) = ch.chd;
   morph(MF_SLOPE) = ch.chs;
-  morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
-  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
+  morph(MF_FLO_OUT) = day.ht_out.flo / 86400.0f;
+  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? day.ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
   morph(MF_SED_OUT) = morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_HC_SED) = 0.0f;
   morph(MF_DEP) = settled;
-  morph(MF_N_TOT) = ht_out.orgn + ht_out.no3 + ht_out.nh3 + ht_out.no2;
-  morph(MF_P_TOT) = ht_out.sedp + ht_out.solp;
-  morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
-  morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
+  morph(MF_N_TOT) = day.ht_out.orgn + day.ht_out.no3 + day.ht_out.nh3 + day.ht_out.no2;
+  morph(MF_P_TOT) = day.ht_out.sedp + day.ht_out.solp;
+  morph(MF_DEP_BF) = vk_ch_geo(day.ich).dep_bf;
+  morph(MF_VELAV_BF) = vk_ch_geo(day.ich).flo_bf;
 
   // Pesticides did not react: the day's balance holds the inflow, the outflow that passed it on
   // and the stores.
   const int npest = cat.pest_list.num;
-  if (npest > 0 && ch_pesticide_module::ch_pest_d.in_bounds(ich)) {
-    auto& d = ch_pesticide_module::ch_pest_d(ich).pest;
+  if (npest > 0 && ch_pesticide_module::ch_pest_d.in_bounds(day.ich)) {
+    auto& d = ch_pesticide_module::ch_pest_d(day.ich).pest;
     if (!(d.allocated() && d.ubound() == npest)) d.allocate(1, npest);
     const auto& hin_cs = objects_module::object_constituents(iob).hin_cs(1);
     for (int i = 1; i <= npest; ++i) {
       d(i) = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
       d(i).tot_in = cs && hin_cs.pest.in_bounds(i) ? hin_cs.pest(i) : 0.0f;
-      d(i).sol_out = cs && cs_out_work.pest.in_bounds(i) ? cs_out_work.pest(i) : 0.0f;
-      d(i).water_stor = ch_water(ich).pest.in_bounds(i) ? ch_water(ich).pest(i) : 0.0f;
-      d(i).benthic = ch_benthic(ich).pest.in_bounds(i) ? ch_benthic(ich).pest(i) : 0.0f;
+      d(i).sol_out = cs && day.cs_out_work.pest.in_bounds(i) ? day.cs_out_work.pest(i) : 0.0f;
+      d(i).water_stor = ch_water(day.ich).pest.in_bounds(i) ? ch_water(day.ich).pest(i) : 0.0f;
+      d(i).benthic = ch_benthic(day.ich).pest.in_bounds(i) ? ch_benthic(day.ich).pest(i) : 0.0f;
     }
   }
-  if (cs) channel_cs_balance(ht_out.flo);
-  channel_store_left(ch);
+  if (cs) channel_cs_balance(day, day.ht_out.flo);
+  channel_store_left(day, ch);
 }

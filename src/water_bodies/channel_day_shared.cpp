@@ -26,10 +26,10 @@ void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from)
   for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
 }
 
-void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
-  ht_in = ob.hin;
+void channel_take_inflow(CHANNEL_DAY& day, int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
+  day.ht_in = ob.hin;
   if (ob.wallo_rtn_in.flo > 1.e-6f) {
-    ht_in = hydrograph_module::hyd_add(ht_in, ob.wallo_rtn_in);
+    day.ht_in = hydrograph_module::hyd_add(day.ht_in, ob.wallo_rtn_in);
     ob.wallo_rtn_in = hydrograph_module::hyd_zero;
   }
   // The constituent work records serve every channel in turn: each channel's day starts from its
@@ -37,19 +37,20 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
   // constituent inflow, or whose pesticide step does not run, passes on nothing another channel
   // or day left there.
   if (cs) {
-    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
+    constituent_mass_module::cs_mass_set_scaled(day.cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
   } else {
-    constituent_mass_module::cs_mass_clear(cs_in_work);
+    constituent_mass_module::cs_mass_clear(day.cs_in_work);
   }
-  for (float& m : cs_out_work.pest) m = 0.0f;
-  for (auto& t : ch_pesticide_module::ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
+  for (float& m : day.cs_out_work.pest) m = 0.0f;
+  for (auto& t : day.ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
 }
 
-void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
+void channel_aquifer_share(CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                           bool cs) {
   // The aquifer entries of the day's records hold only today's share.
-  ch_morph_d(ich)(MF_GEO_BF) = 0.0f;
-  ch_morph_d(ich)(MF_AQU_IN_MM) = 0.0f;
-  for (auto* list : {&ch_salt_d(ich), &ch_cs_d(ich)}) {
+  ch_morph_d(day.ich)(MF_GEO_BF) = 0.0f;
+  ch_morph_d(day.ich)(MF_AQU_IN_MM) = 0.0f;
+  for (auto* list : {&ch_salt_d(day.ich), &ch_cs_d(day.ich)}) {
     for (int k = 1; k <= list->ubound(); ++k) (*list)(k)(SF_GW) = 0.0f;
   }
   auto& links = aqu_cha_module::aq_ch;
@@ -59,19 +60,19 @@ void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHA
   float& share = link.chan_order(ch.aqu_link_ch).share;
   if (share <= 0.0f) return;
   const float q = link.hd.flo;
-  VK_MORPH_RECORD& m = ch_morph_d(ich);
+  VK_MORPH_RECORD& m = ch_morph_d(day.ich);
   m(MF_GEO_BF) = share * q / 86400.0f;
   m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
-  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
-  if (cs) channel_cs_aquifer_share(ch.aqu_link, share);
+  hydrograph_module::hyd_add_scaled(day.ht_in, share, link.hd);
+  if (cs) channel_cs_aquifer_share(day, ch.aqu_link, share);
   share = 0.0f;
 }
 
-void channel_sed_class_routing(int iob, float c, float ttime) {
+void channel_sed_class_routing(const CHANNEL_DAY& day, int iob, float c, float ttime) {
   const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
   objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
   for (int k = 1; k <= 7; ++k) {
-    float& stor = ch_sed_cls(k, ich);
+    float& stor = ch_sed_cls(k, day.ich);
     if (ttime > 24.0f) {
       out(k) = c * stor;
       stor = (1.0f - c) * stor + in(k);
@@ -79,57 +80,57 @@ void channel_sed_class_routing(int iob, float c, float ttime) {
       out(k) = c * in(k) + stor;
       stor = (1.0f - c) * in(k);
     }
-    ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
+    ch_sed_cls_out(day.ich, k) = out(k) / 86400.0f;
   }
-  ch_sed_cls_out(ich, 8) = 0.0f;
+  ch_sed_cls_out(day.ich, 8) = 0.0f;
 }
 
-void channel_groundwater_oxygen(float flo_before, float dox_before) {
+void channel_groundwater_oxygen(const CHANNEL_DAY& day, float flo_before, float dox_before) {
   // The gwflow exchanges move water, heat and nutrients but no oxygen, which left the groundwater
   // that feeds a channel without any: the net gain carries oxygen at saturation for the channel's
   // water temperature on the day's air temperature, as all groundwater does, and a net loss takes
   // the store's oxygen in proportion with its water.
-  HYDROGRAPH& st = ch_stor(ich);
+  HYDROGRAPH& st = ch_stor(day.ich);
   const float gained = st.flo - flo_before;
   if (gained > 0.0f) {
     const auto& stations = climate_module::wst;
-    const float tave = stations.in_bounds(iwst_ch) ? stations(iwst_ch).weather.tave : 0.0f;
+    const float tave = stations.in_bounds(day.iwst_ch) ? stations(day.iwst_ch).weather.tave : 0.0f;
     st.dox = dox_before + channel_wq::groundwater_inflow_oxygen(tave, gained);
   } else if (flo_before > 0.0f) {
     st.dox = dox_before * std::max(0.0f, st.flo) / flo_before;
   }
 }
 
-void channel_gwflow_exchanges() {
-  const HYDROGRAPH& st = ch_stor(ich);
+void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
+  const HYDROGRAPH& st = ch_stor(day.ich);
   const float before = st.flo;
   const float dox_before = st.dox;
-  gwflow_chancell_flux(ich);
-  gwflow_canal_conc(ich);
-  gwflow_tile_to_channel(ich);
-  gwflow_satexcess_to_channel(ich);
-  channel_groundwater_oxygen(before, dox_before);
+  gwflow_chancell_flux(day.ich);
+  gwflow_canal_conc(day.ich);
+  gwflow_tile_to_channel(day.ich);
+  gwflow_satexcess_to_channel(day.ich);
+  channel_groundwater_oxygen(day, before, dox_before);
 }
 
-void channel_flow_control_and_allocation(int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+void channel_flow_control_and_allocation(CHANNEL_DAY& day, int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   const auto& link = decision_table_module::ob_flo_con;
   if (link.in_bounds(iob) && link(iob) > 0 && decision_table_module::flo_con_dtbls.in_bounds(link(iob))) {
     int k = link(iob);
     decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
-    int ch_no = ich;
+    int ch_no = day.ich;
     int ob_no = iob;
     dtbl_conditions(ch_no, k);
     dtbl_actions(ch_no, ob_no, k);
   }
-  if (ch.wallo_no > 0) wallo_channel_step(ich, ht_out);
+  if (ch.wallo_no > 0) wallo_channel_step(day.ich, day.ht_out);
 }
 
-void channel_outflow_constituents(int iob) {
+void channel_outflow_constituents(const CHANNEL_DAY& day, int iob) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
-  if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, cs_out_work.pest);
-  if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, cs_out_work.salt);
-  if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, cs_out_work.cs);
+  if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, day.cs_out_work.pest);
+  if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, day.cs_out_work.salt);
+  if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, day.cs_out_work.cs);
 }
 
 float channel_settle_share(HYDROGRAPH& h, float share) {
@@ -187,38 +188,38 @@ float channel_standing_settling(HYDROGRAPH& h, float depth) {
   return settled;
 }
 
-float channel_store_settling(ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
-  HYDROGRAPH& st = ch_stor(ich);
+float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
+  HYDROGRAPH& st = ch_stor(day.ich);
   float settled = 0.0f;
   if (ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)
     settled = channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
   // Departure: the water the reach kept stood in it since its last day, and what is suspended
   // settles through the depth of that water; the plain form settled nothing there, so that the
   // reach handed its storm sediment on for weeks at the storm's concentration while its flow fell.
-  HYDROGRAPH* plain = flood_plain && fp_stor.in_bounds(ich) ? &fp_stor(ich) : nullptr;
+  HYDROGRAPH* plain = flood_plain && fp_stor.in_bounds(day.ich) ? &fp_stor(day.ich) : nullptr;
   const float kept = std::max(0.0f, st.flo) + (plain ? std::max(0.0f, plain->flo) : 0.0f);
-  const float depth = kept > 0.0f ? rating_point_by_volume(ich, kept).dep : 0.0f;
+  const float depth = kept > 0.0f ? rating_point_by_volume(day.ich, kept).dep : 0.0f;
   settled += channel_standing_settling(st, depth);
   if (plain) settled += channel_standing_settling(*plain, depth);
   return settled;
 }
 
-float channel_water_surface(float flo) {
+float channel_water_surface(const CHANNEL_DAY& day, float flo) {
   if (!(flo > 0.0f)) return 0.0f;
-  const VK_RATING_TABLE& t = rating_tables(ich);
+  const VK_RATING_TABLE& t = rating_tables(day.ich);
   const VK_RATING_POINT& p1 = t.point(1);
   const VK_RATING_POINT& p2 = t.point(2);
-  const VK_RATING_POINT p = rating_point_by_flow(ich, flo);
+  const VK_RATING_POINT p = rating_point_by_flow(day.ich, flo);
   float width = p.top_wid;
   // Below the table's lowest point the lookup scales every field with the flow, the width too,
   // but the shallow water still covers the channel's bottom: its width is the in-bank line's at
   // the table's depth, which meets the bottom width at depth 0.
   if (flo < p1.flo && p2.dep > p1.dep)
     width = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-  return std::max(0.0f, width) * vk_ch(ich).chl * 1000.0f;
+  return std::max(0.0f, width) * vk_ch(day.ich).chl * 1000.0f;
 }
 
-void channel_store_left(ZEVEVIV_CHANNEL_DYNAMIC& ch) { ch.stor_flo_left = ch_stor(ich).flo; }
+void channel_store_left(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch) { ch.stor_flo_left = ch_stor(day.ich).flo; }
 
 void channel_deposit_bound(HYDROGRAPH& out, float dep_t, float sed_in) {
   if (!(dep_t > 0.0f && sed_in > 0.0f)) return;

@@ -9,31 +9,32 @@
 
 // The day's inflow of the current channel: its linked sources, the water-allocation return water
 // waiting on its object (used once) and, when the object carries constituents, their masses.
-void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
+void channel_take_inflow(vk_channel_module::CHANNEL_DAY& day, int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
 // The aquifer's baseflow share of the day (used once): into the inflow, its constituents when the
 // object carries them, and the morphology record.
-void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
-                           bool cs);
+void channel_aquifer_share(vk_channel_module::CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob,
+                           vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs);
 // The gwflow exchanges of the current channel's store: the channel-cell flux, the canal
 // concentrations, tile flow and saturation excess, in that order, with their oxygen
 // (channel_groundwater_oxygen).
-void channel_gwflow_exchanges();
+void channel_gwflow_exchanges(const vk_channel_module::CHANNEL_DAY& day);
 // The oxygen of the current channel's store after the gwflow cells changed its water from
 // `flo_before` m3 holding `dox_before` kg: a net gain brings dissolved oxygen at saturation for the
 // channel's water temperature, as all groundwater does; a net loss takes its share of the oxygen.
-void channel_groundwater_oxygen(float flo_before, float dox_before);
+void channel_groundwater_oxygen(const vk_channel_module::CHANNEL_DAY& day, float flo_before, float dox_before);
 // The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
 // object draws its "cha" sources from that outflow.
-void channel_flow_control_and_allocation(int iob, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+void channel_flow_control_and_allocation(vk_channel_module::CHANNEL_DAY& day, int iob,
+                                         const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // Storage routing of the seven sediment size-class values of the object: share `c` leaves. When the
 // travel time (h) exceeds a day the day's values go wholly into storage and c of the previous
 // storage leaves; otherwise c of the day's values leave with the whole previous storage. Fills the
 // object's outflow values and the day's ch_sed_cls_out (values / 86400, and 0 in place 8).
-void channel_sed_class_routing(int iob, float c, float ttime);
+void channel_sed_class_routing(const vk_channel_module::CHANNEL_DAY& day, int iob, float c, float ttime);
 // Copies the listed groups of `from` into `to` in place (sizes kept once created).
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
 // The outflow's pesticide, salt and constituent lists onto the object's outflow record.
-void channel_outflow_constituents(int iob);
+void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day, int iob);
 
 // Share `share` (clamped to 0..1) of the sediment of h settles on the bed with the organic N, the
 // phosphorus bound to it and the algae; returns the sediment settled (t).
@@ -54,13 +55,14 @@ float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth);
 // does not concentrate them; then the water the reach kept (with its flood plain's, when
 // `flood_plain`) settles through its depth in the rating table (channel_standing_settling).
 // Returns the sediment settled (t). The day ends with channel_store_left.
-float channel_store_settling(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain);
+float channel_store_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                             bool flood_plain);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.
-float channel_water_surface(float flo);
+float channel_water_surface(const vk_channel_module::CHANNEL_DAY& day, float flo);
 // Records the water the day leaves in the current channel's store, for the next day's settling.
-void channel_store_left(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+void channel_store_left(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N
 // and the phosphorus bound to it from `out`; deposited alone, each reach would enrich the water's
 // sediment P.

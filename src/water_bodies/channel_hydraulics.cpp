@@ -74,11 +74,11 @@ float bank_critical_velocity(float clay, float dep) {
 
 float bed_shear_stress(float dep, float s) { return 9800.0f * dep * s; }
 
-void channel_hydraulics(int iob) {
+void channel_hydraulics(CHANNEL_DAY& day, int iob) {
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
-  VK_CHANNEL_GEOMETRY& geo = vk_ch_geo(ich);
-  ebank_m = ebank_t = ebtm_m = ebtm_t = fp_dep_t = 0.0f;
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
+  VK_CHANNEL_GEOMETRY& geo = vk_ch_geo(day.ich);
+  day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = 0.0f;
 
   // Bankfull geometry and flow of the day (the depth follows the bed's downcutting).
   const float z = ch.chss;
@@ -90,23 +90,23 @@ void channel_hydraulics(int iob) {
   geo.dep_bf = d;
 
   // Depth, area and radius that carry the peak.
-  rchdep = channel_flow_depth(peakrate, b, z, ch.chn, ch.chs, rcharea, hyd_rad);
+  day.rchdep = channel_flow_depth(day.peakrate, b, z, ch.chn, ch.chs, day.rcharea, day.hyd_rad);
   const bool has_sur = ob.hyd_count >= 3;
   bool sur_linked = false;
   for (int l = 1; l <= ob.src_tot; ++l) sur_linked = sur_linked || ob.ihtyp_out(l) == 3;
-  if (peakrate > geo.flo_bf && geo.flo_bf > 1.e-6f) {
+  if (day.peakrate > geo.flo_bf && geo.flo_bf > 1.e-6f) {
     // Out of the banks: the flooded plain exchanges water with the groundwater cells under it,
     // and the share above bankfull is the "sur" outflow. When a receiver takes that outflow,
     // the water leaves the channel flow, so that it is not delivered twice.
     if (basin_module::basin_codes.gwflow_on == 1) {
-      const float flo_before = ch_stor(ich).flo, dox_before = ch_stor(ich).dox;
-      gwflow_floodplain_exchange(ich);
-      channel_groundwater_oxygen(flo_before, dox_before);  // its groundwater's oxygen, as every exchange's
+      const float flo_before = ch_stor(day.ich).flo, dox_before = ch_stor(day.ich).dox;
+      gwflow_floodplain_exchange(day.ich);
+      channel_groundwater_oxygen(day, flo_before, dox_before);  // its groundwater's oxygen, as every exchange's
     }
     ch.bank_state = "ob";
-    const float f = (peakrate - geo.flo_bf) / peakrate;
-    if (has_sur) ob.hd(3) = hydrograph_module::hyd_mult_const(f, ht_in);
-    if (has_sur && sur_linked) ht_in = hydrograph_module::hyd_mult_const(1.0f - f, ht_in);
+    const float f = (day.peakrate - geo.flo_bf) / day.peakrate;
+    if (has_sur) ob.hd(3) = hydrograph_module::hyd_mult_const(f, day.ht_in);
+    if (has_sur && sur_linked) day.ht_in = hydrograph_module::hyd_mult_const(1.0f - f, day.ht_in);
   } else {
     ch.bank_state = "ib";
     if (has_sur) ob.hd(3) = hydrograph_module::hyd_zero;
@@ -114,30 +114,30 @@ void channel_hydraulics(int iob) {
 
   // Mean daily rate raised for small drainage areas.
   const float k = 0.002f * ob.area_ha + 0.2f;
-  peakrate = (ht_in.flo / 86400.0f) / std::min(1.0f, k);
-  rating_by_flow(ich, peakrate);
-  const float dep = rating_result.dep;
-  const float area = rating_result.area;
+  day.peakrate = (day.ht_in.flo / 86400.0f) / std::min(1.0f, k);
+  const VK_RATING_POINT peak = rating_point_by_flow(day.ich, day.peakrate);
+  const float dep = peak.dep;
+  const float area = peak.area;
 
   // Bank erosion.
   const float vc = bank_critical_velocity(ch.ch_clay, dep);
   if (vc > 1.e-6f && ch.chd > 0.0f && dep / ch.chd > 0.25f && area > 0.0f) {
-    const float v = peakrate / area;
+    const float v = day.peakrate / area;
     const float s = ch.shape_co;
     const float r = 12.0f * std::pow(s, 1.5f) / (13.0f * std::sqrt(s - 1.0f));
     const float fb = 0.66f + 0.33f * (1.74f - 0.52f * std::log10(r));
-    ebank_m = 0.00233f * std::pow(fb * v / vc, 2.2f);
+    day.ebank_m = 0.00233f * std::pow(fb * v / vc, 2.2f);
   }
-  ebank_t = std::max(0.0f, 800.0f * ch.chd * ch.cov * ch.chl * ch.ch_bd * ebank_m);
+  day.ebank_t = std::max(0.0f, 800.0f * ch.chd * ch.cov * ch.chl * ch.ch_bd * day.ebank_m);
 
   // Bed erosion deepens the channel. Its mass leaves with the day's sediment below, like the
   // banks': reported without leaving, it would drop out of the channel's sediment balance.
   if (ch.chs > 1.e-6f) {
     const float tau = bed_shear_stress(dep, ch.chs);
     if (tau > ch.d50) {
-      ebtm_m = (tau - ch.d50) * ch.cherod;
-      ebtm_t = ch.chw * 10.0f * ch.chl * ch.ch_bd * ebtm_m;
-      ch.chd += ebtm_m;
+      day.ebtm_m = (tau - ch.d50) * ch.cherod;
+      day.ebtm_t = ch.chw * 10.0f * ch.chl * ch.ch_bd * day.ebtm_m;
+      ch.chd += day.ebtm_m;
       if (ch.chd < 0.0f) ch.chd = 0.01f;
     }
   }
@@ -147,9 +147,9 @@ void channel_hydraulics(int iob) {
   // above does; the rating table's bankfull point is built once at set-up and stays below it once
   // the bed has cut down, so a channel carrying its flow within its banks deposited on its flood
   // plain. Before any downcutting the two are the same flow.
-  const float sed_in = ht_in.sed;
-  if (peakrate > geo.flo_bf * ch.bankfull_flo) fp_dep_t = ch.flood_sedfrac * sed_in;
-  fp_dep_t = std::clamp(fp_dep_t, 0.0f, std::max(0.0f, sed_in + ebank_t + ebtm_t));
+  const float sed_in = day.ht_in.sed;
+  if (day.peakrate > geo.flo_bf * ch.bankfull_flo) day.fp_dep_t = ch.flood_sedfrac * sed_in;
+  day.fp_dep_t = std::clamp(day.fp_dep_t, 0.0f, std::max(0.0f, sed_in + day.ebank_t + day.ebtm_t));
   // What the banks and the bed lost travels on with the inflow's sediment.
-  sed_reduc_t = ebank_t + ebtm_t - fp_dep_t + sed_in;
+  day.sed_reduc_t = day.ebank_t + day.ebtm_t - day.fp_dep_t + sed_in;
 }

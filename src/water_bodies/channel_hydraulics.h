@@ -1,6 +1,10 @@
 // Hydraulics, bank and bed erosion and flood-plain deposition of a chandeg channel's day.
 #pragma once
 
+namespace vk_channel_module {
+struct CHANNEL_DAY;
+}
+
 // Depth (m) at which a trapezoid of bottom width b and side slope z (horizontal per vertical)
 // carries the flow q (m3/s) by Manning's equation with roughness n and slope s, for any
 // depth: bracketed by doubling, then found to within 1e-5 of the flow. Also returns the flow
@@ -10,7 +14,7 @@ float channel_flow_depth(float q, float b, float z, float n, float s, float& are
 float bank_critical_velocity(float clay, float dep);
 // Bed shear stress (N/m2) of flow depth dep (m) on slope s.
 float bed_shear_stress(float dep, float s);
-// The day's hydraulics, erosion and deposition of the current channel (object iob) for the
+// The day's hydraulics, erosion and deposition of the day's channel (object iob) for its
 // inflow work hydrograph ht_in: sets the flow depth, area, radius and peak rate, the erosion
 // terms and the sediment leaving, and the object's "sur" outflow on an overbank day.
-void channel_hydraulics(int iob);
+void channel_hydraulics(vk_channel_module::CHANNEL_DAY& day, int iob);

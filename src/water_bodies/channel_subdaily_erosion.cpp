@@ -48,10 +48,10 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 
 }  // namespace channel_subdaily_erosion
 
-void vk_channel_erosion_subday(int nstep) {
+void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   using namespace vk_channel_module;
   using namespace channel_subdaily_erosion;
-  auto& ch = vk_ch(ich);
+  auto& ch = vk_ch(day.ich);
   EROSION_CHANNEL c;
   c.chw = ch.chw;
   c.chd = ch.chd;
@@ -63,10 +63,10 @@ void vk_channel_erosion_subday(int nstep) {
   c.ch_clay = ch.ch_clay;
   c.ch_bd = ch.ch_bd;
   c.cherod = ch.cherod;
-  const EROSION_DAY e = subday_erosion(c, step_hyd_rad, nstep);
+  const EROSION_DAY e = subday_erosion(c, day.step_hyd_rad, nstep);
   subday_erosion_apply(e, ch.chw, ch.chd, ch.chs, ch.chl);
 
-  VK_MORPH_RECORD& m = ch_morph_d(ich);
+  VK_MORPH_RECORD& m = ch_morph_d(day.ich);
   m(MF_SED_IN) = objects_module::spatial_object(objects_module::icmd).hin.sed;
   m(MF_SED_OUT) = m(MF_WASHLD) = m(MF_BEDLD) = m(MF_DEP) = m(MF_HC_SED) = m(MF_HC_LEN) = 0.0f;
   m(MF_DEG_BTM_T) = e.bed_t;
@@ -76,16 +76,16 @@ void vk_channel_erosion_subday(int nstep) {
   m(MF_SLOPE) = ch.chs;
   m(MF_DEG_BTM_M) = std::max(0.0f, e.bed_cm);
   m(MF_DEG_BANK_M) = std::max(0.0f, e.bank_cm);
-  m(MF_SED_STOR) = ch_stor(ich).sed;
+  m(MF_SED_STOR) = ch_stor(day.ich).sed;
 
   // What the banks and the bed lost joins the routed sediment of the day, as in the default
   // step; with no outflow water it stays in the reach. The bed's mass goes with it: reported as
   // eroded but kept nowhere, it would drop out of the channel's sediment balance.
   const float eroded = e.bank_t + e.bed_t;
-  if (ht_out.flo > 0.0f) {
-    ht_out.sed += eroded;
+  if (day.ht_out.flo > 0.0f) {
+    day.ht_out.sed += eroded;
   } else {
-    ch_stor(ich).sed += eroded;
-    tot_stor(ich).sed += eroded;
+    ch_stor(day.ich).sed += eroded;
+    tot_stor(day.ich).sed += eroded;
   }
 }

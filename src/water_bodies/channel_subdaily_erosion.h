@@ -2,6 +2,10 @@
 // radius that the sub-daily routing recorded for each time step.
 #pragma once
 
+namespace vk_channel_module {
+struct CHANNEL_DAY;
+}
+
 #include "platform/farray.h"
 
 namespace channel_subdaily_erosion {
@@ -33,7 +37,7 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 
 }  // namespace channel_subdaily_erosion
 
-// Sub-daily bank and bed erosion of the current chandeg channel (vk_channel_module::ich) over
+// Sub-daily bank and bed erosion of the day's chandeg channel (the record's ich) over
 // nstep time steps: changes its width, depth and slope, fills its morphology record of the
 // day and adds the eroded bank and bed material to the outflow work hydrograph's sediment.
-void vk_channel_erosion_subday(int nstep);
+void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep);

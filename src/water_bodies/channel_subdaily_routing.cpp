@@ -168,9 +168,9 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 
 }  // namespace
 
-void vk_channel_route_subday() {
+void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   using namespace vk_channel_module;
-  const int ic = ich;
+  const int ic = day.ich;
   auto& ch = vk_ch(ic);
   auto& rt = rating_tables(ic);
   auto& ob = objects_module::spatial_object(objects_module::icmd);
@@ -184,7 +184,7 @@ void vk_channel_route_subday() {
   const bool keep_row = ob.hyd_flo.allocated() && ob.hyd_flo.ubound(1) >= 1;
   const int row_steps = keep_row ? std::min(steps, ob.hyd_flo.ubound(2)) : 0;
   for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
-  for (auto* a : {&step_hyd_rad, &step_ttime, &step_dep}) {
+  for (auto* a : {&day.step_hyd_rad, &day.step_ttime, &day.step_dep}) {
     if (!a->allocated() || a->ubound() < steps) a->allocate(1, steps, 0.0f);
     a->fill(0.0f);
   }
@@ -194,7 +194,7 @@ void vk_channel_route_subday() {
   float sub_sum = 0.0f;
   const int in_steps = std::min(steps, ob.hin_sub.size());
   for (int s = 1; s <= in_steps; ++s) sub_sum += ob.hin_sub(s);
-  const float day_in = ht_in.flo;
+  const float day_in = day.ht_in.flo;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   clear_overbank(ch.fp);
@@ -214,15 +214,15 @@ void vk_channel_route_subday() {
     float share = 1.0f / static_cast<float>(nsub_day);
     if (sub_sum > 1.0e-6f) share = (s <= in_steps ? ob.hin_sub(s) : 0.0f) / sub_sum / static_cast<float>(nsub);
     const float i2 = share * day_in;
-    rating_by_flow(ic, i2 / dt_s);
-    rt.in2 = rating_result;
+    rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
+    day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      step_hyd_rad(s) = rt.in2.area / rt.in2.wet_perim;
-      step_ttime(s) = rt.in2.ttime;
-      step_dep(s) = rt.in2.dep;
+      day.step_hyd_rad(s) = rt.in2.area / rt.in2.wet_perim;
+      day.step_ttime(s) = rt.in2.ttime;
+      day.step_dep(s) = rt.in2.dep;
     }
     HYDROGRAPH& store = tot_stor(ic);
-    if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, ht_in);
+    if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, day.ht_in);
     if (store.flo < 1.0e-6f) {
       rt.in1 = VK_RATING_POINT{};
       rt.out1 = VK_RATING_POINT{};
@@ -237,8 +237,8 @@ void vk_channel_route_subday() {
     o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
-    rating_by_flow(ic, o2 / dt_s);
-    rt.out2 = rating_result;
+    rt.out2 = rating_point_by_flow(ic, o2 / dt_s);
+    day.rating = rt.out2;
     const float f = std::min(1.0f, o2 / store.flo);
     hydrograph_module::hyd_add_scaled(out, f, store);
     if (s <= row_steps) ob.hyd_flo(1, s) += o2;
@@ -277,7 +277,7 @@ void vk_channel_route_subday() {
   // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
   // (m) x length (km) x 1000 m2 x chk / 1000 is the day's loss in m3, with no factor 24 of hours.
   const float bed_loss =
-      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : rating_result.wet_perim * ch.chk * ch.chl;
+      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : day.rating.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
   if (q > 1.0e-6f) {
     // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
@@ -320,7 +320,7 @@ void vk_channel_route_subday() {
   }
   wat.evap = ev;
   wat.seep = tl;
-  ht_out = out;
+  day.ht_out = out;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   wb.inflo = day_in;

@@ -3,6 +3,10 @@
 // flood plain and flood-plain wetlands.
 #pragma once
 
+namespace vk_channel_module {
+struct CHANNEL_DAY;
+}
+
 namespace channel_subdaily_routing {
 
 // Most routing sub-steps in one time step: sub-steps of at least one minute.
@@ -31,12 +35,12 @@ float muskingum_travel_time(float b, float d, float chss, float chl, float chn, 
 
 }  // namespace channel_subdaily_routing
 
-// Routes the current chandeg channel (vk_channel_module::ich) through the day: the day's
-// inflow hydrograph (vk_channel_module::ht_in) enters the reach in the shape of the object's
+// Routes the day's chandeg channel (the record's ich) through the day: the day's
+// inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
 // sub-daily inflow, the Muskingum outflow of each sub-step leaves the reach store, the store
 // is split between the banks and the flood plain, and flood-plain water fills the wetlands of
 // the flood-plain HRUs. The routed outflow, less transmission losses and surface evaporation
-// and plus rain on the water surface, ends in vk_channel_module::ht_out; ch_wat_d and ch_wb
+// and plus rain on the water surface, ends in the record's ht_out; ch_wat_d and ch_wb
 // record the day.
-void vk_channel_route_subday();
+void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day);
 

@@ -24,29 +24,29 @@ const db_module::CHANNEL_NUTRIENT_PARAMS& nutrient_record(int inut) {
 
 }  // namespace
 
-void channel_water_quality() {
-  vkm::jrch = vkm::ich;
-  channel_wq::CHANNEL_WQ_DAY day;
-  day.depth = vkm::rchdep;
-  day.surf_area = vkm::sfc_area;
+void channel_water_quality(vkm::CHANNEL_DAY& day) {
+  day.jrch = day.ich;
+  channel_wq::CHANNEL_WQ_DAY wq;
+  wq.depth = day.rchdep;
+  wq.surf_area = day.sfc_area;
   auto& wst = climate_module::wst;
-  if (wst.in_bounds(vkm::iwst_ch)) day.tave = wst(vkm::iwst_ch).weather.tave;
+  if (wst.in_bounds(day.iwst_ch)) wq.tave = wst(day.iwst_ch).weather.tave;
   // Without inflow nothing reacts and nothing leaves; the stored water keeps its mass instead of
   // being emptied, which would lose what it holds.
-  if (!channel_wq::channel_wq_kinetics(nutrient_record(vkm::inut), day, vkm::ht_in_conc, vkm::ht_out) &&
-      vkm::ht_in_conc.flo <= 0.0f) {
-    const float t = vkm::ht_out.temp;
-    vkm::ht_out = hydrograph_module::hyd_zero;
-    vkm::ht_out.temp = t;
+  if (!channel_wq::channel_wq_kinetics(nutrient_record(day.inut), wq, day.ht_in_conc, day.ht_out) &&
+      day.ht_in_conc.flo <= 0.0f) {
+    const float t = day.ht_out.temp;
+    day.ht_out = hydrograph_module::hyd_zero;
+    day.ht_out.temp = t;
   }
 }
 
-void channel_oxygen_reaeration(float ttime) {
+void channel_oxygen_reaeration(vkm::CHANNEL_DAY& day, float ttime) {
   // A reach flushed within the day hands its inflow's oxygen on and never reaerates, which left
   // channels fed by deoxygenated water without oxygen; the water exchanges oxygen with the air
   // instead for as long as it is in the reach.
-  const auto& p = nutrient_record(vkm::inut);
-  const float t = vkm::wtemp;
+  const auto& p = nutrient_record(day.inut);
+  const float t = day.wtemp;
   const float sat = oxygen_saturation(t);
   // The reader keeps rk2 per computation step; it acts here over days (1/day), so a sub-daily run
   // takes it back per day instead of reaerating too slowly by its steps per day.
@@ -58,8 +58,8 @@ void channel_oxygen_reaeration(float ttime) {
     const float c = std::max(0.0f, h.dox * 1000.0f / h.flo);
     h.dox = std::max(0.0f, channel_wq::reaerated_oxygen(c, sat, k_r, days)) * h.flo / 1000.0f;
   };
-  reaerate(vkm::ht_out, tau);
-  reaerate(vkm::ch_stor(vkm::ich), 1.0f);
+  reaerate(day.ht_out, tau);
+  reaerate(vkm::ch_stor(day.ich), 1.0f);
 }
 
 namespace {
@@ -70,68 +70,68 @@ void ensure(plat::Array1<float>& a, int n) {
 
 }  // namespace
 
-void channel_pesticide_step() {
+void channel_pesticide_step(vkm::CHANNEL_DAY& day) {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
   if (npest <= 0) return;
-  const int ich = vkm::ich;
+  const int ich = day.ich;
   auto& ch = vkm::vk_ch(ich);
-  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
-  ensure(pm::pest_frac_sol, npest);
-  ensure(pm::pest_frac_sor, npest);
-  ensure(vkm::cs_in_work.pest, npest);
-  ensure(vkm::cs_out_work.pest, npest);
+  if (!day.ch_pest_wrk.pest.allocated() || day.ch_pest_wrk.pest.size() != npest) day.ch_pest_wrk.pest.allocate(1, npest);
+  ensure(day.pest_frac_sol, npest);
+  ensure(day.pest_frac_sor, npest);
+  ensure(day.cs_in_work.pest, npest);
+  ensure(day.cs_out_work.pest, npest);
   ensure(vkm::ch_water(ich).pest, npest);
   ensure(vkm::ch_benthic(ich).pest, npest);
   ensure(ch.pest_mix, npest);
 
-  channel_pesticide::CH_PEST_DAY day;
-  day.v_in = vkm::ht_in.flo;
-  day.v_stor = vkm::ch_stor(ich).flo;
-  day.v_out = vkm::ht_out.flo;
-  day.sed_in = vkm::ht_in.sed;
-  day.ttime = vkm::rttime;
-  day.depth = vkm::rchdep;
-  day.carbon = ch.carbon;
-  day.ch_bd = ch.ch_bd;
-  channel_pesticide::ch_pesticide_kernel(day, ch.pest_mix, vkm::cs_in_work.pest, vkm::ch_water(ich).pest,
-                                         vkm::ch_benthic(ich).pest, vkm::cs_out_work.pest, pm::ch_pest_wrk.pest,
-                                         pm::pest_frac_sol, pm::pest_frac_sor);
+  channel_pesticide::CH_PEST_DAY pd;
+  pd.v_in = day.ht_in.flo;
+  pd.v_stor = vkm::ch_stor(ich).flo;
+  pd.v_out = day.ht_out.flo;
+  pd.sed_in = day.ht_in.sed;
+  pd.ttime = day.rttime;
+  pd.depth = day.rchdep;
+  pd.carbon = ch.carbon;
+  pd.ch_bd = ch.ch_bd;
+  channel_pesticide::ch_pesticide_kernel(pd, ch.pest_mix, day.cs_in_work.pest, vkm::ch_water(ich).pest,
+                                         vkm::ch_benthic(ich).pest, day.cs_out_work.pest, day.ch_pest_wrk.pest,
+                                         day.pest_frac_sol, day.pest_frac_sor);
 }
 
-void channel_pesticide_pass() {
+void channel_pesticide_pass(vkm::CHANNEL_DAY& day) {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
   if (npest <= 0) return;
-  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
-  ensure(pm::pest_frac_sol, npest);
-  ensure(pm::pest_frac_sor, npest);
-  ensure(vkm::cs_in_work.pest, npest);
-  ensure(vkm::cs_out_work.pest, npest);
+  if (!day.ch_pest_wrk.pest.allocated() || day.ch_pest_wrk.pest.size() != npest) day.ch_pest_wrk.pest.allocate(1, npest);
+  ensure(day.pest_frac_sol, npest);
+  ensure(day.pest_frac_sor, npest);
+  ensure(day.cs_in_work.pest, npest);
+  ensure(day.cs_out_work.pest, npest);
   for (int i = 1; i <= npest; ++i) {
-    pm::ch_pest_wrk.pest(i) = pm::CH_PESTICIDE_PROCESSES{};
-    pm::ch_pest_wrk.pest(i).tot_in = vkm::cs_in_work.pest(i);
-    vkm::cs_out_work.pest(i) = vkm::cs_in_work.pest(i);
-    pm::pest_frac_sol(i) = 1.0f;
-    pm::pest_frac_sor(i) = 0.0f;
+    day.ch_pest_wrk.pest(i) = pm::CH_PESTICIDE_PROCESSES{};
+    day.ch_pest_wrk.pest(i).tot_in = day.cs_in_work.pest(i);
+    day.cs_out_work.pest(i) = day.cs_in_work.pest(i);
+    day.pest_frac_sol(i) = 1.0f;
+    day.pest_frac_sor(i) = 0.0f;
   }
 }
 
-void channel_pesticide_balance() {
+void channel_pesticide_balance(const vkm::CHANNEL_DAY& day) {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
-  if (npest <= 0 || !pm::ch_pest_d.in_bounds(vkm::ich)) return;
-  auto& day = pm::ch_pest_d(vkm::ich).pest;
-  if (!day.allocated() || day.size() != npest) day.allocate(1, npest);
-  const auto& stored = vkm::ch_water(vkm::ich);
-  const auto& bed = vkm::ch_benthic(vkm::ich);
+  if (npest <= 0 || !pm::ch_pest_d.in_bounds(day.ich)) return;
+  auto& bal = pm::ch_pest_d(day.ich).pest;
+  if (!bal.allocated() || bal.size() != npest) bal.allocate(1, npest);
+  const auto& stored = vkm::ch_water(day.ich);
+  const auto& bed = vkm::ch_benthic(day.ich);
   for (int i = 1; i <= npest; ++i) {
-    day(i) = pm::ch_pest_wrk.pest.in_bounds(i) ? pm::ch_pest_wrk.pest(i) : pm::CH_PESTICIDE_PROCESSES{};
-    const float out = vkm::cs_out_work.pest.in_bounds(i) ? vkm::cs_out_work.pest(i) : 0.0f;
-    const float fd = pm::pest_frac_sol.in_bounds(i) ? pm::pest_frac_sol(i) : 1.0f;
-    day(i).sol_out = fd * out;
-    day(i).sor_out = (1.0f - fd) * out;
-    day(i).water_stor = stored.pest.in_bounds(i) ? stored.pest(i) : 0.0f;
-    day(i).benthic = bed.pest.in_bounds(i) ? bed.pest(i) : 0.0f;
+    bal(i) = day.ch_pest_wrk.pest.in_bounds(i) ? day.ch_pest_wrk.pest(i) : pm::CH_PESTICIDE_PROCESSES{};
+    const float out = day.cs_out_work.pest.in_bounds(i) ? day.cs_out_work.pest(i) : 0.0f;
+    const float fd = day.pest_frac_sol.in_bounds(i) ? day.pest_frac_sol(i) : 1.0f;
+    bal(i).sol_out = fd * out;
+    bal(i).sor_out = (1.0f - fd) * out;
+    bal(i).water_stor = stored.pest.in_bounds(i) ? stored.pest(i) : 0.0f;
+    bal(i).benthic = bed.pest.in_bounds(i) ? bed.pest(i) : 0.0f;
   }
 }

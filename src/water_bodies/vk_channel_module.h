@@ -6,6 +6,7 @@
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/reservoir_module.h"
 
 namespace vk_channel_module {
@@ -222,10 +223,13 @@ inline plat::Array1<HYDROGRAPH> ch_in_d;   // the day's inflow (flow m3/s)
 inline plat::Array1<HYDROGRAPH> ch_in_m;
 inline plat::Array1<HYDROGRAPH> ch_in_y;
 inline plat::Array1<HYDROGRAPH> ch_in_a;
-inline plat::Array1<HYDROGRAPH> ch_out_d;  // the day's outflow (flow m3/s)
-inline plat::Array1<HYDROGRAPH> ch_out_m;
-inline plat::Array1<HYDROGRAPH> ch_out_y;
-inline plat::Array1<HYDROGRAPH> ch_out_a;
+// The chandeg channels' outflow hydrographs (flow m3/s): the day's, and the month, year and
+// whole-run sums. Departure: named for their outflow, apart from the "cha" channels' output
+// records, which shared the name.
+inline plat::Array1<HYDROGRAPH> ch_outflow_d;
+inline plat::Array1<HYDROGRAPH> ch_outflow_m;
+inline plat::Array1<HYDROGRAPH> ch_outflow_y;
+inline plat::Array1<HYDROGRAPH> ch_outflow_a;
 inline plat::Array1<HYDROGRAPH> ch_stor_ini;  // storages at the start, for calibration re-runs
 inline plat::Array1<HYDROGRAPH> fp_stor_ini;
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
@@ -248,43 +252,89 @@ inline plat::Array1<VK_LTE_RECORD> vk_lte;  // 0..largest id of "channel-lte.cha
 // excess, 6 saturation-excess runoff, 7 tile drains.
 inline plat::Array2<float> ch_hydsep;
 
-// Flow properties of each time step of the day for the current channel (1..steps per day).
-inline plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
-inline plat::Array1<float> step_ttime;    // travel time of the inflow, h
-inline plat::Array1<float> step_dep;      // flow depth of the inflow, m
-
-// Result of the latest rating-table lookup.
+// Result of the latest lookup of rating_by_depth or rating_by_flow (the channel set-up's; the
+// channel day keeps its lookups in its record).
 inline VK_RATING_POINT rating_result;
 
 // ---- Work state of the channel being processed ----
-inline int ich = 0;       // current channel
-inline int ich2 = 0;      // its second record index
-inline int jrch = 0;      // channel of the water-quality and pesticide steps
-inline int iwst_ch = 0;   // weather station of the current channel
-inline int inut = 0;      // nutrient record ("nutrients.cha") of the current channel
-inline float peakrate = 0.0f;   // peak flow rate of the day, m3/s
-inline float rchdep = 0.0f;     // flow depth, m
-inline float rcharea = 0.0f;    // flow area, m2
-inline float hyd_rad = 0.0f;    // hydraulic radius, m
-inline float rttime = 0.0f;     // travel time through the reach, h
-inline float wtemp = 0.0f;      // water temperature, deg C
-inline float sfc_area = 0.0f;   // water-surface area chw x chl, m x km
-// The day's erosion terms of the current channel.
-inline float ebank_m = 0.0f;    // bank erosion rate, m
-inline float ebank_t = 0.0f;    // bank erosion, t
-inline float ebtm_m = 0.0f;     // bed downcutting, m
-inline float ebtm_t = 0.0f;     // bed erosion, t
-inline float fp_dep_t = 0.0f;   // deposition, t
-inline float sed_reduc_t = 0.0f;  // sediment leaving, t
-// Work hydrographs: inflow (masses), outflow (masses, or concentrations during the
-// water-quality step) and the inflow in concentrations handed to the water-quality step.
-inline HYDROGRAPH ht_in;
-inline HYDROGRAPH ht_out;
-inline HYDROGRAPH ht_in_conc;
-// Work constituent records: inflow, outflow and total masses of the current channel.
-inline constituent_mass_module::CONSTITUENT_MASS cs_in_work;
-inline constituent_mass_module::CONSTITUENT_MASS cs_out_work;
-inline constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+// A channel's day: what its steps read and write between taking the inflow and handing on the
+// outflow. The steps take it as an argument; the module keeps the record of the channel being
+// processed, begun afresh at the start of each channel's day (channel_day_begin).
+struct CHANNEL_DAY {
+  int ich = 0;       // the channel
+  int ich2 = 0;      // its second record index
+  int jrch = 0;      // channel of the water-quality and pesticide steps
+  int iwst_ch = 0;   // weather station of the channel
+  int inut = 0;      // nutrient record ("nutrients.cha") of the channel
+  float peakrate = 0.0f;   // peak flow rate of the day, m3/s
+  float rchdep = 0.0f;     // flow depth, m
+  float rcharea = 0.0f;    // flow area, m2
+  float hyd_rad = 0.0f;    // hydraulic radius, m
+  float rttime = 0.0f;     // travel time through the reach, h
+  float wtemp = 0.0f;      // water temperature, deg C
+  float sfc_area = 0.0f;   // water-surface area chw x chl, m x km
+  // The day's erosion terms.
+  float ebank_m = 0.0f;    // bank erosion rate, m
+  float ebank_t = 0.0f;    // bank erosion, t
+  float ebtm_m = 0.0f;     // bed downcutting, m
+  float ebtm_t = 0.0f;     // bed erosion, t
+  float fp_dep_t = 0.0f;   // deposition, t
+  float sed_reduc_t = 0.0f;  // sediment leaving, t
+  // Inflow (masses), outflow (masses, or concentrations during the water-quality step) and the
+  // inflow in concentrations handed to the water-quality step.
+  HYDROGRAPH ht_in;
+  HYDROGRAPH ht_out;
+  HYDROGRAPH ht_in_conc;
+  // Constituent inflow, outflow and total masses. Their lists keep their sizes from one
+  // channel's day to the next; each day sets what it uses.
+  constituent_mass_module::CONSTITUENT_MASS cs_in_work;
+  constituent_mass_module::CONSTITUENT_MASS cs_out_work;
+  constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+  // The latest rating-table lookup of the day's sub-daily routing.
+  VK_RATING_POINT rating;
+  // Flow properties of each time step of the day (1..steps per day), from the sub-daily routing.
+  plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
+  plat::Array1<float> step_ttime;    // travel time of the inflow, h
+  plat::Array1<float> step_dep;      // flow depth of the inflow, m
+  // Pesticides of the day (1..pesticides): the step's process terms and each pesticide's
+  // dissolved and sorbed fractions.
+  ch_pesticide_module::CH_PESTICIDE_OUTPUT ch_pest_wrk;
+  plat::Array1<float> pest_frac_sol;
+  plat::Array1<float> pest_frac_sor;
+};
+
+// The day of the channel being processed.
+inline CHANNEL_DAY channel_day;
+// The module's current channel number, which the command loop, the output loop and a table's
+// "chan_change" set. No channel step reads it: a channel's day works on the channel of its record,
+// so a "chan_change" on another channel no longer turns the rest of a day onto that channel's records.
+inline int ich = 0;
+
+// Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
+// zero. The constituent records, the time-step and the pesticide lists keep their sizes, which
+// serve every channel in turn; the day's inflow, routing and pesticide steps set what the day
+// uses of them.
+inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
+  day.ich = ich;
+  day.ich2 = ich2;
+  day.jrch = day.iwst_ch = day.inut = 0;
+  day.peakrate = day.rchdep = day.rcharea = day.hyd_rad = day.rttime = day.wtemp = day.sfc_area = 0.0f;
+  day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = day.sed_reduc_t = 0.0f;
+  day.ht_in = HYDROGRAPH{};
+  day.ht_out = HYDROGRAPH{};
+  day.ht_in_conc = HYDROGRAPH{};
+  day.rating = VK_RATING_POINT{};
+}
+
+// Today's outflow (m3) of the channel whose day runs on object iob, as its steps leave it: a
+// table acting on the channel's outflow runs before the object's outflow hydrograph takes the
+// day's water. False when no channel's day runs on iob.
+inline bool channel_outflow_today(int iob, float& flo) {
+  const CHANNEL_DAY& day = channel_day;
+  if (iob < 1 || !vk_ch.in_bounds(day.ich) || vk_ch(day.ich).obj_no != iob) return false;
+  flo = day.ht_out.flo;
+  return true;
+}
 
 inline void reset_vk_channel_module() {
   vk_hc_seed = {};
@@ -310,10 +360,10 @@ inline void reset_vk_channel_module() {
   ch_in_m = {};
   ch_in_y = {};
   ch_in_a = {};
-  ch_out_d = {};
-  ch_out_m = {};
-  ch_out_y = {};
-  ch_out_a = {};
+  ch_outflow_d = {};
+  ch_outflow_m = {};
+  ch_outflow_y = {};
+  ch_outflow_a = {};
   ch_stor_ini = {};
   fp_stor_ini = {};
   ch_salt_d = {};
@@ -332,34 +382,9 @@ inline void reset_vk_channel_module() {
   ch_sed_cls_out = {};
   vk_lte = {};
   ch_hydsep = {};
-  step_hyd_rad = {};
-  step_ttime = {};
-  step_dep = {};
   rating_result = {};
+  channel_day = {};
   ich = 0;
-  ich2 = 0;
-  jrch = 0;
-  iwst_ch = 0;
-  inut = 0;
-  peakrate = 0.0f;
-  rchdep = 0.0f;
-  rcharea = 0.0f;
-  hyd_rad = 0.0f;
-  rttime = 0.0f;
-  wtemp = 0.0f;
-  sfc_area = 0.0f;
-  ebank_m = 0.0f;
-  ebank_t = 0.0f;
-  ebtm_m = 0.0f;
-  ebtm_t = 0.0f;
-  fp_dep_t = 0.0f;
-  sed_reduc_t = 0.0f;
-  ht_in = {};
-  ht_out = {};
-  ht_in_conc = {};
-  cs_in_work = {};
-  cs_out_work = {};
-  cs_tot_work = {};
 }
 
 // Creates every channel array 0..n at its defaults, with the constituent lists of channels

@@ -50,12 +50,13 @@ void size_constituent_lists(int n) {
     }
   }
   if (npest > 0) {
-    for (auto* r : {&ch_pest_wrk, &ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
+    CHANNEL_DAY& work = channel_day;
+    for (auto* r : {&work.ch_pest_wrk, &ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
       if (!(r->pest.allocated() && r->pest.ubound() == npest)) r->pest.allocate(1, npest);
     }
-    if (!(pest_frac_sol.allocated() && pest_frac_sol.ubound() == npest)) {
-      pest_frac_sol.allocate(1, npest, 0.0f);
-      pest_frac_sor.allocate(1, npest, 0.0f);
+    if (!(work.pest_frac_sol.allocated() && work.pest_frac_sol.ubound() == npest)) {
+      work.pest_frac_sol.allocate(1, npest, 0.0f);
+      work.pest_frac_sor.allocate(1, npest, 0.0f);
     }
   }
 }
@@ -71,8 +72,8 @@ void vk_channel_records_ensure(int n) {
     for (auto* a : {&ch_morph_d, &ch_morph_m, &ch_morph_y, &ch_morph_a}) a->allocate(0, n);
     ch_water.allocate(0, n);
     ch_benthic.allocate(0, n);
-    for (auto* a : {&ch_stor, &fp_stor, &tot_stor, &wet_stor, &ch_in_d, &ch_in_m, &ch_in_y, &ch_in_a, &ch_out_d,
-                    &ch_out_m, &ch_out_y, &ch_out_a, &ch_stor_ini, &fp_stor_ini})
+    for (auto* a : {&ch_stor, &fp_stor, &tot_stor, &wet_stor, &ch_in_d, &ch_in_m, &ch_in_y, &ch_in_a, &ch_outflow_d,
+                    &ch_outflow_m, &ch_outflow_y, &ch_outflow_a, &ch_stor_ini, &fp_stor_ini})
       a->allocate(0, n);
     ch_wb.allocate(0, n);
     for (auto* a : {&ch_wat_d, &ch_wat_m, &ch_wat_y, &ch_wat_a}) a->allocate(0, n);
@@ -87,10 +88,11 @@ void vk_channel_records_ensure(int n) {
     ch_hydsep.allocate(1, n, 1, 7, 0.0f);
   }
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
-  if (!(step_dep.allocated() && step_dep.ubound() == steps)) {
-    step_hyd_rad.allocate(1, steps, 0.0f);
-    step_ttime.allocate(1, steps, 0.0f);
-    step_dep.allocate(1, steps, 0.0f);
+  CHANNEL_DAY& day = channel_day;
+  if (!(day.step_dep.allocated() && day.step_dep.ubound() == steps)) {
+    day.step_hyd_rad.allocate(1, steps, 0.0f);
+    day.step_ttime.allocate(1, steps, 0.0f);
+    day.step_dep.allocate(1, steps, 0.0f);
   }
   size_constituent_lists(n);
 }

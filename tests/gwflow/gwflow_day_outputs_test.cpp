@@ -271,14 +271,14 @@ TEST(GwflowObservationOutputs, MonthlyFlowIsTheMeanOfTheMonthsDailyOutflows) {
     sim_flow_counted.allocate(1, 12, 0);
     obs_chan_flow_sum.allocate(1, 1, 0.0);
     basin_module::basin_print_codes.warmup_years = cs.warmup_years;
-    vk_channel_module::ch_out_d.allocate(1, 1);
+    vk_channel_module::ch_outflow_d.allocate(1, 1);
     gwflow_setup::open_obs_flow_file();
     auto& t = time_module::sim_time;
     for (int d = 1; d <= cs.last_day; ++d) {
       t.jday = d;
       t.end_mon = d == 31 ? 1 : 0;
       t.end_sim = d == cs.last_day ? 1 : 0;
-      vk_channel_module::ch_out_d(1).flo = static_cast<float>(d);
+      vk_channel_module::ch_outflow_d(1).flo = static_cast<float>(d);
       gwflow_obs_flow_day();
     }
     EXPECT_NEAR(sim_flow_mo(1, 1), cs.mean, 1e-5) << cs.what;

@@ -156,7 +156,7 @@ TEST(CommandLoop, ChannelWithoutLengthPassesItsInflowOn) {
   const SPATIAL_OBJECT& v = spatial_object(oc().first_chandeg);
   EXPECT_FLOAT_EQ(v.hd(1).flo, 129600.0f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_in_d(1).flo, 1.5f);  // m^3/s
-  EXPECT_FLOAT_EQ(vk_channel_module::ch_out_d(1).flo, 1.5f);
+  EXPECT_FLOAT_EQ(vk_channel_module::ch_outflow_d(1).flo, 1.5f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(1), 1.5f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(5), 1296.0f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(13), vk_channel_module::vk_ch(1).chw);
@@ -186,7 +186,7 @@ TEST(CommandLoop, ChannelWithoutLengthPassesOnItsAquiferShareAndReturnedWater) {
   object_command_loop();
   EXPECT_FLOAT_EQ(v.hd(1).flo, 86400.0f + 8640.0f + 4320.0f);
   EXPECT_FLOAT_EQ(v.hd(1).sed, 864.0f + 86.4f + 43.2f);
-  EXPECT_FLOAT_EQ(vk_channel_module::ch_out_d(1).flo, 99360.0f / 86400.0f);
+  EXPECT_FLOAT_EQ(vk_channel_module::ch_outflow_d(1).flo, 99360.0f / 86400.0f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(2), 0.1f);  // the aquifer's share, m^3/s
   EXPECT_FLOAT_EQ(links(1).chan_order(1).share, 0.0f);
   EXPECT_FLOAT_EQ(v.wallo_rtn_in.flo, 0.0f);

@@ -169,12 +169,12 @@ TEST(ChannelOutputPeriods, MonthsYearsAndTheRunFromHandFilledDays) {
   days.day_end = 75;     // the run ends on 15 March
   days.day = [] {
     writers_day([] {
-      auto& c1 = co::ch_out_d(1);
+      auto& c1 = co::cha_output_d(1);
       c1.flo_in = 1.0f;
       c1.flo_out = 1.0f;
       c1.sed_conc = 10.0f;
       c1.ch_dep = 0.5f;
-      auto& c2 = co::ch_out_d(2);
+      auto& c2 = co::cha_output_d(2);
       c2.flo_in = 2.0f;
       c2.flo_out = 3.0f;
       c2.sed_conc = 20.0f;
@@ -183,8 +183,8 @@ TEST(ChannelOutputPeriods, MonthsYearsAndTheRunFromHandFilledDays) {
   };
   hyd_test::run_days(days);
   // The basin writer consumed the day records.
-  EXPECT_FLOAT_EQ(co::ch_out_d(1).flo_in, 0.0f);
-  EXPECT_FLOAT_EQ(co::ch_out_d(2).flo_out, 0.0f);
+  EXPECT_FLOAT_EQ(co::cha_output_d(1).flo_in, 0.0f);
+  EXPECT_FLOAT_EQ(co::cha_output_d(2).flo_out, 0.0f);
 
   // Channel 2: January 31 days, February 29, March closed on the run's last day with 15.
   const auto mon = net.lines("channel_mon.txt");

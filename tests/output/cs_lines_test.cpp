@@ -150,8 +150,8 @@ TEST_F(CsLines, StreamObservationLineHasFlowConcentrationsAndLoads) {
   cs_obs_channels.allocate(1, 1, 1);
   plat::open_unit(plat::CS_STREAMOBS_UNIT, project->folder().file("cs_streamobs_output"), plat::output_options());
   run_one_day([] {
-    vk_channel_module::ch_out_d(1).flo = 12.345678f;
-    vk_channel_module::ch_out_d(1).no3 = 2.5f;
+    vk_channel_module::ch_outflow_d(1).flo = 12.345678f;
+    vk_channel_module::ch_outflow_d(1).no3 = 2.5f;
     auto& r = vk_channel_module::ch_cs_d(1);
     r(1)(vk_channel_module::SF_CONC) = 0.5f;
     r(1)(vk_channel_module::SF_OUT) = 3.0f;

@@ -102,7 +102,7 @@ class CsProject {
       a->allocate(1, c.chandeg);
       for (auto& l : *a) l.allocate(1, n);
     }
-    ch_out_d.allocate(1, c.chandeg);
+    ch_outflow_d.allocate(1, c.chandeg);
     using namespace reservoir_module;
     for (auto* a : {&res_cs_d, &res_cs_m, &res_cs_y, &res_cs_a}) {
       a->allocate(1, c.res);

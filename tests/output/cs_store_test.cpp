@@ -272,7 +272,8 @@ TEST(CsChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   for (auto* a : {&vkm::ch_cs_d, &vkm::ch_cs_m, &vkm::ch_cs_y, &vkm::ch_cs_a})
     for (auto& l : *a) l.allocate(1, 3);
   constituent_mass_module::cs_work_records_allocate();
-  vkm::ich = 1;
+  vkm::CHANNEL_DAY work;  // the channel's day record
+  work.ich = 1;
   vkm::ch_water(1).cs.allocate(1, 3, 0.0f);
   const float start[3] = {6.0f, 2.0f, 15.0f};
   for (int k = 1; k <= 3; ++k) vkm::ch_water(1).cs(k) = start[k - 1];
@@ -288,12 +289,12 @@ TEST(CsChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   cal.day_end = 4;
   cal.day = [&] {
     const Day& x = days_in[d++];
-    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
-    for (int k = 1; k <= 3; ++k) vkm::cs_in_work.cs(k) = x.in_kg * static_cast<float>(k);
-    channel_cs_seepage(x.water_m3, x.seep_m3);
-    channel_cs_routing(x.route);
-    channel_cs_balance(x.water_m3 - x.seep_m3);
+    work.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    work.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    for (int k = 1; k <= 3; ++k) work.cs_in_work.cs(k) = x.in_kg * static_cast<float>(k);
+    channel_cs_seepage(work, x.water_m3, x.seep_m3);
+    channel_cs_routing(work, x.route);
+    channel_cs_balance(work, x.water_m3 - x.seep_m3);
   };
   cs_out_test::run_calendar(cal);
 

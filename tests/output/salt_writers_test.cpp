@@ -651,7 +651,8 @@ TEST(SaltChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   for (auto* a : {&vkm::ch_salt_d, &vkm::ch_salt_m, &vkm::ch_salt_y, &vkm::ch_salt_a})
     for (auto& l : *a) l.allocate(1, 1);
   constituent_mass_module::cs_work_records_allocate();
-  vkm::ich = 1;
+  vkm::CHANNEL_DAY work;  // the channel's day record
+  work.ich = 1;
   vkm::ch_water(1).salt.allocate(1, 1, 0.0f);
   vkm::ch_water(1).salt(1) = 50.0f;
   auto& pc = basin_module::basin_print_codes;
@@ -669,12 +670,12 @@ TEST(SaltChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   cal.day_end = 3;
   cal.day = [&] {
     const Day& x = days[d++];
-    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
-    vkm::cs_in_work.salt(1) = x.in_kg;
-    channel_cs_seepage(x.water_m3, x.seep_m3);
-    channel_cs_routing(x.route);
-    channel_cs_balance(x.water_m3 - x.seep_m3);
+    work.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    work.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    work.cs_in_work.salt(1) = x.in_kg;
+    channel_cs_seepage(work, x.water_m3, x.seep_m3);
+    channel_cs_routing(work, x.route);
+    channel_cs_balance(work, x.water_m3 - x.seep_m3);
     stores.push_back(vkm::ch_water(1).salt(1));
   };
   run_calendar(cal);

@@ -120,9 +120,9 @@ TEST(VkBasinSums, TheBasinLinesAddTheChannels) {
       ch_in_d(i) = {};
       ch_in_d(i).flo = static_cast<float>(i);
       ch_in_d(i).sed = 0.5f;
-      ch_out_d(i) = {};
-      ch_out_d(i).flo = 2.0f;
-      ch_out_d(i).no3 = static_cast<float>(i);
+      ch_outflow_d(i) = {};
+      ch_outflow_d(i).flo = 2.0f;
+      ch_outflow_d(i).no3 = static_cast<float>(i);
       ch_stor(i) = {};
       ch_stor(i).flo = 1000.0f * static_cast<float>(i);
       ch_wat_d(i) = {1.5f * static_cast<float>(i), 10.0f, 1.0f, 2.0f};

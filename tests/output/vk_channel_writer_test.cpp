@@ -39,10 +39,10 @@ void fill_day(int ich, int d) {
   ch_in_d(ich).flo = static_cast<float>(d) * k;  // m3/s
   ch_in_d(ich).sed = 0.5f;
   ch_in_d(ich).temp = 10.0f;
-  ch_out_d(ich) = {};
-  ch_out_d(ich).flo = 1.0f;
-  ch_out_d(ich).no3 = 2.0f;
-  ch_out_d(ich).temp = 10.0f;
+  ch_outflow_d(ich) = {};
+  ch_outflow_d(ich).flo = 1.0f;
+  ch_outflow_d(ich).no3 = 2.0f;
+  ch_outflow_d(ich).temp = 10.0f;
   ch_wat_d(ich) = {static_cast<float>(d), 10.0f, 4.0f, 1.0f};
   ch_stor(ich) = {};
   ch_stor(ich).flo = 100.0f * static_cast<float>(d);
@@ -69,8 +69,8 @@ TEST(VkChannelWriter, DayLineCharacterForCharacter) {
     ch_stor(i).temp = 12.5f;
     ch_in_d(i) = {};
     ch_in_d(i).flo = 0.0009316f;
-    ch_out_d(i) = {};
-    ch_out_d(i).grv = 123456.0f;
+    ch_outflow_d(i) = {};
+    ch_outflow_d(i).grv = 123456.0f;
     ch_gwx_d(i) = {};
     ch_gwx_d(i).drng_p = -0.5f;
     vk_test::writers_pass();

@@ -65,7 +65,7 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
     const auto stor0 = ch_stor(1);
     objects_module::icmd = iob;
-    ich = ob.num;
+    channel_day.ich = ob.num;
     vk_channel_control();
 
     const auto& out = ob.hd(1);
@@ -115,7 +115,7 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   objects_module::icmd = first;
   vk_channel_control();
   EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
-  const float flood_time = rttime;
+  const float flood_time = channel_day.rttime;
   // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
   const float own_time = vk_ch(2).ttime_last;
   ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
@@ -257,11 +257,11 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.peak * 86400.f, 40.f);
     objects_module::icmd = iob;
-    ich = ob.num;
+    channel_day.ich = ob.num;
     vk_channel_control();
     EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
     EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
-    EXPECT_NEAR(fp_dep_t, c.deposited, 1e-4f) << c.peak;
+    EXPECT_NEAR(channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
   }
 }
 
@@ -318,7 +318,7 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     ch_stor(1).no3 = store_kg;
     ch_gwx_d(1) = {};
     objects_module::icmd = iob;
-    ich = ob.num;
+    channel_day.ich = ob.num;
     vk_channel_control();
 
     const auto& out = ob.hd(1);

@@ -32,7 +32,7 @@ struct StillReach {
     basin_module::basin_parameters.chan_stor_mult = 1.f;
     iob = object_counts_module::object_counts.first_chandeg;
     objects_module::icmd = iob;
-    ich = 1;
+    channel_day.ich = 1;
   }
   objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
 };
@@ -141,7 +141,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
   for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1526.0f}, Case{t.point(1).flo, 2100.f},
                        Case{mid, 0.5f * (0.84f + 3.f) * 2500.f}, Case{t.point(2).flo, 7500.f}}) {
-    EXPECT_NEAR(channel_water_surface(k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
+    EXPECT_NEAR(channel_water_surface(channel_day, k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
   }
   // The coupled valley's head channel at 30 m3 a day and 6 mm of evapotranspiration (evrch 0.6):
   // 0.6 x 0.006 x 1526 = 5.49 m3 evaporate, not the 27 m3 of its 7500 m2 between the banks.

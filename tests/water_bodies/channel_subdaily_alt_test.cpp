@@ -49,8 +49,8 @@ struct AltStep : ::testing::Test {
     ch.cherod = 0.002f;
     rating_table_build(1);
     vk_channel_muskingum_init(1);
-    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
 
     climate_module::wst.allocate(0, 1);
     climate_module::wst(1).weather.tave = 12.0f;
@@ -101,7 +101,7 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
     // Water: start + in + rain = out + losses + evaporation + end.
     EXPECT_NEAR(water_start + v + wat.precip,
                 o.hd(1).flo + wb.tl + wb.ev + vkm::ch_stor(1).flo + vkm::fp_stor(1).flo, 1e-5f * (v + 1e4f));
-    EXPECT_FLOAT_EQ(o.hd(1).flo, vkm::ht_out.flo);
+    EXPECT_FLOAT_EQ(o.hd(1).flo, vkm::channel_day.ht_out.flo);
     // Salt: what enters is in the outflow, seeped with the losses, or stored.
     const auto& rec = vkm::ch_salt_d(1)(1);
     const float out_salt = objects_module::object_constituents(1).hd_cs(1).salt(1);
@@ -135,11 +135,11 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   auto& c = objects_module::object_constituents(1);
   c.hin_cs(1) = constituent_mass_module::cs_mass_zero_record();
   c.hd_cs(1) = constituent_mass_module::cs_mass_zero_record();
-  vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
-  vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  vkm::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  vkm::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
   inflow(2.0e5f, 40.0f);
   c.hin_cs(1).pest(1) = 0.6f;
-  vkm::cs_in_work.pest(1) = 0.6f;
+  vkm::channel_day.cs_in_work.pest(1) = 0.6f;
   vk_channel_control_alt();
   const auto& d = ch_pesticide_module::ch_pest_d(1).pest(1);
   EXPECT_FLOAT_EQ(d.tot_in, 0.6f);

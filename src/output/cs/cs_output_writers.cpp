@@ -263,9 +263,9 @@ void write_cs_streamobs_output() {
   for (int c = 1; c <= nobs; ++c) {
     const int ch = cs_obs_channels(c);
     const auto at = [&](int set) -> float& { return v[static_cast<std::size_t>(set * nobs + c - 1)]; };
-    if (ch_out_d.in_bounds(ch)) {
-      at(0) = ch_out_d(ch).flo;
-      at(5) = ch_out_d(ch).no3;
+    if (ch_outflow_d.in_bounds(ch)) {
+      at(0) = ch_outflow_d(ch).flo;
+      at(5) = ch_outflow_d(ch).no3;
     }
     if (ch_cs_d.in_bounds(ch)) {
       const auto& r = ch_cs_d(ch);

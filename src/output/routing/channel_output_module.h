@@ -59,11 +59,13 @@ inline CHANNEL_OUTPUT_RECORD chan_out_div(const CHANNEL_OUTPUT_RECORD& a, float 
   return r;
 }
 
-// Per "cha" channel 1..count: the day's record and the month, year and whole-run sums.
-inline plat::Array1<CHANNEL_OUTPUT_RECORD> ch_out_d;
-inline plat::Array1<CHANNEL_OUTPUT_RECORD> ch_out_m;
-inline plat::Array1<CHANNEL_OUTPUT_RECORD> ch_out_y;
-inline plat::Array1<CHANNEL_OUTPUT_RECORD> ch_out_a;
+// Per "cha" channel 1..count: the day's output record and the month, year and whole-run sums.
+// Departure: named for the "cha" channels' output, apart from the chandeg outflow hydrographs,
+// which shared the name.
+inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_d;
+inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_m;
+inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_y;
+inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_a;
 // The basin sums of every "cha" channel: day, month, year and whole run.
 inline CHANNEL_OUTPUT_RECORD bsn_cha_d;
 inline CHANNEL_OUTPUT_RECORD bsn_cha_m;
@@ -71,10 +73,10 @@ inline CHANNEL_OUTPUT_RECORD bsn_cha_y;
 inline CHANNEL_OUTPUT_RECORD bsn_cha_a;
 
 inline void reset_channel_output_module() {
-  ch_out_d = {};
-  ch_out_m = {};
-  ch_out_y = {};
-  ch_out_a = {};
+  cha_output_d = {};
+  cha_output_m = {};
+  cha_output_y = {};
+  cha_output_a = {};
   bsn_cha_d = {};
   bsn_cha_m = {};
   bsn_cha_y = {};
@@ -83,11 +85,11 @@ inline void reset_channel_output_module() {
 
 // Gives channels 1..n their four records, all zero, unless they already have them.
 inline void ch_out_allocate(int n) {
-  if (ch_out_d.allocated() && ch_out_d.lbound() == 1 && ch_out_d.ubound() == n) return;
-  ch_out_d.allocate(1, n);
-  ch_out_m.allocate(1, n);
-  ch_out_y.allocate(1, n);
-  ch_out_a.allocate(1, n);
+  if (cha_output_d.allocated() && cha_output_d.lbound() == 1 && cha_output_d.ubound() == n) return;
+  cha_output_d.allocate(1, n);
+  cha_output_m.allocate(1, n);
+  cha_output_y.allocate(1, n);
+  cha_output_a.allocate(1, n);
 }
 
 }  // namespace channel_output_module

@@ -94,7 +94,7 @@ void write_channel_outputs(int& i) {
   const PeriodClock c = landscape_lines::period_clock();
   const auto& o = objects_module::spatial_object(oc.first_cha + i - 1);
   const int n = i;
-  channel_periods(ch_out_d(i), ch_out_m(i), ch_out_y(i), ch_out_a(i), basin_module::basin_print_codes.channel, c,
+  channel_periods(cha_output_d(i), cha_output_m(i), cha_output_y(i), cha_output_a(i), basin_module::basin_print_codes.channel, c,
                   [&](int p, const CHANNEL_OUTPUT_RECORD& r) { channel_line(p, c.csv, n, o, r); });
 }
 
@@ -104,8 +104,8 @@ void write_basin_cha_outputs() {
   // The day's records of every channel are taken into the basin day and cleared.
   bsn_cha_d = CHANNEL_OUTPUT_RECORD{};
   for (int i = 1; i <= n; ++i) {
-    bsn_cha_d = chan_out_add(bsn_cha_d, ch_out_d(i));
-    ch_out_d(i) = CHANNEL_OUTPUT_RECORD{};
+    bsn_cha_d = chan_out_add(bsn_cha_d, cha_output_d(i));
+    cha_output_d(i) = CHANNEL_OUTPUT_RECORD{};
   }
   const PeriodClock c = landscape_lines::period_clock();
   channel_periods(bsn_cha_d, bsn_cha_m, bsn_cha_y, bsn_cha_a, basin_module::basin_print_codes.basin_cha, c,

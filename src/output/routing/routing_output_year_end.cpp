@@ -10,7 +10,7 @@ void vk_channel_output_year_reset() {
   if (n < 1 || !ch_in_y.allocated() || ch_in_y.ubound() < n) return;
   for (int i = 1; i <= n; ++i) {
     ch_in_y(i) = hydrograph_module::hyd_zero;
-    ch_out_y(i) = hydrograph_module::hyd_zero;
+    ch_outflow_y(i) = hydrograph_module::hyd_zero;
     ch_wat_y(i) = {};
     ch_gwx_y(i) = {};
     ch_morph_y(i) = {};

@@ -151,7 +151,7 @@ void subdaily_lines(const ChannelId& id) {
 }
 
 void clear_channel_sums(int ich) {
-  for (auto* a : {&vc::ch_in_m, &vc::ch_in_y, &vc::ch_in_a, &vc::ch_out_m, &vc::ch_out_y, &vc::ch_out_a})
+  for (auto* a : {&vc::ch_in_m, &vc::ch_in_y, &vc::ch_in_a, &vc::ch_outflow_m, &vc::ch_outflow_y, &vc::ch_outflow_a})
     (*a)(ich) = hydrograph_module::hyd_zero;
   for (auto* a : {&vc::ch_wat_m, &vc::ch_wat_y, &vc::ch_wat_a}) (*a)(ich) = WB{};
   for (auto* a : {&vc::ch_gwx_m, &vc::ch_gwx_y, &vc::ch_gwx_a}) (*a)(ich) = VK_GW_EXCHANGE_RECORD{};
@@ -214,25 +214,25 @@ void write_vk_channel_outputs(int& ich) {
   if (first_written_day()) clear_channel_sums(ich);
 
   HYDROGRAPH& in_m = ch_in_m(ich);
-  HYDROGRAPH& out_m = ch_out_m(ich);
+  HYDROGRAPH& out_m = ch_outflow_m(ich);
   WB& wb_m = ch_wat_m(ich);
   VK_GW_EXCHANGE_RECORD& x_m = ch_gwx_m(ich);
   const HYDROGRAPH& stor = ch_stor(ich);
   in_m = hydrograph_module::hyd_add(in_m, ch_in_d(ich));
-  out_m = hydrograph_module::hyd_add(out_m, ch_out_d(ich));
+  out_m = hydrograph_module::hyd_add(out_m, ch_outflow_d(ich));
   wb_m = wbody_bal_add(wb_m, ch_wat_d(ich));
   x_m = gw_exch_add(x_m, ch_gwx_d(ich));
 
   if (c.daily_due && basin_module::print_on(sw.d)) {
     if (time_module::sim_time.step > 1) subdaily_lines(id);
-    vk_line(day, c.csv, id, ch_wat_d(ich), stor, ch_in_d(ich), ch_out_d(ich), ch_gwx_d(ich));
+    vk_line(day, c.csv, id, ch_wat_d(ich), stor, ch_in_d(ich), ch_outflow_d(ich), ch_gwx_d(ich));
   }
   // The groundwater linkage fills the exchange again during the next day.
   ch_gwx_d(ich) = VK_GW_EXCHANGE_RECORD{};
 
   if (c.month_end) {
     ch_in_y(ich) = hydrograph_module::hyd_add(ch_in_y(ich), in_m);
-    ch_out_y(ich) = hydrograph_module::hyd_add(ch_out_y(ich), out_m);
+    ch_outflow_y(ich) = hydrograph_module::hyd_add(ch_outflow_y(ich), out_m);
     ch_wat_y(ich) = wbody_bal_add(ch_wat_y(ich), wb_m);
     ch_gwx_y(ich) = gw_exch_add(ch_gwx_y(ich), x_m);
     if (period_on(sw, month)) {
@@ -247,22 +247,22 @@ void write_vk_channel_outputs(int& ich) {
   if (c.year_end) {
     // The whole run keeps the undivided sums, so that its means are over all printed days.
     ch_in_a(ich) = hydrograph_module::hyd_add(ch_in_a(ich), ch_in_y(ich));
-    ch_out_a(ich) = hydrograph_module::hyd_add(ch_out_a(ich), ch_out_y(ich));
+    ch_outflow_a(ich) = hydrograph_module::hyd_add(ch_outflow_a(ich), ch_outflow_y(ich));
     ch_wat_a(ich) = wbody_bal_add(ch_wat_a(ich), ch_wat_y(ich));
     ch_gwx_a(ich) = gw_exch_add(ch_gwx_a(ich), ch_gwx_y(ich));
     if (period_on(sw, year)) {
       vk_line(year, c.csv, id, wbody_bal_area_avg(ch_wat_y(ich), c.year_days), stor,
-              flow_mean(ch_in_y(ich), c.year_days), flow_mean(ch_out_y(ich), c.year_days), ch_gwx_y(ich));
+              flow_mean(ch_in_y(ich), c.year_days), flow_mean(ch_outflow_y(ich), c.year_days), ch_gwx_y(ich));
     }
     // The time loop clears the year sums after the year's last day.
   }
   if (c.run_end) {
     ch_in_a(ich) = run_hyd(ch_in_a(ich), c);
-    ch_out_a(ich) = run_hyd(ch_out_a(ich), c);
+    ch_outflow_a(ich) = run_hyd(ch_outflow_a(ich), c);
     ch_wat_a(ich) = run_wb(ch_wat_a(ich), c);
     ch_gwx_a(ich) = gw_exch_div(ch_gwx_a(ich), c.printed_years);
     if (period_on(sw, whole_run)) {
-      vk_line(whole_run, c.csv, id, ch_wat_a(ich), stor, ch_in_a(ich), ch_out_a(ich), ch_gwx_a(ich));
+      vk_line(whole_run, c.csv, id, ch_wat_a(ich), stor, ch_in_a(ich), ch_outflow_a(ich), ch_gwx_a(ich));
     }
   }
 }
@@ -330,7 +330,7 @@ void write_basin_vk_cha_outputs() {
   for (int i = 1; i <= n; ++i) {
     stor = hydrograph_module::hyd_add(stor, ch_stor(i));
     d.in = hydrograph_module::hyd_add(d.in, ch_in_d(i));
-    d.out = hydrograph_module::hyd_add(d.out, ch_out_d(i));
+    d.out = hydrograph_module::hyd_add(d.out, ch_outflow_d(i));
     d.wb = wbody_bal_add(d.wb, ch_wat_d(i));
   }
   basin_vk_cha_d = d;
