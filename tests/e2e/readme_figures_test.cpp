@@ -427,6 +427,15 @@ std::string rf_delivery_words(const e2e::DailyTable& t) {
                  delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower"));
 }
 
+// The storm sentence of the coupled examples' outlets, followed by the run-long sediment the
+// outlet carries, its P content and the share of its phosphorus bound to it.
+std::string rf_storm_and_sediment_words(const RfOutlet& o) {
+  return rf_storm_words(o) + rf_text(", and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, "
+                                     "%.0f %% of its phosphorus bound to it",
+                                     rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
+                                     o.run.bound_pct());
+}
+
 TEST(ReadmeFigures, Coupled) {
   e2e::ProjectRun run("examples/coupled");
   e2e::print_channel_days(run);
@@ -435,11 +444,7 @@ TEST(ReadmeFigures, Coupled) {
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   const auto lower = rf_days(t, "cha_lower");
   const RfOutlet o = rf_outlet(lower);
-  rf_says(readme, "coupled",
-          rf_storm_words(o) + rf_text(", and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, "
-                                      "%.0f %% of its phosphorus bound to it",
-                                      rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
-                                      o.run.bound_pct()));
+  rf_says(readme, "coupled", rf_storm_and_sediment_words(o));
   rf_says(readme, "coupled", rf_delivery_words(t));
   // The streams gain from the aquifer and never lose water to it.
   int gaining = 0;
@@ -486,11 +491,7 @@ TEST(ReadmeFigures, CoupledStreams) {
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   const auto lower = rf_days(t, "cha_lower");
   const RfOutlet o = rf_outlet(lower);
-  rf_says(readme, "coupled_streams",
-          rf_storm_words(o) + rf_text(", and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, "
-                                      "%.0f %% of its phosphorus bound to it",
-                                      rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
-                                      o.run.bound_pct()));
+  rf_says(readme, "coupled_streams", rf_storm_and_sediment_words(o));
   rf_says(readme, "coupled_streams", rf_delivery_words(t));
   rf_says(readme, "coupled_streams", rf_bankfull_words(run));
   rf_says(readme, "coupled_streams", rf_rain_words(run));

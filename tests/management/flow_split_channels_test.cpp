@@ -69,22 +69,28 @@ void run_split_table(int ch, int iob) {
 
 float share_to(int receiver) { return objects_module::spatial_object(receiver).frac_in(1); }
 
-// Channels 1 and 2 on objects 3 and 6, each with yesterday's 1 m3/s in its outflow hydrograph and
-// a table keeping at least 2 m3/s on its first link. Channel 1 sends 8 m3/s on today: 2/8 stays on
-// the first link. Channel 2 then sends 4 m3/s: 2/4 on its first link, and channel 1's split is
-// left as it was. While channel 2's day runs, a table on channel 1's object splits the outflow
-// that object's hydrograph now holds (3 m3/s: 2/3).
-TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
+// Channels 1 and 2 on objects 3 and 6, each object's outflow hydrograph holding `yesterday`
+// m3/s, and one table keeping at least 2 m3/s on the first link.
+void two_channels_on_a_split_table(float yesterday) {
   reset_all_modules();
   objects_module::spatial_object.allocate(1, 8);
-  two_way_source(3, 1.f);
-  two_way_source(6, 1.f);
+  two_way_source(3, yesterday);
+  two_way_source(6, yesterday);
   auto& ch = vkm::vk_ch;
   ch.allocate(1, 2);
   ch(1).obj_no = 3;
   ch(2).obj_no = 6;
   dtm::flo_con_dtbls.allocate(1, 1);
   dtm::flo_con_dtbls(1) = min_cms_split_table(2.f);
+}
+
+// Channels 1 and 2 on objects 3 and 6, each with yesterday's 1 m3/s in its outflow hydrograph and
+// a table keeping at least 2 m3/s on its first link. Channel 1 sends 8 m3/s on today: 2/8 stays on
+// the first link. Channel 2 then sends 4 m3/s: 2/4 on its first link, and channel 1's split is
+// left as it was. While channel 2's day runs, a table on channel 1's object splits the outflow
+// that object's hydrograph now holds (3 m3/s: 2/3).
+TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
+  two_channels_on_a_split_table(1.f);
   auto& day = vkm::channel_day;
 
   vkm::channel_day_begin(day, 1, 0);
@@ -117,16 +123,7 @@ TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
 // A channel sending on less than the table's minimum keeps all of it on the first link, whatever
 // the other channel sends.
 TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
-  reset_all_modules();
-  objects_module::spatial_object.allocate(1, 8);
-  two_way_source(3, 10.f);
-  two_way_source(6, 10.f);
-  auto& ch = vkm::vk_ch;
-  ch.allocate(1, 2);
-  ch(1).obj_no = 3;
-  ch(2).obj_no = 6;
-  dtm::flo_con_dtbls.allocate(1, 1);
-  dtm::flo_con_dtbls(1) = min_cms_split_table(2.f);
+  two_channels_on_a_split_table(10.f);
   auto& day = vkm::channel_day;
   vkm::channel_day_begin(day, 2, 0);
   day.ht_out.flo = 1.5f * 86400.f;
