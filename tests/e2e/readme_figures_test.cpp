@@ -51,11 +51,11 @@ void rf_says(const std::string& readme, const std::string& example, const std::s
   EXPECT_NE(readme.find(words), std::string::npos) << "examples/" << example << "/README.md does not say: " << words;
 }
 
-// One day of a channel: outflow (m3) and what it carries (kg, sediment t), with its inflow and
-// evaporation (m3).
+// One day of a channel: outflow (m3) and what it carries (kg, sediment t), with its inflow (m3),
+// the inflow's nitrate-N (kg) and evaporation (m3).
 struct RfDay {
   int year = 0, jday = 0;
-  double q = 0.0, sedp = 0.0, solp = 0.0, sed_t = 0.0, no3 = 0.0, inflow = 0.0, evap = 0.0;
+  double q = 0.0, sedp = 0.0, solp = 0.0, sed_t = 0.0, no3 = 0.0, inflow = 0.0, no3_in = 0.0, evap = 0.0;
   double tp_mg_l() const { return (sedp + solp) * 1000.0 / q; }
   double no3_mg_l() const { return no3 * 1000.0 / q; }
 };
@@ -80,6 +80,7 @@ std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel,
     d.sed_t = t.at(w, "sed_out");
     d.no3 = t.at(w, "no3_out");
     d.inflow = 86400.0 * t.at(w, "flo_in");
+    d.no3_in = t.at(w, "no3_in");
     d.evap = t.at(w, "evap");
     days.push_back(d);
   }
@@ -558,6 +559,29 @@ TEST(ReadmeFigures, CoupledUnits) {
   rf_says(readme, "coupled_units", rf_delivery_words(t));
   rf_says(readme, "coupled_units", rf_bankfull_words(run));
   rf_says(readme, "coupled_units", rf_rain_words(run));
+  // The head channel's trickle of the dry summer of 2023 (June to September, days 152 to 273):
+  // what it receives and what evaporates over the day's water surface.
+  double in_least = 1e30, in_most = 0.0, evap_least = 1e30, evap_most = 0.0, no3_least = 1e30, no3_most = 0.0;
+  for (const auto& d : rf_days(t, "cha_head", true)) {
+    if (d.year != 2023 || d.jday < 152 || d.jday > 273) continue;
+    in_least = std::min(in_least, d.inflow);
+    in_most = std::max(in_most, d.inflow);
+    if (d.inflow > 0.0) {
+      no3_least = std::min(no3_least, d.no3_in * 1000.0 / d.inflow);
+      no3_most = std::max(no3_most, d.no3_in * 1000.0 / d.inflow);
+    }
+    evap_least = std::min(evap_least, d.evap);
+    evap_most = std::max(evap_most, d.evap);
+  }
+  rf_says(readme, "coupled_units",
+          rf_text("In the dry summer of 2023 (June to September) the head channel cha_head receives a trickle of %.0f "
+                  "to %.0f m3 a day of the corn field's and the upland pasture's subsurface flow at %.0f to %.0f mg/L of "
+                  "nitrate-N",
+                  in_least, in_most, no3_least, no3_most));
+  rf_says(readme, "coupled_units",
+          rf_text("a trickle covers little more than the channel's 0.6 m bottom, so that %.1f to %.1f m3 a day "
+                  "evaporate here",
+                  evap_least, evap_most));
   // The channel-days of most total phosphorus: the outlet's and that of every channel.
   RfDay top;
   std::string top_name;
