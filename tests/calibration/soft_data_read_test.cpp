@@ -41,6 +41,27 @@ class SoftDataRead : public ::testing::Test {
   }
   ~SoftDataRead() override { reset_all_modules(); }
   std::string diagnostics() const { return folder.get("diagnostics.out"); }
+
+  // A water-balance or bound file with one mistake: reading both files stops with the message.
+  struct StopCase {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* message;
+  };
+  void expect_each_stops(const std::vector<StopCase>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      folder.put(c.file, c.text);
+      const auto out = test_support::run_capturing_stop([] {
+        water_balance_sft_read();
+        wb_parms_sft_read();
+      });
+      EXPECT_EQ(out.status, 1);
+      EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+      std::filesystem::remove(folder.file(c.file));
+    }
+  }
   test_support::TestFolder folder;
 };
 
@@ -178,12 +199,7 @@ TEST_F(SoftDataRead, ParameterBoundsAreReadInOrder) {
 // the field.
 TEST_F(SoftDataRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
   const char* const lum_head = "lum srr lfr pcr etr tfr v6 sed wyld bflow v10\n";
-  const struct {
-    const char* what;
-    const char* file;
-    std::string text;
-    const char* message;
-  } cases[] = {
+  expect_each_stops({
       {"region count", "water_balance.sft", "wb\nx7q\nheader\nbasin 0\n",
        "file \"water_balance.sft\", line 2: cannot read \"x7q\" as an integer (field 1)"},
       {"land-use count", "water_balance.sft", "wb\n1\nheader\nbasin x7q\n",
@@ -201,18 +217,7 @@ TEST_F(SoftDataRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
        "file \"wb_parms.sft\", line 5: cannot read \"x7q\" as a real number (field 4)"},
       {"value bound", "wb_parms.sft", "wb_parms\n1\nheader\ncn2 abschg -10 10 35 x7q\n",
        "file \"wb_parms.sft\", line 4: cannot read \"x7q\" as a real number (field 6)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    folder.put(c.file, c.text);
-    const auto out = test_support::run_capturing_stop([] {
-      water_balance_sft_read();
-      wb_parms_sft_read();
-    });
-    EXPECT_EQ(out.status, 1);
-    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
-    std::filesystem::remove(folder.file(c.file));
-  }
+  });
 }
 
 // A file that ends inside a block whose size it announces (the regions, a region's land uses,
@@ -220,12 +225,7 @@ TEST_F(SoftDataRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
 // the run stops naming the file, the line and what the count announced.
 TEST_F(SoftDataRead, FilesEndingInsideWhatTheyAnnounceStop) {
   const char* const lum_head = "lum srr lfr pcr etr tfr v6 sed wyld bflow v10\n";
-  const struct {
-    const char* what;
-    const char* file;
-    std::string text;
-    const char* message;
-  } cases[] = {
+  expect_each_stops({
       {"second region missing", "water_balance.sft",
        std::string("wb\n2\nheader\nbasin 1\n") + lum_head + "forest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n",
        "water_balance.sft line 6: the file ends inside the 2 regions its count announces (1 given)"},
@@ -246,18 +246,7 @@ TEST_F(SoftDataRead, FilesEndingInsideWhatTheyAnnounceStop) {
        "wb_parms.sft line 2: the file ends inside the 10 parameter records its count announces (0 given)"},
       {"bound line cut", "wb_parms.sft", "wb_parms\n2\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 1\n",
        "wb_parms.sft line 5: the file ends inside this record: it holds 4 of its 6 values; value 5 is missing"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    folder.put(c.file, c.text);
-    const auto out = test_support::run_capturing_stop([] {
-      water_balance_sft_read();
-      wb_parms_sft_read();
-    });
-    EXPECT_EQ(out.status, 1);
-    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
-    std::filesystem::remove(folder.file(c.file));
-  }
+  });
 }
 
 TEST_F(SoftDataRead, ChannelSedimentRegionsExpandTheirChannelLists) {
