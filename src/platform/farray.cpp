@@ -46,6 +46,13 @@ void* small_block_take(std::size_t bytes) {
   }
   const std::size_t size = c * CLASS_STEP;
   if (small_pool.rest_bytes < size) {
+    // The rest of the chunk (a multiple of the class step) serves its own class.
+    if (small_pool.rest_bytes >= CLASS_STEP) {
+      auto* f = reinterpret_cast<FreeBlock*>(small_pool.rest);
+      const std::size_t rc = small_pool.rest_bytes / CLASS_STEP;
+      f->next = small_pool.free[rc];
+      small_pool.free[rc] = f;
+    }
     auto* chunk = static_cast<unsigned char*>(::operator new(CHUNK_BYTES));
     *reinterpret_cast<void**>(chunk) = small_pool.chunks;
     small_pool.chunks = chunk;
@@ -71,8 +78,11 @@ void* large_block_take(std::size_t bytes) {
   void* p = std::aligned_alloc(LARGE_PAGE, size);
   if (p == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // A request only: where the system declines, the block keeps ordinary pages.
-  (void)::madvise(p, size, MADV_HUGEPAGE);
+  // A request only: where the system declines, the block keeps ordinary pages. A last large page
+  // the array fills in part would be resident whole, up to 2 MiB that no element uses: only
+  // those it fills are asked for.
+  const std::size_t whole = bytes / LARGE_PAGE * LARGE_PAGE;
+  (void)::madvise(p, whole, MADV_HUGEPAGE);
 #endif
   return p;
 }

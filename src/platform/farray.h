@@ -54,15 +54,16 @@ T* empty_block() {
   return reinterpret_cast<T*>(empty_place<T>);
 }
 
-// Small blocks (up to 64 bytes) come from a pool of size classes of 8 bytes, carved from large
-// chunks: records hold many arrays of a few reals each (per constituent, per soil layer), and the
-// general allocator would add a header and round every one of them up. Freed blocks are kept
-// for their class. Address-sanitizer builds take every block from the general allocator, so
-// that it sees each one. The program runs one thread.
+// Small blocks (up to 1 KiB) come from a pool of size classes of 8 bytes, carved from large
+// chunks: records hold many arrays of a few reals each (per constituent, per soil layer, per
+// pool), and the general allocator would add a header and round every one of them up (at 10,000
+// HRUs some 300,000 such blocks, about 0.45 KiB an HRU). Freed blocks are kept for their class.
+// Address-sanitizer builds take every block from the general allocator, so that it sees each
+// one. The program runs one thread.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr std::size_t SMALL_BLOCK_MAX = 0;
 #else
-inline constexpr std::size_t SMALL_BLOCK_MAX = 64;
+inline constexpr std::size_t SMALL_BLOCK_MAX = 1024;
 #endif
 void* small_block_take(std::size_t bytes);
 void small_block_give(void* p, std::size_t bytes);
@@ -71,7 +72,9 @@ void small_block_give(void* p, std::size_t bytes);
 // Blocks of LARGE_BLOCK_MIN bytes or more (the wave lists, grids and tables of a big model) start
 // on a boundary of LARGE_PAGE bytes and are offered to the system for pages of that size where it
 // has them: such arrays are read piece by piece across tens of megabytes, and with the small pages
-// nearly every piece costs an address translation that misses its cache. Only the address
+// nearly every piece costs an address translation that misses its cache. The large pages are
+// asked for the part of the block the array fills whole; its last, part-filled stretch keeps
+// small pages, so that no more of it becomes resident than the array touches. Only the address
 // space differs; the contents are the same.
 inline constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
 inline constexpr std::size_t LARGE_BLOCK_MIN = 2 * LARGE_PAGE;

@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <fstream>
 #include <new>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -145,6 +148,73 @@ TEST(Array, ManySmallArraysKeepTheirValuesWhileOthersComeAndGo) {
     for (float v : a) ASSERT_EQ(v, expect) << k;
   }
 }
+
+TEST(Array, ArraysAcrossTheSmallBlockBoundKeepTheirValuesWhileOthersComeAndGo) {
+  // Sizes from one element to past the largest small block, many enough to use several chunks of
+  // the store and to leave rests of chunks to their classes; freeing every third and making
+  // others in their place must leave every value where it was written.
+  constexpr int most = static_cast<int>(plat::array_detail::SMALL_BLOCK_MAX / sizeof(double)) + 3;
+  auto size_of = [](int k, int round) { return 1 + (k * (7 + round)) % most; };
+  std::vector<plat::Array1<double>> arrays;
+  for (int k = 0; k < 2000; ++k) arrays.emplace_back(1, size_of(k, 0), static_cast<double>(k));
+  for (int k = 0; k < 2000; k += 3) arrays[static_cast<std::size_t>(k)].deallocate();
+  for (int k = 0; k < 2000; k += 3) arrays[static_cast<std::size_t>(k)].allocate(1, size_of(k, 1), -1.0 * k);
+  for (int k = 0; k < 2000; ++k) {
+    const auto& a = arrays[static_cast<std::size_t>(k)];
+    const bool again = k % 3 == 0;
+    ASSERT_EQ(a.size(), size_of(k, again ? 1 : 0)) << k;
+    for (double v : a) ASSERT_EQ(v, again ? -1.0 * k : static_cast<double>(k)) << k;
+  }
+}
+
+#if defined(__linux__)
+namespace {
+
+// The flags ("VmFlags" of /proc/self/smaps) of the mapping that holds address `at`; empty when
+// the system does not tell.
+std::string mapping_flags(std::uintptr_t at) {
+  std::ifstream in("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    std::uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
+      inside = at >= lo && at < hi;
+      continue;
+    }
+    if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+  }
+  return {};
+}
+
+bool large_pages_on_request() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(in, modes);
+  return modes.find("[madvise]") != std::string::npos || modes.find("[always]") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Array, LargePagesAreAskedForThePagesAnArrayFillsWholeAndNotForItsLastPartFilledOne) {
+  // Two and a half large pages of doubles: the first two are asked for as large pages, the half
+  // filled third keeps small pages, so that only what the array touches of it is resident.
+  if (!large_pages_on_request()) GTEST_SKIP() << "the system offers no large pages on request";
+  constexpr std::size_t page = plat::array_detail::LARGE_PAGE;
+  constexpr int n = static_cast<int>((2 * page + page / 2) / sizeof(double));
+  plat::Array1<double> a(1, n, 1.0);
+  const auto first = reinterpret_cast<std::uintptr_t>(&a(1));
+  const auto last = reinterpret_cast<std::uintptr_t>(&a(n));
+  ASSERT_EQ(first % page, 0u);
+  const std::string whole = mapping_flags(first), part = mapping_flags(last);
+  if (whole.empty()) GTEST_SKIP() << "the system does not list its mappings' flags";
+  EXPECT_NE(whole.find(" hg"), std::string::npos) << whole;
+  EXPECT_EQ(part.find(" hg"), std::string::npos) << part;
+  EXPECT_EQ(a(n), 1.0);
+}
+#endif
 
 TEST(Array, LargeArraysStartOnALargePageAndKeepTheirValues) {
   // Just below, at and above the size from which blocks are placed on large pages, also in a
