@@ -10,6 +10,18 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
+# Figures of 2026-12-31 (sixth set), release builds (-O2), 10,000 HRUs, every table off, peak
+# resident memory an HRU against main a8b4dd5a (22.00 KiB): 21.59 with the salt layers' smaller
+# record of the last solve; 20.91 with large pages asked only for the part of a block its array
+# fills whole (the last, part-filled 2 MiB of each of the six blocks of 4 MiB or more was resident
+# whole: 0.70 KiB an HRU); 20.52 to 20.54 with blocks up to 1 KiB from the small-block store
+# (some 300,000 blocks each with the general allocator's header and rounding: 0.44 KiB an HRU).
+# Of what is left above 7bf0623c's 20.51: the salt layers' records of the last solve, 144 bytes
+# for each of the six layers (0.84 KiB an HRU). The day loop at 1,000 HRUs: 27,650 instructions
+# an HRU-day (1.005 of a8b4dd5a's 27,508), the same with the old and the new store. Processor
+# seconds, the two at the same time, three rounds: a8b4dd5a 21.59, 21.45, 21.74; this set 20.98,
+# 20.82, 20.47 (0.96 of the means).
+#
 # Figures of 2026-12-30 (fifth set), release builds (-O2), 1,000 HRUs, every table off, the
 # instructions per HRU-day of the day loop against main a8b4dd5a (27,508):
 #   the plain forms of the soil water's oxygen and the row zeroing, the asks ahead in a header
