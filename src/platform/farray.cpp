@@ -80,9 +80,11 @@ void* large_block_take(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // A request only: where the system declines, the block keeps ordinary pages. A last large page
   // the array fills in part would be resident whole, up to 2 MiB that no element uses: only
-  // those it fills are asked for.
+  // those it fills are asked for, and the rest is kept to small pages where the system gives
+  // large ones unasked.
   const std::size_t whole = bytes / LARGE_PAGE * LARGE_PAGE;
   (void)::madvise(p, whole, MADV_HUGEPAGE);
+  if (size > whole) (void)::madvise(static_cast<unsigned char*>(p) + whole, size - whole, MADV_NOHUGEPAGE);
 #endif
   return p;
 }

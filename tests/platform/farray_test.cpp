@@ -212,6 +212,7 @@ TEST(Array, LargePagesAreAskedForThePagesAnArrayFillsWholeAndNotForItsLastPartFi
   if (whole.empty()) GTEST_SKIP() << "the system does not list its mappings' flags";
   EXPECT_NE(whole.find(" hg"), std::string::npos) << whole;
   EXPECT_EQ(part.find(" hg"), std::string::npos) << part;
+  EXPECT_NE(part.find(" nh"), std::string::npos) << part;  // also where large pages come unasked
   EXPECT_EQ(a(n), 1.0);
 }
 #endif
