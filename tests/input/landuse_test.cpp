@@ -36,6 +36,19 @@ class Landuse : public input_test::ProjectDir {
     filterstrip_read();
     bmpuser_read();
   }
+  // The fixture's land uses and every table their names point into, read as the set-up reads them.
+  void read_tables_land_uses_name() {
+    for (const char* f : {"landuse.lum", "cntable.lum", "cons_practice.lum", "ovn_table.lum", "management.sch",
+                          "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
+      copy_fixture(f);
+    communities({"soyb_com", "corn_com"});
+    schedule_databases();
+    read_management_sch();
+    read_structures();
+    cntable_read();
+    cons_practice_read();
+    ovn_table_read();
+  }
 };
 
 TEST_F(Landuse, SmallTablesFieldByField) {
@@ -85,16 +98,7 @@ TEST_F(Landuse, MissingFilesLeaveTheirDefaultEntries) {
 }
 
 TEST_F(Landuse, NamesLinkToTheirRecords) {
-  for (const char* f : {"landuse.lum", "cntable.lum", "cons_practice.lum", "ovn_table.lum", "management.sch",
-                        "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
-    copy_fixture(f);
-  communities({"soyb_com", "corn_com"});
-  schedule_databases();
-  read_management_sch();
-  read_structures();
-  cntable_read();
-  cons_practice_read();
-  ovn_table_read();
+  read_tables_land_uses_name();
   // The fixture's third land use names nothing that exists (the next test).
   std::string text = test_support::read_file(dir_ / "landuse.lum");
   text.erase(text.find("lost_lum"));
@@ -155,16 +159,7 @@ TEST_F(Landuse, ANameItsTableLacksStopsNamingLineNameAndFile) {
                                    "\"grassedww.str\""},
       {" bmp_pond\n", " bmp_pnd\n", "user practice \"bmp_pnd\", but the user practice database \"bmpuser.str\""},
   };
-  for (const char* f : {"landuse.lum", "cntable.lum", "cons_practice.lum", "ovn_table.lum", "management.sch",
-                        "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
-    copy_fixture(f);
-  communities({"soyb_com", "corn_com"});
-  schedule_databases();
-  read_management_sch();
-  read_structures();
-  cntable_read();
-  cons_practice_read();
-  ovn_table_read();
+  read_tables_land_uses_name();
   std::string text = test_support::read_file(dir_ / "landuse.lum");
   text.erase(text.find("lost_lum"));
   for (const Miss& m : misses) {

@@ -46,6 +46,15 @@ class WaterBodyInput : public input_test::ProjectDir {
     text.replace(text.find(missing), missing.size(), "null  null");
     put("initial.res", text);
   }
+  // The reservoir's sets that "reservoir.res" names, read in the set-up's order.
+  static void read_reservoir_sets() {
+    read_hydrology_res();
+    read_sediment_res();
+    res_nutrient_read();
+    initial_res_read();
+    read_res_rel_dtl();
+    res_conds_dat_read();
+  }
   static void water_sets() {
     auto& pest = water_body_ini_module::pest_water_names;
     pest.allocate(1, 2);
@@ -307,12 +316,7 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   put("reservoir.res", text);
   initial_res_without_missing_sets();
   water_sets();
-  read_hydrology_res();
-  read_sediment_res();
-  res_nutrient_read();
-  initial_res_read();
-  read_res_rel_dtl();
-  res_conds_dat_read();
+  read_reservoir_sets();
   rm::res_ob.allocate(0, 2);
   rm::res_ob(1).props = 1;
   rm::res_ob(2).props = 2;
@@ -358,12 +362,7 @@ TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
                         "res_conds.dat", "reservoir.res", "hydrology.wet", "wetland.wet"})
     copy_fixture(f);
   water_sets();
-  read_hydrology_res();
-  read_sediment_res();
-  res_nutrient_read();
-  initial_res_read();
-  read_res_rel_dtl();
-  res_conds_dat_read();
+  read_reservoir_sets();
   read_hydrology_wet();
   rm::res_ob.allocate(0, 2);
   // ini_pond of "initial.res" names a pesticide set that the water sets lack.
