@@ -162,7 +162,7 @@ void calibration_cal_read() {
     c.cond.allocate(1, nconds);
     for (int k = 1; k <= nconds; ++k) {
       if (at >= lines.size()) {
-        dbio::report({name, line.number}, dbio::OnBad::warn, "the file ends before the change's conditions");
+        dbio::report({name, line.number}, dbio::OnBad::warn, dbio::file_ends_before("the change's conditions"));
         c.conds = k - 1;
         break;
       }

@@ -229,33 +229,7 @@ void ls_unit_def_read(std::string_view name) {
     // elem_tot counts the values written: a line whose values name a range ("3 -6") and that
     // gives elem_tot as the elements of the range reads on beyond its line, into the next unit's
     // line or the end of the file.
-    bool range_read_on = false;
-    const int on_line = r.items_on_first_record() - 4;
-    if ((r.iostat() != 0 || r.value_records() > 1) && k > 0 && on_line >= 1 && on_line < k) {
-      std::string given;
-      for (int c = 0; c < on_line && c < static_cast<int>(compact.size()); ++c) {
-        given += (c > 0 ? " " : "") + std::to_string(compact[static_cast<std::size_t>(c)]);
-        range_read_on = range_read_on || compact[static_cast<std::size_t>(c)] < 0;
-      }
-      if (range_read_on) {
-        const std::string text = "landscape unit " + u.name.str() + " gives elem_tot " + std::to_string(k) +
-                                 ", but its line holds " + std::to_string(on_line) + " element values (" + given +
-                                 "; a negative value closes a range): elem_tot counts the values written, not the "
-                                 "elements a range names (write " + std::to_string(on_line) + ")";
-        const dbio::Place at{f.path(), r.first_value_line()};
-        // Departure: the read would go on into the next unit's line; it stops there.
-        if (r.iostat() > 0) dbio::stop_at(at, text + "; the line after it was read as its elements");
-        if (r.iostat() == 0) {
-          // The list may go on over lines as written: it is read so, and named.
-          dbio::report(at, dbio::OnBad::warn, text + "; its further elements were taken from the line after it");
-          range_read_on = false;
-        } else {
-          // At the end of the file the unit holds the elements its line names.
-          dbio::report(at, dbio::OnBad::warn, text);
-          compact.resize(std::min(compact.size(), static_cast<std::size_t>(on_line)));
-        }
-      }
-    }
+    const bool range_read_on = check_range_count(r, f.path(), "landscape unit " + u.name.str(), k, compact, 4);
     const bool more = range_read_on || dbio::read_ok(r, dbio::OnBad::stop);
     if (!compact.empty() && !element_list_expand(compact, cal::lsu_elem_count, expanded))
       dbio::warn_line(f, "the element list of " + u.name.str() + " names elements outside 1 to " +

@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -118,6 +119,8 @@ void atmodep_cli_read() {
     atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
     return;
   }
+  // A time code none of "aa", "mo" and "yr" read no station and deposited nothing; it stops.
+  dbio::require_choice(f.place(), "the deposition record", "its time code", c.time_code.view(), {"aa", "mo", "yr"});
 
   // Stations and their monthly or yearly values are values of the file: the file bounds the
   // counts and their product before the stations are sized (a file cut short keeps zeros).

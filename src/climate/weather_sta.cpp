@@ -68,9 +68,7 @@ void require_series(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
   if (k.list_file == nullptr || k.name == "sim" || !dbio::names_a_record(k.name.view())) return;
   if (dbio::is_null_name(k.list_file->view())) return;
   const std::string list(k.list_file->trim());
-  const char* state = !dbio::input_present(list) ? "is missing"
-                      : k.count < 1              ? "holds no entries"
-                                                 : "does not hold it";
+  const std::string state = dbio::database_state(list, k.count, "entries");
   const bool deposition = k.list_file == &input_file_module::input_file_names.climate.atmodep_cli;
   dbio::stop_at(at, "station " + s.name.str() + " names " + k.what + " \"" + k.name.str() + "\" (" + k.member +
                         "), but the " + k.kind + " \"" + list + "\" " + state +

@@ -6,6 +6,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_read.h"
 #include "constituents/salt_read.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -16,7 +17,7 @@ using atmo_dep_module::ATMO_CONSTITUENT_DEP;
 
 // One read statement; the end of the file before it is complete stops the run naming the line.
 void statement_ok(const dbio::InputFile& f, plat::ListReader& r, const std::string& what) {
-  if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before " + what);
+  dbio::require_statement(f, r, what);
 }
 
 // The deposition of every station of "atmodep.cli", station blocks in station order, laid out by
@@ -68,7 +69,7 @@ void salt_atmo_cli_read() {
   if (!f.is_open()) return;
   atmo_dep_module::salt_dep_on = "y";
   for (int k = 1; k <= 6; ++k)
-    if (!f.skip_line()) dbio::stop_line(f, "the file ends within its six heading lines");
+    if (!f.skip_line()) dbio::stop_file_ends_inside(f, "its six heading lines");
   read_stations(f, atmo_dep_module::salt_atmo_dep, constituent_mass_module::constituent_catalog.salt_list.num, true);
 }
 
@@ -78,6 +79,6 @@ void read_cs_atmo_cli() {
   if (!f.is_open()) return;
   atmo_dep_module::cs_dep_on = "y";
   for (int k = 1; k <= 3; ++k)
-    if (!f.skip_line()) dbio::stop_line(f, "the file ends within its three heading lines");
+    if (!f.skip_line()) dbio::stop_file_ends_inside(f, "its three heading lines");
   read_stations(f, atmo_dep_module::cs_atmo_dep, constituent_mass_module::constituent_catalog.cs_list.num, false);
 }

@@ -1,7 +1,9 @@
 #include "constituents/cs_read.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
@@ -52,8 +54,7 @@ void read_named_values(const char* file, const TextLine& l, plat::Chr<16>& name,
 // One statement of "cs_reactions": a value that does not convert, or the end of the file before
 // the statement is complete, stops the run naming the file and the line.
 void need(const dbio::InputFile& f, plat::ListReader& r, const std::string& what) {
-  if (!dbio::record_read_ok(r, dbio::OnBad::stop, " (" + what + ")"))
-    dbio::stop_line(f, "the file ends before " + what);
+  dbio::require_statement(f, r, what, true, " (" + what + ")");
 }
 
 int count(const dbio::InputFile& f, long long n, const std::string& what) {
@@ -143,6 +144,18 @@ void cs_reactions_read() {
     plat::stop("constituents.cs lists " + std::to_string(ncs) +
                " other constituents; the other-constituent processes need exactly 3 (seo4, seo3, boron)");
   }
+  // A name is its constituent's label only, the processes taking them by position: a name that is
+  // not the one of its place stops (letter case aside), as the salt ions' does.
+  static constexpr std::string_view cs_names[3] = {"seo4", "seo3", "boron"};
+  const auto& names = constituent_mass_module::constituent_catalog.cs_list.names;
+  for (int i = 1; i <= 3 && i <= names.ubound(); ++i) {
+    std::string name(plat::rtrim(names(i).view()));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (!name.empty() && name != cs_names[i - 1])
+      plat::stop("constituents.cs: other constituent " + std::to_string(i) + " is " +
+                 std::string(plat::rtrim(names(i).view())) +
+                 "; the other-constituent processes need them in the order seo4 seo3 boron");
+  }
   hru_cs_reaction_sets.allocate(1, std::max(0, oc.hru));
   aqu_cs_reaction_sets.allocate(1, std::max(0, oc.aqu));
   // An HRU that no line of the file reaches reacts and sorbs nothing, and its lateral flow
@@ -152,7 +165,7 @@ void cs_reactions_read() {
   {
     dbio::InputFile f("cs_reactions", plat::INPUT_UNIT);
     if (f.is_open()) {
-      if (!f.skip_line() || !f.skip_line()) dbio::stop_line(f, "the file ends before its parameter counts");
+      if (!f.skip_line() || !f.skip_line()) dbio::stop_file_ends_before(f, "its parameter counts");
       long long nparam = 0, nset = 0;
       {
         plat::ListReader r(f.unit());
@@ -178,7 +191,7 @@ void cs_reactions_read() {
           cs_reaction_table(p, s) = row[static_cast<std::size_t>(s - 1)];
         }
       }
-      if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material heading");
+      if (!f.skip_line()) dbio::stop_file_ends_before(f, "the material heading");
       long long nmat = 0;
       {
         plat::ListReader r(f.unit());
@@ -186,7 +199,7 @@ void cs_reactions_read() {
         need(f, r, "the number of materials");
       }
       cs_material_count = count(f, nmat, "the number of materials");
-      if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material table");
+      if (!f.skip_line()) dbio::stop_file_ends_before(f, "the material table");
       cs_material_table.allocate(1, cs_material_count, 1, 3, 0.0f);
       for (int m = 1; m <= cs_material_count; ++m) {
         int number = 0;

@@ -60,7 +60,7 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
   std::vector<std::string> leading;
   const int st = dbio::read_text_lines(name, plat::SERIES_UNIT, 3, lines, &leading);
   if (st < 0) stop_at(index_file, index_line, "data file " + name + " cannot be opened");
-  if (st == 0) stop_at(name, static_cast<long>(leading.size()), "the file ends before its data lines");
+  if (st == 0) stop_at(name, static_cast<long>(leading.size()), dbio::file_ends_before("its data lines"));
 
   {
     plat::ListReader r{std::string_view(leading[0])};
@@ -139,7 +139,7 @@ void read_fractions(int highest) {
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(file, plat::SERIES_UNIT, 1, lines) < 0) return;
   frac.allocate(1, highest, 1.f);
-  if (lines.empty()) stop_at(file, 1, "the file ends before its line count");
+  if (lines.empty()) stop_at(file, 1, dbio::file_ends_before("its line count"));
   int cnt = 0;
   {
     plat::ListReader r{std::string_view(lines[0].text)};

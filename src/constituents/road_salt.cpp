@@ -10,6 +10,7 @@
 #include "constituents/salt_read.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
@@ -76,7 +77,7 @@ void read_salt_road() {
   dbio::InputFile f("salt_road", plat::SALT_ROAD_UNIT);
   if (!f.is_open()) return;
   for (int k = 1; k <= 4; ++k)
-    if (!f.skip_line()) dbio::stop_line(f, "the file ends within its four heading lines");
+    if (!f.skip_line()) dbio::stop_file_ends_inside(f, "its four heading lines");
   const auto& c = climate_module::atmodep_cntrl;
   const int nsta = std::max(c.num_sta, 0);
   const int num = std::max(c.num, 0);
@@ -84,7 +85,7 @@ void read_salt_road() {
   const bool aa = c.time_code == "aa", mo = c.time_code == "mo", yr = c.time_code == "yr";
   salt_road_db.allocate(0, nsta);
   auto need = [&](plat::ListReader& r, const std::string& what) {
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before " + what);
+    dbio::require_statement(f, r, what);
   };
   for (int s = 1; s <= nsta; ++s) {
     auto& ions = salt_road_db(s);

@@ -13,6 +13,7 @@
 #include "input/database_followers.h"
 #include "input/named_record.h"
 #include "input/plant_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
 #include "platform/listio.h"
@@ -198,7 +199,7 @@ void salt_plants_read() {
   std::vector<std::string> lead;
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 12, lines, &lead);
   if (st < 0) return;
-  if (st == 0) dbio::stop_at({file, static_cast<long>(lead.size())}, "the file ends before its twelve heading lines");
+  if (st == 0) dbio::stop_at({file, static_cast<long>(lead.size())}, dbio::file_ends_before("its twelve heading lines"));
   auto value = [&](int line, auto& v) {
     plat::ListReader r{std::string_view(lead[static_cast<std::size_t>(line - 1)])};
     r >> v;
@@ -218,7 +219,7 @@ void salt_plants_read() {
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
       dbio::stop_at({file, lines.empty() ? 12L : lines.back().number},
-                    "the file ends before the line of plant " + std::to_string(p) + " of the plant database");
+                    dbio::file_ends_before("the line of plant " + std::to_string(p) + " of the plant database"));
     const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
     plat::ListReader r{std::string_view(l.text)};
     std::string name;
@@ -237,7 +238,7 @@ void read_salt_uptake() {
   const int st = dbio::read_text_lines(file, plat::SALT_TABLE_UNIT, 3, lines);
   if (st < 0) return;
   salt_uptake_on = 1;
-  if (st == 0) dbio::stop_at({file, 0}, "the file ends before its three heading lines");
+  if (st == 0) dbio::stop_at({file, 0}, dbio::file_ends_before("its three heading lines"));
   const int n = ion_count();
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_uptake_rate.allocate(1, np, 1, n, 0.0f);
@@ -245,7 +246,7 @@ void read_salt_uptake() {
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
       dbio::stop_at({file, lines.empty() ? 3L : lines.back().number},
-                    "the file ends before the line of plant " + std::to_string(p) + " of the plant database");
+                    dbio::file_ends_before("the line of plant " + std::to_string(p) + " of the plant database"));
     const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
     plat::ListReader r{std::string_view(l.text)};
     std::string name;
@@ -263,7 +264,7 @@ void read_salt_urban() {
   std::vector<TextLine> lines;
   const int st = dbio::read_text_lines(file, plat::SALT_TABLE_UNIT, 2, lines);
   if (st < 0) return;
-  if (st == 0) dbio::stop_at({file, 0}, "the file ends before its title and header");
+  if (st == 0) dbio::stop_at({file, 0}, dbio::file_ends_before("its title and header"));
   const int n = ion_count();
   const int nu = database_counts_module::database_counts.urban_count;
   salt_urban_count = static_cast<int>(lines.size());
@@ -298,7 +299,7 @@ void salt_fert_read() {
   for (int f = 1; f <= nf; ++f) {
     if (static_cast<std::size_t>(f) > lines.size())
       dbio::stop_at({file, lines.empty() ? 2L : lines.back().number},
-                    "the file ends before the line of fertilizer " + std::to_string(f) + " of the fertilizer database");
+                    dbio::file_ends_before("the line of fertilizer " + std::to_string(f) + " of the fertilizer database"));
     const TextLine& l = lines[static_cast<std::size_t>(f - 1)];
     auto& rec = salt_fert_db(f);
     plat::ListReader r{std::string_view(l.text)};

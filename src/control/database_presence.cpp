@@ -11,6 +11,7 @@
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -52,7 +53,7 @@ void require(std::string_view file, int cio_class, int count, std::string_view w
   const long line = input_file_module::file_cio_class_line[cio_class];
   if (line <= 0 || !names_a_record(file)) return;  // the standard names, or the class switched off
   const std::string f(plat::rtrim(file));
-  const std::string state = dbio::input_present(f) ? "holds no " + std::string(what) + " records" : "is missing";
+  const std::string state = dbio::database_state(f, 0, std::string(what) + " records");
   const std::string names = needed.empty() ? std::string(what) + " \"" + std::string(plat::rtrim(record)) + "\""
                                            : std::string(needed);
   plat::stop("file.cio line " + std::to_string(line) + ": the " + std::string(what) + " database \"" + f + "\" " +

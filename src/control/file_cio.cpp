@@ -50,14 +50,6 @@ std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_
   };
 }
 
-bool is_null_word(std::string_view name) {
-  name = plat::rtrim(name);
-  if (name.size() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((name[i] | 0x20) != "null"[i]) return false;
-  return true;
-}
-
 // The folder lines of the weather series come last; one folder may well serve every series.
 constexpr std::size_t kFolderLines = 5;
 
@@ -120,7 +112,7 @@ void file_cio_read() {
     // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
     // compares it with the lower-case word (departure: the word is otherwise matched exactly).
     for (const auto& s : slots)
-      if (is_null_word(s.view())) s.assign("null");
+      if (plat::is_null_word(s.view())) s.assign("null");
     if (!dbio::read_ok(r, dbio::OnBad::warn)) {
       // A file that ends early leaves the names after its last one standard: the user hears
       // which class line it ends in or before.

@@ -37,11 +37,11 @@ void GwInput::word(std::string_view what) {
 }
 
 void GwInput::skip(std::string_view what) {
-  if (!f_.skip_line()) fail("the file ends before " + std::string(what));
+  if (!f_.skip_line()) fail(dbio::file_ends_before(what));
 }
 
 void GwInput::finish(plat::ListReader& r, std::string_view what) {
-  if (!finish_or_end(r, what)) fail("the file ends before " + std::string(what));
+  if (!finish_or_end(r, what)) fail(dbio::file_ends_before(what));
 }
 
 bool GwInput::finish_or_end(plat::ListReader& r, std::string_view what) {

@@ -6,6 +6,7 @@
 #include "gwflow/gwflow_input.h"
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_stages.h"
+#include "input/record_check.h"
 #include "platform/unit_numbers.h"
 
 using namespace gwflow_module;
@@ -54,7 +55,7 @@ void assign_link_lines(const GwInput& f, const std::vector<LinkLine>& lines, con
   for (int u = listed.lbound(); u <= listed.ubound(); ++u) {
     if (listed(u) != 1) continue;
     if (next >= lines.size()) {
-      f.fail("the file ends before the links of " + unit_word + " " + std::to_string(u));
+      f.fail(dbio::file_ends_before("the links of " + unit_word + " " + std::to_string(u)));
     }
     double shares = 0.0;
     for (bool first = true; next < lines.size() && (first || lines[next].unit == u); first = false, ++next) {
@@ -153,7 +154,7 @@ void huc12_hrus() {
   std::vector<std::pair<int, int>> members;
   std::size_t next = 0;
   for (int h = 1; h <= nout; ++h) {
-    if (next >= lines.size()) f.fail("the file ends before the HRUs of HUC12 " + std::to_string(h));
+    if (next >= lines.size()) f.fail(dbio::file_ends_before("the HRUs of HUC12 " + std::to_string(h)));
     for (; next < lines.size() && lines[next].code == huc12_code(h); ++next) {
       members.push_back({h, checked_number({f.name(), lines[next].line}, lines[next].hru, 1, nhru, "HRU")});
     }
@@ -192,7 +193,7 @@ void huc12_cells() {
   std::size_t next = 0;
   for (int h = 1; h <= nout; ++h) {
     if (huc12_use(h) != 1) continue;
-    if (next >= lines.size()) f.fail("the file ends before the cells of HUC12 " + std::to_string(h));
+    if (next >= lines.size()) f.fail(dbio::file_ends_before("the cells of HUC12 " + std::to_string(h)));
     for (; next < lines.size() && lines[next].code == huc12_code(h); ++next) {
       const int cell = input_cell({f.name(), lines[next].line}, lines[next].cell, "cell", NoCell::zero);
       if (cell == 0 || cell_in_huc12(cell) == 1) continue;
@@ -230,7 +231,7 @@ void cell_hru_links() {
   std::vector<std::vector<GWFLOW_CELL_HRU>> of_cell(static_cast<std::size_t>(c.ncell) + 1);
   std::size_t next = 0;
   for (int g = 1; g <= n; ++g) {
-    if (next >= lines.size()) f.fail("the file ends before link group " + std::to_string(g));
+    if (next >= lines.size()) f.fail(dbio::file_ends_before("link group " + std::to_string(g)));
     const long long given = lines[next].cell;
     const int cell = input_cell({f.name(), lines[next].line}, given, "cell");
     std::vector<GWFLOW_CELL_HRU>& links = of_cell[static_cast<std::size_t>(cell)];

@@ -58,8 +58,11 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
-      dbio::stop_line(f, "the file ends before the " + std::to_string(n) + " element-list entries of " + d.name.str());
+    // elem_tot counts the values written, as in the landscape units: a count of the elements a
+    // range names reads on beyond the line, which is named.
+    if (!check_range_count(r, f.path(), "unit " + d.name.str(), n, compact, 4, i < m) &&
+        !dbio::read_ok(r, dbio::OnBad::stop)) {
+      dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "element value") + " of " + d.name.str());
     }
     if (!element_list_expand(compact, max_elem, expanded))
       dbio::warn_line(f, "the element list of " + d.name.str() + " names elements outside 1 to " +

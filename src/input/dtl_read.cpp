@@ -7,6 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/dtl_db.h"
 #include "input/landuse_db.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/recall_module.h"
 #include "input/reservoir_db.h"
@@ -137,11 +138,19 @@ void read_res_rel_dtl() {
     for (int k = 1; k <= t.num_acts; ++k) {
       const auto& a = t.acts(k);
       if (!(a.act_type == "release")) continue;
+      // A weir or series that the file lacks released by the default weir, or nothing: it stops.
+      const dbio::Place at{input_file_names.decision_table.res_rel_dtl.trim(), a.line};
+      const std::string user = "action " + std::to_string(k) + " (release) of decision table " + t.name.str();
       if (a.option == "weir") {
         t.act_index(k) = dbio::find_name(db::res_weir, database_counts.weir_res_count, a.target_name.view());
+        dbio::require_named_record(at, user, {input_file_names.reservoir.weir_res.view(), database_counts.weir_res_count,
+                                              "weir"}, a.target_name.view(), t.act_index(k));
       } else if (a.option == "meas") {
         t.act_index(k) = dbio::find_name(recall_module::recall, database_counts.recall_entry_count,
                                          a.target_name.view());
+        dbio::require_named_record(at, user, {input_file_names.recall.recall_rec.view(),
+                                              database_counts.recall_entry_count, "recall series"},
+                                   a.target_name.view(), t.act_index(k));
       }
     }
   }
@@ -183,8 +192,7 @@ void read_scen_dtl_upd() {
     // A number that does not read stops the run naming it, rather than dropping the tables after it.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
-    if (!(u.typ == "basin") && !(u.typ == "lu_change"))
-      dbio::warn_line(f, "scheduled table " + u.name.str() + " has kind " + u.typ.str() +
-                             "; only \"basin\" and \"lu_change\" tables are run");
+    // A kind the time loop does not run left the table unrun with only a note; it stops.
+    dbio::require_choice(f.place(), "scheduled table " + u.name.str(), "its kind", u.typ.view(), {"basin", "lu_change"});
   }
 }

@@ -82,3 +82,33 @@ bool read_region_elements(dbio::InputFile& f, plat::Chr<16>& name, std::span<int
   }
   return more;
 }
+
+bool check_range_count(const plat::ListReader& r, std::string_view file, std::string_view unit, int count,
+                       std::vector<int>& compact, int fields_before, bool unit_follows) {
+  const int on_line = r.items_on_first_record() - fields_before;
+  if (!((r.iostat() != 0 || r.value_records() > 1) && count > 0 && on_line >= 1 && on_line < count)) return false;
+  std::string given;
+  bool range = false;
+  for (int c = 0; c < on_line && c < static_cast<int>(compact.size()); ++c) {
+    given += (c > 0 ? " " : "") + std::to_string(compact[static_cast<std::size_t>(c)]);
+    range = range || compact[static_cast<std::size_t>(c)] < 0;
+  }
+  if (!range) return false;
+  const std::string text = std::string(unit) + " gives elem_tot " + std::to_string(count) + ", but its line holds " +
+                           std::to_string(on_line) + " element values (" + given +
+                           "; a negative value closes a range): elem_tot counts the values written, not the "
+                           "elements a range names (write " + std::to_string(on_line) + ")";
+  const dbio::Place at{file, r.first_value_line()};
+  // Departure: the read would go on into the next unit's line; it stops there.
+  if (r.iostat() > 0 || (r.iostat() == 0 && unit_follows))
+    dbio::stop_at(at, text + "; the line after it was read as its elements");
+  if (r.iostat() == 0) {
+    // The list may go on over lines as written: it is read so, and named.
+    dbio::report(at, dbio::OnBad::warn, text + "; its further elements were taken from the line after it");
+    return false;
+  }
+  // At the end of the file the unit holds the elements its line names.
+  dbio::report(at, dbio::OnBad::warn, text);
+  compact.resize(std::min(compact.size(), static_cast<std::size_t>(on_line)));
+  return true;
+}

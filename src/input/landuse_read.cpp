@@ -74,9 +74,12 @@ void landuse_lum_read() {
         r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >> l.cons_practice >> l.urban >>
             l.urban_ro >> l.ovn_table >> l.tiledrain >> l.septic >> l.fstrip >> l.grassww >> l.bmpuser;
       },
-      [&lines](db::LANDUSE_DB&, int j, dbio::Place at) {
+      [&lines](db::LANDUSE_DB& l, int j, dbio::Place at) {
         if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
         lines[static_cast<std::size_t>(j)] = at.line;
+        // A method the urban load step does not know gave no urban loads without a word; it stops.
+        dbio::require_choice(at, "land use " + l.name.str(), "urb_ro", l.urban_ro.view(),
+                             {"buildup_washoff", "qern_reg", "null"});
       },
       dbio::named_layout("land use"));
   database_counts.landuse_count = n;

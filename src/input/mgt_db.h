@@ -2,6 +2,8 @@
 // default entry (blank text, zero numbers).
 #pragma once
 
+#include <string_view>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -15,6 +17,10 @@ struct TILLAGE_RECORD {
   float spare_4 = 0.f;
   float spare_5 = 0.f;
 };
+
+// The harvest types that the harvest step knows ("tree" harvests nothing by design).
+inline constexpr std::string_view harvest_types[] = {"biomass", "grain", "residue", "tree",
+                                                     "tuber",   "peanuts", "stripper", "picker"};
 
 struct HARVEST_RECORD {
   plat::Chr<40> name;

@@ -3,6 +3,7 @@
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 
 using database_counts_module::database_counts;
@@ -18,10 +19,17 @@ void tillage_til_read() {
 }
 
 void harv_ops_read() {
-  database_counts.harvest_count = dbio::read_table(
-      input_file_names.operations.harv_ops.view(), db::harvest_db, [](plat::ListReader& r, db::HARVEST_RECORD& h) {
+  database_counts.harvest_count = dbio::read_table_then(
+      input_file_names.operations.harv_ops.view(), db::harvest_db,
+      [](plat::ListReader& r, db::HARVEST_RECORD& h) {
         r >> h.name >> h.harv_type >> h.biomass_frac >> h.harv_eff >> h.bm_min;
-      }, dbio::numbers_only(dbio::named_layout("harvest operation")));
+      },
+      // A type the harvest step does not know harvested nothing (the Part's "any other"); it stops.
+      [](db::HARVEST_RECORD& h, int, dbio::Place at) {
+        dbio::require_choice(at, "harvest operation " + h.name.str(), "harv_type", h.harv_type.view(),
+                             db::harvest_types);
+      },
+      dbio::numbers_only(dbio::named_layout("harvest operation")));
 }
 
 void chem_app_ops_read() {

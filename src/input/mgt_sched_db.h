@@ -2,10 +2,20 @@
 // the automatic decision tables that run beside them. Indexed 0..count; schedule 0 is empty.
 #pragma once
 
+#include <string_view>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
 namespace db_module {
+
+// The operation codes the schedule step carries out, the change types of "cnup" (its option
+// name) and the water sources of ponded irrigation "irrp" (its method name).
+inline constexpr std::string_view schedule_op_codes[] = {
+    "plnt", "mons", "harv", "kill", "hvkl", "till", "irrm", "irpm", "irrp", "fert",
+    "pest", "graz", "cnup", "burn", "swep", "dwm",  "weir", "pudl", "skip"};
+inline constexpr std::string_view change_types[] = {"absval", "abschg", "pctchg", "relchg"};
+inline constexpr std::string_view pond_irrigation_sources[] = {"unlim", "null", "cha", "vkc", "res", "aqu"};
 
 struct SCHEDULED_OPERATION {
   plat::Chr<40> op_code;

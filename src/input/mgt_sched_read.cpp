@@ -11,6 +11,7 @@
 #include "input/named_record.h"
 #include "input/ops_db.h"
 #include "input/plant_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
@@ -35,12 +36,6 @@ bool has_crops(const plat::Chr<40>& name, int& ncrops) {
   return ncrops > 0;
 }
 
-// Ends a read that the schedule cannot do without: a value that does not convert, or the end
-// of the file, stops the run with the reader's message (file and line) and what was read.
-void read_or_stop(plat::ListReader& r, const std::string& what) {
-  const std::string note = " (" + what + ")";
-  if (!dbio::read_ok(r, dbio::OnBad::stop, note)) plat::stop(r.message() + note);
-}
 
 // Links an operation's names to the databases read before the schedules. A name of a record
 // that its database does not hold (or a database missing or empty) stops the run at the line:
@@ -107,7 +102,10 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
     auto& op = s.ops(k);
     plat::ListReader r(f.unit());
     r >> op.op_code >> op.month >> op.day >> op.heat_unit_frac >> op.option_name >> op.method_name >> op.value;
-    read_or_stop(r, "operation " + std::to_string(k) + " of schedule " + s.name.str() + " in the management schedules");
+    // An operation the schedule cannot do without: a value that does not convert, or the end of
+    // the file, stops the run naming the file and the line.
+    const std::string what = "operation " + std::to_string(k) + " of schedule " + s.name.str();
+    dbio::require_statement(f, r, what, false, " (" + what + " in the management schedules)");
     if (op.month < 0 || op.month > 12)
       dbio::stop_line(f, "month " + std::to_string(op.month) + " of operation " + std::to_string(k) +
                              " of schedule " + s.name.str() + " is not 0 to 12");
@@ -115,6 +113,15 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
       dbio::stop_line(f, "day " + std::to_string(op.day) + " of month " + std::to_string(op.month) +
                              " (operation " + std::to_string(k) + " of schedule " + s.name.str() +
                              ") is not a day of that month");
+    // A code the schedule step does not know did nothing on its date (the Part's "any other"); it
+    // stops, as does a "cnup" change type that set the curve number to its lower limit and an
+    // "irrp" source that served the paddy from outside.
+    dbio::require_choice(f.place(), what, "op_code", op.op_code.view(), db::schedule_op_codes);
+    if (op.op_code == "cnup")
+      dbio::require_choice(f.place(), what + " (cnup)", "the change type", op.option_name.view(), db::change_types);
+    if (op.op_code == "irrp")
+      dbio::require_choice(f.place(), what + " (irrp)", "the water source", op.method_name.view(),
+                           db::pond_irrigation_sources);
     op.day_of_year = schedule_day_of_year(op.month, op.day);
     op.sched_year = year;
     if (op.op_code == "skip") ++year;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/fchar.h"
 #include "platform/stop.h"
@@ -28,6 +31,15 @@ inline bool names_a_record(std::string_view name) {
   return !n.empty() && !is_null_name(n);
 }
 
+// How a database named for a record fails to give it, the one wording of every such message:
+// "is missing" (no file of the name), "holds no <records>" (a file there whose `count` is 0) or
+// "does not hold it" (`count` above 0).
+inline std::string database_state(std::string_view file, int count, std::string_view records = "records") {
+  if (count > 0) return "does not hold it";
+  if (!input_present(plat::rtrim(file))) return "is missing";
+  return "holds no " + std::string(records);
+}
+
 // Stops when `name` names a record and `index` (its position found in the database) is 0:
 // "<file> line <n>: <user> names <what> \"<name>\", but the <what> database \"<file>\" is
 // missing | holds no records | does not hold it".
@@ -37,17 +49,28 @@ inline void require_named_record(Place at, std::string_view user, const NamedDat
   // their defaults, as every reader of a switched-off class has it.
   if (index > 0 || !names_a_record(name) || !names_a_record(db.file)) return;
   const std::string file(plat::rtrim(db.file));
-  std::string state;
-  if (db.count > 0) {
-    state = "does not hold it";
-  } else if (!input_present(file)) {
-    state = "is missing";
-  } else {
-    state = "holds no records";
-  }
+  const std::string state = database_state(file, db.count);
   stop_at(at, std::string(user) + " names " + std::string(db.what) + " \"" + std::string(plat::rtrim(name)) +
                   "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state);
 }
+
+// A keyword whose words are a fixed set of choices (an operation code, a soil group, a decision
+// table's condition variable): a word that is none of them would switch the operation, rule or
+// class it names off, or pick a default, without a word. The run stops instead:
+// "<file> line <n>: <user> gives <field> \"<word>\", which is none of \"a\", \"b\" and \"c\"",
+// followed by "; " and `why` when given. A word that differs from a choice only in letter case
+// is told so. "null", or the file's own word for none, names nothing only where it is among the
+// choices. Words are compared as read, trailing blanks ignored.
+using Choices = std::span<const std::string_view>;
+bool is_choice(std::string_view word, Choices choices);
+void require_choice(Place at, std::string_view user, std::string_view field, std::string_view word, Choices choices,
+                    std::string_view why = {});
+inline void require_choice(Place at, std::string_view user, std::string_view field, std::string_view word,
+                           std::initializer_list<std::string_view> choices, std::string_view why = {}) {
+  require_choice(at, user, field, word, Choices(choices.begin(), choices.size()), why);
+}
+// "\"a\", \"b\" and \"c\"": the choices as the messages list them.
+std::string list_of_choices(Choices choices);
 
 // The same where only a database that holds records is searched: a database missing or empty
 // as a whole is the set-up's database check's, which stops where "file.cio" names it (the
@@ -66,7 +89,7 @@ inline void require_record_after_header(InputFile& f, std::string_view record) {
   const bool held = f.skip_title_header_lines() && f.count_lines() > 0;
   f.rewind();
   if (!held) {
-    stop_at({f.path(), 3}, "the file ends before its " + std::string(record) +
+    stop_at({f.path(), 3}, file_ends_before("its " + std::string(record)) +
                                "; a file that is there must hold it (every value would take its default)");
   }
 }

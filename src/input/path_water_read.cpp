@@ -8,6 +8,7 @@
 #include "input/database_counts_module.h"
 #include "input/path_water_db.h"
 #include "input/pathogen_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
@@ -42,7 +43,8 @@ void pathogens_pth_read() {
   for (int j = 1; j <= database_counts.pathogen_count; ++j) {
     const auto& p = db::pathogen_db(j);
     if (!p.name.blank() && !(p.theta > 0.f))
-      plat::stop(file.str() + ": the file ends before the temperature-adjustment theta of pathogen " + p.name.str() +
+      plat::stop(file.str() + ": " +
+                 dbio::file_ends_before("the temperature-adjustment theta of pathogen " + p.name.str()) +
                  " (it must be above 0)");
   }
 }

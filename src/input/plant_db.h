@@ -3,12 +3,19 @@
 // 0..count with the default record in element 0.
 #pragma once
 
+#include <string_view>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
 namespace db_module {
 
 // One plant species or cover, fields in file order.
+// The plant classes and growth triggers that the plant steps know.
+inline constexpr std::string_view plant_classes[] = {"warm_annual", "cold_annual", "perennial", "warm_annual_tuber",
+                                                     "cold_annual_tuber"};
+inline constexpr std::string_view growth_triggers[] = {"temp_gro", "moisture_gro"};
+
 struct PLANT_DB_RECORD {
   plat::Chr<40> name;            // plant name; records are found by it
   plat::Chr<18> plant_class;     // "warm_annual", "cold_annual", "perennial", "warm_annual_tuber", "cold_annual_tuber"

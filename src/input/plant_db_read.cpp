@@ -97,7 +97,14 @@ db::PLANT_COMMUNITY_INI default_community() {
 }  // namespace
 
 void plants_plt_read() {
-  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::named_layout("plant", dbio::layout_on(plat::PLANT_DB_UNIT)));
+  // A class or trigger the plant steps do not know left the plant without dormancy, root and
+  // harvest behaviour (the Part's "any other"); it stops.
+  auto known_class = [](db::PLANT_DB_RECORD& p, int, dbio::Place at) {
+    dbio::require_choice(at, "plant " + p.name.str(), "plant_class", p.plant_class.view(), db::plant_classes);
+    dbio::require_choice(at, "plant " + p.name.str(), "growth_trigger", p.growth_trigger.view(), db::growth_triggers);
+  };
+  const int n = dbio::read_table_then(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields,
+                                      known_class, dbio::named_layout("plant", dbio::layout_on(plat::PLANT_DB_UNIT)));
   // A perennial reaches maturity in one year at the least.
   for (int i = 1; i <= n; ++i)
     if (db::plant_db(i).years_to_maturity < 1) db::plant_db(i).years_to_maturity = 1;
@@ -212,6 +219,9 @@ void plant_ini_read() {
         eof = true;
         break;
       }
+      // A flag none of "y" and "n" started the plant as not growing without a word; it stops.
+      dbio::require_choice(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
+                           "the growing flag", e.growing.view(), {"y", "n"});
       // An entry with no plant of its name keeps plant record 1; without plants at all it
       // keeps the default record 0, so that it never names a record that does not exist.
       const int k = dbio::find_name(db::plant_db, nplants, e.name.view());

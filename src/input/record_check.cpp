@@ -1,6 +1,9 @@
 #include "input/record_check.h"
 
+#include <cctype>
 #include <string>
+
+#include "input/named_record.h"
 
 #include "platform/fchar.h"
 #include "platform/units.h"
@@ -20,6 +23,13 @@ std::string values_missing(int given, int count, const char* field) {
 
 }  // namespace
 
+std::size_t decimal_comma_at(std::string_view text) {
+  auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  for (std::size_t k = 1; k + 1 < text.size(); ++k)
+    if (text[k] == ',' && digit(text[k - 1]) && digit(text[k + 1])) return k;
+  return std::string_view::npos;
+}
+
 void check_record_not_short(const plat::ListReader& r, std::string_view file, const char* const* names, int count,
                             std::string_view what) {
   if (r.iostat() > 0 || r.value_records() == 0) return;
@@ -38,17 +48,22 @@ void check_record_not_cut(const plat::ListReader& r, std::string_view note) {
   // A record that runs on into further lines: the values of its first line alone are counted.
   if (r.value_records() > 1) {
     stop_at({r.file_name(), r.first_value_line()},
-            "the file ends inside the record that starts on this line and runs on into the lines after it: it holds "
-            "fewer than its " + std::to_string(count) + " values" + std::string(note));
+            file_ends_inside("the record that starts on this line and runs on into the lines after it") +
+                ": it holds fewer than its " + std::to_string(count) + " values" + std::string(note));
   }
   stop_at({r.file_name(), r.first_value_line()},
-          "the file ends inside this record: it " + values_missing(given, count, nullptr) + std::string(note));
+          file_ends_inside("this record") + ": it " + values_missing(given, count, nullptr) + std::string(note));
 }
 
 bool record_read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
   r.end();
   check_record_not_cut(r, note);
   return read_ok(r, on_bad, note);
+}
+
+void require_statement(const InputFile& f, plat::ListReader& r, std::string_view what, bool record,
+                       std::string_view note) {
+  if (!(record ? record_read_ok(r, OnBad::stop, note) : read_ok(r, OnBad::stop, note))) stop_file_ends_before(f, what);
 }
 
 void note_record_ends_early(const InputFile& f, const plat::ListReader& r, int given, const char* const* names,
@@ -66,11 +81,21 @@ void note_record_ends_early(const InputFile& f, const plat::ListReader& r, int g
 }
 
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what) {
-  // A word after the values is a note of the user's and passes, as in every table; a number
-  // there is a value too many (a decimal comma).
+  // A word or a number after the values is no field's and passes, as in every table; a number
+  // there in a line that holds a decimal comma ("0,05": a comma between two digits) is a value
+  // split in two, which moved every value after it up a field.
   if (!r.number_follows()) return;
+  const std::string_view text = r.record_text();
+  const std::size_t comma = decimal_comma_at(text);
+  if (comma == std::string_view::npos) return;
+  std::size_t b = comma, e = comma + 1;
+  while (b > 0 && text[b - 1] != ' ' && text[b - 1] != '\t') --b;
+  while (e < text.size() && text[e] != ' ' && text[e] != '\t') ++e;
+  const std::string given(text.substr(b, e - b));
+  std::string dotted = given;
+  dotted[comma - b] = '.';
   stop_at(at, std::string(what) + " holds more than its " + std::to_string(count) +
-                  " values; a decimal comma reads as two values (write 0.05, not 0,05)");
+                  " values; a decimal comma reads as two values (write " + dotted + ", not " + given + ")");
 }
 
 void check_no_values_left(const plat::ListReader& r, Place at, std::string_view what) {
@@ -92,13 +117,56 @@ std::string count_of(long long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
-void stop_file_ends_inside(const InputFile& f, std::string_view block) {
-  stop_line(f, "the file ends inside " + std::string(block));
-}
+std::string file_ends_before(std::string_view what) { return "the file ends before " + std::string(what); }
+
+std::string file_ends_inside(std::string_view block) { return "the file ends inside " + std::string(block); }
+
+void stop_file_ends_before(const InputFile& f, std::string_view what) { stop_line(f, file_ends_before(what)); }
+
+void stop_file_ends_before(Place at, std::string_view what) { stop_at(at, file_ends_before(what)); }
+
+void stop_file_ends_inside(const InputFile& f, std::string_view block) { stop_line(f, file_ends_inside(block)); }
 
 void stop_file_ends_inside_count(const InputFile& f, int count, std::string_view noun, int given) {
   stop_file_ends_inside(f, "the " + count_of(count, noun) + " its count announces (" + std::to_string(given) +
                                " given)");
+}
+
+bool is_choice(std::string_view word, Choices choices) {
+  const std::string_view w = plat::rtrim(word);
+  for (const std::string_view c : choices)
+    if (w == c || (c == "null" && plat::is_null_word(w))) return true;
+  return false;
+}
+
+std::string list_of_choices(Choices choices) {
+  std::string list;
+  for (std::size_t k = 0; k < choices.size(); ++k) {
+    if (k > 0) list += k + 1 == choices.size() ? " and " : ", ";
+    list += "\"" + std::string(choices[k]) + "\"";
+  }
+  return list;
+}
+
+void require_choice(Place at, std::string_view user, std::string_view field, std::string_view word, Choices choices,
+                    std::string_view why) {
+  if (is_choice(word, choices)) return;
+  const std::string_view w = plat::rtrim(word);
+  std::string message = std::string(user) + " gives " + std::string(field) + " \"" + std::string(w) +
+                        "\", which is none of " + list_of_choices(choices);
+  auto lower = [](std::string_view t) {
+    std::string l(t);
+    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return l;
+  };
+  for (const std::string_view c : choices) {
+    if (lower(c) == lower(w)) {
+      message += " (letter case counts: write \"" + std::string(c) + "\")";
+      break;
+    }
+  }
+  if (!why.empty()) message += "; " + std::string(why);
+  stop_at(at, message);
 }
 
 }  // namespace dbio

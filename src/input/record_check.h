@@ -1,8 +1,8 @@
 // Checks of records and blocks that must hold everything they announce: a record of numbers
-// that ends before its last field, a record that holds more values than its fields (a decimal
-// comma reads as two values), and a file that ends inside a record or inside a block whose size
-// it gave. Each would leave values at their defaults, or shift them, while the run uses the
-// record as read; each stops the run naming the file and the line.
+// that ends before its last field, a record whose decimal comma reads as two values, and a file
+// that ends inside a record or inside a block whose size it gave. Each would leave values at
+// their defaults, or shift them, while the run uses the record as read; each stops the run
+// naming the file and the line.
 #pragma once
 
 #include <string>
@@ -37,6 +37,14 @@ void check_record_not_cut(const plat::ListReader& r, std::string_view note = {})
 // False at the end of the file before the record's first value.
 bool record_read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {});
 
+// Ends a read statement that the file must hold (a count, a heading's values, an operation): a
+// value that does not convert stops the run by the list reader's message and `note`, and the end
+// of the file before the statement's values stops it with "<file> line <n>: the file ends before
+// <what>". With `record`, a record of a fixed number of values that the end of the file cuts
+// short stops as record_read_ok says.
+void require_statement(const InputFile& f, plat::ListReader& r, std::string_view what, bool record = false,
+                       std::string_view note = {});
+
 // A record whose missing tail keeps its defaults by design (the method codes and the basin
 // parameters): when the file ended after `given` of its `count` fields (`names`, file order), the
 // file, the line and the fields that keep their defaults are said on the console and in
@@ -44,13 +52,27 @@ bool record_read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {
 void note_record_ends_early(const InputFile& f, const plat::ListReader& r, int given, const char* const* names,
                             int count, std::string_view what);
 
-// Before the statement ends: a line that holds a number after the record's `count` fields stops
-// the run naming the line, and says that a decimal comma reads as two values (a word passes). `what` names the
-// record ("the record of aquifer aqu_main").
+// Before the statement ends: a line that holds a number after the record's `count` fields and a
+// decimal comma (a comma between two digits) stops the run naming the line, and says that the
+// decimal comma reads as two values. A word or a number after the fields of a line without one
+// passes, as in every table. `what` names the record ("the record of aquifer aqu_main").
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what);
+
+// Position of the first comma between two digits in a line (a decimal comma, "0,05"), npos when
+// there is none.
+std::size_t decimal_comma_at(std::string_view text);
 
 // The same where the record's fields are the items the statement has read so far.
 void check_no_values_left(const plat::ListReader& r, Place at, std::string_view what);
+
+// The one wording of a file that ends early: "the file ends before <what>" where a part it must
+// hold (a heading, a count, a record, a table) should begin, "the file ends inside <block>" where
+// it ends within a record or block it announced.
+std::string file_ends_before(std::string_view what);
+std::string file_ends_inside(std::string_view block);
+// Stops the run with "<file> line <n>: the file ends before <what>".
+[[noreturn]] void stop_file_ends_before(const InputFile& f, std::string_view what);
+[[noreturn]] void stop_file_ends_before(Place at, std::string_view what);
 
 // A file that ends inside a block whose size it announced (the conditions of a decision table,
 // the sources of an allocation object, the layers of a grid): the block's missing lines would be

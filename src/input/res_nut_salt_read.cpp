@@ -1,3 +1,4 @@
+#include "input/record_check.h"
 #include "input/res_nut_salt_read.h"
 
 #include <string>
@@ -46,7 +47,7 @@ void res_nutrient_read() {
     auto& x = db::res_nut(i);
     // A last record cut short by the end of the file never reached the check above.
     if (const std::string fault = theta_fault(x); !fault.empty())
-      plat::stop(file.str() + ": the file ends within record " + std::to_string(i) + ": " + fault);
+      plat::stop(file.str() + ": " + dbio::file_ends_inside("record " + std::to_string(i)) + ": " + fault);
     x.nsetlr1 /= 365.f;
     x.nsetlr2 /= 365.f;
     x.psetlr1 /= 365.f;

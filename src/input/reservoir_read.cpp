@@ -1,3 +1,4 @@
+#include "input/record_check.h"
 #include "input/reservoir_read.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ void read_cs_res() {
   // A record cut short by the end of the file never reached the check above.
   for (int j = 1; j <= database_counts.cs_res_count; ++j)
     if (const std::string fault = theta_fault(db::res_csdb(j)); !fault.empty())
-      plat::stop("cs_res: the file ends within record " + std::to_string(j) + ": " + fault);
+      plat::stop("cs_res: " + dbio::file_ends_inside("record " + std::to_string(j)) + ": " + fault);
 }
 
 // "reservoir.res_cs": rows placed by the "reservoir.res" record id in their first column.

@@ -111,6 +111,8 @@ void soils_sol_read() {
       // defaults under the soil's own name: it stops the run.
       if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil line of soil " + s.name.str() + ")")) break;
     }
+    // A group none of A to D gave the default conductivity and an unchanged curve number; it stops.
+    dbio::require_choice(f.place(), "soil " + s.name.str(), "hydgrp", s.hydgrp.view(), {"A", "B", "C", "D"});
     bool eof = false;
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());

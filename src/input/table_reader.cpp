@@ -16,7 +16,7 @@
 
 namespace dbio {
 
-bool is_null_name(std::string_view name) { return plat::same_text(name, "null"); }
+bool is_null_name(std::string_view name) { return plat::is_null_word(name); }
 
 bool input_present(std::string_view name) {
   return !is_null_name(name) && plat::file_exists(std::string(plat::rtrim(name)));

@@ -263,8 +263,8 @@ struct TableLayout {
   // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
   // twice stops the run naming both lines. Empty: the names are not checked.
   std::string_view named_records;
-  // Records of numbers without trailing text: a line that holds more values than the record's
-  // fields stops the run (a decimal comma reads as two values and shifts every later field).
+  // Records of numbers: a line that holds more values than the record's fields and a decimal
+  // comma stops the run (the comma reads as two values and shifts every later field).
   bool no_values_after_record = false;
 };
 
@@ -314,9 +314,9 @@ inline TableLayout numbers_only(TableLayout lay) {
   return lay;
 }
 
-// Stops the run when the single line of the record just read holds values after its fields:
-// "<file> line <n>: the record of <what> <name> holds more than its <n> values; a decimal comma
-// reads as two values (write 0.05, not 0,05)".
+// Stops the run when the single line of the record just read holds values after its fields and
+// a decimal comma: "<file> line <n>: the record of <what> <name> holds more than its <n>
+// values; a decimal comma reads as two values (write 0.56, not 0,56)".
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
                                   std::string_view name);
 

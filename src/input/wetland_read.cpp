@@ -1,3 +1,4 @@
+#include "input/record_check.h"
 #include "input/wetland_read.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void gwflow_wetland_read(int n) {
     plat::ListReader r(f.unit());
     r >> skip >> thk;
     if (!dbio::read_ok(r, dbio::OnBad::warn, " (bed thickness kept at 0.25 m)")) {
-      dbio::warn_line(f, "the file ends before the bed thickness of wetland-hydrology record " + std::to_string(i) +
+      dbio::warn_line(f, dbio::file_ends_before("the bed thickness of wetland-hydrology record " + std::to_string(i)) +
                              "; the others keep 0.25 m");
       return;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/object_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
@@ -51,7 +52,7 @@ class LinkFile {
   dbio::Place place() const { return f_.place(); }
   [[noreturn]] void fail(std::string_view what) const { dbio::stop_at(place(), what); }
   [[noreturn]] void ends_before(std::string_view what) const {
-    plat::stop(name() + ": the file ends before " + std::string(what));
+    plat::stop(name() + ": " + dbio::file_ends_before(what));
   }
 
   // A text line read as one word; blank lines before it are passed over with it.

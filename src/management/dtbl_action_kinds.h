@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "management/decision_table_module.h"
 #include "plant/plant_module.h"
@@ -16,6 +17,8 @@ enum class DtblAct {
 
 // The kind of an action type text (trailing blanks ignored); none for an unknown text.
 DtblAct dtbl_action_kind(std::string_view type);
+// The action types the executor knows, in the order in which they are compared.
+const std::vector<std::string_view>& dtbl_action_words();
 
 // One selected action: the table, the action and its object, and the counters it is limited by.
 struct DTBL_ACT {

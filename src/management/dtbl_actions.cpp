@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "hru/hru_module.h"
 #include "management/decision_tables.h"
@@ -53,6 +54,15 @@ plant_module::AUTO_OPERATIONS* hru_counters(int j, int pos, const decision_table
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& dtbl_action_words() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> w;
+    for (const auto& k : kKinds) w.push_back(k.name);
+    return w;
+  }();
+  return words;
+}
 
 DtblAct dtbl_action_kind(std::string_view type) {
   const std::string_view t = plat::rtrim(type);

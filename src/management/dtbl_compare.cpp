@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/stop.h"
 
@@ -116,6 +117,15 @@ bool dtbl_op_fails(DtblOp op, int value, int limit) { return fails(op, value, li
 
 void dtbl_alt_compare(int ic, float value, float limit) { compare_alts(ic, value, limit); }
 void dtbl_compare_int(int ic, int value, int limit) { compare_alts(ic, value, limit); }
+
+const std::vector<std::string_view>& dtbl_condition_words() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> w;
+    for (const auto& k : keywords) w.push_back(k.text);
+    return w;
+  }();
+  return words;
+}
 
 DtblVar dtbl_var_of(std::string_view keyword) {
   keyword = plat::rtrim(keyword);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "management/decision_table_module.h"
 
@@ -20,6 +21,8 @@ void dtbl_compare_int(int ic, int value, int limit);
 
 // The condition variable of a keyword (none for an unknown keyword).
 decision_table_module::DtblVar dtbl_var_of(std::string_view keyword);
+// The condition variables the evaluator knows.
+const std::vector<std::string_view>& dtbl_condition_words();
 
 // Resolves the keywords, limits and entries of table t read from `file`. A condition whose
 // variable needs an object type, a limit variable or a limit operator it lacks, a division by

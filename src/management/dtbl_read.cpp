@@ -1,6 +1,7 @@
 #include "management/dtbl_read.h"
 
 #include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
@@ -16,6 +17,7 @@
 #include "input/recall_module.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
+#include "management/dtbl_action_kinds.h"
 #include "management/dtbl_compare.h"
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
@@ -191,6 +193,89 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
   }
 }
 
+// The words of the tables of one file: a condition variable, an alternative's entry, an action
+// type, an outcome flag, and the limit variables and options whose words are a fixed set. A word
+// that is none of its choices made the condition, entry or action do nothing (the Part's "any
+// other") or take a default; the run stops at its line instead. Release tables are read by
+// their option: their action type is "release".
+void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
+  using decision_table_module::DtblVar;
+  static constexpr std::string_view entries[] = {"-", "<", ">", "<=", ">=", "=", "/=", "/"};
+  static constexpr std::string_view flags[] = {"y", "n"};
+  static constexpr std::string_view release_options[] = {"rate", "rate_pct", "inflo_rate", "inflo_frac",
+                                                         "ab_emer", "days", "dyrt", "dyrt1", "inflo_targ",
+                                                         "irrig_dmd", "weir", "meas"};
+  const std::vector<std::string_view>& vars = dtbl_condition_words();
+  const std::vector<std::string_view>& kinds = dtbl_action_words();
+  const dbio::Choices var_words(vars.data(), vars.size());
+  const dbio::Choices kind_words(kinds.data(), kinds.size());
+  const std::string_view f = plat::rtrim(file);
+  auto cut = [](std::string_view word) {
+    return plat::rtrim(word).empty() ? "an unquoted \"/\" or \"/=\" ends the reading of its line: write it in quotes"
+                                     : "";
+  };
+  for (int i = 1; i <= n && set.in_bounds(i); ++i) {
+    const DECISION_TABLE& t = set(i);
+    const std::string table = "decision table " + t.name.str();
+    for (int ic = 1; ic <= t.num_conds && t.conds.in_bounds(ic); ++ic) {
+      const auto& c = t.conds(ic);
+      const dbio::Place at{f, c.line};
+      const std::string user = table + ", condition " + std::to_string(ic);
+      dbio::require_choice(at, user, "var", c.var.view(), var_words);
+      const std::string of = user + " (" + std::string(c.var.trim()) + ")";
+      switch (dtbl_var_of(c.var.view())) {
+        case DtblVar::soil_water:
+          dbio::require_choice(at, of, "limit_var", c.limit_var.view(), {"wp", "fc", "ul"});
+          break;
+        case DtblVar::plant_gro: dbio::require_choice(at, of, "limit_var", c.limit_var.view(), flags); break;
+        case DtblVar::hyd_soil_group:
+          dbio::require_choice(at, of, "limit_var", c.limit_var.view(), {"A", "B", "C", "D"});
+          break;
+        default: break;
+      }
+      for (int k = 1; k <= t.num_alts; ++k) {
+        const std::string_view e = t.alt_entries(ic, k).view();
+        dbio::require_choice(at, user, "the entry of alternative " + std::to_string(k), e, entries, cut(e));
+      }
+    }
+    for (int ia = 1; ia <= t.num_acts && t.acts.in_bounds(ia); ++ia) {
+      const auto& a = t.acts(ia);
+      const dbio::Place at{f, a.line};
+      const std::string user = table + ", action " + std::to_string(ia);
+      const std::string of = user + " (" + std::string(a.act_type.trim()) + ")";
+      const std::string_view opt = a.option.view();
+      if (release) {
+        dbio::require_choice(at, user, "act_type", a.act_type.view(), {"release"});
+        dbio::require_choice(at, of, "option", opt, release_options);
+        const std::string with = of + ", option " + std::string(plat::rtrim(opt));
+        if (plat::same_text(opt, "days") || plat::same_text(opt, "dyrt")) {
+          dbio::require_choice(at, with, "target_name", a.target_name.view(), {"null", "pvol", "evol"});
+        } else if (plat::same_text(opt, "dyrt1")) {
+          dbio::require_choice(at, with, "target_name", a.target_name.view(), {"con1", "con2", "con3"});
+        } else if (plat::same_text(opt, "irrig_dmd")) {
+          dbio::require_choice(at, with, "target_name", a.target_name.view(), {"wro", "hru"});
+        }
+      } else {
+        dbio::require_choice(at, user, "act_type", a.act_type.view(), kind_words);
+        switch (dtbl_action_kind(a.act_type.view())) {
+          case DtblAct::divert:
+            dbio::require_choice(at, of, "option", opt, {"flo_cms", "min_cms", "all_flo", "min_frac", "recall"});
+            break;
+          case DtblAct::flow_control:
+            dbio::require_choice(at, of, "option", opt, {"min_cms", "all_flo", "min_frac"});
+            break;
+          case DtblAct::tile_control: dbio::require_choice(at, of, "option", opt, {"min_flo"}); break;
+          default: break;
+        }
+      }
+      for (int k = 1; k <= t.num_alts; ++k) {
+        const std::string_view o = t.act_outcomes(ia, k).view();
+        dbio::require_choice(at, user, "the outcome of alternative " + std::to_string(k), o, flags, cut(o));
+      }
+    }
+  }
+}
+
 bool not_wro(const decision_table_module::DTBL_CONDITION& c) {
   return c.key != decision_table_module::DtblVar::irr_demand_wro;
 }
@@ -202,6 +287,7 @@ void dtbl_lum_read() {
   const std::string_view file = input_file_names.decision_table.lum_dtl.view();
   auto& set = dt::lum_dtbls;
   const int n = dtbl_file_read(file, set, false);
+  require_table_words(set, n, file, false);
   for (int i = 1; i <= n; ++i) prepare_lum_table(set(i));
   dtbl_resolve_set(set, n, plat::rtrim(file));
   report_missing_objects(set, n, file, not_wro);
@@ -212,6 +298,7 @@ void flo_con_dtl_read() {
   const std::string_view file = input_file_names.decision_table.flo_con_dtl.view();
   auto& set = dt::flo_con_dtbls;
   const int n = dtbl_file_read(file, set, true);
+  require_table_words(set, n, file, false);
   const auto& recall = recall_module::recall;
   const int nrec = database_counts.recall_entry_count;
   for (int i = 1; i <= n; ++i) {
@@ -247,6 +334,8 @@ void flo_con_dtl_read() {
 
 void dtbl_resolve_read_sets() {
   const auto& names = input_file_names.decision_table;
+  require_table_words(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), true);
+  require_table_words(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), false);
   dtbl_resolve_set(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.trim());
   dtbl_resolve_set(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.trim());
   report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), not_wro);

@@ -191,6 +191,9 @@ bool read_object(dbio::InputFile& f, int i) {
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
+  // A word none of "y" and "n" left an object without a channel source unrun (the Part's "any
+  // other value"); it stops, as do the source, demand, return and receiver words below.
+  dbio::require_choice(f.place(), "water-allocation object " + w.name.str(), "cha_ob", w.cha_ob.view(), {"y", "n"});
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
   dbio::bounded_count(f.place(), w.dmd_count, 0, most, "demand count of " + w.name.str(), limit);
   w.src.allocate(1, w.src_count);
@@ -215,6 +218,8 @@ bool read_object(dbio::InputFile& f, int i) {
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.num = k;
+    dbio::require_choice(f.place(), "source " + std::to_string(k) + " of " + w.name.str(), "typ", s.typ.view(),
+                         {"cha", "res", "aqu", "div", "unl"});
     check_source(f, s);
     if (s.typ == "cha") {
       w.cha_num = s.ob_num;
@@ -245,6 +250,14 @@ bool read_object(dbio::InputFile& f, int i) {
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
+    const std::string demand = "demand " + std::to_string(k) + " of " + w.name.str();
+    const dbio::Place at{f.path(), line};
+    dbio::require_choice(at, demand, "typ", d.typ.view(), {"hru", "muni", "divert"});
+    dbio::require_choice(at, demand, "treat_typ", d.treat_typ.view(), {"out", "treat", "recall", "null"});
+    dbio::require_choice(at, demand, "rcv_typ", d.rcv_typ.view(), {"cha", "res", "aqu", "null"});
+    for (int m = 1; m <= d.src_count; ++m)
+      dbio::require_choice(at, demand + ", source entry " + std::to_string(m), "comp", d.dmd_src(m).comp.view(),
+                           {"y", "n"});
     for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa})
       (*out)(i).dmd(k).src.allocate(1, d.src_count);
     resolve_demand(f, d);
@@ -285,11 +298,11 @@ bool read_object(dbio::InputFile& f, int i) {
       wa::div_vol_cum.allocate(1, nrec, 0.f);
       wa::div_withdr_cum.allocate(1, nrec, 0.f);
     }
-    if (!f.skip_line()) dbio::stop_line(f, "end of file before the diversion lag line");
+    if (!f.skip_line()) dbio::stop_file_ends_before(f, "the diversion lag line");
     float lag = 0.f;
     plat::ListReader r(f.unit());
     r >> lag;
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "end of file before the diversion lag line");
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_before(f, "the diversion lag line");
     wa::div_lag_factor = std::exp(-1.f / (lag + 1.e-6f));
   }
   return true;

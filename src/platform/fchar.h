@@ -19,6 +19,16 @@ inline std::string_view rtrim(std::string_view s) {
 // Equality with trailing blanks ignored on both sides.
 inline bool same_text(std::string_view a, std::string_view b) { return rtrim(a) == rtrim(b); }
 
+// "null", the word of every input for nothing, in any letter case ("NULL", "Null"); trailing
+// blanks ignored.
+inline bool is_null_word(std::string_view name) {
+  name = rtrim(name);
+  if (name.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((name[i] | 0x20) != "null"[i]) return false;
+  return true;
+}
+
 // A mutable view of a fixed-length character field, for readers that fill fields of any length.
 struct CharRef {
   char* p;

@@ -237,12 +237,15 @@ struct ListReader::State {
 
   void bad_value(std::string_view text_read, const char* what) {
     iostat = kBadValue;
-    msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what +
-          " (field " + std::to_string(item) + ")" + decimal_comma_note(text_read);
+    const std::string cannot = "cannot read \"" + std::string(text_read) + "\" as " + what + " (field " +
+                               std::to_string(item) + ")";
+    const std::string comma = decimal_comma_note(text_read);
+    msg = "Error reading " + where() + ": " + (comma.empty() ? cannot : comma + ", and so " + cannot);
   }
 
   // A number that does not fit its field, in a record holding a decimal comma ("120,5"): the
-  // comma split that value in two and shifted the values after it, which the message says.
+  // comma split that value in two and moved the values after it up a field, so the fault lies
+  // in the field of the comma, which the message names first.
   std::string decimal_comma_note(std::string_view text_read) const {
     double x = 0.0;
     if (!parse_real(text_read, x)) return {};
@@ -254,7 +257,13 @@ struct ListReader::State {
       const std::string_view given = rec.substr(b, e - b);
       std::string dotted(given);
       dotted[k - b] = '.';
-      return "; \"" + std::string(given) + "\" reads as two values, as a comma separates values: write " + dotted;
+      // Its place on the line: the values before it, each ended by blanks or a comma.
+      int field = 1;
+      for (std::size_t i = 0; i < b; ++i)
+        if (!is_separator(rec[i]) && (i + 1 == b || is_separator(rec[i + 1]))) ++field;
+      return "\"" + std::string(given) + "\" (field " + std::to_string(field) +
+             " of the line) reads as two values, as a comma separates values (write " + dotted +
+             "), and moves every value after it up a field";
     }
     return {};
   }
@@ -511,11 +520,13 @@ ListReader& ListReader::operator>>(bool& v) {
   return *this;
 }
 
+// "null" in any letter case is read as "null", so that every comparison of a text value with
+// the word for nothing holds alike in every input.
 ListReader& ListReader::operator>>(CharRef v) {
   ++s_->item;
   std::string_view t;
   bool q = false;
-  if (s_->next(t, q) == 1) v.assign(t);
+  if (s_->next(t, q) == 1) v.assign(is_null_word(t) ? std::string_view("null") : t);
   return *this;
 }
 
@@ -523,7 +534,7 @@ ListReader& ListReader::operator>>(std::string& v) {
   ++s_->item;
   std::string_view t;
   bool q = false;
-  if (s_->next(t, q) == 1) v.assign(t);
+  if (s_->next(t, q) == 1) v.assign(is_null_word(t) ? std::string_view("null") : t);
   return *this;
 }
 
@@ -567,6 +578,10 @@ bool ListReader::number_follows() const {
   std::size_t e = k;
   while (e < n && !is_separator(s.rec[e])) ++e;
   return e > k && parse_real(s.rec.substr(k, e - k), x);
+}
+
+std::string_view ListReader::record_text() const {
+  return s_->have_record ? std::string_view(s_->rec) : std::string_view();
 }
 
 std::string ListReader::message() const { return s_->iostat == 0 ? std::string() : s_->msg; }

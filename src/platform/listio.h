@@ -89,6 +89,8 @@ class ListReader {
   // The next value of the record (before the statement ends) is a number: a word after the
   // values (a note, a gauge name) is not.
   bool number_follows() const;
+  // The text of the record (line) the statement reads now; empty before its first record.
+  std::string_view record_text() const;
   // Ends the statement: the rest of the current line is skipped. Returns iostat().
   int end();
 

@@ -54,11 +54,11 @@ namespace {
 // Reads one condition line: its count, then that many conditions (variable, operator, limit)
 // and the line's own value. Counts and values that are missing or do not read stop the run.
 void read_conditions(dbio::InputFile& f, int& nconds, plat::Array1<rm::RES_COND>& conds, float& value,
-                     std::string_view what) {
+                     std::string_view what, bool row) {
   {
     plat::ListReader r(f.unit());
     r >> nconds;
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before the " + std::string(what));
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_before(f, "the " + std::string(what));
   }
   dbio::bounded_count(f.place(), nconds, 0, dbio::values_in_file_at_most(f.path()),
                       "condition count of the " + std::string(what), "the values the file can hold");
@@ -68,7 +68,17 @@ void read_conditions(dbio::InputFile& f, int& nconds, plat::Array1<rm::RES_COND>
   r >> nconds;
   for (int k = 1; k <= nconds; ++k) r >> conds(k).var >> conds(k).op >> conds(k).lim;
   r >> value;
-  if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends inside the " + std::string(what));
+  if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_inside(f, "the " + std::string(what));
+  // A variable the selection does not compare was passed over, and an operator it does not know
+  // never failed (the Part's "any other"): both stop. A row compares the storage and the inflow.
+  for (int k = 1; k <= nconds; ++k) {
+    const std::string user = "condition " + std::to_string(k) + " of the " + std::string(what);
+    if (row)
+      dbio::require_choice(f.place(), user, "its variable", conds(k).var.view(), {"stor", "inflo"});
+    else
+      dbio::require_choice(f.place(), user, "its variable", conds(k).var.view(), {"stor", "inflo", "pdsi", "day"});
+    dbio::require_choice(f.place(), user, "its operator", conds(k).op.view(), {"<", ">", "<=", ">=", "=", "/="});
+  }
 }
 
 }  // namespace
@@ -97,7 +107,7 @@ void res_conds_dat_read() {
     {
       plat::ListReader r(f.unit());
       r >> t.name >> t.nsets >> t.ntables;
-      if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before table " + std::to_string(i));
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_before(f, "table " + std::to_string(i));
     }
     dbio::bounded_count(f.place(), t.nsets, 0, most, "condition-set count of " + t.name.str(),
                         "the values the file can hold");
@@ -107,7 +117,7 @@ void res_conds_dat_read() {
     for (int s = 1; s <= t.nsets; ++s) {
       auto& set = t.sets(s);
       read_conditions(f, set.nconds, set.conds, set.tbl_num,
-                      "condition set " + std::to_string(s) + " of " + t.name.str());
+                      "condition set " + std::to_string(s) + " of " + t.name.str(), false);
       // The set names its release table counted from 0.
       const int tbl = static_cast<int>(set.tbl_num);
       if (tbl < 0 || tbl >= t.ntables)
@@ -122,7 +132,7 @@ void res_conds_dat_read() {
         plat::ListReader r(f.unit());
         r >> tab.nrows;
         if (!dbio::read_ok(r, dbio::OnBad::stop))
-          dbio::stop_line(f, "the file ends before release table " + std::to_string(k) + " of " + t.name.str());
+          dbio::stop_file_ends_before(f, "release table " + std::to_string(k) + " of " + t.name.str());
       }
       dbio::bounded_count(f.place(), tab.nrows, 0, most,
                           "row count of release table " + std::to_string(k) + " of " + t.name.str(),
@@ -131,7 +141,7 @@ void res_conds_dat_read() {
       for (int j = 1; j <= tab.nrows; ++j) {
         auto& row = tab.rows(j);
         read_conditions(f, row.nconds, row.conds, row.rel_vol,
-                        "row " + std::to_string(j) + " of release table " + std::to_string(k) + " of " + t.name.str());
+                        "row " + std::to_string(j) + " of release table " + std::to_string(k) + " of " + t.name.str(), true);
       }
     }
   }

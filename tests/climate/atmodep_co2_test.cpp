@@ -13,6 +13,7 @@
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "support/stop_capture.h"
 
 namespace {
 
@@ -158,12 +159,13 @@ TEST_F(Deposition, FileCutInsideAStationLeavesIndexableZeros) {
   }
 }
 
-TEST_F(Deposition, UnknownTimeCodeAndMissingFileLeaveDefaults) {
+// A time code none of "aa", "mo" and "yr" would read no station and deposit nothing: it stops
+// naming the file, the line, the code and its choices. A missing file leaves the defaults.
+TEST_F(Deposition, UnknownTimeCodeStopsAndMissingFileLeavesDefaults) {
   put("atmodep.cli", "t\nh\n2 dy 1 2000 3\nx\n1\n");
-  atmodep_cli_read();
-  EXPECT_EQ(database_counts_module::database_counts.atmodep_count, 2);
-  EXPECT_TRUE(atmodep_names(1).blank());
-  EXPECT_FLOAT_EQ(atmodep(2).nh4_rain, 0.f);
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { atmodep_cli_read(); }),
+                                 "atmodep.cli line 3: the deposition record gives its time code \"dy\", which is "
+                                 "none of \"aa\", \"mo\" and \"yr\"");
 
   input_file_module::input_file_names.climate.atmodep_cli = "null";
   atmodep_cli_read();

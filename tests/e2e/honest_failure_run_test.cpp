@@ -544,8 +544,9 @@ const Mistake mistakes[] = {
      "object.cnt: the object total of 17 is more than the 13 objects its type counts number; a count below 0 "
      "numbers no objects, and object.cnt gives hru -1"},
     {"decimal comma in an HRU area", "examples/basic", "hru.con", 3, 4, "120,5", nullptr, nullptr, nullptr, true,
-     "hru.con line 3: unreadable object data (cannot read \"285.0\" as an integer (field 8); \"120,5\" reads as "
-     "two values, as a comma separates values: write 120.5)"},
+     "hru.con line 3: unreadable object data (\"120,5\" (field 4 of the line) reads as two values, as a comma "
+     "separates values (write 120.5), and moves every value after it up a field, and so cannot read \"285.0\" as an "
+     "integer (field 8))"},
     {"absolute path in object.prt", "examples/basic", "object.prt", 0, 0, nullptr, "tot    cha_lower_tot.txt",
      "tot    /tmp/cha_lower_tot.txt", nullptr, true,
      "object.prt line 4: the output file name /tmp/cha_lower_tot.txt is a path, not a plain file name of the "
@@ -672,6 +673,104 @@ const Mistake mistakes[] = {
      nullptr, nullptr, nullptr, true,
      "weather-sta.cli line 4: station sta_measured names weather generator \"basic_wgm\", but the weather "
      "generator database \"weather-wgn.cli\" does not hold it"},
+    // ---- A word that is none of its choices: every keyword with a fixed set of words ----
+    // soils.sol line 3 is the soil line of silt_loam_3ly; its third value the hydrologic group.
+    {"hydrologic group misspelt in soils.sol", "examples/basic", "soils.sol", 3, 3, "Bx", nullptr, nullptr, nullptr,
+     true,
+     "soils.sol line 3: soil silt_loam_3ly gives hydgrp \"Bx\", which is none of \"A\", \"B\", \"C\" and \"D\""},
+    {"hydrologic group in lower case", "examples/basic", "soils.sol", 3, 3, "b", nullptr, nullptr, nullptr, true,
+     "soils.sol line 3: soil silt_loam_3ly gives hydgrp \"b\", which is none of \"A\", \"B\", \"C\" and \"D\" "
+     "(letter case counts: write \"B\")"},
+    // management.sch line 4 is operation 1 of schedule fert_2yr, line 17 operation 2 of rice_paddy.
+    {"operation code misspelt in management.sch", "examples/basic", "management.sch", 4, 1, "fret", nullptr, nullptr,
+     nullptr, true,
+     "management.sch line 4: operation 1 of schedule fert_2yr gives op_code \"fret\", which is none of \"plnt\", "
+     "\"mons\", \"harv\""},
+    {"ponded irrigation source misspelt in management.sch", "examples/basic", "management.sch", 17, 6, "unlimt",
+     nullptr, nullptr, nullptr, true,
+     "management.sch line 17: operation 2 of schedule rice_paddy (irrp) gives the water source \"unlimt\", which is "
+     "none of \"unlim\", \"null\", \"cha\", \"vkc\", \"res\" and \"aqu\""},
+    {"harvest type misspelt in harv.ops", "examples/basic", "harv.ops", 3, 2, "grian", nullptr, nullptr, nullptr, true,
+     "harv.ops line 3: harvest operation grain_harvest gives harv_type \"grian\", which is none of \"biomass\", "
+     "\"grain\", \"residue\", \"tree\", \"tuber\", \"peanuts\", \"stripper\" and \"picker\""},
+    {"plant class misspelt in plants.plt", "examples/basic", "plants.plt", 3, 2, "warm_anual", nullptr, nullptr,
+     nullptr, true,
+     "plants.plt line 3: plant corn gives plant_class \"warm_anual\", which is none of \"warm_annual\", "
+     "\"cold_annual\", \"perennial\", \"warm_annual_tuber\" and \"cold_annual_tuber\""},
+    {"growth trigger misspelt in plants.plt", "examples/basic", "plants.plt", 3, 3, "temp_gr", nullptr, nullptr,
+     nullptr, true,
+     "plants.plt line 3: plant corn gives growth_trigger \"temp_gr\", which is none of \"temp_gro\" and "
+     "\"moisture_gro\""},
+    // lum.dtl: line 7 is condition 1 of irr_dry_soil, line 12 its action.
+    {"condition variable misspelt in lum.dtl", "examples/basic", "lum.dtl", 7, 1, "soil_watr", nullptr, nullptr,
+     nullptr, true,
+     "lum.dtl line 7: decision table irr_dry_soil, condition 1 gives var \"soil_watr\", which is none of \"w_stress\""},
+    {"soil water base misspelt in lum.dtl", "examples/basic", "lum.dtl", 7, 4, "fcc", nullptr, nullptr, nullptr, true,
+     "lum.dtl line 7: decision table irr_dry_soil, condition 1 (soil_water) gives limit_var \"fcc\", which is none "
+     "of \"wp\", \"fc\" and \"ul\""},
+    {"alternative entry misspelt in lum.dtl", "examples/basic", "lum.dtl", 8, 7, "=>", nullptr, nullptr, nullptr,
+     true,
+     "lum.dtl line 8: decision table irr_dry_soil, condition 2 gives the entry of alternative 1 \"=>\", which is none "
+     "of \"-\", \"<\", \">\", \"<=\", \">=\", \"=\", \"/=\" and \"/\""},
+    {"action type misspelt in lum.dtl", "examples/basic", "lum.dtl", 12, 1, "irr_demnd", nullptr, nullptr, nullptr,
+     true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives act_type \"irr_demnd\", which is none of "
+     "\"manure_demand\", \"irr_demand\""},
+    {"outcome flag in capitals in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "Y", nullptr, nullptr, nullptr, true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"Y\", which is none "
+     "of \"y\" and \"n\" (letter case counts: write \"y\")"},
+    // res_rel.dtl line 8 is the one action of pond_rel.
+    {"release option misspelt in res_rel.dtl", "examples/basic", "res_rel.dtl", 8, 5, "dayz", nullptr, nullptr,
+     nullptr, true,
+     "res_rel.dtl line 8: decision table pond_rel, action 1 (release) gives option \"dayz\", which is none of "
+     "\"rate\", \"rate_pct\""},
+    {"release target misspelt in res_rel.dtl", "examples/basic", "res_rel.dtl", 8, 8, "pvl", nullptr, nullptr,
+     nullptr, true,
+     "res_rel.dtl line 8: decision table pond_rel, action 1 (release), option days gives target_name \"pvl\", which "
+     "is none of \"null\", \"pvol\" and \"evol\""},
+    {"release action type misspelt in res_rel.dtl", "examples/basic", "res_rel.dtl", 8, 1, "relase", nullptr,
+     nullptr, nullptr, true,
+     "res_rel.dtl line 8: decision table pond_rel, action 1 gives act_type \"relase\", which is none of "
+     "\"release\""},
+    // water_allocation.wro line 8 is demand 1 of farm_irr, line 6 its source 1.
+    {"demand type misspelt in water_allocation.wro", "examples/basic", "water_allocation.wro", 8, 2, "hur", nullptr,
+     nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 of farm_irr gives typ \"hur\", which is none of \"hru\", \"muni\" and "
+     "\"divert\""},
+    {"source type misspelt in water_allocation.wro", "examples/basic", "water_allocation.wro", 6, 2, "aq", nullptr,
+     nullptr, nullptr, true,
+     "water_allocation.wro line 6: source 1 of farm_irr gives typ \"aq\", which is none of \"cha\", \"res\", "
+     "\"aqu\", \"div\" and \"unl\""},
+    {"return treatment misspelt in water_allocation.wro", "examples/basic", "water_allocation.wro", 8, 7, "oot",
+     nullptr, nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 of farm_irr gives treat_typ \"oot\", which is none of \"out\", "
+     "\"treat\", \"recall\" and \"null\""},
+    // constituents.cs line 11: the other constituents, taken by position.
+    {"other constituent misspelt in constituents.cs", "examples/basic", "constituents.cs", 11, 3, "bron", nullptr,
+     nullptr, nullptr, true,
+     "constituents.cs: other constituent 3 is bron; the other-constituent processes need them in the order seo4 seo3 "
+     "boron"},
+    // landuse.lum line 3 is agrl_lum: its eighth value the urban runoff method.
+    {"urban runoff method misspelt in landuse.lum", "examples/basic", "landuse.lum", 3, 8, "nul", nullptr, nullptr,
+     nullptr, true,
+     "landuse.lum line 3: land use agrl_lum gives urb_ro \"nul\", which is none of \"buildup_washoff\", "
+     "\"qern_reg\" and \"null\""},
+    // plant.ini line 4 is the one plant of community corn_field: its second value the growing flag.
+    {"growing flag misspelt in plant.ini", "examples/basic", "plant.ini", 4, 2, "x", nullptr, nullptr, nullptr, true,
+     "plant.ini line 4: plant 1 of plant community corn_field gives the growing flag \"x\", which is none of \"y\" "
+     "and \"n\""},
+    // ---- "null" in any case, values after a record, counts of a range, decimal commas ----
+    {"NULL and Null in hru-data.hru", "examples/basic", "hru-data.hru", 0, 0, nullptr,
+     "past_start  null  null  field_small", "past_start  NULL  Null  field_small", nullptr, false, ""},
+    // aquifer.aqu line 3 with one value after its last field: no field takes it.
+    {"value after the last field of aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "3.0        5.0\n",
+     "3.0        5.0  7.5\n", nullptr, false, ""},
+    // Unit shallow names aquifers 1 to 3 by the two values "1 -3"; elem_tot 3 counts the elements.
+    {"aquifer unit counting the elements of its range", "examples/watershed", "aqu_catunit.def", 4, 4, "3", nullptr,
+     nullptr, nullptr, true,
+     "aqu_catunit.def line 4: unit shallow gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
+     "value closes a range): elem_tot counts the values written, not the elements a range names (write 2); the line "
+     "after it was read as its elements"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/database_counts_module.h"
@@ -56,7 +57,7 @@ TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
   EXPECT_EQ(t.act_outcomes(1, 2), "y");
   EXPECT_EQ(t.act_index(1), 2);  // the second weir record
   EXPECT_EQ(t.act_index(2), 2);  // the point source of that name
-  EXPECT_EQ(t.act_index(3), 0);  // no weir of that name
+  EXPECT_EQ(t.act_index(3), 1);  // the first weir record
   EXPECT_EQ(t.alt_hit.ubound(), 2);
 
   const auto& r = set(2);  // no conditions or alternatives
@@ -92,9 +93,16 @@ TEST_F(DecisionTables, ScheduledTableListFindsTablesByName) {
   EXPECT_EQ(u(1).typ, "lu_change");
   EXPECT_EQ(u(1).dtbl, 1);
   EXPECT_EQ(u(2).dtbl, 0);  // runs the empty table 0
-  std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 1) << d;  // the kind "river" is run by nobody
-  EXPECT_NE(d.find("river"), std::string::npos) << d;
+  EXPECT_EQ(u(3).typ, "basin");
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+  // A kind the time loop does not run would leave its table unrun: it stops at its line.
+  std::string text = test_support::read_file(dir_ / "scen_dtl.upd");
+  text.replace(text.find("3  basin"), 8, "3  river");
+  put("scen_dtl.upd", text);
+  input_test::reader_returns_or_stops_with(
+      [] { read_scen_dtl_upd(); },
+      "scen_dtl.upd line 6: scheduled table to_forest gives its kind \"river\", which is none of \"basin\" and "
+      "\"lu_change\"");
 }
 
 // A file that ends before the tables its count announces stops naming the file: the objects may
@@ -276,7 +284,10 @@ TEST_F(DecisionTables, UnreadableNumberStopsNamingFileLineAndField) {
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
-    put(file.name, text);
+    // The release tables take a release option; the others an action the executor knows.
+    std::string own = text;
+    if (std::string_view(file.name) != "res_rel.dtl") own.replace(own.find("release res"), 7, "rot_reset");
+    put(file.name, own);
     EXPECT_EQ(test_support::stop_status(file.read), -1);
     ASSERT_EQ(file.set->ubound(), 1);
     const auto& t = (*file.set)(1);
@@ -290,7 +301,7 @@ TEST_F(DecisionTables, UnreadableNumberStopsNamingFileLineAndField) {
     EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
     for (const auto& c : cases) {
       SCOPED_TRACE(c.expect);
-      put(file.name, dtl_text_with_token(text, c.line, c.token, "x7q"));
+      put(file.name, dtl_text_with_token(own, c.line, c.token, "x7q"));
       testing::internal::CaptureStdout();
       EXPECT_EQ(test_support::stop_status(file.read), 1);
       const std::string out = testing::internal::GetCapturedStdout();

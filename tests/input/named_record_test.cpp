@@ -62,6 +62,62 @@ TEST_F(NamedRecord, OnlyAHeldDatabaseIsSearched) {
       "landuse.lum line 3: land use a names x \"c\", but the x database \"plant.ini\" does not hold it");
 }
 
+// A keyword whose words are a fixed set of choices: a word that is none of them stops naming the
+// file, the line, the field, the word and the choices; "null" names nothing only where it is a
+// choice, in any letter case.
+TEST_F(NamedRecord, AWordThatIsNoneOfItsChoicesStopsNamingFieldWordAndChoices) {
+  struct Case {
+    const char* what;
+    const char* word;
+    bool with_null;        // "null" is among the choices
+    const char* why;       // the consequence said after the choices
+    const char* message;   // the stop's message, nullptr when the word passes
+  };
+  const Case cases[] = {
+      {"a choice", "B", false, "", nullptr},
+      {"trailing blanks do not count", "D     ", false, "", nullptr},
+      {"the first choice", "A", false, "", nullptr},
+      {"none of them", "Bx", false, "",
+       "soils.sol line 3: soil silt_loam gives hydgrp \"Bx\", which is none of \"A\", \"B\", \"C\" and \"D\""},
+      {"letter case counts", "b", false, "",
+       "gives hydgrp \"b\", which is none of \"A\", \"B\", \"C\" and \"D\" (letter case counts: write \"B\")"},
+      {"the consequence", "E", false, "its curve number would stay",
+       "\"C\" and \"D\"; its curve number would stay"},
+      {"blank is no choice", "", false, "", "soil silt_loam gives hydgrp \"\", which is none of"},
+      {"null where it is no choice", "null", false, "", "gives hydgrp \"null\", which is none of"},
+      {"null where it is a choice", "null", true, "", nullptr},
+      {"null in capitals where it is a choice", "NULL", true, "", nullptr},
+      {"the list names null", "nul", true, "", "\"C\", \"D\" and \"null\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = c.message == nullptr ? std::string() : c.message;
+    input_test::reader_returns_or_stops_with(
+        [&c] {
+          if (c.with_null) {
+            dbio::require_choice({"soils.sol", 3}, "soil silt_loam", "hydgrp", c.word, {"A", "B", "C", "D", "null"},
+                                 c.why);
+          } else {
+            dbio::require_choice({"soils.sol", 3}, "soil silt_loam", "hydgrp", c.word, {"A", "B", "C", "D"}, c.why);
+          }
+        },
+        message);
+  }
+  static constexpr std::string_view one[] = {"release"};
+  EXPECT_EQ(dbio::list_of_choices(one), "\"release\"");
+  EXPECT_TRUE(dbio::is_choice("release  ", one));
+  EXPECT_FALSE(dbio::is_choice("releases", one));
+}
+
+// The one wording of a database that does not give a named record.
+TEST_F(NamedRecord, TheStateOfADatabaseIsWordedInOnePlace) {
+  put("plants.plt", "plants\nname\n");
+  EXPECT_EQ(dbio::database_state("plants.plt", 2), "does not hold it");
+  EXPECT_EQ(dbio::database_state("plants.plt", 0), "holds no records");
+  EXPECT_EQ(dbio::database_state("plants.plt", 0, "entries"), "holds no entries");
+  EXPECT_EQ(dbio::database_state("plant.plt", 0), "is missing");
+}
+
 TEST(PrintedDigits, HalfAUnitOfTheLastDigit) {
   EXPECT_DOUBLE_EQ(dbio::half_last_digit("370.0"), 0.05);
   EXPECT_DOUBLE_EQ(dbio::half_last_digit("1188.24"), 0.005);

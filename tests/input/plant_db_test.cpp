@@ -373,13 +373,18 @@ TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
       {"starting residue of a second community", "communities\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc2 1 1\n"
        "frsd n 0 0 0 0 1 x7q\n",
        "file \"plant.ini\", line 6: cannot read \"x7q\" as a real number (field 8)"},
-      {"a word in the growing switch", "communities\nheader\nc1 1 1\nfrsd x7q 0 0 0 0 1 0\n", ""},
+      // The growing switch is a flag of "y" and "n": a word that is neither, whose first letter is
+      // the flag, would start the plant as not growing without a word.
+      {"a word in the growing switch", "communities\nheader\nc1 1 1\nfrsd x7q 0 0 0 0 1 0\n",
+       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"x\", which is none of \"y\" and "
+       "\"n\""},
+      {"yes in the growing switch", "communities\nheader\nc1 1 1\nfrsd yes 0 0 0 0 1 0\n", ""},
   };
   for (const auto& c : cases) {
     put("plant.ini", c.text);
     if (input_test::reader_returns_or_stops_with([] { plant_ini_read(); }, c.message)) {
       ASSERT_EQ(db::plant_communities.ubound(), 1) << c.what;
-      EXPECT_EQ(db::plant_communities(1).plants(1).growing, "x") << c.what;
+      EXPECT_EQ(db::plant_communities(1).plants(1).growing, "y") << c.what;
       EXPECT_FLOAT_EQ(db::plant_communities(1).plants(1).age_frac_init, 1.f) << c.what;
     }
   }

@@ -101,7 +101,7 @@ TEST_F(CutShortTableLine, UnreadableCountStopsAndCutShortTableIsLeftEmpty) {
 TEST_F(CutShortTableLine, TableCountBeyondTheFileStopsAtItsLine) {
   const std::string tables =
       "header\nheading\nkept 1 1 1\nconditions\nmonth null 0 null - 6 '<'\nactions\n"
-      "release res 0 low rate 1.0 2.0 null y\n";
+      "rot_reset hru 0 low null 1.0 2.0 null y\n";
   put("lum.dtl", "title\n1000000\n" + tables);
   input_test::reader_returns_or_stops_with(dtbl_lum_read, "lum.dtl line 2: the number of tables 1000000 exceeds");
   put("lum.dtl", "title\n4\n" + tables);

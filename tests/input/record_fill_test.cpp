@@ -29,8 +29,11 @@ TEST_F(RecordFill, AquiferRecordWithADecimalCommaStops) {
       {"1 a1 null 0,05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5",
        "aquifer.aqu line 3: the record of aquifer a1 holds more than its 18 values; a decimal comma reads as two "
        "values (write 0.05, not 0,05)"},
-      // A value after the last field is no trailing text of this file.
-      {"1 a1 null 0.05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5 7", "holds more than its 18 values"},
+      // A value after the last field, in a line without a decimal comma, is no field's and passes, as
+      // in every table.
+      {"1 a1 null 0.05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5 7", ""},
+      // Commas that separate values are no decimal commas.
+      {"1,a1,null,0.05,10,3,0.5,0.01,0.5,50,1,0.05,0.02,0.05,0.05,30,3,5", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -201,7 +204,7 @@ TEST_F(RecordFill, DatabaseRecordWithADecimalCommaStops) {
     const char* record;
     const char* message;  // empty: accepted
   };
-  const char* const comma = " values; a decimal comma reads as two values (write 0.05, not 0,05)";
+  const char* const comma = " values; a decimal comma reads as two values (write ";
   const Case cases[] = {
       {"tillage.til", tillage_til_read, "a 0.3 25 0 0 0", ""},
       {"tillage.til", tillage_til_read, "a 0,3 25 0 0 0",

@@ -104,23 +104,18 @@ TEST_F(Soils, NameIsCutToTwentyCharacters) {
 
 // A soil line that stops after the layer count takes its other fields from the next line, so
 // the layers shift by one line.
-TEST_F(Soils, ShortSoilLineTakesTheFirstLayerLine) {
+// A soil line of its name and layer count only takes the rest of its values from the first layer
+// line, whose depth then stands for the hydrologic group: that group is none of A to D, and the
+// run stops naming the line that gave it.
+TEST_F(Soils, ShortSoilLineTakesTheFirstLayerLineAndStopsOnItsGroup) {
   put("soils.sol",
       "title\nheader\n"
       "s1 2\n"
       "100 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
       "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
-  soils_sol_read();
-  ASSERT_EQ(database_counts.soil_count, 1);
-  const auto& s = db::soildb(1);
-  EXPECT_EQ(s.hydgrp, "100");
-  EXPECT_FLOAT_EQ(s.zmx, 1.2f);
-  EXPECT_FLOAT_EQ(s.anion_excl, 0.1f);
-  EXPECT_FLOAT_EQ(s.crk, 1.f);
-  EXPECT_EQ(s.texture, "1");
-  ASSERT_EQ(s.ly.ubound(), 2);
-  EXPECT_FLOAT_EQ(s.ly(1).z, 400.f);
-  expect_default_layer(s.ly(2));
+  input_test::reader_returns_or_stops_with(
+      [] { soils_sol_read(); },
+      "soils.sol line 4: soil s1 gives hydgrp \"100\", which is none of \"A\", \"B\", \"C\" and \"D\"");
 }
 
 TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {

@@ -17,6 +17,7 @@
 #include "input/dtl_read.h"
 #include "input/input_support.h"
 #include "input/path_water_db.h"
+#include "input/recall_module.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
@@ -52,8 +53,16 @@ class WaterBodyInput : public input_test::ProjectDir {
     read_sediment_res();
     res_nutrient_read();
     initial_res_read();
+    release_records();
     read_res_rel_dtl();
     res_conds_dat_read();
+  }
+  // The weirs and the recall series that the fixture "res_rel.dtl" names.
+  static void release_records() {
+    read_weir_res();
+    recall_module::recall.allocate(0, 1);
+    recall_module::recall(1).name = "inflow1";
+    database_counts.recall_entry_count = 1;
   }
   static void water_sets() {
     auto& pest = water_body_ini_module::pest_water_names;
@@ -305,7 +314,7 @@ TEST_F(WaterBodyInput, InitialSetsOfReservoirsAndWetlands) {
 }
 
 TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
-  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
+  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "weir.res", "res_rel.dtl",
                         "res_conds.dat", "reservoir.res"})
     copy_fixture(f);
   // The fixture's res_b names records that their files lack (the next test): here "null".
@@ -358,7 +367,7 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
 // A record that a file holding records lacks would run the reservoir or the wetland on that
 // file's defaults: the read stops at the record's line, naming the name and the file searched.
 TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
-  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
+  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "weir.res", "res_rel.dtl",
                         "res_conds.dat", "reservoir.res", "hydrology.wet", "wetland.wet"})
     copy_fixture(f);
   water_sets();
@@ -382,7 +391,9 @@ TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
 
 TEST_F(WaterBodyInput, ReleaseNameWithTheConditionPrefixIsSearchedOnlyThere) {
   copy_fixture("res_rel.dtl");
+  copy_fixture("weir.res");
   put("reservoir.res", "t\nh\n1 res_a null null ctbl_rel_rate null null\n2 res_b null null rel_rate null null\n");
+  release_records();
   read_res_rel_dtl();
   res_conds_dat_read();
   rm::res_ob.allocate(0, 2);
@@ -454,7 +465,7 @@ TEST_F(WaterBodyInput, ReleaseConditionErrors) {
 }
 
 TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
-  for (const char* f : {"initial.res", "hydrology.wet", "res_rel.dtl", "sediment.res", "nutrients.res",
+  for (const char* f : {"initial.res", "hydrology.wet", "weir.res", "res_rel.dtl", "sediment.res", "nutrients.res",
                         "wetland.wet"})
     copy_fixture(f);
   // The fixture's wet_lost names records that their files lack (the test above): here "null".
@@ -466,6 +477,7 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   water_sets();
   initial_res_read();
   read_hydrology_wet();
+  release_records();
   read_res_rel_dtl();
   read_sediment_res();
   res_nutrient_read();

@@ -23,6 +23,7 @@
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -70,7 +71,6 @@ TEST_F(WalloDay, DemandSharesAndDepthToVolume) {
       {"1 hru 1 irr_tbl 25 xx out null null 0 c 2 1 0.6 n 2 0.4 n", 1.f, 1000.f},  // 25 mm over 4 ha
       {"1 hru 1 irr_tbl 25 xx out null null 0 c 2 1 0.6 n 2 0.4 n", 0.f, 0.f},
       {"1 muni 0 rec1 0 xx out null null 0 c 2 1 0.6 n 2 0.4 n", 0.f, -100.f},  // today's series flow
-      {"1 town 0 ave_day 500 xx out null null 0 c 2 1 0.6 n 2 0.4 n", 0.f, 0.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.demand);
@@ -85,6 +85,17 @@ TEST_F(WalloDay, DemandSharesAndDepthToVolume) {
     EXPECT_FLOAT_EQ(src_out(1, 1).demand, 0.6f * c.expect);
     EXPECT_FLOAT_EQ(src_out(1, 2).demand, 0.4f * c.expect);
   }
+}
+
+// A demand type none of "hru", "muni" and "divert" would ask for nothing every day: the read
+// stops at the demand's line, naming the word and the types.
+TEST_F(WalloDay, UnknownDemandTypeStopsAtItsLine) {
+  test_support::expect_stop_with(
+      test_support::run_capturing_stop([&] {
+        read_wro(one_object("1 unl 0" + no_limit + "2 unl 0" + no_limit, 2,
+                            "1 town 0 ave_day 500 xx out null null 0 c 2 1 0.6 n 2 0.4 n\n", 1));
+      }),
+      "demand 1 of obj gives typ \"town\", which is none of \"hru\", \"muni\" and \"divert\"");
 }
 
 // One request to one source of each type, with the hand-computed volume taken.
