@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
 
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
@@ -26,6 +29,73 @@ struct REC {
 auto read_rec = [](plat::ListReader& r, REC& x) { r >> x.name >> x.n >> x.a >> x.b; };
 
 class TableReader : public input_test::ProjectDir {};
+
+// "null" names nothing in any letter case, read from a file or compared as a name.
+TEST_F(TableReader, NullIsReadWithoutRegardToCase) {
+  for (const char* w : {"null", "NULL", "Null", "nUlL  "}) {
+    SCOPED_TRACE(w);
+    EXPECT_TRUE(dbio::is_null_name(w));
+    EXPECT_FALSE(dbio::names_a_record(w));
+    plat::Chr<16> word;
+    plat::ListReader r{std::string_view(std::string(w) + " 1")};
+    r >> word;
+    EXPECT_EQ(word, "null");
+  }
+  EXPECT_FALSE(dbio::is_null_name("nul"));
+  EXPECT_FALSE(dbio::is_null_name("nulls"));
+}
+
+// Only a comma between two digits is a decimal comma: the one case in which a value after a
+// record's fields stops the run; a comma that separates values, or a value after the fields of
+// a line without a decimal comma, passes.
+TEST_F(TableReader, OnlyADigitCommaDigitIsADecimalComma) {
+  EXPECT_EQ(dbio::decimal_comma_at("a 0,05 10"), 3u);
+  EXPECT_EQ(dbio::decimal_comma_at("a, 0.05, 10"), std::string_view::npos);
+  // Between two numbers a separating comma without blanks looks the same: it stops only in a
+  // line that then holds a value too many (the RecordFill tests).
+  EXPECT_EQ(dbio::decimal_comma_at("a,0.05,10"), 6u);
+  EXPECT_EQ(dbio::decimal_comma_at("a 5, 10"), std::string_view::npos);
+  EXPECT_EQ(dbio::decimal_comma_at(""), std::string_view::npos);
+  struct Case {
+    const char* line;
+    const char* message;  // empty: passes
+  };
+  const Case cases[] = {
+      {"2.5 3.5", ""},
+      {"2.5 3.5 7", ""},  // a value after the fields
+      {"2.5 3.5 gauge", ""},  // a word after the fields
+      {"2,5 3.5", "x line 1: the record of y holds more than its 2 values; a decimal comma reads as two values "
+                  "(write 2.5, not 2,5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    input_test::reader_returns_or_stops_with(
+        [&c] {
+          plat::ListReader r{std::string_view(c.line)};
+          float a = 0.f, b = 0.f;
+          r >> a >> b;
+          dbio::check_no_values_left(r, {"x", 1}, 2, "the record of y");
+        },
+        c.message);
+  }
+}
+
+// The wording of a file that ends early is formed in one place.
+TEST_F(TableReader, TheEndsOfAFileAreWordedInOnePlace) {
+  EXPECT_EQ(dbio::file_ends_before("its line count"), "the file ends before its line count");
+  EXPECT_EQ(dbio::file_ends_inside("record 2"), "the file ends inside record 2");
+  put("counts.txt", "title\n");
+  input_test::reader_returns_or_stops_with(
+      [] {
+        dbio::InputFile f("counts.txt", dbio::INPUT_UNIT);
+        f.skip_line();
+        int n = 0;
+        plat::ListReader r(f.unit());
+        r >> n;
+        dbio::require_statement(f, r, "the count of sets");
+      },
+      "counts.txt line 1: the file ends before the count of sets");
+}
 
 TEST_F(TableReader, ReadsRecordsInFileOrderWithDefaultsInElementZero) {
   put("t.db",
