@@ -117,6 +117,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
                              ") is not a day of that month");
     op.day_of_year = schedule_day_of_year(op.month, op.day);
     op.sched_year = year;
+    op.line = f.line();
     if (op.op_code == "skip") ++year;
     link_operation(op, isched, k, f);
   }
