@@ -229,7 +229,7 @@ void calibration_cal_read() {
     // change otherwise takes the default definition. "null" for the definitions keeps the default.
     dbio::require_named_record({name, line.number}, "change " + std::to_string(i),
                                {input_file_module::input_file_names.calibration.cal_parms_cal.view(),
-                                cal::cal_parms_count, "parameter definition"},
+                                cal::cal_parms_count, "calibration parameter"},
                                c.name.view(), c.num_db);
     const int count = cal_object_count(cal::cal_parms(c.num_db).ob_typ.trim());
     if (c.num_elem > 0) {

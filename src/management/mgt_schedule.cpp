@@ -9,6 +9,7 @@
 #include "constituents/cs_soil_plant.h"
 #include "constituents/salt_loads.h"
 #include "control/input_file_module.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/curve_number.h"
 #include "hru/hru_module.h"
@@ -28,6 +29,7 @@
 #include "management/mgt_puddle.h"
 #include "management/mgt_tillage.h"
 #include "management/urban_module.h"
+#include "objects/objects_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_graze.h"
@@ -377,9 +379,10 @@ void mgt_schedule_plants_check() {
                                 " line " + std::to_string(op.line) + ": ";
       const std::string what = "operation " + std::to_string(k) + " (" + std::string(op.op_code.trim()) +
                                ") of schedule " + s.name.str() + " names plant \"" + std::string(plant) + "\", but ";
-      const auto& h = hru_module::hru(j);
-      const std::string hru_text = "HRU " + std::to_string(j) + " (" + h.name.str() + ", land use " +
-                                   h.land_use_mgt_c.str() + ")";
+      const auto& so = objects_module::spatial_object;
+      const int iob = object_counts_module::object_counts.first_hru + j - 1;
+      const std::string hru_text = "HRU " + std::to_string(j) + " (" + (so.in_bounds(iob) ? so(iob).name.str() + ", " : "") +
+                                   "land use " + hru_module::hru(j).land_use_mgt_c.str() + ")";
       if (com < 1 || !coms.in_bounds(com)) {
         plat::stop(where + what + hru_text + ", which follows the schedule, has no plant community; the " +
                    std::string(op.op_code.trim()) + " would do nothing");

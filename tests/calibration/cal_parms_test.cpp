@@ -187,7 +187,7 @@ TEST_F(CalParmsRead, ANameOrConditionThatNamesNothingStops) {
     const char* message;  // empty: the changes read
   } cases[] = {
       {"parameter misspelt", head + "cn3 pctchg -5 0 0 0 0 0 0 0 0\n",
-       "calibration.cal line 4: change 1 names parameter definition \"cn3\", but the parameter definition database "
+       "calibration.cal line 4: change 1 names calibration parameter \"cn3\", but the calibration parameter database "
        "\"cal_parms.cal\" does not hold it"},
       {"condition variable misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nlanduze = 0 agrl_lum\n",
        "calibration.cal line 5: condition 1 of change 1 (esco) tests variable \"landuze\", which is none of hsg, "
