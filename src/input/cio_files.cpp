@@ -28,10 +28,10 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
       {{n.connect.hru_con.ref(), "HRU connection file"},
        {n.connect.hru_lte_con.ref(), "hru_lte connection file"},
        {n.connect.rout_unit_con.ref(), "routing unit connection file"},
-       {n.connect.gwflow_con.ref(), "gwflow connection file"},
-       {n.connect.karstel_con.ref(), "KARSTEL connection file"},
+       {n.connect.gwflow_con.ref(), "gwflow connection file", CioNeed::made_by_the_run},
+       {n.connect.karstel_con.ref(), "KARSTEL connection file", CioNeed::made_by_the_run},
        {n.connect.aquifer_con.ref(), "aquifer connection file"},
-       {n.connect.aquifer2d_con.ref(), "2-D aquifer connection file"},
+       {n.connect.aquifer2d_con.ref(), "2-D aquifer connection file", CioNeed::not_read},
        {n.connect.channel_con.ref(), "channel connection file"},
        {n.connect.reservoir_con.ref(), "reservoir connection file"},
        {n.connect.recall_con.ref(), "recall connection file"},
@@ -58,7 +58,7 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
       {{n.routing_unit.rout_unit_def.ref(), "routing unit definition database"},
        {n.routing_unit.rout_unit_ele.ref(), "routing unit element database"},
        {n.routing_unit.rout_unit_rtu.ref(), "routing unit database"},
-       {n.routing_unit.rout_unit_dr.ref(), "routing unit delivery ratio database"}},
+       {n.routing_unit.rout_unit_dr.ref(), "routing unit delivery ratio database", CioNeed::not_read}},
       {{n.hru.hru_data_hru.ref(), "HRU data database"},
        {n.hru.hru_lte_hru.ref(), "hru_lte database"}},
       {{n.exco.exco_exc.ref(), "export coefficient database"},
@@ -76,12 +76,12 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
        {n.delratio.dr_salt_del.ref(), "salt delivery ratio database"}},
       {{n.aquifer.initial_aqu.ref(), "aquifer initial state database"},
        {n.aquifer.aquifer_aqu.ref(), "aquifer database"}},
-      {{n.herd.animal_hrd.ref(), "animal database"},
-       {n.herd.herd_hrd.ref(), "herd database"},
-       {n.herd.ranch_hrd.ref(), "ranch database"}},
+      {{n.herd.animal_hrd.ref(), "animal database", CioNeed::not_read},
+       {n.herd.herd_hrd.ref(), "herd database", CioNeed::not_read},
+       {n.herd.ranch_hrd.ref(), "ranch database", CioNeed::not_read}},
       {{n.water_allocation.water_allocation_wro.ref(), "water allocation file"},
-       {n.water_allocation.element_wro.ref(), "water allocation element file"},
-       {n.water_allocation.water_rights_wro.ref(), "water rights file"}},
+       {n.water_allocation.element_wro.ref(), "water allocation element file", CioNeed::not_read},
+       {n.water_allocation.water_rights_wro.ref(), "water rights file", CioNeed::not_read}},
       {{n.link.chan_surf_lin.ref(), "channel-surface link file"},
        {n.link.aqu_cha_lin.ref(), "aquifer-channel link file"}},
       {{n.hru_hydrology.hydrology_hyd.ref(), "hydrology database"},
@@ -97,8 +97,8 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
        {n.parameter_db.tillage_til.ref(), "tillage database"},
        {n.parameter_db.pesticide_pes.ref(), "pesticide database"},
        {n.parameter_db.pathogens_pth.ref(), "pathogen database"},
-       {n.parameter_db.metals_mtl.ref(), "heavy metal database"},
-       {n.parameter_db.salt_slt.ref(), "salt database"},
+       {n.parameter_db.metals_mtl.ref(), "heavy metal database", CioNeed::not_read},
+       {n.parameter_db.salt_slt.ref(), "salt database", CioNeed::not_read},
        {n.parameter_db.urban_urb.ref(), "urban land type database"},
        {n.parameter_db.septic_sep.ref(), "septic effluent database"},
        {n.parameter_db.snow_sno.ref(), "snow database"}},
@@ -130,9 +130,9 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
        {n.initial.path_hru_ini.ref(), "soil pathogen initial set database"},
        {n.initial.path_water_ini.ref(), "water pathogen initial set database"},
        {n.initial.hmet_hru_ini.ref(), "soil heavy metal initial set database"},
-       {n.initial.hmet_water_ini.ref(), "water heavy metal initial set database"},
+       {n.initial.hmet_water_ini.ref(), "water heavy metal initial set database", CioNeed::not_read},
        {n.initial.salt_hru_ini.ref(), "salt set database"},
-       {n.initial.salt_water_ini.ref(), "water salt initial set database"}},
+       {n.initial.salt_water_ini.ref(), "water salt initial set database", CioNeed::not_read}},
       {{n.soils.soils_sol.ref(), "soil database"},
        {n.soils.nutrients_sol.ref(), "soil nutrient database"},
        {n.soils.soils_lte_sol.ref(), "hru_lte soil texture database"}},
@@ -144,8 +144,8 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
        {n.regions.ls_unit_def.ref(), "landscape unit definition file"},
        {n.regions.ls_reg_ele.ref(), "landscape region element file"},
        {n.regions.ls_reg_def.ref(), "landscape region definition file"},
-       {n.regions.ls_cal_reg.ref(), "landscape calibration region file"},
-       {n.regions.ch_catunit_ele.ref(), "channel catchment unit element file"},
+       {n.regions.ls_cal_reg.ref(), "landscape calibration region file", CioNeed::not_read},
+       {n.regions.ch_catunit_ele.ref(), "channel catchment unit element file", CioNeed::not_read},
        {n.regions.ch_catunit_def.ref(), "channel catchment unit definition file"},
        {n.regions.ch_reg_def.ref(), "channel region definition file"},
        {n.regions.aqu_catunit_ele.ref(), "aquifer catchment unit element file"},
@@ -205,10 +205,7 @@ void require_cio_files_present() {
     if (line <= 0) continue;  // the standard names: a default that may be absent
     for (const CioSlot& s : lines[k]) {
       const std::string_view file = plat::rtrim(s.name.view());
-      if (file.empty() || is_null_name(file) || input_present(file)) continue;
-      // Made by the run: the gwflow cells' connections from "gwflow.chancells", the KARSTEL
-      // objects' by the linkage.
-      if (s.name.p == names.connect.gwflow_con.c || s.name.p == names.connect.karstel_con.c) continue;
+      if (s.need != CioNeed::read || file.empty() || is_null_name(file) || input_present(file)) continue;
       plat::stop("file.cio line " + std::to_string(line) + ": the " + std::string(s.role) + " \"" +
                  std::string(file) + "\" is missing; a file that file.cio names must be there (name it \"null\" "
                  "for none)");

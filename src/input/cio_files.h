@@ -12,10 +12,17 @@
 
 namespace dbio {
 
+// Whether a file that "file.cio" names must be in the folder: the files the run reads must; the
+// connection files of the gwflow cells and the KARSTEL objects are made by the run (from
+// "gwflow.chancells" and by the linkage); the slots of inputs this system does not read (the
+// herds, the water-rights files, heavy metals and salts of their own databases) take any name.
+enum class CioNeed { read, made_by_the_run, not_read };
+
 // One file slot of "file.cio" and the role of its file ("print control file", "soil database").
 struct CioSlot {
   plat::CharRef name;
   std::string_view role;
+  CioNeed need = CioNeed::read;
 };
 
 // The file slots of each line after the title, in file order; the five folder lines last.
@@ -31,10 +38,9 @@ long cio_line_naming(const input_file_module::FILE_NAME& slot);
 // The role word of the slot ("curve number table database").
 std::string_view cio_role_of(const input_file_module::FILE_NAME& slot);
 
-// Every file that "file.cio" names and the folder lacks stops the run, naming the line, the role
-// and the name: a reader would otherwise read it as absent, and its records, links or switches
-// would be dropped without a word. The connection files of the gwflow cells and the KARSTEL
-// objects are made by the run (from "gwflow.chancells" and by the linkage) and are not required.
+// Every file that "file.cio" names, that the run reads and that the folder lacks stops the run,
+// naming the line, the role and the name: a reader would otherwise read it as absent, and its
+// records, links or switches would be dropped without a word.
 void require_cio_files_present();
 
 }  // namespace dbio
