@@ -8,7 +8,11 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
+#include "input/database_counts_module.h"
 #include "input/element_list.h"
+#include "input/landuse_db.h"
+#include "input/named_record.h"
+#include "input/plant_db.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
@@ -124,6 +128,41 @@ bool read_change_line(const dbio::TextLine& line, const std::string& file, cal::
   return true;
 }
 
+// A condition compares a text of the object with its target: a variable that is none of those
+// the changes test would let the condition hold for every object, and a target that names no
+// land use, plant or release table of the project would let it hold for none. Either stops the
+// run at the condition's line. Departure: such conditions otherwise hold always or never,
+// without a word.
+constexpr std::string_view kConditionVariables[] = {"hsg",    "texture", "plant",     "landuse",
+                                                    "region", "region_lte", "res_typ"};
+
+void check_condition(const cal::CALIBRATION_CONDITIONS& cd, dbio::Place at, const std::string& user) {
+  const std::string_view var = plat::rtrim(cd.var.view());
+  bool known = false;
+  for (std::string_view v : kConditionVariables) known = known || var == v;
+  if (!known) {
+    dbio::stop_at(at, user + " tests variable \"" + std::string(var) +
+                          "\", which is none of hsg, texture, plant, landuse, region, region_lte and res_typ; the "
+                          "condition would hold for every object");
+  }
+  const auto& names = input_file_module::input_file_names;
+  const auto& dc = database_counts_module::database_counts;
+  const std::string_view targ = plat::rtrim(cd.targc.view());
+  if (var == "landuse") {
+    dbio::require_record_of_held_database(at, user, {names.landuse.landuse_lum.view(), dc.landuse_count, "land use"},
+                                          targ, dbio::find_name(db_module::lum, dc.landuse_count, targ));
+  } else if (var == "plant") {
+    dbio::require_record_of_held_database(at, user, {names.parameter_db.plants_plt.view(), dc.plant_db_count, "plant"},
+                                          targ, dbio::find_name(db_module::plant_db, dc.plant_db_count, targ));
+  } else if (var == "res_typ") {
+    const auto& t = decision_table_module::res_rel_dtbls;
+    const int count = t.allocated() ? t.ubound() : 0;
+    dbio::require_record_of_held_database(at, user,
+                                          {names.decision_table.res_rel_dtl.view(), count, "release decision table"},
+                                          targ, dbio::find_name(t, count, targ));
+  }
+}
+
 }  // namespace
 
 void calibration_cal_read() {
@@ -174,6 +213,8 @@ void calibration_cal_read() {
       // than test an empty text.
       dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::stop,
                          "the condition line holds fewer than its 4 values (var, alt, targ, targc)", "condition");
+      check_condition(cd, {name, cl.number},
+                      "condition " + std::to_string(k) + " of change " + std::to_string(i) + " (" + c.name.str() + ")");
     }
     if (!ok) continue;  // the entry stays empty: no objects
     for (int k = 1; k <= cal::cal_parms_count; ++k) {
@@ -182,6 +223,14 @@ void calibration_cal_read() {
         break;
       }
     }
+    // A change whose parameter "cal_parms.cal" does not define would act on every HRU's plants
+    // under the default definition, which changes nothing but the plant values: a misspelt name
+    // changes nothing without a word. It stops the run at the change's line. Departure: the
+    // change otherwise takes the default definition. "null" for the definitions keeps the default.
+    dbio::require_named_record({name, line.number}, "change " + std::to_string(i),
+                               {input_file_module::input_file_names.calibration.cal_parms_cal.view(),
+                                cal::cal_parms_count, "calibration parameter"},
+                               c.name.view(), c.num_db);
     const int count = cal_object_count(cal::cal_parms(c.num_db).ob_typ.trim());
     if (c.num_elem > 0) {
       // Element numbers are checked against the objects of the parameter's kind; for weather

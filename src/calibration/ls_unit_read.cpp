@@ -254,6 +254,97 @@ void ls_unit_def_read(std::string_view name) {
     check_unit_shares(cal::lsu_units(static_cast<int>(i) + 1), name, unit_lines[i]);
 }
 
+// The area of the land object an element lists, ha; negative when it names none.
+double element_object_area(const cal::LANDSCAPE_ELEMENT& e) {
+  const auto& oc = object_counts_module::object_counts;
+  const auto& so = objects_module::spatial_object;
+  const bool hru = e.obj_type == "hru";
+  if (!hru && !(e.obj_type == "hlt")) return -1.0;
+  const int iob = (hru ? oc.first_hru : oc.first_hru_lte) + e.obj_number - 1;
+  if (e.obj_number < 1 || e.obj_number > (hru ? oc.hru : oc.hru_lte) || !so.in_bounds(iob)) return -1.0;
+  return so(iob).area_ha;
+}
+
+// "element 1 (hru_upland_w) gives 0.32432 for 150 ha, which is 0.40541 of 370 ha", the first
+// three of them and the number of the others.
+struct ShareMisfit {
+  std::vector<std::string> cases;
+  int count = 0;
+  void add(int k, const cal::LANDSCAPE_ELEMENT& e, float given, double area, double whole) {
+    if (++count > 3) return;
+    cases.push_back("element " + std::to_string(k) + " (" + e.name.str() + ") gives " + plat::value_text(given) +
+                    " for " + plat::value_text(area) + " ha, which is " + plat::value_text(area / whole) + " of " +
+                    plat::value_text(whole) + " ha");
+  }
+  std::string text() const {
+    std::string t;
+    for (std::size_t i = 0; i < cases.size(); ++i) t += (i > 0 ? "; " : "") + cases[i];
+    if (count > 3) t += "; and " + std::to_string(count - 3) + " more";
+    return t;
+  }
+};
+
+// The shares weigh an element's results in the basin and unit sums; they are the element's
+// area over the area of the basin (the landscape area of "object.cnt") or of its unit (the areas
+// of the unit's elements). Shares that no longer match the objects' areas (an HRU area changed,
+// the shares left) weigh the sums wrongly: they are said, with the share each area gives, in
+// "diagnostics.out" and on the console, as the note of areas that do not add up does; the run
+// goes on with the shares as given. Departure: the shares were not checked against the areas.
+void check_shares_against_areas(std::string_view ele, std::string_view def) {
+  const auto& rounding = share_rounding;
+  const double ls_area = object_counts_module::ls_area;
+  ShareMisfit basin;
+  for (int k = 1; k <= cal::lsu_elem_count; ++k) {
+    const auto& e = cal::lsu_elements(k);
+    const double a = element_object_area(e);
+    if (a < 0.0 || ls_area <= 0.0 || static_cast<std::size_t>(k) >= rounding.basin.size() ||
+        rounding.left_out[static_cast<std::size_t>(k)] != 0)
+      continue;
+    // A few float steps on top of the printed rounding: shares and areas are 4-byte reals.
+    if (std::fabs(e.basin_frac - a / ls_area) > rounding.basin[static_cast<std::size_t>(k)] + 1.0e-6)
+      basin.add(k, e, e.basin_frac, a, ls_area);
+  }
+  if (basin.count > 0) {
+    const std::string note = std::string(ele) + ": the basin shares of " + std::to_string(basin.count) +
+                             (basin.count == 1 ? " element is" : " elements are") +
+                             " not their objects' shares of the landscape area of " +
+                             std::string(plat::rtrim(input_file_module::input_file_names.sim.object_cnt.view())) +
+                             ": " + basin.text() + "; the basin sums weigh the elements by the shares as given";
+    plat::warning(note);
+    plat::write_line(plat::CONSOLE, " " + note);
+  }
+  ShareMisfit unit;
+  for (int u = 1; u <= cal::lsu_count && cal::lsu_units.in_bounds(u); ++u) {
+    const auto& d = cal::lsu_units(u);
+    double whole = 0.0;
+    bool all = true;
+    for (int i = 1; i <= d.element_count; ++i) {
+      const int k = d.elements(i);
+      const double a = cal::lsu_elements.in_bounds(k) ? element_object_area(cal::lsu_elements(k)) : -1.0;
+      all = all && a >= 0.0 && static_cast<std::size_t>(k) < rounding.unit.size() &&
+            rounding.left_out[static_cast<std::size_t>(k)] == 0;
+      if (a > 0.0) whole += a;
+    }
+    if (!all || whole <= 0.0) continue;
+    for (int i = 1; i <= d.element_count; ++i) {
+      const int k = d.elements(i);
+      const auto& e = cal::lsu_elements(k);
+      const double a = element_object_area(e);
+      if (std::fabs(e.unit_frac - a / whole) > rounding.unit[static_cast<std::size_t>(k)] + 1.0e-6)
+        unit.add(k, e, e.unit_frac, a, whole);
+    }
+  }
+  if (unit.count > 0) {
+    const std::string note = std::string(ele) + ": the unit shares of " + std::to_string(unit.count) +
+                             (unit.count == 1 ? " element is" : " elements are") +
+                             " not their objects' shares of the area of their landscape unit of " + std::string(def) +
+                             " (the areas of its elements): " + unit.text() +
+                             "; the landscape-unit sums weigh the elements by the shares as given";
+    plat::warning(note);
+    plat::write_line(plat::CONSOLE, " " + note);
+  }
+}
+
 }  // namespace
 
 void ls_unit_read() {
@@ -264,6 +355,7 @@ void ls_unit_read() {
   ls_unit_ele_read(names.ls_unit_ele.trim());
   report_unlisted_objects(names.ls_unit_ele.trim());
   ls_unit_def_read(names.ls_unit_def.trim());
+  check_shares_against_areas(names.ls_unit_ele.trim(), names.ls_unit_def.trim());
   share_rounding = {};  // the shares' digits serve the reading alone
 
   // Basin tables asked for but without elements would stay empty: say so.

@@ -46,6 +46,18 @@ bool after_the_run(int year, int day) {
   return year > t.yr_end || (year == t.yr_end && day > last);
 }
 
+// A value of a measured series generated on day `day` of `year`: the day is counted once.
+void count_generated_day(int year, int day) {
+  const auto& t = time_module::sim_time;
+  const long place = static_cast<long>(year - t.yr_start) * 366 + day;
+  if (place < 0) return;
+  auto& flags = generated_day_flags;
+  if (static_cast<std::size_t>(place) >= flags.size()) flags.resize(static_cast<std::size_t>(place) + 366, 0);
+  if (flags[static_cast<std::size_t>(place)] != 0) return;
+  flags[static_cast<std::size_t>(place)] = 1;
+  ++generated_day_count;
+}
+
 // Measured precipitation of the looked-at day of station s (sub-daily steps included) into
 // precip_next; the day is generated when the series lacks it.
 void pcp_measured(int i, int lookahead) {
@@ -74,7 +86,10 @@ void pcp_measured(int i, int lookahead) {
       cli_pcp_generate(iwgn);
       // The day after the run's last is prepared but never simulated: it is not counted, so
       // that the count says how many of the run's days were generated.
-      if (!after_the_run(year, day)) ++ser.missing_days;
+      if (!after_the_run(year, day)) {
+        ++ser.missing_days;
+        count_generated_day(year, day);
+      }
     }
     // A run of several steps a day takes its rain step by step: a daily value is spread over
     // the steps as a generated day is.
@@ -121,6 +136,7 @@ void measured_or_generated(int i, const plat::Chr<50>& gage, int ix, plat::Array
     cli_require_wgn(i);
     generate(iwgn);
     ++ser.missing_days;
+    count_generated_day(time_module::sim_time.yr, time_module::sim_time.jday);
   }
 }
 
@@ -175,6 +191,7 @@ void cli_station_daily() {
         cli_tmp_residuals(iwgn);
         cli_tmp_generate(iwgn);
         ++ser.missing_days;
+        count_generated_day(time_module::sim_time.yr, time_module::sim_time.jday);
       }
     }
     w.tave = (w.tmax + w.tmin) / 2.0f;
@@ -280,12 +297,12 @@ void each_series(F&& f) {
 
 }  // namespace
 
-long measured_days_generated() {
-  long days = 0;
-  each_series([&](const CLIMATE_MEASURED_DATA& s) { days += s.missing_days; });
-  return days;
-}
+// The days of the run, each once: a day generated in the precipitation and the temperature
+// series of two stations is one day (departure: the count added every series and station).
+long measured_days_generated() { return generated_day_count; }
 
 void measured_days_generated_reset() {
   each_series([](CLIMATE_MEASURED_DATA& s) { s.missing_days = 0; });
+  generated_day_flags.clear();
+  generated_day_count = 0;
 }

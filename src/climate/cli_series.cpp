@@ -14,6 +14,8 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -244,6 +246,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
 
   SeriesRecord rec;
   MarkedDays marked_days;
+  long inverted_days = 0;  // days whose maximum temperature lies below their minimum
   bool first = true;
   bool skipping = true;   // records before the simulation start are passed over
   int k = 1;
@@ -318,6 +321,15 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     // A day the file marks missing is generated; those the run reaches are named below.
     const bool marked = rec.v1 <= MISSING_AT || (kind.layout == Layout::Temp && rec.v2 <= MISSING_AT);
     const std::pair<int, int> on{rec.year, rec.day};
+    // A maximum below the minimum (the two columns swapped) is taken as given: each such day of
+    // the run is named once with its line, and their number goes to the console. Departure: such
+    // days were taken without a word.
+    if (kind.layout == Layout::Temp && !marked && rec.v1 < rec.v2 && on <= run_last_day()) {
+      plat::warning(dbio::where(f.place()) + day_text(on) + " has a maximum temperature of " +
+                    plat::value_text(rec.v1) + " below its minimum of " + plat::value_text(rec.v2) +
+                    "; the day is taken as given");
+      ++inverted_days;
+    }
     if (marked && on <= run_last_day() && !(subdaily && day_records > 1 && on == marked_days.last())) {
       marked_days.add(on);
     }
@@ -329,6 +341,11 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
   s.end_day = last_day;
   report_days_outside(path, s);
   marked_days.report(path);
+  if (inverted_days > 0) {
+    plat::write_line(plat::CONSOLE, " " + path + ": " + std::to_string(inverted_days) +
+                                        (inverted_days == 1 ? " day has" : " days have") +
+                                        " a maximum temperature below the minimum (see diagnostics.out)");
+  }
 }
 
 void read_series_list(const SeriesKind& kind) {

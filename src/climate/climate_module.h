@@ -3,6 +3,8 @@
 // yearly CO2 concentration. Everything here is built at set-up and lives for the whole run.
 #pragma once
 
+#include <vector>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -209,6 +211,12 @@ inline float cos_decl = 1.0f;
 inline float tan_decl = 0.0f;
 inline float sun_dist = 1.0f;
 
+// Days of the run on which a value of a measured series was generated, flagged by their place
+// (year - first year) x 366 + day of year, and their number: each day is counted once, however
+// many series or stations were generated on it.
+inline std::vector<char> generated_day_flags;
+inline long generated_day_count = 0;
+
 inline void reset_climate_module() {
   wst = {};
   weather_station_names = {};
@@ -244,6 +252,8 @@ inline void reset_climate_module() {
   iwst = 0;
   iwgn_cur = 0;
   cli_day_count = 0;
+  generated_day_flags = {};
+  generated_day_count = 0;
   lapse_day = -1;
   decl_day = -1;
   sin_decl = 0.0f;

@@ -10,6 +10,7 @@
 #include "control/time_module.h"
 #include "input/recall_module.h"
 #include "input/record_check.h"
+#include "input/recall_read.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
@@ -49,7 +50,7 @@ bool inside_project(std::string_view name) {
 // Y - first simulated year + 1 at the position of its day of year (daily), month (monthly) or 1
 // (yearly), so that a missing day leaves its own position at 0 rather than shifting the days after
 // it; years before the run and beyond the year count are passed over. Without a line of the first
-// simulated year nothing is stored.
+// simulated year or later nothing is stored.
 void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float frac, std::string_view index_file,
                     long index_line) {
   const std::string name = rec.filename.str();
@@ -76,26 +77,46 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
   }
   years = dbio::bounded_count({name, 2}, years, 1, 1000, "the year count", "the most years a series may hold");
   const int rows = rec.typ == 1 ? 366 : rec.typ == 2 ? 12 : 1;
-  rec.series.allocate(1, rows, 1, years);
-  for (int c = 1; c <= years; ++c)
-    for (int p = 1; p <= rows; ++p) (rec.series(p, c).*list).allocate(1, n, 0.f);
-
-  const int first_year = time_module::sim_time.yr_start;
-  // A series is used only from a line of the first simulated year on.
-  bool has_first_year = false;
+  const auto& t = time_module::sim_time;
+  const int first_year = t.yr_start;
+  // The series is used from its first line of the first simulated year or later: a series that
+  // begins in a later year is stored at its own years of the run, so that it applies on the days
+  // it covers and adds nothing before them. Departure: such a series was dropped for the whole run.
+  int begins = 0;  // year of the first line used
+  int first_head[4] = {0, 0, 0, 0}, last_head[4] = {0, 0, 0, 0};
   for (const auto& l : lines) {
     plat::ListReader r{std::string_view(l.text)};
     int head[4] = {0, 0, 0, 0};
     r.items(head, 4);
-    if (r.ok() && head[3] == first_year) {
-      has_first_year = true;
-      break;
+    if (!r.ok() || head[3] < first_year) continue;
+    if (begins == 0) {
+      begins = head[3];
+      std::copy(head, head + 4, first_head);
     }
+    std::copy(head, head + 4, last_head);
   }
+  const int later_years = begins > first_year ? begins - first_year : 0;
+  rec.series.allocate(1, rows, 1, years + later_years);
+  for (int c = 1; c <= years + later_years; ++c)
+    for (int p = 1; p <= rows; ++p) (rec.series(p, c).*list).allocate(1, n, 0.f);
+  const bool has_first_year = begins > 0;
   if (!has_first_year) {
     // Nothing of the series is used: say so, since the source then adds no load at all.
-    plat::warning(name + ": no data line of the simulation's start year " + std::to_string(first_year) +
+    plat::warning(name + ": every data line lies before the simulation's start year " + std::to_string(first_year) +
                   "; the series of record " + rec.name.str() + " stays 0");
+  } else {
+    const bool daily = rec.typ == 1;
+    const bool late = begins > first_year || (daily ? first_head[0] > t.day_start : first_head[1] > 1);
+    if (late || last_head[3] < t.yr_end) {
+      auto period = [&](const int* d) {
+        if (daily) return "day " + std::to_string(d[0]) + " of " + std::to_string(d[3]);
+        if (rec.typ == 2) return "month " + std::to_string(d[1]) + " of " + std::to_string(d[3]);
+        return "the year " + std::to_string(d[3]);
+      };
+      plat::warning(name + ": the series of record " + rec.name.str() + " covers " + period(first_head) + " to " +
+                    period(last_head) + ", not every day of the run (" + recall_run_span() +
+                    "); on the days it does not cover it adds nothing");
+    }
   }
   // A file that ends before the last period of the years its count announces is noted.
   if (!lines.empty()) {
@@ -122,9 +143,9 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     if (day < 1 || day > 31) stop_at(name, l.number, "day " + std::to_string(day) + " is outside 1 to 31");
     rec.end_yr = yr;
     if (!has_first_year || yr < first_year) continue;
-    if (yr == first_year) rec.start_yr = first_year;
+    if (rec.start_yr == 0) rec.start_yr = yr;
     const int c = yr - first_year + 1;
-    if (c > years) continue;
+    if (c > years + later_years) continue;
     const int p = rec.typ == 1 ? jday : rec.typ == 2 ? mon : 1;
     auto& dest = rec.series(p, c).*list;
     for (int k = 1; k <= n; ++k) dest(k) = v[static_cast<std::size_t>(k - 1)] * frac;

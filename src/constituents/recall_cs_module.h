@@ -12,7 +12,7 @@ struct RECALL_CONSTITUENT_SERIES {
   plat::Chr<16> name;
   int typ = 0;           // 1 daily, 2 monthly, 3 yearly, 4 average annual
   plat::Chr<30> filename;
-  int start_yr = 0;      // first simulated year, when the data file holds it
+  int start_yr = 0;      // year of the first line used (the first simulated year or later)
   int end_yr = 0;        // year of the data file's last line
   int source_kind = 1;   // 1 point source, 2 incoming
   // (position within the year, year of the run): only the group's list is allocated.

@@ -8,6 +8,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "input/aquifer_db.h"
+#include "input/cio_files.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
@@ -204,6 +205,9 @@ void check_named_wetlands() {
 }
 
 void report_empty_inputs() {
+  // A file that file.cio names must be there: the checks above name the objects that need it
+  // where they can; every other one stops here, before the run's notes and first day.
+  dbio::require_cio_files_present();
   for (const std::string& file : database_counts_module::database_counts.empty_inputs)
     plat::warning(file + ": the file is empty; it is read as holding no records");
   for (const std::string& note : database_counts_module::database_counts.short_input_notes) plat::warning(note);

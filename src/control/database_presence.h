@@ -15,6 +15,7 @@ void check_named_databases();
 void check_named_water_body_databases();
 // After the wetland set-up: wetland records named by the HRUs' data.
 void check_named_wetlands();
-// After the set-up: one line in "diagnostics.out" for each input that a reader found empty, so
-// that a file emptied by mistake never changes a run without a word.
+// After the set-up: a file that "file.cio" names and the folder lacks stops the run; then one line
+// in "diagnostics.out" for each input that a reader found empty, so that a file emptied by
+// mistake never changes a run without a word.
 void report_empty_inputs();

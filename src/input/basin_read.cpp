@@ -1,13 +1,16 @@
 #include "input/basin_read.h"
 
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -78,6 +81,16 @@ void parameters_bsn_read() {
   const auto& name = input_file_module::input_file_names.basin.parameters_bsn;
   if (!dbio::require_named_control_file(name.view(), input_file_module::file_cio_class_line[1], "basin parameters"))
     return;
+  // The number of names of the heading (line 2), to tell a record that holds fewer values.
+  int heading = 0;
+  {
+    std::vector<dbio::TextLine> rest;
+    std::vector<std::string> lead;
+    if (dbio::read_text_lines(name.view(), dbio::INPUT_UNIT, 2, rest, &lead) == 1 && lead.size() == 2) {
+      std::istringstream words(lead[1]);
+      for (std::string w; words >> w;) ++heading;
+    }
+  }
   dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
   if (!f.is_open()) return;
   dbio::require_record_after_header(f, "record of basin parameters");
@@ -108,5 +121,23 @@ void parameters_bsn_read() {
   // stops naming the field. A record cut short by the end of the file keeps the rest as they are
   // (0 before the defaults are applied), which is said with the names of the fields.
   dbio::read_ok(r, dbio::OnBad::stop, "; every value of parameters.bsn must be readable");
-  dbio::note_record_ends_early(f, r, given, names, static_cast<int>(std::size(names)), "record of basin parameters");
+  const int count = static_cast<int>(std::size(names));
+  if (given <= 0 || given >= count) return;
+  // The values are read by position: one left out in the middle moves every later value into the
+  // field before its own, and only the last fields are left to their defaults. The note says so
+  // beside the fields that keep their defaults (departure: it named those fields alone).
+  std::string kept;
+  for (int k = given; k < count; ++k) kept += (k > given ? ", " : "") + std::string(names[k]);
+  const long line = r.first_value_line() > 0 ? r.first_value_line() : f.line();
+  std::string note = dbio::where({f.path(), line}) + "the file ends after " + std::to_string(given) + " of the " +
+                     std::to_string(count) + " values of its record of basin parameters; " +
+                     (count - given == 1 ? "the last field, " : "the fields after the last value given, ") + kept +
+                     (count - given == 1 ? ", keeps its default" : ", keep their defaults");
+  if (heading > given) {
+    note += "; the record holds " + std::to_string(given) + " values, fewer than the " + std::to_string(heading) +
+            " its heading (line 2) names: a value missing in the middle moves every later value into the field "
+            "before its own";
+  }
+  plat::write_line(plat::CONSOLE, " " + note);
+  dbio::note_short_input(note);
 }

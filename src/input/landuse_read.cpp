@@ -6,6 +6,7 @@
 
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
+#include "input/cio_files.h"
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
 #include "input/mgt_sched_db.h"
@@ -51,12 +52,17 @@ int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
 // One warning for a name other than "null" that links to nothing (also when its table is
 // missing or empty). Where the table holds records but not the name, the land use would run
 // without the plants, schedule, curve numbers or practice it names (or on their defaults): the
-// run stops at the land use's line, naming the name and the file searched. A table missing or
-// empty as a whole keeps the warning (the set-up's database check stops where file.cio names it).
+// run stops at the land use's line, naming the name and the file searched. A table that
+// "file.cio" names and that is missing or empty stops alike; under the standard names (no
+// "file.cio") a table missing as a whole keeps the warning.
 // Departure: a name that its table lacks stops instead of linking nothing.
+// `checked_later`: the plant communities and schedules, which the set-up's database check
+// requires where an HRU follows the land use, naming the HRU.
 void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text,
-                     dbio::Place at, const dbio::NamedDatabase& db) {
-  if (db.count > 0) dbio::require_named_record(at, "land use " + lu.name.str(), db, name.view(), link);
+                     dbio::Place at, const input_file_module::FILE_NAME& slot, int count, std::string_view what,
+                     bool checked_later = false) {
+  if (count > 0 || (!checked_later && dbio::cio_line_naming(slot) > 0))
+    dbio::require_named_record(at, "land use " + lu.name.str(), {slot.view(), count, what}, name.view(), link);
   if (link == 0 && !dbio::is_null_name(name.view())) dbio::diag(lu.name, name, text);
 }
 
@@ -102,36 +108,36 @@ void landuse_lum_read() {
 
     const dbio::Place at{file, static_cast<std::size_t>(i) < lines.size() ? lines[static_cast<std::size_t>(i)] : 0};
     const auto& st = names.structural;
-    report_unlinked(lu, lu.plant_com, k.plant_cov, " not found in plant.ini", at,
-                    {names.initial.plant_ini.view(), dc.plant_community_count, "plant community"});
-    report_unlinked(lu, lu.mgt_sch, k.mgt_ops, " not found in management.sch", at,
-                    {names.landuse.management_sch.view(), dc.sched_count, "management schedule"});
-    report_unlinked(lu, lu.cn_table, k.cn_lu, " not found in cntable.lum", at,
-                    {names.landuse.cntable_lum.view(), dc.cntable_count, "curve number table"});
+    report_unlinked(lu, lu.plant_com, k.plant_cov, " not found in plant.ini", at, names.initial.plant_ini,
+                    dc.plant_community_count, "plant community", true);
+    report_unlinked(lu, lu.mgt_sch, k.mgt_ops, " not found in management.sch", at, names.landuse.management_sch,
+                    dc.sched_count, "management schedule", true);
+    report_unlinked(lu, lu.cn_table, k.cn_lu, " not found in cntable.lum", at, names.landuse.cntable_lum,
+                    dc.cntable_count, "curve number table");
     report_unlinked(lu, lu.cons_practice, k.cons_prac, " not found (landuse-consprac)", at,
-                    {names.landuse.cons_practice_lum.view(), dc.cons_practice_count, "conservation practice"});
-    report_unlinked(lu, lu.tiledrain, k.tiledrain, " not found (landuse-tiledr)", at,
-                    {st.tiledrain_str.view(), dc.tiledrain_count, "tile drain"});
-    report_unlinked(lu, lu.septic, k.septic, " not found (landuse-septic)", at,
-                    {st.septic_str.view(), dc.septic_str_count, "septic system"});
-    report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)", at,
-                    {st.filterstrip_str.view(), dc.filterstrip_count, "filter strip"});
-    report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)", at,
-                    {st.grassedww_str.view(), dc.grassww_count, "grassed waterway"});
-    report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)", at,
-                    {st.bmpuser_str.view(), dc.bmpuser_count, "user practice"});
+                    names.landuse.cons_practice_lum, dc.cons_practice_count, "conservation practice");
+    report_unlinked(lu, lu.tiledrain, k.tiledrain, " not found (landuse-tiledr)", at, st.tiledrain_str,
+                    dc.tiledrain_count, "tile drain");
+    report_unlinked(lu, lu.septic, k.septic, " not found (landuse-septic)", at, st.septic_str, dc.septic_str_count,
+                    "septic system");
+    report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)", at, st.filterstrip_str,
+                    dc.filterstrip_count, "filter strip");
+    report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)", at, st.grassedww_str, dc.grassww_count,
+                    "grassed waterway");
+    report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)", at, st.bmpuser_str, dc.bmpuser_count,
+                    "user practice");
     // The HRUs look the overland roughness up by this name when they start: a name the table
     // lacks leaves their roughness at its default.
     report_unlinked(lu, lu.ovn_table, dbio::find_name(db::ovn_table_db, dc.ovn_table_count, lu.ovn_table.view()),
-                    " not found in " + input_file_names.landuse.ovn_table_lum.str(), at,
-                    {names.landuse.ovn_table_lum.view(), dc.ovn_table_count, "overland roughness table"});
+                    " not found in " + input_file_names.landuse.ovn_table_lum.str(), at, names.landuse.ovn_table_lum,
+                    dc.ovn_table_count, "overland roughness table");
     // So do their urban records (by the first 16 characters of the name): a name the table
     // lacks leaves the HRUs without their urban land.
     const std::string_view urban = plat::rtrim(lu.urban.view().substr(0, 16));
-    if (dc.urban_count > 0) {
-      dbio::require_named_record(at, "land use " + lu.name.str(), {names.parameter_db.urban_urb.view(),
-                                                                   dc.urban_count, "urban land type"},
-                                 urban, dbio::find_name(db::urban_db, dc.urban_count, urban));
+    if (dc.urban_count > 0 || dbio::cio_line_naming(names.parameter_db.urban_urb) > 0) {
+      dbio::require_named_record(at, "land use " + lu.name.str(),
+                                 {names.parameter_db.urban_urb.view(), dc.urban_count, "urban land type"}, urban,
+                                 dbio::find_name(db::urban_db, dc.urban_count, urban));
     }
   }
 }

@@ -30,6 +30,7 @@ struct SCHEDULED_OPERATION {
   int plant_slot = 0;       // set when the operation runs
   float value = 0.f;
   int method_index = 0;     // transplant or chemical-application record, else 0
+  long line = 0;            // line of "management.sch" that gives the operation
 };
 
 struct MANAGEMENT_SCHEDULE {

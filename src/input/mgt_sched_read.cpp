@@ -124,6 +124,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
                            db::pond_irrigation_sources);
     op.day_of_year = schedule_day_of_year(op.month, op.day);
     op.sched_year = year;
+    op.line = f.line();
     if (op.op_code == "skip") ++year;
     link_operation(op, isched, k, f);
   }

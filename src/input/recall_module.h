@@ -19,7 +19,7 @@ struct RECALL_INPUT {
   plat::Array2<HYDROGRAPH> series;
   // Code 0: volume of each time step, m^3, by (step of the year, year of the run).
   plat::Array2<float> step_flow;
-  int start_yr = 0;  // calendar year stored at year 1 (when the file holds the start year)
+  int start_yr = 0;  // first calendar year of the series within the run (0: none)
   int end_yr = 0;    // last calendar year of the file
 };
 

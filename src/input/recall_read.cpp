@@ -79,50 +79,64 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   dbio::bounded_count({file, 2}, years, 0, std::max<long long>(static_cast<long long>(lines.size()), 1), "year count",
                       "the data lines of the file");
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
-  switch (rec.time_code) {
-    case 0:
-      rec.series.allocate(1, 366, 1, years);
-      rec.step_flow.allocate(1, steps * 366, 1, years, 0.0f);
-      break;
-    case 1: rec.series.allocate(1, 366, 1, years); break;
-    case 2: rec.series.allocate(1, 12, 1, years); break;
-    default: rec.series.allocate(1, 1, 1, years); break;
-  }
-  if (lines.empty()) return;
-
   std::vector<DateFields> dates;
   dates.reserve(lines.size());
   for (const Line& l : lines) dates.push_back(read_date(file, l));
-  rec.end_yr = dates.front().yr + years - 1;
-
-  // Years before the simulation's start year are dropped.
+  // Years before the simulation's start year are dropped. A series that begins in a later year
+  // is stored from its own year of the run on, so that it applies on the days it covers and adds
+  // nothing before them. Departure: such a series was dropped for the whole run.
   const int start_year = time_module::sim_time.yr;
   std::size_t first = 0;
-  while (first < dates.size() && dates[first].yr != start_year) ++first;
+  while (first < dates.size() && dates[first].yr < start_year) ++first;
+  const int later_years = first < dates.size() ? dates[first].yr - start_year : 0;
+  const int columns = years + later_years;
+  switch (rec.time_code) {
+    case 0:
+      rec.series.allocate(1, 366, 1, columns);
+      rec.step_flow.allocate(1, steps * 366, 1, columns, 0.0f);
+      break;
+    case 1: rec.series.allocate(1, 366, 1, columns); break;
+    case 2: rec.series.allocate(1, 12, 1, columns); break;
+    default: rec.series.allocate(1, 1, 1, columns); break;
+  }
+  if (lines.empty()) return;
+  rec.end_yr = dates.front().yr + years - 1;
   if (first == dates.size()) {
     // Nothing of the series is used: say so, since the source then adds no water or load at all.
-    plat::warning(file + ": no data line of the simulation's start year " + std::to_string(start_year) +
+    plat::warning(file + ": every data line lies before the simulation's start year " + std::to_string(start_year) +
                   "; the series of recall " + rec.name.str() + " stays 0");
     return;
   }
-  rec.start_yr = start_year;
-  // The year count announces the years the lines hold: a file that ends before the last period
-  // of its last year (a file cut short) leaves the periods after it at 0, which is noted.
+  rec.start_yr = dates[first].yr;
   {
-    const DateFields& last = dates.back();
-    dbio::note_series_ends_early(file, lines.back().number, last.jday, last.mon, last.yr, dates.front().yr, years,
-                                 rec.time_code == 2 ? "month" : rec.time_code == 3 ? "year" : "day");
+    // A series that begins after the run's first day, or ends before its last, covers part of
+    // the run: the days it covers are said.
+    const auto& t = time_module::sim_time;
+    const DateFields& a = dates[first];
+    const DateFields& b = dates.back();
+    const bool daily = rec.time_code <= 1;
+    const bool late = a.yr > t.yr_start || (a.yr == t.yr_start && (daily ? a.jday > t.day_start : a.mon > 1));
+    const bool early = b.yr < t.yr_end;
+    if (late || early) {
+      auto period = [&](const DateFields& d) {
+        if (daily) return "day " + std::to_string(d.jday) + " of " + std::to_string(d.yr);
+        if (rec.time_code == 2) return "month " + std::to_string(d.mon) + " of " + std::to_string(d.yr);
+        return "the year " + std::to_string(d.yr);
+      };
+      plat::warning(file + ": the series of recall " + rec.name.str() + " covers " + period(a) + " to " + period(b) +
+                    ", not every day of the run (" + recall_run_span() +
+                    "); on the days it does not cover the recall adds nothing");
+    }
   }
-
   auto room = [&](std::size_t i, int pos, int maxpos, int y) {
-    if (y > years) fail(file, lines[i].number, "more years of data than the year count " + std::to_string(years));
+    if (y > columns) fail(file, lines[i].number, "more years of data than the year count " + std::to_string(years));
     if (pos > maxpos) fail(file, lines[i].number, "more lines in a year than the series has periods");
   };
   auto year_ends_after = [&](std::size_t i) {
     return i + 1 < dates.size() && dates[i + 1].yr != dates[i].yr;
   };
 
-  int y = 1;
+  int y = 1 + later_years;
   switch (rec.time_code) {
     case 1: {
       int p = dates[first].jday;
@@ -194,6 +208,13 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
 }
 
 }  // namespace
+
+std::string recall_run_span() {
+  const auto& t = time_module::sim_time;
+  return "day " + std::to_string(t.day_start) + " of " + std::to_string(t.yr_start) + " to " +
+         (t.day_end > 0 ? "day " + std::to_string(t.day_end) + " of " : std::string("the end of ")) +
+         std::to_string(t.yr_end);
+}
 
 void recall_rec_read() {
   const auto& oc = object_counts_module::object_counts;

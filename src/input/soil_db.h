@@ -26,7 +26,9 @@ struct SOIL_DB_LAYER {
 };
 
 struct SOIL_DB_RECORD {
-  plat::Chr<20> name;
+  // Kept up to the 40 characters of the HRUs' soil names, so that a name given alike in both
+  // files matches. Departure: a name cut to 20 characters never matched a longer HRU soil name.
+  plat::Chr<40> name;
   int nly = 1;              // number of layers
   plat::Chr<16> hydgrp = "A";
   float zmx = 1500.f;       // maximum rooting depth, mm

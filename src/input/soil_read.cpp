@@ -69,7 +69,7 @@ void soils_sol_read() {
   int n = 0;
   const long long most_values = dbio::values_in_file_at_most(f.path());
   for (;;) {
-    plat::Chr<20> sname;
+    plat::Chr<40> sname;
     int nly = 0;
     plat::ListReader r(f.unit());
     r >> sname >> nly;

@@ -102,13 +102,14 @@ void KV4N_TRANSPORT_ITER() {
   if (kv::pkg(kv::SSM)) KV4N_SSM_BUDGET();
 }
 
-void KV4N_END_RUN() {
+void KV4N_END_RUN(std::string_view reason) {
   const char* lines[4] = {" ----- ", "| K V |", "| 4 N | END OF MODEL OUTPUT", " ----- "};
   if (kv::set_up_done()) {
     KV4N_BTN_FINAL_PRINT();
     for (const char* l : lines) plat::wlist(kv::kv4n_control.IOUT, l);
   }
   for (int m = 0; m < 3; ++m) plat::wlist(plat::CONSOLE, lines[m]);
-  // The run ends because the groundwater flow solution failed: a failure, never a success.
-  plat::stop("PROGRAM TERMINATED: THE GROUNDWATER FLOW SOLUTION FAILED TO CONVERGE");
+  // The run ends because the groundwater flow solution failed: a failure, never a success. The
+  // caller's reason names the step, the day and the solver file (departure: the stop gave none).
+  plat::stop(std::string(reason));
 }

@@ -1,10 +1,15 @@
 #include "management/mgt_schedule.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant.h"
 #include "constituents/salt_loads.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/curve_number.h"
 #include "hru/hru_module.h"
@@ -24,12 +29,14 @@
 #include "management/mgt_puddle.h"
 #include "management/mgt_tillage.h"
 #include "management/urban_module.h"
+#include "objects/objects_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_graze.h"
 #include "plant/plant_module.h"
 #include "plant/plant_phenology.h"
 #include "platform/numeric_routines.h"
+#include "platform/stop.h"
 
 using namespace mgt_module;
 
@@ -331,9 +338,69 @@ void mgt_yield_book(int j, int ipl) {
   }
 }
 
+namespace {
+
+// Whether plant community record `com` holds a plant of the name.
+bool community_holds(int com, std::string_view plant) {
+  const auto& coms = db_module::plant_communities;
+  if (com < 1 || !coms.in_bounds(com)) return false;
+  const auto& plants = coms(com).plants;
+  for (int k = 1; plants.allocated() && k <= plants.ubound(); ++k)
+    if (plat::same_text(plants(k).name.view(), plant)) return true;
+  return false;
+}
+
+// A planting, harvest or kill acts on the plants of the HRU's community of the same name: one
+// naming a plant the community lacks does nothing on its date (a field left bare for the whole
+// rotation). Each pairing of a schedule and a community that HRUs hold is checked once, at set-
+// up; a plant the community lacks stops the run at the operation's line. Departure: such an
+// operation otherwise passes without a word.
+void mgt_schedule_plants_check() {
+  const auto& sc = db_module::sched;
+  const auto& coms = db_module::plant_communities;
+  const auto& pcom = plant_module::pcom;
+  const int n = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
+  std::vector<std::pair<int, int>> checked;
+  for (int j = 1; j <= n; ++j) {
+    const int is = hru_module::hru(j).mgt_ops;
+    if (is < 1 || !sc.in_bounds(is) || !pcom.in_bounds(j)) continue;
+    const int com = pcom(j).com_db;
+    const std::pair<int, int> pairing{is, com};
+    if (std::find(checked.begin(), checked.end(), pairing) != checked.end()) continue;
+    checked.push_back(pairing);
+    const auto& s = sc(is);
+    for (int k = 1; k <= s.op_count && s.ops.in_bounds(k); ++k) {
+      const auto& op = s.ops(k);
+      const bool names_plant = op.op_code == "plnt" || op.op_code == "harv" || op.op_code == "kill" ||
+                               op.op_code == "hvkl";
+      const std::string_view plant = op.option_name.trim();
+      if (!names_plant || plant.empty() || plant == "all" || plant == "null" || community_holds(com, plant)) continue;
+      const std::string where = std::string(input_file_module::input_file_names.landuse.management_sch.trim()) +
+                                " line " + std::to_string(op.line) + ": ";
+      const std::string what = "operation " + std::to_string(k) + " (" + std::string(op.op_code.trim()) +
+                               ") of schedule " + s.name.str() + " names plant \"" + std::string(plant) + "\", but ";
+      const auto& so = objects_module::spatial_object;
+      const int iob = object_counts_module::object_counts.first_hru + j - 1;
+      const std::string hru_text = "HRU " + std::to_string(j) + " (" + (so.in_bounds(iob) ? so(iob).name.str() + ", " : "") +
+                                   "land use " + hru_module::hru(j).land_use_mgt_c.str() + ")";
+      if (com < 1 || !coms.in_bounds(com)) {
+        plat::stop(where + what + hru_text + ", which follows the schedule, has no plant community; the " +
+                   std::string(op.op_code.trim()) + " would do nothing");
+      }
+      plat::stop(where + what + "plant community " + coms(com).name.str() + " of " + hru_text +
+                 ", which follows the schedule, does not hold it; the " + std::string(op.op_code.trim()) +
+                 " would do nothing (add the plant to the community in " +
+                 std::string(input_file_module::input_file_names.initial.plant_ini.trim()) + ")");
+    }
+  }
+}
+
+}  // namespace
+
 void mgt_state_allocate() {
   const int n = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
   if (n < 1) return;
+  mgt_schedule_plants_check();
   for (auto* a : {&cur_op, &yr_skip, &graze_on, &graze_days, &graze_ndays, &irr_dtbl_pos, &manure_dtbl_pos,
                   &pond_irr_on})
     if (!a->allocated()) a->allocate(1, n, 0);

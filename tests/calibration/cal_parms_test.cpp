@@ -11,6 +11,9 @@
 #include "calibration/calibration_module.h"
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/landuse_db.h"
+#include "input/plant_db.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "support/stop_capture.h"
@@ -77,7 +80,7 @@ TEST_F(CalParmsRead, ChangesResolveTheirDefinitionConditionsAndObjects) {
              "landuse = 0 corn_lum\n"
              "esco absval 0.8 0 0 0 0 0 0 0 0\n"
              "cn2 abschg 1 0 0 0 0 0 0 0 2 6 -4\n"
-             "nosuch absval 1 0 0 0 0 0 0 0 0\n"
+             "esco absval 1 0 0 0 0 0 0 0 0\n"
              "cn2 abschg 1 0 0 0 0 0 0 0 2 3 11\n");
   cal_parms_cal_read();
   calibration_cal_read();
@@ -90,7 +93,7 @@ TEST_F(CalParmsRead, ChangesResolveTheirDefinitionConditionsAndObjects) {
   EXPECT_EQ(cal::cal_upd(2).num_db, 2);
   EXPECT_EQ(cal::cal_upd(2).num_tot, 10);  // no list: every HRU
   EXPECT_EQ(cal::cal_upd(3).num_tot, 0);   // a list written backwards is empty
-  EXPECT_EQ(cal::cal_upd(4).num_db, 0);    // no definition: the default, every HRU
+  EXPECT_EQ(cal::cal_upd(4).num_db, 2);
   EXPECT_EQ(cal::cal_upd(4).num_tot, 10);
   EXPECT_EQ(cal::cal_upd(5).num_tot, 0);   // HRU 11 does not exist: the change is left out
   EXPECT_NE(folder.get("diagnostics.out").find("outside 1 to 10"), std::string::npos);
@@ -164,6 +167,57 @@ TEST_F(CalParmsRead, AChangeLineThatEndsEarlyIsLeftOutWithAMessage) {
   EXPECT_EQ(cal::cal_upd(2).num_tot, 10);
   EXPECT_NE(folder.get("diagnostics.out").find("calibration.cal line 4: the change line does not read in full"),
             std::string::npos);
+}
+
+// A parameter that no definition names, a condition variable that is none of the variables, and
+// a land-use or plant target that the project's databases lack: each would change nothing (or
+// everything) without a word, so the run stops at the line naming the word.
+TEST_F(CalParmsRead, ANameOrConditionThatNamesNothingStops) {
+  auto& dc = database_counts_module::database_counts;
+  db_module::lum.allocate(0, 1);
+  db_module::lum(1).name = "agrl_lum";
+  dc.landuse_count = 1;
+  db_module::plant_db.allocate(0, 1);
+  db_module::plant_db(1).name = "corn";
+  dc.plant_db_count = 1;
+  const std::string head = "calibration.cal\n1\nname chg_typ chg_val conds lyr1 lyr2 year1 year2 day1 day2 obj_tot\n";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;  // empty: the changes read
+  } cases[] = {
+      {"parameter misspelt", head + "cn3 pctchg -5 0 0 0 0 0 0 0 0\n",
+       "calibration.cal line 4: change 1 names calibration parameter \"cn3\", but the calibration parameter database "
+       "\"cal_parms.cal\" does not hold it"},
+      {"condition variable misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nlanduze = 0 agrl_lum\n",
+       "calibration.cal line 5: condition 1 of change 1 (esco) tests variable \"landuze\", which is none of hsg, "
+       "texture, plant, landuse, region, region_lte and res_typ; the condition would hold for every object"},
+      {"land use misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nlanduse = 0 agrl_lun\n",
+       "calibration.cal line 5: condition 1 of change 1 (esco) names land use \"agrl_lun\", but the land use database "
+       "\"landuse.lum\" does not hold it"},
+      {"plant misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nplant = 0 cron\n",
+       "calibration.cal line 5: condition 1 of change 1 (esco) names plant \"cron\", but the plant database "
+       "\"plants.plt\" does not hold it"},
+      {"names the project holds", head + "esco absval 0.9 2 0 0 0 0 0 0 0\nlanduse = 0 agrl_lum\nplant = 0 corn\n", ""},
+      {"texture and group are texts of the soils", head + "esco absval 0.9 2 0 0 0 0 0 0 0\nhsg = 0 B\ntexture = 0 x\n",
+       ""},
+  };
+  folder.put("cal_parms.cal", kParmsDefinitions);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.put("calibration.cal", c.text);
+    const auto out = test_support::run_capturing_stop([] {
+      cal_parms_cal_read();
+      calibration_cal_read();
+    });
+    if (*c.message == '\0') {
+      EXPECT_EQ(out.status, -1) << out.console;
+      EXPECT_EQ(cal::cal_upd(1).num_db, 2);
+      continue;
+    }
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
 }
 
 TEST_F(CalParmsRead, TheObjectKindGivesTheCountOfAChangeWithoutAList) {

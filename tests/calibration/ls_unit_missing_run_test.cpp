@@ -1,6 +1,7 @@
 // Whole runs of the example project whose "file.cio" names landscape-unit files that are not in
-// the project folder: each is reported in "diagnostics.out" as the other region readers report a
-// missing file, and the run goes on without it. "null" names no file and gives no report.
+// the project folder: a file that file.cio names must be there, so the run stops naming the line,
+// the file's role and its name, and writes no table of the days. "null" names no file: the run
+// goes on without the landscape units and gives no report.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,15 +17,18 @@ struct MissingCase {
   const char* label;
   bool remove_ele, remove_def;
   const char* null_names;  // replaces "ls_unit.ele     ls_unit.def" in file.cio; null: kept
-  bool ele_reported, def_reported;
+  const char* message;     // the stop's message; empty: the run completes
 };
 
-TEST(LandscapeUnitFilesRun, NamedFilesThatAreMissingAreReportedAndSkipped) {
+TEST(LandscapeUnitFilesRun, NamedFilesThatAreMissingStopAndNullNamesNone) {
   const MissingCase cases[] = {
-      {"ls_unit.ele missing", true, false, nullptr, true, false},
-      {"ls_unit.def missing", false, true, nullptr, false, true},
-      {"both missing", true, true, nullptr, true, true},
-      {"both named null", true, true, "null            null", false, false},
+      {"ls_unit.ele missing", true, false, nullptr,
+       "file.cio line 26: the landscape unit element file \"ls_unit.ele\" is missing; a file that file.cio names "
+       "must be there (name it \"null\" for none)"},
+      {"ls_unit.def missing", false, true, nullptr,
+       "file.cio line 26: the landscape unit definition file \"ls_unit.def\" is missing"},
+      {"both missing", true, true, nullptr, "file.cio line 26: the landscape unit element file \"ls_unit.ele\""},
+      {"both named null", true, true, "null            null", ""},
   };
   for (const MissingCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -38,10 +42,17 @@ TEST(LandscapeUnitFilesRun, NamedFilesThatAreMissingAreReportedAndSkipped) {
     std::string console;
     const int status = test_support::run_plov_here(&console);
     dir.leave();
-    EXPECT_EQ(status, 0) << console;
-    const std::string diag = dir.get("diagnostics.out");
-    EXPECT_EQ(diag.find("ls_unit.ele: file not found; it is skipped") != std::string::npos, c.ele_reported) << diag;
-    EXPECT_EQ(diag.find("ls_unit.def: file not found; it is skipped") != std::string::npos, c.def_reported) << diag;
+    const bool stops = *c.message != '\0';
+    EXPECT_EQ(status != 0, stops) << console;
+    EXPECT_EQ(dir.exists("success.fin"), !stops);
+    if (stops) {
+      EXPECT_NE(console.find(c.message), std::string::npos) << console;
+      EXPECT_FALSE(dir.exists("basin_wb_day.txt"));
+    } else {
+      const std::string diag = dir.get("diagnostics.out");
+      EXPECT_EQ(diag.find("ls_unit.ele: file not found"), std::string::npos) << diag;
+      EXPECT_EQ(diag.find("ls_unit.def: file not found"), std::string::npos) << diag;
+    }
     // A missing input is never created.
     EXPECT_EQ(dir.exists("ls_unit.ele"), !c.remove_ele);
     EXPECT_EQ(dir.exists("ls_unit.def"), !c.remove_def);

@@ -118,20 +118,24 @@ TEST_F(CsRecall, SeriesAreStoredByDayMonthAndYearOfTheRun) {
   EXPECT_EQ(recall_cs_ps_day(1).cs.ubound(), 3);
 }
 
-// A series without a line of the first simulated year (2001) is not used at all: its values stay
-// 0 and a warning names the file, while the last year read still marks its end.
-TEST_F(CsRecall, SeriesWithoutTheFirstYearStaysZeroAndIsReported) {
+// A series that begins a year after the first simulated year (2001) is stored at its own years
+// of the run (columns 2 and 3), the year before it holding nothing; the days it covers are named.
+TEST_F(CsRecall, SeriesBeginningAfterTheFirstYearAppliesFromItsOwnYear) {
   dir.put("cs_recall.rec", "cs_recall.rec\nid name typ file\n1 mill 1 mill.dat\n");
-  dir.put("mill.dat", "point source mill\n3\nheader\n1 1 1 2002 pt mill 4.0 5.0 6.0\n1 1 1 2003 pt mill 7.0 8.0 9.0\n");
+  dir.put("mill.dat", "point source mill\n2\nheader\n1 1 1 2002 pt mill 4.0 5.0 6.0\n1 1 1 2003 pt mill 7.0 8.0 9.0\n");
   testing::internal::CaptureStdout();
   cs_recall_rec_read();
   const std::string said = testing::internal::GetCapturedStdout();
   const auto& mill = cs_recall_db(1);
-  EXPECT_EQ(mill.start_yr, 0);
+  EXPECT_EQ(mill.start_yr, 2002);
   EXPECT_EQ(mill.end_yr, 2003);
-  for (int c = 1; c <= 3; ++c)
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(mill.series(1, c).cs(k), 0.0f) << c << " " << k;
-  EXPECT_NE(said.find("mill.dat: no data line of the simulation's start year 2001"), std::string::npos) << said;
+  ASSERT_EQ(mill.series.ubound(2), 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(mill.series(1, 1).cs(k), 0.0f) << k;
+  EXPECT_FLOAT_EQ(mill.series(1, 2).cs(1), 4.0f);
+  EXPECT_FLOAT_EQ(mill.series(1, 3).cs(3), 9.0f);
+  EXPECT_NE(said.find("mill.dat: the series of record mill covers day 1 of 2002 to day 1 of 2003, not every day of the run"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(CsRecall, BadLinesAndNamesOutsideTheProjectStop) {

@@ -50,9 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
         // marks two days missing: the run generates them and names them, as it does a user's gaps.
         ExampleWarnings{"basic", {kMarkedDays2023}}, ExampleWarnings{"soft_cal", {kMarkedDays2023}},
         ExampleWarnings{"coupled", {kMarkedDays2023}}, ExampleWarnings{"watershed", {}},
+        // gwflow runs six years on the basic example's two years of point-source and inlet series:
+        // the days they cover are named, as a user's series that covers part of a run is.
         ExampleWarnings{"gwflow",
                         {" sta_measured.pcp: 2 days the series mark missing (-99) are generated: day 143 of 2015, "
-                         "day 221 of 2016"}},
+                         "day 221 of 2016",
+                         " ps_wwtp.dat: the series of recall ps_wwtp covers day 1 of 2015 to day 366 of 2016, not "
+                         "every day of the run (day 1 of 2015 to the end of 2020); on the days it does not cover the "
+                         "recall adds nothing",
+                         " inlet_north.dat: the series of recall inlet_north covers month 1 of 2015 to month 12 of "
+                         "2016, not every day of the run (day 1 of 2015 to the end of 2020); on the days it does not "
+                         "cover the recall adds nothing",
+                         " ps_mill.dat: the series of recall ps_mill covers the year 2015 to the year 2016, not every "
+                         "day of the run (day 1 of 2015 to the end of 2020); on the days it does not cover the recall "
+                         "adds nothing"}},
         // KARSTEL's evapotranspiration package keeps its own rates, and the confined lower layer
         // holds no specific yield for the linkage's groundwater volume.
         ExampleWarnings{"coupled_streams",

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <utility>
@@ -778,6 +779,73 @@ const Mistake mistakes[] = {
      false,
      "hru.con: the 4 land objects hold 400 ha, but object.cnt line 3 gives a landscape area of 370 ha: they differ "
      "by 30 ha, more than the 0.25 ha their printed digits explain"},
+    // ---- Calibration words, schedule plants, files file.cio names, late series, shares, values ----
+    // calibration.cal: line 4 is the change of cn2, line 6 the condition of the change of esco.
+    {"calibration parameter misspelt", "examples/basic", "calibration.cal", 4, 1, "cn3", nullptr, nullptr, nullptr,
+     true,
+     "calibration.cal line 4: change 1 names calibration parameter \"cn3\", but the calibration parameter database "
+     "\"cal_parms.cal\" does not hold it"},
+    {"calibration parameter misspelt in its definition", "examples/basic", "cal_parms.cal", 4, 1, "cn3", nullptr,
+     nullptr, nullptr, true,
+     "calibration.cal line 4: change 1 names calibration parameter \"cn2\", but the calibration parameter database "
+     "\"cal_parms.cal\" does not hold it"},
+    {"calibration condition variable misspelt", "examples/basic", "calibration.cal", 6, 1, "landuze", nullptr, nullptr,
+     nullptr, true,
+     "calibration.cal line 6: condition 1 of change 2 (esco) tests variable \"landuze\", which is none of hsg, "
+     "texture, plant, landuse, region, region_lte and res_typ; the condition would hold for every object"},
+    {"calibration condition land use misspelt", "examples/basic", "calibration.cal", 6, 4, "agrl_lun", nullptr,
+     nullptr, nullptr, true,
+     "calibration.cal line 6: condition 1 of change 2 (esco) names land use \"agrl_lun\", but the land use database "
+     "\"landuse.lum\" does not hold it"},
+    // management.sch line 11: the planting of corn_rot, which HRU 1 (community corn_field) follows.
+    {"schedule planting a plant its HRUs' community lacks", "examples/basic", "management.sch", 11, 5, "rice",
+     nullptr, nullptr, nullptr, true,
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"rice\", but plant community "
+     "corn_field of HRU 1 (hru_upland_w, land use agrl_lum), which follows the schedule, does not hold it; the plnt "
+     "would do nothing (add the plant to the community in plant.ini)"},
+    // file.cio lines: 7 reservoirs, 15 water allocation, 19 parameter databases, 22 calibration.
+    {"water allocation deleted", "examples/basic", "water_allocation.wro", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true,
+     "file.cio line 15: the water allocation file \"water_allocation.wro\" is missing; a file that file.cio names "
+     "must be there (name it \"null\" for none)",
+     true},
+    {"water allocation named null", "examples/basic", "file.cio", 0, 0, nullptr, "water_allocation.wro", "null",
+     nullptr, false, ""},
+    {"pathogens deleted", "examples/basic", "pathogens.pth", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 19: the pathogen database \"pathogens.pth\" is missing", true},
+    {"calibration parameters deleted", "examples/basic", "cal_parms.cal", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true,
+     "calibration.cal line 4: change 1 names calibration parameter \"cn2\", but the calibration parameter database "
+     "\"cal_parms.cal\" is missing",
+     true},
+    {"calibration changes deleted", "examples/basic", "calibration.cal", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true, "file.cio line 22: the calibration change file \"calibration.cal\" is missing", true},
+    {"curve number tables deleted", "examples/basic", "cntable.lum", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "landuse.lum line 3: land use agrl_lum names curve number table \"rc_strow_g\", but the curve number table "
+     "database \"cntable.lum\" is missing",
+     true},
+    {"reservoir sediment deleted", "examples/basic", "sediment.res", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 7: the reservoir sediment database \"sediment.res\" is missing", true},
+    // parameters.bsn: the 14th value (psp, 0.400) deleted moves the 30 after it up a field.
+    {"parameters.bsn without a value in the middle", "examples/basic", "parameters.bsn", 0, 0, nullptr,
+     "175.000 0.400", "175.000", nullptr, false,
+     "parameters.bsn line 3: the file ends after 43 of the 44 values of its record of basin parameters; the last "
+     "field, rand_cycle_factor, keeps its default; the record holds 43 values, fewer than the 44 its heading (line 2) "
+     "names: a value missing in the middle moves every later value into the field before its own"},
+    // sta_measured.tmp line 5 is day 2 of 2023.
+    {"maximum temperature below the minimum", "examples/basic", "sta_measured.tmp", 0, 0, nullptr,
+     "2023    2     -5.0    -13.7", "2023    2     -13.7    -5.0", nullptr, false,
+     "sta_measured.tmp line 5: day 2 of 2023 has a maximum temperature of -13.7 below its minimum of -5; the day is "
+     "taken as given"},
+    // With transport on, its closing output comes first; the stop still names the step and the file.
+    {"KARSTEL step that does not converge under transport", "examples/coupled_streams", "pcg.txt", 0, 0, nullptr,
+     "100 50 1\n1.0E-5 1.0E-3", "1 1 1\n1.0E-30 1.0E-30", nullptr, true,
+     "KARSTEL time step 1 of stress period 1 on day 1 of 2023 (1/1/2023) did not meet the convergence criteria of the "
+     "solver settings in \"pcg.txt\"; the run stops (see \"karstel.lst\")"},
+    {"object.prt naming a cha channel of a project of vk channels", "examples/basic", "object.prt", 0, 0, nullptr,
+     "vkc      3", "cha      3", nullptr, true,
+     "object.prt line 4: object cha 3 is outside 1 to 0 (object.cnt); the project's channels are vkc channels (3 in "
+     "object.cnt): write vkc"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -1220,6 +1288,123 @@ TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
     EXPECT_GE(e2e::table_number(row[precip]), 0.1) << "the missing day was read as no rain";
   }
   EXPECT_TRUE(seen) << "no line of crop_n1 on day 100 of 2019 in hru_wb_day.txt";
+}
+
+// ---- Names kept as given, series that begin after the run, notes counted on the console ----
+
+// A soil name of 30 characters given alike in "hru-data.hru" and "soils.sol" names the same soil:
+// the run completes with the tables of the project under its own name.
+TEST(HonestFailure, SoilNameOfThirtyCharactersGivenAlikeInBothFilesRuns) {
+  e2e::ProjectRun same("examples/basic");
+  ASSERT_EQ(same.run(), 0) << same.console();
+  e2e::ProjectRun p("examples/basic");
+  const std::string name = "silt_loam_three_layers_upland1";
+  ASSERT_EQ(name.size(), 30u);
+  for (const char* f : {"soils.sol", "hru-data.hru"}) {
+    std::string text = p.file(f);
+    for (std::size_t at; (at = text.find("silt_loam_3ly")) != std::string::npos;)
+      text.replace(at, std::string("silt_loam_3ly").size(), name);
+    p.write_file(f, text);
+  }
+  ASSERT_EQ(p.run(), 0) << p.console();
+  for (const char* table : {"basin_wb_yr.txt", "cha_lower_tot.txt"}) {
+    SCOPED_TRACE(table);
+    const auto a = e2e::table_rows(same.file(table)), b = e2e::table_rows(p.file(table));
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a.empty());
+  }
+}
+
+// The basic example's recall series begin on day 1 of 2023. Started a year earlier, the run adds
+// nothing from them in 2022 and, in 2023 and 2024, each day's flow of the daily series ps_wwtp
+// is its line's, each day of a month of the monthly inlet_north its month's line's, and each day
+// of the yearly ps_mill its year's line's; the days each covers are named in diagnostics.out.
+TEST(HonestFailure, RecallSeriesBeginningAYearAfterTheRunAppliesOnTheDaysItCovers) {
+  e2e::ProjectRun p("examples/basic");
+  p.replace("time.sim", "        1       2023         0      2024", "        1       2022         0      2024");
+  p.replace("print.prt", "recall                n        y", "recall                y        y");
+  ASSERT_EQ(p.run(), 0) << p.console();
+  // Series lines "jday mon day yr recall name flo ...": flow by (year, day of year), by (year,
+  // month), by year.
+  std::map<std::pair<int, int>, double> daily, monthly;
+  std::map<int, double> yearly;
+  for (const auto& w : e2e::table_rows(p.file("ps_wwtp.dat"))) daily[{std::stoi(w[3]), std::stoi(w[0])}] = std::stod(w[6]);
+  for (const auto& w : e2e::table_rows(p.file("inlet_north.dat")))
+    monthly[{std::stoi(w[3]), std::stoi(w[1])}] = std::stod(w[6]);
+  for (const auto& w : e2e::table_rows(p.file("ps_mill.dat"))) yearly[std::stoi(w[3])] = std::stod(w[6]);
+  ASSERT_EQ(daily.size(), 731u);
+  ASSERT_EQ(monthly.size(), 24u);
+  ASSERT_EQ(yearly.size(), 2u);
+  const std::string table = p.file("recall_day.txt");
+  const std::size_t flo = e2e::table_column(table, "flo");
+  std::map<std::string, int> days_seen;
+  for (const auto& w : e2e::table_rows(table)) {
+    ASSERT_GT(w.size(), flo);
+    const int jday = std::stoi(w[0]), mon = std::stoi(w[1]), yr = std::stoi(w[3]);
+    const std::string& name = w[4];
+    double want = 0.0;
+    if (yr >= 2023) {
+      if (name == "ps_wwtp") want = daily.at({yr, jday});
+      else if (name == "inlet_north") want = monthly.at({yr, mon});
+      else if (name == "ps_mill") want = yearly.at(yr);
+    }
+    EXPECT_NEAR(e2e::table_number(w[flo]), want, 1.0e-6 * want) << name << " day " << jday << " of " << yr;
+    ++days_seen[name];
+  }
+  for (const char* name : {"ps_wwtp", "inlet_north", "ps_mill"}) EXPECT_EQ(days_seen[name], 365 + 365 + 366) << name;
+  const std::string said = p.file("diagnostics.out");
+  EXPECT_NE(said.find("ps_wwtp.dat: the series of recall ps_wwtp covers day 1 of 2023 to day 366 of 2024, not every "
+                      "day of the run (day 1 of 2022 to the end of 2024); on the days it does not cover the recall "
+                      "adds nothing"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("inlet_north.dat: the series of recall inlet_north covers month 1 of 2023 to month 12 of 2024"),
+            std::string::npos)
+      << said;
+}
+
+// Notes on inputs the run takes as given, and that change its results, are counted on the
+// console: days whose maximum temperature lies below their minimum; the days of measured
+// weather that were generated, each day once however many series it is generated in (the run
+// started a year before the series, 2022 of 365 days, holds 365 such days beside the 2 days the
+// precipitation series marks missing); landscape shares that no longer fit the HRU areas (HRU 1
+// at 150 ha of 400: 0.375, against its share 0.32432).
+TEST(HonestFailure, NotesThatChangeResultsAreCountedOnTheConsole) {
+  {
+    e2e::ProjectRun p("examples/basic");
+    p.replace("sta_measured.tmp", "2023    2     -5.0    -13.7", "2023    2     -13.7    -5.0");
+    p.replace("sta_measured.tmp", "2023    4     -2.5     -8.5", "2023    4     -8.5     -2.5");
+    ASSERT_EQ(p.run(), 0) << p.console();
+    EXPECT_NE(p.console().find(" sta_measured.tmp: 2 days have a maximum temperature below the minimum (see "
+                               "diagnostics.out)"),
+              std::string::npos)
+        << p.console();
+    EXPECT_EQ(e2e::count_lines_starting(p.file("diagnostics.out"), " sta_measured.tmp line "), 2);
+  }
+  {
+    e2e::ProjectRun p("examples/basic");
+    p.replace("time.sim", "        1       2023         0      2024", "        1       2022         0      2024");
+    ASSERT_EQ(p.run(), 0) << p.console();
+    EXPECT_NE(p.console().find(" 367 days of measured weather series were generated (see diagnostics.out)"),
+              std::string::npos)
+        << p.console();
+  }
+  {
+    e2e::ProjectRun p("examples/basic");
+    p.replace("hru.con", "hru_upland_w  501  120.0", "hru_upland_w  501  150.0");
+    p.replace("object.cnt", "370.0      370.0", "400.0      400.0");
+    ASSERT_EQ(p.run(), 0) << p.console();
+    const std::string note = "ls_unit.ele: the basin shares of 4 elements are not their objects' shares of the "
+                             "landscape area of object.cnt: element 1 (hru_upland_w) gives 0.32432 for 150 ha, which "
+                             "is 0.375 of 400 ha";
+    EXPECT_NE(p.console().find(note), std::string::npos) << p.console();
+    EXPECT_NE(p.file("diagnostics.out").find(note), std::string::npos);
+    EXPECT_NE(p.console().find("ls_unit.ele: the unit shares of 2 elements are not their objects' shares of the area "
+                               "of their landscape unit of ls_unit.def (the areas of its elements): element 1 "
+                               "(hru_upland_w) gives 0.54545 for 150 ha, which is 0.6 of 250 ha"),
+              std::string::npos)
+        << p.console();
+  }
 }
 
 }  // namespace

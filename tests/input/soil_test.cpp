@@ -93,13 +93,18 @@ TEST_F(Soils, FileEndingInTheLayersKeepsLayerDefaultsAndWarns) {
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
 }
 
-TEST_F(Soils, NameIsCutToTwentyCharacters) {
+// Names are kept as the file gives them up to the 40 characters of an HRU's soil name: a name
+// of 30 characters matches the same 30 characters in "hru-data.hru".
+TEST_F(Soils, NameIsKeptUpToFortyCharacters) {
   put("soils.sol",
       "title\nheader\n"
-      "abcdefghijklmnopqrstuvwx 1 D 500 0.5 0.01 silt\n"
+      "abcdefghijklmnopqrstuvwxyz1234 1 D 500 0.5 0.01 silt\n"
+      "500 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "abcdefghijklmnopqrstuvwxyz12345678901234567 1 D 500 0.5 0.01 silt\n"
       "500 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
   soils_sol_read();
-  EXPECT_EQ(db::soildb(1).name, "abcdefghijklmnopqrst");
+  EXPECT_EQ(db::soildb(1).name, "abcdefghijklmnopqrstuvwxyz1234");
+  EXPECT_EQ(db::soildb(2).name, "abcdefghijklmnopqrstuvwxyz12345678901234");
 }
 
 // A soil line that stops after the layer count takes its other fields from the next line, so

@@ -16,6 +16,7 @@
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -89,6 +90,30 @@ class Schedule : public ::testing::Test {
     hru_module::fertn = 0.f;
   }
 };
+
+// A planting, harvest or kill that names a plant the community of an HRU following the
+// schedule lacks would do nothing on its date: the set-up stops at the operation's line, naming
+// the schedule, the plant and the community. "all" and the community's own plants pass.
+TEST_F(Schedule, AnOperationNamingAPlantTheCommunityLacksStopsAtSetUp) {
+  const struct {
+    ScheduledOp op;
+    const char* message;  // nullptr: the set-up goes on
+  } cases[] = {
+      {{"plnt", 5, 1, 0.f, "rice", "null", 1, 0.f},
+       "management.sch line 12: operation 1 (plnt) of schedule rotation names plant \"rice\", but plant community "
+       "rotation of HRU 1"},
+      {{"hvkl", 10, 1, 0.f, "soyb", "hay", 1, 0.f}, "operation 1 (hvkl) of schedule rotation names plant \"soyb\""},
+      {{"plnt", 5, 1, 0.f, "corn", "null", 1, 0.f}, nullptr},
+      {{"harv", 10, 1, 0.f, "all", "hay", 1, 0.f}, nullptr},
+      {{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op.code + std::string(" ") + c.op.name);
+    make_schedule({c.op});
+    db_module::sched(1).ops(1).line = 12;
+    test_support::expect_stop_with(test_support::run_capturing_stop(mgt_state_allocate), c.message);
+  }
+}
 
 TEST_F(Schedule, OperationsSharingADateRunOnceEachInOrder) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f},

@@ -72,18 +72,40 @@ TEST(RecallInput, DailySeriesStartsAtTheStartYearsDayAndRollsOverLeapYears) {
   EXPECT_FLOAT_EQ(r.series(1, 2).flo, 6.0f);
 }
 
-TEST(RecallInput, SeriesWithoutTheStartYearStaysZeroAndIsReported) {
-  objects_test::Project p;
-  recall_project(p, "1 r1 1 r1.dat\n");
-  p.put("r1.dat", series_file(2, series_line(1, 1, 1, 2003, 7.0f) + series_line(1, 1, 1, 2004, 8.0f)));
-  hyd_connect();
-  const auto& r = recall(1);
-  EXPECT_EQ(r.start_yr, 0);
-  EXPECT_FLOAT_EQ(r.series(1, 1).flo, 0.0f);
-  EXPECT_NE(p.get("diagnostics.out").find("r1.dat: no data line of the simulation's start year 2000; the series of "
-                                          "recall r1 stays 0"),
-            std::string::npos)
-      << p.get("diagnostics.out");
+// A series that begins three years after the run's first year (2000) is stored at its own years
+// of the run: it applies on the days it covers, nothing before them, and the days it covers are
+// named. A series wholly before the run stays 0 and is reported.
+TEST(RecallInput, SeriesBeginningAfterTheStartYearAppliesOnTheDaysItCovers) {
+  {
+    objects_test::Project p;
+    recall_project(p, "1 r1 1 r1.dat\n");
+    p.put("r1.dat", series_file(2, series_line(1, 1, 1, 2003, 7.0f) + series_line(2, 1, 2, 2003, 8.0f)));
+    hyd_connect();
+    const auto& r = recall(1);
+    EXPECT_EQ(r.start_yr, 2003);
+    EXPECT_EQ(r.end_yr, 2004);
+    ASSERT_EQ(r.series.ubound(2), 5);  // three years of the run before it, then its two
+    EXPECT_FLOAT_EQ(r.series(1, 4).flo, 7.0f);
+    EXPECT_FLOAT_EQ(r.series(2, 4).flo, 8.0f);
+    for (int y = 1; y <= 3; ++y) EXPECT_FLOAT_EQ(r.series(1, y).flo, 0.0f) << y;
+    const std::string said = p.get("diagnostics.out");
+    EXPECT_NE(said.find("r1.dat: the series of recall r1 covers day 1 of 2003 to day 2 of 2003, not every day of the "
+                        "run ("),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("); on the days it does not cover the recall adds nothing"), std::string::npos) << said;
+  }
+  {
+    objects_test::Project p;
+    recall_project(p, "1 r1 1 r1.dat\n");
+    p.put("r1.dat", series_file(1, series_line(1, 1, 1, 1998, 7.0f)));
+    hyd_connect();
+    EXPECT_EQ(recall(1).start_yr, 0);
+    EXPECT_NE(p.get("diagnostics.out").find("r1.dat: every data line lies before the simulation's start year 2000; "
+                                            "the series of recall r1 stays 0"),
+              std::string::npos)
+        << p.get("diagnostics.out");
+  }
 }
 
 TEST(RecallInput, MonthlyYearlyAndSubDailySeries) {

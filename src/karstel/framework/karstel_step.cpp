@@ -352,10 +352,14 @@ std::string karstel_day_text() {
 // the solver settings that failed (departure: the stop otherwise writes no further text).
 [[noreturn]] void convergence_stop(int KSTP, int KPER) {
   plat::wlist(plat::CONSOLE, "FAILED TO MEET SOLVER CONVERGENCE CRITERIA");
-  if (kv4n_module::kv4n_control.active == 1) KV4N_END_RUN();
-  plat::stop("KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) + " on " +
-             karstel_day_text() + " did not meet the convergence criteria of the solver settings in \"" +
-             solver_settings_file() + "\"; the run stops (see \"" + plat::unit_file_name(gb::ILISTUNIT) + "\")");
+  const std::string reason = "KARSTEL time step " + std::to_string(KSTP) + " of stress period " +
+                             std::to_string(KPER) + " on " + karstel_day_text() +
+                             " did not meet the convergence criteria of the solver settings in \"" +
+                             solver_settings_file() + "\"; the run stops (see \"" +
+                             plat::unit_file_name(gb::ILISTUNIT) + "\")";
+  // With transport on, its closing output comes first; the stop names the step all the same.
+  if (kv4n_module::kv4n_control.active == 1) KV4N_END_RUN(reason);
+  plat::stop(reason);
 }
 
 }  // namespace

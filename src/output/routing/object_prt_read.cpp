@@ -116,8 +116,17 @@ void resolve(dbio::Place at, OBJECT_PRINT_REQUEST& r, const std::string& type, c
   const bool all_allowed = soil_plant || k == 10;
   const int lowest = all_allowed ? 0 : 1;
   if (r.type_number < lowest || r.type_number > t->count) {
+    // Channels are of two types: a project without "cha" channels may hold vk channels ("vkc"),
+    // and the other way round; the stop says which type the project's channels are.
+    std::string hint;
+    const std::string other = type == "cha" ? "vkc" : type == "vkc" ? "cha" : "";
+    for (const auto& e : types) {
+      if (other.empty() || e.code != other || e.count < 1 || r.type_number > e.count) continue;
+      hint = "; the project's channels are " + other + " channels (" + std::to_string(e.count) +
+             " in object.cnt): write " + other;
+    }
     dbio::stop_at(at, "object " + type + " " + std::to_string(r.type_number) + " is outside " +
-                          std::to_string(lowest) + " to " + std::to_string(t->count) + " (object.cnt)");
+                          std::to_string(lowest) + " to " + std::to_string(t->count) + " (object.cnt)" + hint);
   }
   r.object_number = r.type_number == 0 ? 0 : t->first + r.type_number - 1;
   if (k <= 5) {
