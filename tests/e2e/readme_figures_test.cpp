@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -843,5 +844,105 @@ TEST(ReadmeFigures, Watershed) {
                   "lower reaches on none.",
                   above["cha_north"], above["cha_east"], above["cha_south"], b.days));
 }
+
+}  // namespace
+
+namespace {
+
+// The table that holds each README's figures of the outlet cha_lower in the example's default run
+// (its "print.prt" and "object.prt" as they stand), and the words by which the README names it.
+struct RfOutletTable {
+  const char* example;
+  const char* table;
+  const char* words;
+};
+
+constexpr const char* kRfTotWords =
+    "In the default run (\"print.prt\" and \"object.prt\" as they stand) the outlet's figures come from "
+    "\"cha_lower_tot.txt\", which \"object.prt\" asks for: the daily outflow of cha_lower";
+
+const RfOutletTable kRfOutletTables[] = {
+    {"basic", "cha_lower_tot.txt", kRfTotWords},
+    {"coupled", "cha_lower_tot.txt", kRfTotWords},
+    {"coupled_streams", "cha_lower_tot.txt", kRfTotWords},
+    {"coupled_units", "cha_lower_tot.txt", kRfTotWords},
+    {"soft_cal", "cha_lower_tot.txt", kRfTotWords},
+    {"gwflow", "channel_vk_day.txt",
+     "In the default run these figures come from \"channel_vk_day.txt\": \"print.prt\" turns the daily "
+     "\"channel_vk\" switch on"},
+    {"watershed", "channel_vk_day.txt", "weighted by flow over the run (from \"channel_vk_day.txt\"),"},
+};
+
+// What an object's daily outflow file ("<object>_tot.txt": the hydrograph of each day, the water
+// temperature last) carries over its first run, weighted by flow, as e2e::channel_carried takes
+// it from the channel table: every day after the first with more than 1 m3 of outflow. The
+// first run ends where the dates stop rising (a calibration's re-runs follow it).
+e2e::ChannelCarried rf_tot_carried(const std::string& text) {
+  const e2e::DailyTable t = e2e::daily_table(text);
+  e2e::ChannelCarried c;
+  double dox = 0.0, sat = 0.0, no3 = 0.0, tp = 0.0;  // kg
+  long last = -1;
+  bool first = true;
+  for (const auto& w : t.rows) {
+    const long date = 1000L * static_cast<long>(t.at(w, "yr")) + static_cast<long>(t.at(w, "jday"));
+    if (date <= last) break;
+    last = date;
+    if (first) {
+      first = false;
+      continue;
+    }
+    const double q = t.at(w, "flo");
+    if (q <= 1.0) continue;
+    c.flow_m3 += q;
+    dox += t.at(w, "dox");
+    sat += e2e::oxygen_saturation(e2e::table_number(w.back())) * q / 1000.0;
+    no3 += t.at(w, "no3");
+    tp += t.at(w, "sedp") + t.at(w, "solp");
+  }
+  if (c.flow_m3 > 0.0) {
+    c.oxygen_mg_l = dox * 1000.0 / c.flow_m3;
+    c.saturation_mg_l = sat * 1000.0 / c.flow_m3;
+    c.nitrate_mg_l = no3 * 1000.0 / c.flow_m3;
+    c.phosphorus_mg_l = tp * 1000.0 / c.flow_m3;
+  }
+  return c;
+}
+
+// The README's figure agrees with the value to its last printed digit.
+void rf_agrees(const std::string& figure, double value, const char* what) {
+  const std::size_t dot = figure.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(figure.size() - dot - 1);
+  EXPECT_NEAR(value, std::atof(figure.c_str()), 0.5 * std::pow(10.0, -decimals) + 1.0e-9)
+      << what << ": the README gives " << figure;
+}
+
+class ReadmeOutletTable : public ::testing::TestWithParam<RfOutletTable> {};
+
+TEST_P(ReadmeOutletTable, TheDefaultRunWritesTheTableThatHoldsTheOutletFigures) {
+  const RfOutletTable& c = GetParam();
+  const std::string readme = rf_readme(c.example);
+  EXPECT_NE(readme.find(c.words), std::string::npos)
+      << "examples/" << c.example << "/README.md does not say: " << c.words;
+  e2e::ProjectRun run(std::string("examples/") + c.example);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  ASSERT_TRUE(run.has_file(c.table)) << c.table;
+  const std::string text = run.file(c.table);
+  const bool channel_table = std::string(c.table) == "channel_vk_day.txt";
+  const e2e::ChannelCarried got =
+      channel_table ? e2e::channel_carried(e2e::daily_table(text), "cha_lower") : rf_tot_carried(text);
+  ASSERT_GT(got.flow_m3, 0.0) << c.table << " holds no day of cha_lower";
+  std::smatch m;
+  const std::regex figures(
+      "([0-9.]+) mg/L of dissolved oxygen \\(([0-9]+) % of saturation at its water temperature\\), ([0-9.]+) "
+      "mg/L of nitrate-N and ([0-9.]+) mg/L of total phosphorus");
+  ASSERT_TRUE(std::regex_search(readme, m, figures)) << "examples/" << c.example << "/README.md: no outlet figures";
+  rf_agrees(m[1], got.oxygen_mg_l, "dissolved oxygen");
+  rf_agrees(m[2], 100.0 * got.oxygen_mg_l / got.saturation_mg_l, "percent of saturation");
+  rf_agrees(m[3], got.nitrate_mg_l, "nitrate-N");
+  rf_agrees(m[4], got.phosphorus_mg_l, "total phosphorus");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ReadmeOutletTable, ::testing::ValuesIn(kRfOutletTables),
+                         [](const ::testing::TestParamInfo<RfOutletTable>& i) { return std::string(i.param.example); });
 
 }  // namespace
