@@ -70,7 +70,7 @@ void share_digits_read(std::string_view name, int m) {
 // the run, naming the region and the sum. `lead` names the file and, for a unit, its line;
 // `shares` the shares summed. A region that holds an element left out of every sum is not
 // checked: that element is named in "diagnostics.out" already, and its share is missing.
-// Departure: the reading rule of these files never stops; shares that misweigh a region do.
+// Reading these files otherwise never stops; shares that misweigh a region do.
 void check_shares_sum_to_one(const std::string& lead, const std::string& shares, double sum, double rounding) {
   // A few float steps on top: the shares are stored as 4-byte reals.
   if (std::fabs(sum - 1.0) <= rounding + 1.0e-6) return;
@@ -155,8 +155,8 @@ void ls_unit_ele_read(std::string_view name) {
 }
 
 // An HRU (or hru_lte object) that no element lists takes no part in the basin and landscape-unit
-// sums: each is named in "diagnostics.out", and their number on the console. Departure: the
-// reading rule reports nothing.
+// sums: each is named in "diagnostics.out", and their number on the console, rather
+// than passed over without a word.
 void report_unlisted_objects(std::string_view name) {
   if (cal::lsu_elem_count == 0) return;
   const auto& oc = object_counts_module::object_counts;
@@ -243,7 +243,7 @@ void ls_unit_def_read(std::string_view name) {
                                  "; a negative value closes a range): elem_tot counts the values written, not the "
                                  "elements a range names (write " + std::to_string(on_line) + ")";
         const dbio::Place at{f.path(), r.first_value_line()};
-        // Departure: the read would go on into the next unit's line; it stops there.
+        // The read would otherwise go on into the next unit's line; it stops there.
         if (r.iostat() > 0) dbio::stop_at(at, text + "; the line after it was read as its elements");
         if (r.iostat() == 0) {
           // The list may go on over lines as written: it is read so, and named.

@@ -53,7 +53,7 @@ int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
 // without the plants, schedule, curve numbers or practice it names (or on their defaults): the
 // run stops at the land use's line, naming the name and the file searched. A table missing or
 // empty as a whole keeps the warning (the set-up's database check stops where file.cio names it).
-// Departure: a name that its table lacks stops instead of linking nothing.
+// A name that its table lacks stops the run instead of linking nothing.
 void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text,
                      dbio::Place at, const dbio::NamedDatabase& db) {
   if (db.count > 0) dbio::require_named_record(at, "land use " + lu.name.str(), db, name.view(), link);
