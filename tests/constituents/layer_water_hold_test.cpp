@@ -124,7 +124,7 @@ TEST(LayerWaterHold, AnyDissolvedAmountInALayerKeepsTheSameRule) {
 TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
   // The watershed example with the daily HRU salt and constituent tables on: its dry summers dry
   // layers to their last 1e-6 mm of water, and every concentration printed stays within what that
-  // water holds; the driest HRU-days come near it.
+  // water holds, the kind's solutes together; the driest HRU-days come near it.
   test_support::TestFolder dir("examples/watershed");
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_salt              n", "hru_salt              y"));
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_cs                n", "hru_cs                y"));
@@ -163,11 +163,16 @@ TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
       const std::vector<std::string> w = split(lines[r]);
       if (w.size() < heading.size()) continue;
       ++days;
+      // The limit holds for the kind's solutes together: their concentrations' sum, each printed
+      // value rounded to its last digit at most.
+      double sum = 0.0;
       for (std::size_t k : conc_columns) {
         const double v = std::strtod(w[k].c_str(), nullptr);
         EXPECT_LE(v, water_limit) << heading[k] << " on line " << r + 1;
         highest = std::max(highest, v);
+        sum += std::max(v, 0.0);
       }
+      EXPECT_LE(sum, water_limit * (1.0 + 1e-6)) << "the sum on line " << r + 1;
     }
     // Every printed day of the example's 16 HRUs: more than three years of them.
     EXPECT_GT(days, 16 * 365 * 3);
