@@ -7,7 +7,7 @@ void calsoft_plant_reset();
 // years, adds each crop's harvested yield (t) and area (ha) of the region's HRUs that grow it into
 // its sums. The first year end of a run clears the sums of the run before.
 void calsoft_plant_year_sum();
-// Part of the end-of-run averaging (soft_sums_end_average): each crop's simulated yield (t/ha) is
+// A step of the end-of-run averaging (soft_sums_end_average): each crop's simulated yield (t/ha) is
 // its summed yield per summed area.
 void calsoft_plant_end_average();
 // Clears the year count and the run sum of every crop of every plant-calibration region, keeping

@@ -70,7 +70,7 @@ void share_digits_read(std::string_view name, int m) {
 // the run, naming the region and the sum. `lead` names the file and, for a unit, its line;
 // `shares` the shares summed. A region that holds an element left out of every sum is not
 // checked: that element is named in "diagnostics.out" already, and its share is missing.
-// Departure: the reading rule of these files never stops; shares that misweigh a region do.
+// Reading these files otherwise never stops; shares that misweigh a region do.
 void check_shares_sum_to_one(const std::string& lead, const std::string& shares, double sum, double rounding) {
   // A few float steps on top: the shares are stored as 4-byte reals.
   if (std::fabs(sum - 1.0) <= rounding + 1.0e-6) return;
@@ -155,8 +155,8 @@ void ls_unit_ele_read(std::string_view name) {
 }
 
 // An HRU (or hru_lte object) that no element lists takes no part in the basin and landscape-unit
-// sums: each is named in "diagnostics.out", and their number on the console. Departure: the
-// reading rule reports nothing.
+// sums: each is named in "diagnostics.out", and their number on the console, rather
+// than passed over without a word.
 void report_unlisted_objects(std::string_view name) {
   if (cal::lsu_elem_count == 0) return;
   const auto& oc = object_counts_module::object_counts;

@@ -275,7 +275,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
       }
       // A line dated beyond the years the file declares stops before the days up to it are
       // looked at: a mistyped year (1000000000) would otherwise name every year up to it
-      // (departure: the days passed over were named before the line's year was checked).
+      // (rather than naming the days passed over before the line's year is checked).
       check_within_declared_years(f, rec, s, nyears);
       // Days passed over between two lines are generated; those from the run's start on are
       // named (no more than the years the file declares, checked above).

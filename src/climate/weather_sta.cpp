@@ -85,7 +85,7 @@ void link_member(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
     k.index = 0;
   }
   if (found == 0) require_series(k, s, at);
-  // Departure: a generator name that a generator file holding records lacks stops instead of
+  // A generator name that a generator file holding records lacks stops instead of
   // giving the station generator record 1.
   if (found == 0 && k.list_file == nullptr && k.count >= 1 && !(k.name == k.marker)) {
     dbio::require_named_record(at, "station " + s.name.str(),

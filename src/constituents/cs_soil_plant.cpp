@@ -34,7 +34,7 @@ inline void store_cs3(float* p, plat::Float4 v) {
 }
 
 // Stores the three dissolved concentrations of a layer's water, held to what the water holds.
-// Departure: a layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
+// A layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
 // undissolved in its amount rather than printing a concentration of 1e6 mg/L or more.
 inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
   store_cs3(conc, c);
@@ -115,7 +115,7 @@ void hru_cs_sorption() {
       if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
       const float sorbed = total - d1;
       if (with_conc) c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
-      // Departure: at most what the water holds, as in hold_dissolved.
+      // At most what the water holds, as in hold_dissolved.
       if (with_conc && i == n) hold_in_layer_water(&c.cs_conc(1), n);
       c.cs(i) = d1 / 1.0e6f / area;
       c.cs_sorb(i) = sorbed / 1.0e6f / area;

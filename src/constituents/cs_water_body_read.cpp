@@ -113,7 +113,7 @@ void cs_channel_initial(int init_set, float volume, plat::Array1<float>& cs) {
   if (!channel_cs_sets.in_bounds(init_set) || init_set < 1) return;
   const auto& name = channel_cs_sets(init_set).cs_set;
   const int k = name.blank() ? 0 : dbio::find_name(cs_channel_ini_sets, cs_channel_ini_count, name.view());
-  // Departure: a set that a "cs_channel.ini" holding sets lacks stops instead of starting the
+  // A set that a "cs_channel.ini" holding sets lacks stops the read instead of starting the
   // channel without its constituents.
   dbio::require_record_of_held_database({"initial.cha_cs", channel_cs_sets(init_set).line},
                                         "channel constituent record " + channel_cs_sets(init_set).name.str(),

@@ -45,7 +45,7 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 
 // Exchange between the exchanger and water_l litres of water (per ha of a soil layer, or in the
 // whole aquifer) at the equilibrium concentrations conc_eq (mg/L). Returns whether the water changed.
-// Departure: the exchanger is a finite store, its contents in meq/100 g its masses over its
+// The exchanger is a finite store, its contents in meq/100 g its masses over its
 // material, and the day's water content enters only the conversion to the water's concentration
 // (material / water: the bulk density over the water content); what the water gains the store
 // loses, and it gives at most what it holds. Against fixed starting amounts every day, or with a
@@ -204,7 +204,7 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     }
     float brine = 0.0f;
     salt_layer_ions::ions_after(ceq, y.conc, y.salt, a, y.v, sum, brine);
-    // Departure: the water holds at most a saturated brine; ions that no mineral holds (k, hco3,
+    // The water holds at most a saturated brine; ions that no mineral holds (k, hco3,
     // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
     salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
     float percent[5];
@@ -402,7 +402,7 @@ void aqu_salt_chem() {
   if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
   // The aquifer's material, which holds the exchanger and the minerals, is what holds its water at
   // a porosity of 0.25 with the water table at the surface.
-  // Departure: the full aquifer's water, or the first chemistry's if more, in place of the first
+  // Sized by the full aquifer's water, or the first chemistry's if more, in place of the first
   // chemistry's alone, which left an aquifer that starts low too little material all run.
   auto& ex = aqu_salt_exchanger(i);
   const double water_l = static_cast<double>(v) * 1000.0;
@@ -413,7 +413,7 @@ void aqu_salt_chem() {
              10.0 * static_cast<double>(a) * 1000.0;  // mm -> m3 (10 x mm x ha) -> L
   }
   start_exchanger(ex, std::max(water_l, full_l) * aquifer_material_per_l);
-  // Departure: the minerals are a finite store on that material (percent of its mass), their
+  // The minerals are a finite store on that material (percent of its mass), their
   // molarity the moles held over the day's water; the fixed factors of a porosity of 0.25 read the
   // percentages through the day's water volume, creating mineral as the aquifer filled and
   // destroying it as it drained. On a day the aquifer is full the two agree.

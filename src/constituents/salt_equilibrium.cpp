@@ -332,8 +332,8 @@ template <class ContentsOf>
     return nc[n] > 0.0f;
   };
   if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
-  // Departure: magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
-  // potassium and sodium amounts below pair them with magnesium; written k / (4 o) and na / (0.2 o)
+  // Magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
+  // potassium and sodium amounts below pair them with magnesium; taken as k / (4 o) and na / (0.2 o)
   // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water.
   if (!takes(1, 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o)), 24.0f * mg)) return false;
   if (!takes(2, 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na), 23.0f * na)) return false;

@@ -283,7 +283,7 @@ inline __attribute__((always_inline)) void salt_layer_by_ion(const SoilDayPaths&
       }
       c = std::max(0.0f, share * m / w);
     }
-    // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
+    // An ion of a mineral the layer holds leaves at no more than the concentration at
     // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
     // of a mobile water smaller than the layer's, and the salt entering from above, make the water
     // leaving more concentrated, above the solubility of that mineral.
@@ -302,13 +302,13 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
   const bool has_water = v > 0.0f;
   if (n == 2 * 4) {
     const bool brine = salt_layer_by_lanes(p, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
-    // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
+    // The layer's water holds at most a saturated brine; the salt a layer drying to
     // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
     // a concentration of 1e7 mg/L or more.
     if (has_water && brine) hold_in_layer_water(conc, n);
   } else {
     salt_layer_by_ion(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
-    // Departure: at most a saturated brine, as above.
+    // At most a saturated brine, as above.
     if (has_water) hold_in_layer_water(conc, n);
   }
 }
@@ -352,7 +352,7 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     store3(mass, kept);
     const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
-    // Departure: the layer's water holds no more than the salt's brine limit of the three
+    // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
     // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
     // included.
@@ -365,7 +365,7 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     const float c = !has_soil_water ? 0.0f : still_water && own <= finite_max ? 0.0f * own : own / st;
     leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
   }
-  // Departure: at most what the water holds, as above.
+  // At most what the water holds, as above.
   if (has_water) hold_in_layer_water(conc, n);
 }
 

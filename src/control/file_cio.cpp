@@ -30,7 +30,7 @@ constexpr std::size_t kFolderLines = dbio::cio_folder_lines;
 
 // A file named for two roles would be read as both (time.sim as the print control): the run
 // stops naming the file and both roles, each role by its standard name and the line naming it.
-// Departure: the names are otherwise taken as they stand.
+// The names are otherwise taken as they stand.
 void check_one_role_per_file() {
   input_file_module::INPUT_FILE_NAMES standard;
   const auto given = file_cio_lines(input_file_module::input_file_names);
@@ -85,7 +85,7 @@ void file_cio_read() {
       if (r.iostat() == 0) ++given;
     }
     // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
-    // compares it with the lower-case word (departure: the word is otherwise matched exactly).
+    // compares it with the lower-case word, so that its case never matters.
     for (const auto& s : slots)
       if (plat::is_null_word(s.view())) s.assign("null");
     if (!dbio::read_ok(r, dbio::OnBad::warn)) {

@@ -52,13 +52,13 @@ std::string lower_text(std::string_view text) {
   return t;
 }
 
-// Departure: a switch or option is read without regard to case, so "Y" is on as "y".
+// A switch or option is read without regard to case, so "Y" is on as "y".
 void lower_switch(plat::Chr<1>& c) { c.c[0] = lower_char(c.c[0]); }
 
 // Rows are read by position: a row deleted, added or misnamed above would shift every switch
 // below it without a word. A row whose label is not the name its position holds (case aside)
 // stops the run naming the line and the expected name; a free row may carry any label but the
-// name of another row. Departure: the label is not only read and passed over.
+// name of another row. The label is checked, not only read and passed over.
 void check_row_label(const dbio::InputFile& f, int n, std::string_view label) {
   const std::string given = lower_text(label);
   const std::string_view expected = kRowNames[n - 1];

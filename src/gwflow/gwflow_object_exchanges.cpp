@@ -328,7 +328,7 @@ namespace {
 
 bool active_cell(int cell) { return cell >= 1 && cell <= gw_control.ncell && gw_cell(cell).status == 1; }
 
-// Part of a soil layer (m) that lies below a water table w m below the ground: none when the
+// The thickness of a soil layer (m) that lies below a water table w m below the ground: none when the
 // table is at or below the layer's bottom, never more than the layer's thickness.
 float layer_part_below(float bottom, float thick, float w) {
   if (w >= bottom) return 0.0f;

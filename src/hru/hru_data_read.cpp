@@ -49,7 +49,7 @@ void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_vi
     return;
   }
   if (report) dbio::diag(name.str(), " not found (" + std::string(label) + ")");
-  // Departure: the name's record is required rather than left on the default number.
+  // The name's record is required rather than left on the default number.
   if (db.count > 0) dbio::require_named_record(at, user, db, name.view(), 0);
 }
 

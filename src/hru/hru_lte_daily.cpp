@@ -190,7 +190,7 @@ void hru_lte_daily(int& i) {
     h.flo = day.wateryld * e.area_km2 * 1000.0f;
     h.sed = day.sedyld;
     h.temp = channel_water_temp(tave);  // flowing water is not frozen
-    // Departure: all of its water carries oxygen (kg) at saturation for the channel water, in place
+    // All of its water carries oxygen (kg) at saturation for the channel water, in place
     // of none: the groundwater share as all groundwater entering a channel does, the surface,
     // lateral and tile shares as an HRU's do (its runoff carries no oxygen demand to lower it).
     h.dox = channel_wq::groundwater_inflow_oxygen(tave, h.flo);

@@ -144,7 +144,7 @@ void read_hru_lte_hru() {
     if (e.dtbl_end_no == 0) dbio::diag(d.dtbl_end.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
     // A name that a database holding records lacks (a typo) would leave the element without its
     // plant or its planting and harvest tables: the run stops naming the record's line.
-    // Departure: not only reported. A database without records is left as the reading rule has it.
+    // It stops rather than only reporting. A database without records is not checked.
     {
       const auto& names = input_file_module::input_file_names;
       const dbio::Place at{file, record_line[static_cast<std::size_t>(ob.props)]};

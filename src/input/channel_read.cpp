@@ -26,7 +26,7 @@ namespace {
 // A table that holds records but not the name would run the channel on the type's defaults
 // (element 0): the read stops at the channel's line, naming the name and the file searched. A
 // table missing or empty as a whole keeps the report.
-// Departure: a name that its table lacks stops instead of taking the defaults.
+// A name that its table lacks stops the read instead of taking the defaults.
 template <class T>
 int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, const char* file, dbio::Place at,
              const std::string& user, const plat::Chr<25>& db_file, std::string_view what) {
@@ -253,7 +253,7 @@ int find_in_names(const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>&
 // Resolves the names of one "channel-lte.cha" record into record numbers. A name found
 // nowhere is reported and leaves its number at 1 (the table's first record).
 // A table that holds records but not the name stops the read at the channel's line (as for
-// "channel.cha"). Departure: a name that its table lacks stops instead of taking record 1.
+// "channel.cha"), instead of taking record 1.
 void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
   const auto& dc = database_counts;
   const auto& nm = input_file_names.channel;
@@ -268,7 +268,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
     if (!db::ini_xref.in_bounds(k)) continue;
     auto& x = db::ini_xref(k);
     // A water set that a set file holding sets lacks would start the channel from set 1: the read
-    // stops at the initial set's line. Departure: the link is not left as it was.
+    // stops at the initial set's line rather than leave the link as it was.
     const auto& ini = input_file_names.initial;
     const std::size_t kk = static_cast<std::size_t>(k);
     const dbio::Place set_at{nm.initial_cha.trim(), kk < initial_cha_lines.size() ? initial_cha_lines[kk] : 0};

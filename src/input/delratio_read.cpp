@@ -36,7 +36,7 @@ std::vector<long> delratio_lines;  // the line of each record of "delratio.del",
 
 // A ratio set that a set file holding sets lacks would give the record's objects zero ratios:
 // the read stops at the record's line, naming the name and the file searched.
-// Departure: not only reported.
+// It stops rather than only reporting.
 void require_ratio_set(int i, const plat::Chr<16>& name, const std::string& file, int count, int pos) {
   const std::size_t k = static_cast<std::size_t>(i);
   const std::string del(plat::rtrim(input_file_module::input_file_names.delratio.delratio_del.view()));

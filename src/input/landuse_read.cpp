@@ -55,7 +55,7 @@ int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
 // run stops at the land use's line, naming the name and the file searched. A table that
 // "file.cio" names and that is missing or empty stops alike; under the standard names (no
 // "file.cio") a table missing as a whole keeps the warning.
-// Departure: a name that its table lacks stops instead of linking nothing.
+// A name that its table lacks stops the run instead of linking nothing.
 // `checked_later`: the plant communities and schedules, which the set-up's database check
 // requires where an HRU follows the land use, naming the HRU.
 void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text,

@@ -125,8 +125,8 @@ void require_no_repeat_under_lines(const plat::Array1<T>& tab, int count, const 
 // leave every value at its default. Where "file.cio" names it (`cio_line` above 0: the line that
 // names it) and it is missing, the run stops as for an empty one; "null" is the way to ask for
 // the defaults. Without "file.cio" the standard name is only a default: its absence is noted in
-// "diagnostics.out" and the defaults apply. True when the file is there. Departure: a named file
-// that is missing no longer reads as an empty one.
+// "diagnostics.out" and the defaults apply. True when the file is there. A named file
+// that is missing never reads as an empty one.
 inline bool require_named_control_file(std::string_view name, long cio_line, std::string_view role) {
   if (is_null_name(name)) return false;
   const std::string file(plat::rtrim(name));

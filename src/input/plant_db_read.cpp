@@ -228,7 +228,7 @@ void plant_ini_read() {
       if (k > 0) {
         e.db_index = k;
       } else if (nplants > 0) {
-        // Departure: a plant name the plant database lacks stops instead of growing plant record 1.
+        // A plant name the plant database lacks stops the run instead of growing plant record 1.
         dbio::require_named_record(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
                                    {input_file_names.parameter_db.plants_plt.view(), nplants, "plant"},
                                    e.name.view(), 0);

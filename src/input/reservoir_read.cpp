@@ -166,7 +166,7 @@ void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const 
   // and names no set either, so the water body starts without those constituents rather than
   // from an unrelated first set.
   // A name that a set file holding sets lacks stops at the initial set's line instead.
-  // Departure: not only reported.
+  // It stops rather than only reporting.
   const auto& files = input_file_module::input_file_names;
   const auto& lines = reservoir_module::res_init_lines;
   const dbio::Place at{files.reservoir.initial_res.trim(), lines.in_bounds(k) ? lines(k) : 0};

@@ -188,7 +188,7 @@ void soil_plant_ini_link(const SOIL_PLANT_SET_LOOKUPS& find) {
   const std::string file(plat::rtrim(input_file_names.initial.soil_plant_ini.view()));
   // A nutrient record that a "nutrients.sol" holding records lacks would start the soils on the
   // default nutrients: the read stops at the set's line, naming the name and the file searched.
-  // Departure: not only reported.
+  // It stops rather than only reporting.
   auto link = [&file](const plat::Chr<40>& set, const std::function<int(std::string_view)>& look, int& index,
                       const db::SOIL_PLANT_INIT_RECORD& rec, int i, const dbio::NamedDatabase& db) {
     if (!look || set.blank() || dbio::is_null_name(set.view())) return;

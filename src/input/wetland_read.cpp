@@ -107,7 +107,7 @@ namespace {
 // Resolves the names of wetland i and reports those that match nothing.
 // A name that a table holding records lacks would run the wetland on the table's defaults: the
 // read stops at the wetland's line, naming the name and the file searched.
-// Departure: not only reported.
+// It stops rather than only reporting.
 void wet_resolve(int i, dbio::Place at) {
   const auto& dc = database_counts;
   const auto& nm = db::wet_names(i);
@@ -186,7 +186,7 @@ void wet_read() {
     if (h.db.surf_stor == 0) dbio::diag(stor, "not found (wetland.wet)");
     // A wetland name that a database holding wetlands lacks (a typo) would leave the HRU without
     // its wetland: the run stops naming the HRU's connection line and its hru-data.hru record.
-    // Departure: not only reported.
+    // It stops rather than only reporting.
     if (h.db.surf_stor == 0 && count >= 1) {
       const int iob = object_counts_module::object_counts.first_hru + j - 1;
       const auto& so = objects_module::spatial_object;

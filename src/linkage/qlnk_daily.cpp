@@ -484,7 +484,7 @@ void qlnk_apply_stresses() {
     }
   }
 
-  // Mended fault: the river, canal and reservoir conductances as written let KARSTEL take more
+  // Mended fault: the river, canal and reservoir conductances alone let KARSTEL take more
   // seepage than the water bodies hold, and that water was booked only as a deficit; they are
   // limited here so that the watershed and the grid together keep their water.
   limit_seepage_to_held_water(!qlnk_module::qlnk_day.stresses_pending);

@@ -85,7 +85,7 @@ void check_source(dbio::InputFile& f, wa::WALLO_SOURCE& s) {
 // Resolves the names of a demand and checks its numbers.
 // A demand rule or return treatment that a file holding records lacks would leave the demand
 // asking nothing, or returning nothing: the read stops at the demand's line.
-// Departure: the Part leaves such a demand open.
+// The stop keeps such a demand from running on unnoticed.
 template <class Name>
 void require_by_name(const dbio::InputFile& f, const wa::WALLO_DEMAND& d, const dbio::NamedDatabase& db,
                      const Name& name, int index) {

@@ -89,7 +89,7 @@ void check_land_area() {
     const double unit = 2.0 * finest;
     return plat::value_text(unit > 0.0 ? std::round(v / unit) * unit : v);
   };
-  // Departure: areas that do not add up are said rather than passed over.
+  // Areas that do not add up are said rather than passed over.
   const std::string note = files + ": the " + std::to_string(objects) + " land objects hold " + printed(sum) +
                            " ha, but " + cnt + " line " + std::to_string(areas_line) + " gives a landscape area of " +
                            printed(ls_area) + " ha: they differ by " + printed(std::fabs(diff)) +

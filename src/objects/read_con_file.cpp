@@ -204,7 +204,7 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
     lines.resize(static_cast<std::size_t>(count));
   }
   // Objects are named by their names in the output tables: a name given twice would put two
-  // objects' lines under one name. Departure: the names are otherwise read as they stand.
+  // objects' lines under one name, so the names are checked, not only read as they stand.
   std::vector<dbio::NamedLine> names;
   names.reserve(lines.size());
   for (const auto& l : lines) {
@@ -315,7 +315,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   for (int k = 1; k <= count; ++k) {
     SPATIAL_OBJECT& o = spatial_object(first_num + k - 1);
     if (station_lookup(o.wst_name, o.wst)) continue;
-    // Departure: a station name the station list lacks stops instead of running on station 1.
+    // A station name the station list lacks stops the run instead of running on station 1.
     dbio::require_named_record({file, o.con_line}, std::string(type_keyword) + " object " + o.name.str(),
                                {stations.view(), database_counts_module::database_counts.weather_sta_count,
                                 "weather station"},

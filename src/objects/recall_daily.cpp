@@ -39,7 +39,7 @@ void link_exco_loads() {
         break;
       }
     }
-    // Departure: an export-coefficient object that the project lacks stops instead of a zero series.
+    // An export-coefficient object that the project lacks stops the run instead of a zero series.
     if (!found) {
       const auto& files = input_file_module::input_file_names;
       dbio::require_named_record({files.recall.recall_rec.trim(), rec.list_line},

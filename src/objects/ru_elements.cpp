@@ -58,7 +58,7 @@ void ru_elem_delratio_calc() {
         break;
       }
     }
-    // Departure: a delivery-ratio record that "delratio.del" lacks stops instead of passing nothing.
+    // A delivery-ratio record that "delratio.del" lacks stops the run instead of passing nothing.
     const auto& files = input_file_module::input_file_names;
     dbio::require_named_record({files.routing_unit.rout_unit_ele.trim(), el.ele_line},
                                "element " + el.name.str(),

@@ -185,7 +185,7 @@ void plant_dormancy() {
     const int bits = plant_support::plant_bits(j, ipl);
     if (bits & plant_support::PERENNIAL) {
       st.dorm = "y";
-      // Part of the stems dies off, the leaves fall to the dormancy minimum and all seed falls.
+      // Some of the stems die off, the leaves fall to the dormancy minimum and all seed falls.
       const ORGANIC_MASS x = om_mul(d.biomass_dieoff, pm.stem(ipl));
       to_residue(j, ipl, pm.stem(ipl), x, rsd);
       const float l0 = gr.lai;

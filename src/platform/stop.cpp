@@ -26,7 +26,7 @@ void write_message(int unit, std::string_view message) {
 // The notes written to "diagnostics.out" since it was opened, with the times each was given:
 // a note given again is counted, not written again, so that no input makes the report grow
 // without bound; the notes given more than once are written with their counts when the run ends
-// (departure: each warning was written every time it was given).
+// (rather than writing each warning every time it is given).
 struct NoteCounts {
   std::unordered_map<std::string, long> times;
   std::vector<const std::string*> repeated;  // in the order of their first repeat

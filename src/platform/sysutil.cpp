@@ -86,7 +86,7 @@ void catch_interrupts() {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   // A write beyond the file-size limit then returns EFBIG, which the unit layer reports as the
-  // failed write it is, naming the file (departure: SIGXFSZ would end the program unreported).
+  // failed write it is, naming the file (SIGXFSZ would otherwise end the program unreported).
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -121,7 +121,7 @@ int g_interrupt_stop_blocked = 0;
 NoInterruptStop::NoInterruptStop() { ++g_interrupt_stop_blocked; }
 NoInterruptStop::~NoInterruptStop() { --g_interrupt_stop_blocked; }
 
-// Departure: a signal during the set-up was heeded only once the set-up was over.
+// A signal during the set-up is heeded at once, not only once the set-up is over.
 void poll_interrupt_outside_days_slow() {
   const int sig = g_interrupt;
   // The day loop's own checks end a day; the stop's own writes and reads pass.

@@ -333,7 +333,7 @@ void aquifer_daily() {
   }
 
   // Mineral phosphorus leaves at the groundwater's concentration (mg/L) with the baseflow.
-  // Departure: in the baseflow volume, in place of the recharge volume, which sent P out on days
+  // It leaves in the baseflow volume, in place of the recharge volume, which sent P out on days
   // of recharge without baseflow and none with baseflow on days without recharge.
   bf.solp = prm.minp_init * bf.flo / 1000.f;
   d.minp = area > 0.f ? bf.solp / area : 0.f;

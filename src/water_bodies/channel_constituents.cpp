@@ -88,7 +88,7 @@ void channel_cs_seepage(vkm::CHANNEL_DAY& day, float water, float seep, float le
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
   // Seepage cut to the water present; without evaporation the water left is the rest of it.
-  // Departure: the seepage leaves at the concentration the day's evaporation raises, so that salt
+  // The seepage leaves at the concentration the day's evaporation raises, so that salt
   // does not stay behind in water the air and the bed took whole.
   const float s = water > 0.0f ? std::clamp(seep, 0.0f, water) : 0.0f;
   const float lost = 1.0f - channel_dissolved_kept_share(water, s, left < 0.0f ? water - s : std::min(left, water - s));

@@ -128,7 +128,7 @@ void vk_channel_control() {
   wb.area = ch.chl * ch.chw / 10.0f;
   wb.precip = 10.0f * wb.area * w.precip;
   const float e = day.ht_out.flo;
-  // Departure: the water evaporates from the day's water surface, the top width at the depth of
+  // The water evaporates from the day's water surface, the top width at the depth of
   // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
   // most of its water and stood with its nitrate many times concentrated.
   wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
@@ -155,7 +155,7 @@ void vk_channel_control() {
   // groundwater exchange. Dissolved oxygen keeps its concentration through both losses, since it
   // is held near saturation by exchange with the air. The plain form scaled every quality field by
   // the share of water left, losing the masses that seeped and evaporated without a record.
-  // Departure: a day whose water the bed and the air take whole leaves no dissolved mass behind;
+  // A day whose water the bed and the air take whole leaves no dissolved mass behind;
   // taken at the inflow's concentration, seepage left the rest to a store without that water.
   if (before_seep > 0.0f && wb.seep > 0.0f) {
     const float f = 1.0f - channel_dissolved_kept_share(before_seep, wb.seep, water);
@@ -181,7 +181,7 @@ void vk_channel_control() {
   const float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
   {
     HYDROGRAPH total = hydrograph_module::hyd_add(day.ht_out, ch_stor(day.ich));
-    clear_trace_nutrient_forms(total);  // departure: the store takes the outflow's 1e-6 mg/L floor
+    clear_trace_nutrient_forms(total);  // the store, too, keeps the outflow's 1e-6 mg/L floor
     day.ht_out = hydrograph_module::hyd_mult_const(c, total);
     ch_stor(day.ich) = hydrograph_module::hyd_subtract(total, day.ht_out);
   }

@@ -193,7 +193,7 @@ float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch
   float settled = 0.0f;
   if (ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)
     settled = channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
-  // Departure: the water the reach kept stood in it since its last day, and what is suspended
+  // The water the reach kept stood in it since its last day, and what is suspended
   // settles through the depth of that water; the plain form settled nothing there, so that the
   // reach handed its storm sediment on for weeks at the storm's concentration while its flow fell.
   HYDROGRAPH* plain = flood_plain && fp_stor.in_bounds(day.ich) ? &fp_stor(day.ich) : nullptr;

@@ -44,7 +44,7 @@ db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPAT
   lte_idx = ob.props;
   // A record number that a "channel-lte.cha" holding records does not give would run the channel
   // on the default record: the set-up stops at the channel's connection line.
-  // Departure: not only reported.
+  // It stops rather than only reporting.
   if (lte_idx >= 1 && vk_lte.ubound() >= 1 && (!vk_lte.in_bounds(lte_idx) || vk_lte(lte_idx).name.blank())) {
     dbio::stop_at({con_file_name(ob.itype), ob.con_line},
                   "channel " + ob.name.str() + " names record " + std::to_string(lte_idx) + " of " +

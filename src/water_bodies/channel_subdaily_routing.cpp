@@ -312,7 +312,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
     } else {
       ev = out.flo;
       out.flo = 0.0f;
-      // Departure: after seepage the last of the water went into the bed with what it held; only
+      // After seepage the last of the water goes into the bed with what it holds; only
       // a reach that loses nothing to its bed keeps the dissolved masses of evaporated water.
       keep_in_reach(out, !(tl > 0.0f), ch_stor(ic), tot_stor(ic), fp_stor(ic));
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;

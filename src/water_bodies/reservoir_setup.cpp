@@ -214,7 +214,7 @@ namespace {
 // use the record.
 // A name that a table holding records lacks would run the reservoir on the table's defaults:
 // the read stops at the record's line, naming the name and the file searched.
-// Departure: not only reported.
+// It stops rather than only reporting.
 void reservoir_res_resolve(int id, dbio::Place at) {
   namespace db = db_module;
   const auto& dc = database_counts;

@@ -224,8 +224,8 @@ inline plat::Array1<HYDROGRAPH> ch_in_m;
 inline plat::Array1<HYDROGRAPH> ch_in_y;
 inline plat::Array1<HYDROGRAPH> ch_in_a;
 // The chandeg channels' outflow hydrographs (flow m3/s): the day's, and the month, year and
-// whole-run sums. Departure: named for their outflow, apart from the "cha" channels' output
-// records, which shared the name.
+// whole-run sums, named for their outflow apart from the "cha" channels' output records, so
+// that the two do not share a name.
 inline plat::Array1<HYDROGRAPH> ch_outflow_d;
 inline plat::Array1<HYDROGRAPH> ch_outflow_m;
 inline plat::Array1<HYDROGRAPH> ch_outflow_y;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ void hold_two_layers(int n, const float mass[3]) {
     for (int i = 1; i <= 3; ++i) hru_cs_module::hru_soil_cs(1)(l).cs(i) = mass[i - 1];
 }
 
+// Half a unit of the last digit of a printed number ("0.178E+06": 500; "8.94": 0.005; "166.": 0.5).
+double half_last_digit(const std::string& printed) {
+  const std::size_t e = printed.find_first_of("Ee");
+  const std::string mantissa = printed.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::atoi(printed.c_str() + e + 1);
+  return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
 }  // namespace
 
 TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets) {
@@ -47,7 +58,9 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
   // 0.0654545 and 3.272727 kg/ha; 0.138182, 0.0345455 and 1.727273 kg/ha stay undissolved. With
   // seo4 and seo3 alone, 3 and 2 kg/ha would be 3e5 and 2e5 mg/L: 2.16e5 and 1.44e5 stay dissolved
   // (2.16 and 1.44 kg/ha), 0.84 and 0.56 kg/ha are held. Layer 2's 20 mm hold 5 mg/L per kg/ha, and
-  // so does layer 1 once wetted to 20 mm: everything is in its water again.
+  // so does layer 1 once wetted to 20 mm: everything is in its water again. Each within the limit
+  // but 4.5e5 mg/L together, 2, 1 and 1.5 kg/ha (2e5, 1e5 and 1.5e5 mg/L) come down by 3.6/4.5 =
+  // 0.8 to 1.6e5, 0.8e5 and 1.2e5 mg/L: 1.5 - 1.2 = 0.3 kg/ha of boron is held.
   struct Case {
     const char* what;
     int n;
@@ -61,6 +74,8 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
       {"sorption, three constituents", 3, true, {0.4f, 0.1f, 5.f}, {26181.82f, 6545.455f, 327272.7f}, 1.727273f},
       {"movement, seo4 and seo3 alone", 2, false, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f},
       {"sorption, seo4 and seo3 alone", 2, true, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f},
+      {"movement, three each within the limit", 3, false, {2.f, 1.f, 1.5f}, {1.6e5f, 0.8e5f, 1.2e5f}, 0.3f},
+      {"sorption, three each within the limit", 3, true, {2.f, 1.f, 1.5f}, {1.6e5f, 0.8e5f, 1.2e5f}, 0.3f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,7 +139,7 @@ TEST(LayerWaterHold, AnyDissolvedAmountInALayerKeepsTheSameRule) {
 TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
   // The watershed example with the daily HRU salt and constituent tables on: its dry summers dry
   // layers to their last 1e-6 mm of water, and every concentration printed stays within what that
-  // water holds; the driest HRU-days come near it.
+  // water holds, the kind's solutes together; the driest HRU-days come near it.
   test_support::TestFolder dir("examples/watershed");
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_salt              n", "hru_salt              y"));
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_cs                n", "hru_cs                y"));
@@ -163,11 +178,17 @@ TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
       const std::vector<std::string> w = split(lines[r]);
       if (w.size() < heading.size()) continue;
       ++days;
+      // The limit holds for the kind's solutes together: their concentrations' sum, within half a
+      // unit of each printed value's last digit.
+      double sum = 0.0, rounding = 0.0;
       for (std::size_t k : conc_columns) {
         const double v = std::strtod(w[k].c_str(), nullptr);
         EXPECT_LE(v, water_limit) << heading[k] << " on line " << r + 1;
         highest = std::max(highest, v);
+        sum += std::max(v, 0.0);
+        rounding += half_last_digit(w[k]);
       }
+      EXPECT_LE(sum, water_limit + rounding) << "the sum on line " << r + 1;
     }
     // Every printed day of the example's 16 HRUs: more than three years of them.
     EXPECT_GT(days, 16 * 365 * 3);

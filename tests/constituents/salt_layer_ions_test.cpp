@@ -148,7 +148,7 @@ TEST(SaltLayerIons, MineralMolesAndPercentsMatchTheOneByOneForm) {
   });
 }
 
-// The departure of the four-lane cut from a scalar one in the program's mode: a subnormal store
+// How the four-lane cut differs from a scalar one in the program's mode: a subnormal store
 // keeps its bits (the comparison reads it as zero, so it is not below zero, and the selection
 // moves its bits), where the scalar maximum instruction gives the zero of its sign. Every later
 // operation reads it as that zero, and the writers write it as one; its concentration and its

@@ -3,13 +3,26 @@
 // hydrograph that its object still holds from the day before.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "climate/climate_module.h"
 #include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "input/basin_module.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
+#include "management/water_allocation_module.h"
+#include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
+#include "platform/units.h"
+#include "support/object_tables.h"
+#include "support/test_folder.h"
+#include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
 
 namespace {
 
@@ -84,6 +97,91 @@ void two_channels_on_a_split_table(float yesterday) {
   dtm::flo_con_dtbls(1) = min_cms_split_table(2.f);
 }
 
+// A project of two chandeg channels read from their connection file (channel 1 on object 1, 2 on
+// object 2), both flowing to the outlet, at day 1 of 2000 with the air at 20 deg C and no rain or
+// evaporation. Channel 1 (10 m wide, 1 m deep, 2 km, no seepage) holds 5000 m3 that take a day
+// through it; its water allocation has one diversion whose table holds a "chan_change".
+std::optional<test_support::TestFolder> split_day_project;
+
+void split_day_channels() {
+  namespace vkm = vk_channel_module;
+  namespace wa = water_allocation_module;
+  reset_all_modules();
+  split_day_project.emplace(std::string{}, true);
+  auto& t = time_module::sim_time;
+  t.yr_start = t.yr_end = t.yr = 2000;
+  t.nbyr = 1;
+  t.step = 1;
+  t.dtm = 1440.0f;
+  t.day_start = t.jday = t.mon = t.day = t.yr_count = 1;
+  plat::open_unit(9001, "diagnostics.out", plat::output_options());
+  plat::open_unit(9004, "area_calc.out", plat::output_options());
+  test_support::set_object_tables({.outlet = 1, .chandeg = 2});
+  const std::string head = "connection file written by the tests\nNUMB NAME GISID AREA LAT LONG ELEV CELL WST CONST OVER RULE SRC_TOT\n";
+  split_day_project->put("chandeg.con", head + "1 reach1 1 500 45.0 -93.0 250.0 1 sta1 0 0 null 1 out 1 tot 1.0\n" +
+                                            "2 reach2 2 500 45.0 -93.0 250.0 2 sta1 0 0 null 1 out 1 tot 1.0\n");
+  split_day_project->put("outlet.con", head + "1 out 1 0 45.0 -93.0 250.0 1 sta1 0 0 null 0\n");
+  hyd_connect();
+  auto& stations = climate_module::wst;
+  stations.allocate(1, 1);
+  stations(1).weather.tave = 20.f;
+  auto& so = objects_module::spatial_object;
+  for (int i = so.lbound(); i <= so.ubound(); ++i) so(i).wst = 1;
+  basin_module::basin_parameters.chan_stor_mult = 1.f;
+  for (int c = 1; c <= 2; ++c) {
+    auto& ch = vkm::vk_ch(c);
+    ch.chw = 10.f;
+    ch.chd = 1.f;
+    ch.chs = 0.002f;
+    ch.chl = 2.f;
+    ch.chn = 0.04f;
+    ch.chss = 2.f;
+    ch.fps = 0.001f;
+    ch.fpn = 0.1f;
+    ch.shape_co = 1.2f;
+    ch.ch_bd = 1.4f;
+    ch.ch_clay = 20.f;
+    ch.cov = 0.2f;
+    ch.d50 = 5.f;
+    ch.obj_no = object_counts_module::object_counts.first_chandeg + c - 1;
+    rating_table_build(c);
+    float z = ch.chss;
+    vkm::vk_ch_geo(c).wid_btm = channel_bottom_width(ch.chw, ch.chd, z);
+    vkm::vk_ch_geo(c).dep_bf = ch.chd;
+    ch.ttime_last = 24.f;
+  }
+  vkm::ch_stor(1).flo = 5000.f;
+  // The diversion's table: one always-true "chan_change" (the table runs for object 0).
+  dtm::DECISION_TABLE d = min_cms_split_table(0.f);
+  d.acts(1).act_type = "chan_change";
+  d.acts(1).option = "null";
+  d.acts(1).const1 = 3.5f;
+  d.acts(1).target_name = "irrigation";
+  d.resolved = true;
+  dtm::flo_con_dtbls.allocate(1, 1);
+  dtm::flo_con_dtbls(1) = d;
+  wa::wallo_count = 1;
+  wa::wallo.allocate(0, 1);
+  auto& w = wa::wallo(1);
+  w.name = "canal";
+  w.dmd_count = 1;
+  w.cha_ob = "y";
+  w.dmd.allocate(1, 1);
+  auto& dmd = w.dmd(1);
+  dmd.num = 1;
+  dmd.typ = "divert";
+  dmd.kind = wa::DMD_DIVERT;
+  dmd.rec_num = 1;
+  dmd.treat_typ = "out";
+  dmd.treat_out = true;
+  dmd.rcv_typ = "null";
+  for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa}) {
+    out->allocate(1, 1);
+    (*out)(1).dmd.allocate(1, 1);
+  }
+  vkm::vk_ch(1).wallo_no = 1;
+}
+
 // Channels 1 and 2 on objects 3 and 6, each with yesterday's 1 m3/s in its outflow hydrograph and
 // a table keeping at least 2 m3/s on its first link. Channel 1 sends 8 m3/s on today: 2/8 stays on
 // the first link. Channel 2 then sends 4 m3/s: 2/4 on its first link, and channel 1's split is
@@ -134,7 +232,7 @@ TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
 
 // A channel's table that changes another channel ("chan_change" on channel 2 during channel 1's
 // day) sets the module's current channel and channel 2's use label, while the rest of channel 1's
-// day keeps to channel 1.
+// day keeps to channel 1: its outflow, store and records are channel 1's.
 TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) {
   reset_all_modules();
   auto& ch = vkm::vk_ch;
@@ -153,6 +251,29 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   EXPECT_EQ(vkm::ich, 2);
   EXPECT_TRUE(ch(2).hs_label == "irrigation");
   EXPECT_EQ(vkm::channel_day.ich, 1);
+
+  // The whole day of channel 1, whose water allocation evaluates a diversion's table during the
+  // day: the table runs on no channel (object 0), and its "chan_change" turns the module's current
+  // channel away from channel 1 before the day writes its outflow. The store's 5000 m3 travel a
+  // day (24 h) through the reach: 24 / (24 + 24) = 0.5 of them leave, 2500 m3, 0.0289352 m3/s,
+  // and 2500 m3 stay, at the day's water temperature of 5 + 0.75 x 20 = 20 deg C. Channel 2 has no
+  // day yet: its records stay empty.
+  split_day_channels();
+  vkm::ich = 1;  // as the command loop sets it for channel 1's day
+  objects_module::icmd = vkm::vk_ch(1).obj_no;
+  vk_channel_control();
+  EXPECT_EQ(vkm::ich, 0);
+  EXPECT_NEAR(vkm::ch_outflow_d(1).flo, 2500.f / 86400.f, 1e-7f);
+  EXPECT_NEAR(objects_module::spatial_object(vkm::vk_ch(1).obj_no).hd(1).flo, 2500.f, 1e-2f);
+  EXPECT_NEAR(vkm::ch_stor(1).flo, 2500.f, 1e-2f);
+  EXPECT_FLOAT_EQ(vkm::ch_stor(1).temp, 20.f);
+  EXPECT_FLOAT_EQ(vkm::ch_morph_d(1)(vkm::MF_DEP_BF), 1.f);
+  EXPECT_FLOAT_EQ(vkm::ch_outflow_d(2).flo, 0.f);
+  EXPECT_FLOAT_EQ(vkm::ch_stor(2).flo, 0.f);
+  EXPECT_FLOAT_EQ(vkm::ch_stor(2).temp, 0.f);
+  EXPECT_FLOAT_EQ(vkm::ch_morph_d(2)(vkm::MF_DEP_BF), 0.f);
+  split_day_project.reset();
+  reset_all_modules();
 }
 
 }  // namespace

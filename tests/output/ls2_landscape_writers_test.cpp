@@ -1,4 +1,4 @@
-// Departures of the basin, landscape-unit and "hru_lte" writers from the HRU writer: which value
+// Differences of the basin, landscape-unit and "hru_lte" writers from the HRU writer: which value
 // the period lines show for the plants' N and P, and the "hru_lte" soil-water columns.
 #include <gtest/gtest.h>
 

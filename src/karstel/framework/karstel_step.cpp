@@ -349,7 +349,7 @@ std::string karstel_day_text() {
 }
 
 // The step that must converge and did not: the stop names the step, the day and the file of
-// the solver settings that failed (departure: the stop otherwise writes no further text).
+// the solver settings that failed (the stop would otherwise write no further text).
 [[noreturn]] void convergence_stop(int KSTP, int KPER) {
   plat::wlist(plat::CONSOLE, "FAILED TO MEET SOLVER CONVERGENCE CRITERIA");
   const std::string reason = "KARSTEL time step " + std::to_string(KSTP) + " of stress period " +

@@ -180,7 +180,7 @@ const std::vector<huf_unit_properties::ClusterEntry>& huf_type_clusters(int TYPE
 void UHUF7POP(plat::Array1<float>& VALUES, std::string_view PTYP, int I, int J, int IUNIT, int IOUT);
 // Adds the LVDA parameters that apply at (J, I) into the layers their clusters name.
 void UHUF_LVDA_SUM(plat::Array3<float>& ANGLE, int NCOL, int NROW, int NLAY, int I, int J);
-// Part of a unit (top TOPU, thickness THKU) inside the interval TOP..BOT: its thickness (0 when
+// The share of a unit (top TOPU, thickness THKU) inside the interval TOP..BOT: its thickness (0 when
 // small against its elevation), top and bottom.
 void UHUF_OVERLAP_THICK(float TOP, float BOT, float TOPU, float THKU, float& THK, float& OTOP, float& OBOT);
 // Position of a HUF parameter type in the type index (-1 for another type).

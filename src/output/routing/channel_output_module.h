@@ -60,8 +60,8 @@ inline CHANNEL_OUTPUT_RECORD chan_out_div(const CHANNEL_OUTPUT_RECORD& a, float 
 }
 
 // Per "cha" channel 1..count: the day's output record and the month, year and whole-run sums.
-// Departure: named for the "cha" channels' output, apart from the chandeg outflow hydrographs,
-// which shared the name.
+// Named for the "cha" channels' output, apart from the chandeg outflow hydrographs, so that
+// the two do not share a name.
 inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_d;
 inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_m;
 inline plat::Array1<CHANNEL_OUTPUT_RECORD> cha_output_y;
