@@ -11,6 +11,7 @@
 #include "input/database_counts_module.h"
 #include "input/element_list.h"
 #include "input/landuse_db.h"
+#include "input/mgt_sched_db.h"
 #include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/record_check.h"
@@ -36,6 +37,12 @@ bool read_count(const dbio::TextLine& line, std::string_view file, int& n, std::
 }
 
 }  // namespace
+
+// The object kinds a parameter definition may give: those counted below, and the weather
+// stations ("cli"), which a change names by its element list.
+constexpr std::string_view kParameterObjectKinds[] = {"hru", "plt", "lyr", "sol", "hlt", "ru",  "aqu",
+                                                      "cha", "swq", "res", "vkc", "rte", "gwf_riv", "rdt",
+                                                      "pcp", "tmp", "gwf", "bsn", "gwf_sgl", "cli"};
 
 int cal_object_count(std::string_view ob_typ) {
   const auto& oc = object_counts_module::object_counts;
@@ -89,6 +96,9 @@ void cal_parms_cal_read() {
     dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop,
                        "the parameter definition holds fewer than its 5 values (name, ob_typ, absmin, absmax, units)",
                        "parameter definition");
+    // Any other kind gave a change of the parameter no objects, without a word; it stops.
+    dbio::require_choice({name, line.number}, "parameter " + p.name.str(), "obj_typ", p.ob_typ.view(),
+                         kParameterObjectKinds);
     if (p.absmin > p.absmax) {
       dbio::report({name, line.number}, dbio::OnBad::warn,
                    "lower limit above upper limit for " + p.name.str() + "; the default definition is kept");
@@ -217,6 +227,9 @@ void calibration_cal_read() {
                       "condition " + std::to_string(k) + " of change " + std::to_string(i) + " (" + c.name.str() + ")");
     }
     if (!ok) continue;  // the entry stays empty: no objects
+    // Any other change type left the values unchanged with a console warning; it stops.
+    dbio::require_choice({name, line.number}, "change " + std::to_string(i) + " (" + c.name.str() + ")", "chg_typ",
+                         c.chg_typ.view(), db_module::change_types);
     for (int k = 1; k <= cal::cal_parms_count; ++k) {
       if (cal::cal_parms(k).name == c.name) {
         c.num_db = k;

@@ -15,6 +15,7 @@
 #include "gwflow/gwflow_nearest.h"
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
+#include "input/named_record.h"
 #include "platform/format.h"
 #include "platform/stop.h"
 #include "platform/sysutil.h"
@@ -39,6 +40,8 @@ float read_switches(GwInput& in) {
   in.word("the header");
   record("     reading basic information...");
   in.read("the grid type", c.grid_type);
+  // The two layouts read different values after the type: any other word stops here.
+  dbio::require_choice(in.place(), "the grid", "grid_type", c.grid_type.view(), {"structured", "unstructured"});
   if (c.grid_type == "structured") {
     in.read("the cell size", cell_size);
     if (!(cell_size > 0.0f)) in.fail("the cell size " + std::to_string(cell_size) + " must be above 0");
@@ -50,10 +53,8 @@ float read_switches(GwInput& in) {
     // The status grid alone holds a value for every position.
     dbio::bounded_count(in.place(), nrow * ncol, 0, most, "the number of grid positions", "more than the file can hold");
     c.ncell = 0;
-  } else if (c.grid_type == "unstructured") {
-    c.ncell = in.count("the number of cells");
   } else {
-    in.fail("grid type \"" + c.grid_type.str() + "\" is neither \"structured\" nor \"unstructured\"");
+    c.ncell = in.count("the number of cells");
   }
   in.read("the boundary type", c.bc_type);
   in.read("the connection type", c.conn_type);

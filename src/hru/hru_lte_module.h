@@ -1,10 +1,17 @@
 // The "hru_lte" elements: one per "hru_lte" object, and the records of "hru-lte.hru".
 #pragma once
 
+#include <string_view>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
 namespace hru_lte_module {
+
+// The words of a record's potential-evapotranspiration form (Hargreaves, Priestley-Taylor) and of
+// its irrigation source (outside the basin, unlimited; the shallow or the deep aquifer).
+inline constexpr std::string_view pet_formulas[] = {"harg", "pt"};
+inline constexpr std::string_view irrigation_sources[] = {"outside_bsn", "shal_aqu", "deep_aqu"};
 
 // One record of "hru-lte.hru", stored at its own record number.
 struct HRU_LTE_DATA {
@@ -34,7 +41,7 @@ struct HRU_LTE_DATA {
   plat::Chr<16> dtbl_end;    // "lum.dtl" table run while the plant grows
   plat::Chr<16> plant;
   float bio_fac = 0.0f;
-  plat::Chr<16> pet_formula = "harg";
+  plat::Chr<16> pet_formula = "harg";  // "harg" Hargreaves, "pt" Priestley-Taylor
   plat::Chr<16> irr = "no_irr";
   plat::Chr<16> irr_src = "outside_bsn";
   float tile_ttime = 0.0f;  // h, 0 no tile

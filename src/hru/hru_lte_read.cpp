@@ -77,6 +77,13 @@ void read_hru_lte_hru() {
         d.texture >> d.text_spare >> d.dtbl_start >> d.dtbl_end >> d.plant >> d.bio_fac >> d.pet_formula >> d.irr >>
         d.irr_src >> d.tile_ttime >> d.uslek >> d.uslec >> d.uslep >> d.uslels;
     dbio::line_read_ok(r, {file, lines[n].number}, dbio::OnBad::warn, {}, "hru_lte value");
+    const dbio::Place at{file, lines[n].number};
+    const std::string user = "hru_lte record " + std::to_string(ids[n]) + " (" + d.name.str() + ")";
+    // Any word but "harg" chose the Priestley-Taylor form, and any source but the two aquifers
+    // gave the water from outside the basin, without a word: a word none of the choices stops.
+    dbio::require_choice(at, user, "pet_formula", d.pet_formula.view(), pet_formulas,
+                         "\"harg\" is the Hargreaves form, \"pt\" the Priestley-Taylor form");
+    dbio::require_choice(at, user, "irr_src", d.irr_src.view(), irrigation_sources);
   }
 
   // Each record is converted once, also when several elements share it.
@@ -167,6 +174,8 @@ void read_hru_lte_hru() {
       if (climate_module::wst.in_bounds(ob.wst)) iwgn = climate_module::wst(ob.wst).gage_ix.wgn;
       const auto& p = pdb(e.iplant);
       e.phu = std::max(500.0f, 0.9f * window_heat_units(iwgn, p.temp_base, e.dtbl_start_no, e.dtbl_end_no));
+      // The plant database holds the five classes only (its reader stops on any other word), so
+      // the heat units of every annual are capped and those of a perennial are not.
       const auto& cls = p.plant_class;
       if (cls == "warm_annual" || cls == "cold_annual" || cls == "warm_annual_tuber" || cls == "cold_annual_tuber")
         e.phu = std::min(e.phu, 2000.0f);

@@ -93,7 +93,9 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     r >> d.num >> d.ob_typ >> d.ob_num >> d.dtbl_name >> d.dmd_text;
     // An HRU number that does not read stops the run rather than leaving the demand on no HRU.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
-    if (!(d.ob_typ == "hru")) continue;
+    // Any other object type left the demand without manure, without a word; it stops.
+    dbio::require_choice(f.place(), "demand " + std::to_string(k) + " of " + m.name.str(), "ob_typ", d.ob_typ.view(),
+                         {"hru"}, "only an HRU demand receives manure, through its decision table");
     d.dtbl_pos = lum_dtbl_position(d.dtbl_name);
     // Stops where the plain reading leaves the position 0: the HRU would never get its manure.
     const auto& tables = decision_table_module::lum_dtbls;

@@ -113,7 +113,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
       dbio::stop_line(f, "day " + std::to_string(op.day) + " of month " + std::to_string(op.month) +
                              " (operation " + std::to_string(k) + " of schedule " + s.name.str() +
                              ") is not a day of that month");
-    // A code the schedule step does not know did nothing on its date (the Part's "any other"); it
+    // A code the schedule step does not know did nothing on its date (read as "any other"); it
     // stops, as does a "cnup" change type that set the curve number to its lower limit and an
     // "irrp" source that served the paddy from outside.
     dbio::require_choice(f.place(), what, "op_code", op.op_code.view(), db::schedule_op_codes);

@@ -11,6 +11,7 @@
 #include "input/database_counts_module.h"
 #include "input/dtl_read.h"
 #include "input/mgt_db.h"
+#include "input/mgt_sched_db.h"
 #include "input/named_record.h"
 #include "input/ops_db.h"
 #include "input/plant_db.h"
@@ -195,7 +196,7 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
 
 // The words of the tables of one file: a condition variable, an alternative's entry, an action
 // type, an outcome flag, and the limit variables and options whose words are a fixed set. A word
-// that is none of its choices made the condition, entry or action do nothing (the Part's "any
+// that is none of its choices made the condition, entry or action do nothing (read as "any
 // other") or take a default; the run stops at its line instead. Release tables are read by
 // their option: their action type is "release".
 void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
@@ -265,6 +266,8 @@ void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::st
             dbio::require_choice(at, of, "option", opt, {"min_cms", "all_flo", "min_frac"});
             break;
           case DtblAct::tile_control: dbio::require_choice(at, of, "option", opt, {"min_flo"}); break;
+          // The change type of the curve number: any other left it unchanged with a console warning.
+          case DtblAct::cn_update: dbio::require_choice(at, of, "option", opt, db_module::change_types); break;
           default: break;
         }
       }

@@ -6,6 +6,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "input/delratio_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/wetland_db.h"
 #include "objects/objects_module.h"
@@ -32,6 +33,11 @@ void warn(std::string_view file, long line, std::string_view what) {
   dbio::report(dbio::Place{file, line}, dbio::OnBad::warn, what);
 }
 
+// The object types of the elements: a routing unit's elements as its set-up reads them; a
+// landscape unit's are HRUs or hru_lte objects.
+constexpr std::string_view kRoutingElementTypes[] = {"hru", "hlt", "ru", "cha", "res", "exc", "dr", "out", "vkc"};
+constexpr std::string_view kLandscapeElementTypes[] = {"hru", "hlt"};
+
 }  // namespace
 
 bool element_file_allowed(std::string_view name) {
@@ -57,6 +63,10 @@ void element_fraction_update(std::string_view ls_file, std::string_view ru_file)
         warn(f, l.number, "element number not in the routing-unit elements; line skipped");
         continue;
       }
+      // A type none of the element types took the element out of the unit's sums without a
+      // word; it stops.
+      dbio::require_choice({f, l.number}, "element " + std::to_string(e), "obj_typ", v.obtyp.view(),
+                           kRoutingElementTypes);
       auto& el = re(e);
       el.name = v.name;
       el.obtyp = v.obtyp;
@@ -90,6 +100,10 @@ void element_fraction_update(std::string_view ls_file, std::string_view ru_file)
         warn(f, l.number, "landscape-unit element line not read; skipped");
         continue;
       }
+      // Any type but "hru" left the element's area as it was without a word: a type none of the
+      // element types stops ("hlt" elements keep their areas).
+      dbio::require_choice({f, l.number}, "element " + std::to_string(e), "obj_typ", typ.view(),
+                           kLandscapeElementTypes);
       if (!(typ == "hru")) continue;
       if (!hru.in_bounds(num) || num < 1) {
         warn(f, l.number, "HRU number not in the project; line skipped");

@@ -220,6 +220,54 @@ TEST_F(CalParmsRead, ANameOrConditionThatNamesNothingStops) {
   }
 }
 
+// A definition's object kind and a change's type are words of fixed choices: a kind none of them
+// gave the change no objects, a type none of them left the values unchanged, each without a word
+// but a console warning. The run stops at the line naming the word and the choices.
+TEST_F(CalParmsRead, AKindOrChangeTypeNoneOfItsChoicesStops) {
+  const std::string parms_head = "cal_parms.cal\n2\nname obj_typ abs_min abs_max units\n";
+  const std::string head = "calibration.cal\n1\nname chg_typ chg_val conds lyr1 lyr2 year1 year2 day1 day2 obj_tot\n";
+  const std::string change = head + "cn2 pctchg -5 0 0 0 0 0 0 0 0\n";
+  const struct {
+    const char* what;
+    std::string parms;
+    std::string changes;
+    const char* message;  // empty: the files read
+  } cases[] = {
+      {"the kinds of the examples and the weather stations", parms_head + "cn2 hru 35 95 none\nprecip cli 0 9 mm\n",
+       change, ""},
+      {"every change type", parms_head + "cn2 hru 35 95 none\nesco sol 0 1 none\n",
+       "calibration.cal\n4\nheader\ncn2 absval 70 0 0 0 0 0 0 0 0\ncn2 abschg 1 0 0 0 0 0 0 0 0\n"
+       "cn2 pctchg 1 0 0 0 0 0 0 0 0\ncn2 relchg 0.1 0 0 0 0 0 0 0 0\n",
+       ""},
+      {"kind misspelt", parms_head + "cn2 hru 35 95 none\nesco hur 0 1 none\n", change,
+       "cal_parms.cal line 5: parameter esco gives obj_typ \"hur\", which is none of \"hru\", \"plt\", \"lyr\", "
+       "\"sol\", \"hlt\", \"ru\", \"aqu\", \"cha\", \"swq\", \"res\", \"vkc\", \"rte\", \"gwf_riv\", \"rdt\", \"pcp\", "
+       "\"tmp\", \"gwf\", \"bsn\", \"gwf_sgl\" and \"cli\""},
+      {"change type misspelt", parms_head + "cn2 hru 35 95 none\nesco hru 0 1 none\n",
+       head + "cn2 pctchx -5 0 0 0 0 0 0 0 0\n",
+       "calibration.cal line 4: change 1 (cn2) gives chg_typ \"pctchx\", which is none of \"absval\", \"abschg\", "
+       "\"pctchg\" and \"relchg\""},
+      {"change type in capitals", parms_head + "cn2 hru 35 95 none\nesco hru 0 1 none\n",
+       head + "cn2 PCTCHG -5 0 0 0 0 0 0 0 0\n", "(letter case counts: write \"pctchg\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.put("cal_parms.cal", c.parms);
+    folder.put("calibration.cal", c.changes);
+    const auto out = test_support::run_capturing_stop([] {
+      cal_parms_cal_read();
+      calibration_cal_read();
+    });
+    if (*c.message == '\0') {
+      EXPECT_EQ(out.status, -1) << out.console;
+      EXPECT_EQ(cal::cal_upd(1).num_db, 1);
+      continue;
+    }
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
+}
+
 TEST_F(CalParmsRead, TheObjectKindGivesTheCountOfAChangeWithoutAList) {
   object_counts_module::object_counts.aqu = 2;
   const struct {

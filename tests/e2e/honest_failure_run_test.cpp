@@ -760,6 +760,28 @@ const Mistake mistakes[] = {
     {"growing flag misspelt in plant.ini", "examples/basic", "plant.ini", 4, 2, "x", nullptr, nullptr, nullptr, true,
      "plant.ini line 4: plant 1 of plant community corn_field gives the growing flag \"x\", which is none of \"y\" "
      "and \"n\""},
+    // calibration.cal line 4 is the change of cn2, cal_parms.cal line 4 the definition of cn2.
+    {"change type misspelt in calibration.cal", "examples/basic", "calibration.cal", 4, 2, "pctchx", nullptr, nullptr,
+     nullptr, true,
+     "calibration.cal line 4: change 1 (cn2) gives chg_typ \"pctchx\", which is none of \"absval\", \"abschg\", "
+     "\"pctchg\" and \"relchg\""},
+    {"object kind misspelt in cal_parms.cal", "examples/basic", "cal_parms.cal", 4, 2, "hur", nullptr, nullptr,
+     nullptr, true, "cal_parms.cal line 4: parameter cn2 gives obj_typ \"hur\", which is none of \"hru\", \"plt\""},
+    // lum.dtl line 12, the action of irr_dry_soil, made a curve-number change of a misspelt type.
+    {"curve-number change type misspelt in lum.dtl", "examples/basic", "lum.dtl", 0, 0, nullptr,
+     "irr_demand     hru            0  irr_crop  sprinkler", "cn_update      hru            0  irr_crop  pctchx",
+     nullptr, true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 (cn_update) gives option \"pctchx\", which is none of "
+     "\"absval\", \"abschg\", \"pctchg\" and \"relchg\""},
+    // manure_allo.mnu line 8 is demand 1 of feedlot_manure.
+    {"demand type misspelt in manure_allo.mnu", "examples/watershed", "manure_allo.mnu", 8, 2, "hur", nullptr,
+     nullptr, nullptr, true,
+     "manure_allo.mnu line 8: demand 1 of feedlot_manure gives ob_typ \"hur\", which is none of \"hru\"; only an "
+     "HRU demand receives manure, through its decision table"},
+    {"grid type misspelt in gwflow.input", "examples/gwflow", "gwflow.input", 3, 1, "structurd", nullptr, nullptr,
+     nullptr, true,
+     "gwflow.input line 3: the grid gives grid_type \"structurd\", which is none of \"structured\" and "
+     "\"unstructured\""},
     // ---- "null" in any case, values after a record, counts of a range, decimal commas ----
     {"NULL and Null in hru-data.hru", "examples/basic", "hru-data.hru", 0, 0, nullptr,
      "past_start  null  null  field_small", "past_start  NULL  Null  field_small", nullptr, false, ""},

@@ -41,7 +41,8 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
   using gwflow_test::kUnstructured;
   const Case cases[] = {
       {"unknown grid type", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "\nstructured\n", "\nrectangular\n"); },
-       "gwflow.input", "rectangular", "grid type \"rectangular\" is neither \"structured\" nor \"unstructured\""},
+       "gwflow.input", "rectangular",
+       "the grid gives grid_type \"rectangular\", which is none of \"structured\" and \"unstructured\""},
       {"unreadable time step", kStructured,
        [](const GwProject& p) { p.edit("gwflow.input", "1.0        time step", "x.0        time step"); },
        "gwflow.input", "time step", "the time step: cannot read \"x.0\" as"},

@@ -119,6 +119,37 @@ TEST_F(HruLte, NameADatabaseHoldingRecordsLacksStops) {
   }
 }
 
+// The evapotranspiration form and the irrigation source are words of fixed choices: any other
+// word took the Priestley-Taylor form or water from outside the basin without a word, and stops
+// naming the record's line (record 3 is on line 4).
+TEST_F(HruLte, FormAndSourceNoneOfTheirChoicesStop) {
+  const struct {
+    const char* pet;
+    const char* source;
+    const char* message;  // nullptr: no stop
+  } cases[] = {
+      {"harg", "outside_bsn", nullptr},
+      {"pt", "shal_aqu", nullptr},
+      {"harg", "deep_aqu", nullptr},
+      {"hargx", "outside_bsn",
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"hargx\", which is none of \"harg\" and "
+       "\"pt\"; \"harg\" is the Hargreaves form, \"pt\" the Priestley-Taylor form"},
+      {"HARG", "outside_bsn", "(letter case counts: write \"harg\")"},
+      {"pt", "shallow",
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives irr_src \"shallow\", which is none of \"outside_bsn\", "
+       "\"shal_aqu\" and \"deep_aqu\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pet) + " " + c.source);
+    elements({3});
+    std::string record = record3;
+    record.replace(record.find("harg"), 4, c.pet);
+    record.replace(record.find("outside_bsn"), 11, c.source);
+    folder_->put("hru-lte.hru", std::string(heading) + record5 + record);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }), c.message);
+  }
+}
+
 TEST_F(HruLte, MissingFileWithElementsStops) {
   elements({1});
   EXPECT_NE(test_support::stop_status([] { read_hru_lte_hru(); }), -1);

@@ -115,7 +115,7 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   EXPECT_EQ(m.dmd(1).dtbl_pos, 1);
   EXPECT_EQ(m.dmd(1).op_pos, 0);
   EXPECT_EQ(hru_module::hru(1).manure_dtbl, 1);
-  EXPECT_EQ(m.dmd(2).ob_typ, "rec");  // not an HRU: no table even when the name exists
+  EXPECT_EQ(m.dmd(2).dtbl_name, "null");  // no table: the daily allocation passes the demand over
   EXPECT_EQ(m.dmd(2).dtbl_pos, 0);
 
   // No sources: the header before the demands is still read.
@@ -197,7 +197,8 @@ TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
 
 // An HRU demand naming a land-use decision table that is not there would never spread its
 // manure: the reading stops at the demand's line, naming the table and the state of "lum.dtl".
-// A demand of another object type, or naming "null", is read without a table.
+// A demand naming "null" is read without a table; a demand of another object type than "hru"
+// would never receive manure and stops, naming the word and the one choice.
 TEST_F(ManureTreatment, HruDemandNamingNoDecisionTableStops) {
   hru_module::hru.allocate(1, 2);
   auto file = [](const char* demand) {
@@ -222,12 +223,20 @@ TEST_F(ManureTreatment, HruDemandNamingNoDecisionTableStops) {
     EXPECT_NE(out.console.find(prefix + c.state), std::string::npos) << out.console;
   }
   decision_table_module::lum_dtbls.allocate(0, 0);
-  for (const char* demand : {"1 hru 2 null y", "1 rec 1 manure_tlb y"}) {
-    SCOPED_TRACE(demand);
-    put("manure_allo.mnu", file(demand));
-    read_manure_allo_mnu();
-    ASSERT_EQ(ma::manure_allo_count, 1);
-    EXPECT_EQ(ma::manure_allocation(1).dmd(1).dtbl_pos, 0);
+  put("manure_allo.mnu", file("1 hru 2 null y"));
+  read_manure_allo_mnu();
+  ASSERT_EQ(ma::manure_allo_count, 1);
+  EXPECT_EQ(ma::manure_allocation(1).dmd(1).dtbl_pos, 0);
+  for (const char* typ : {"rec", "hur", "HRU"}) {
+    SCOPED_TRACE(typ);
+    put("manure_allo.mnu", file((std::string("1 ") + typ + " 1 manure_tlb y").c_str()));
+    const auto out = test_support::run_capturing_stop(read_manure_allo_mnu);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("manure_allo.mnu line 7: demand 1 of obj gives ob_typ \"" + std::string(typ) +
+                               "\", which is none of \"hru\""),
+              std::string::npos)
+        << out.console;
+    EXPECT_NE(out.console.find("only an HRU demand receives manure, through its decision table"), std::string::npos);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "objects/ru_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST(ElementFractionUpdate, BasinFractionSetsTheHruAreaAndSkipsUnknownHrus) {
                            "title\nid name obj_typ obj_typ_no bsn_frac sub_frac\n"
                            "1 hru_a hru 2 0.25 1.0\n"
                            "2 hru_x hru 9 0.50 1.0\n"
-                           "3 cha_a cha 1 0.10 1.0\n");
+                           "3 lte_a hlt 1 0.10 1.0\n");
   element_fraction_update("ls_new.ele", "null");
   plat::close_unit(plat::DIAGNOSTICS_UNIT);
   EXPECT_FLOAT_EQ(hru_module::hru(2).area_ha, 250.f);
@@ -54,6 +55,34 @@ TEST(ElementFractionUpdate, BasinFractionSetsTheHruAreaAndSkipsUnknownHrus) {
   EXPECT_FLOAT_EQ(hru_module::hru(1).area_ha, 10.f);
   const std::string diag = test_support::read_file("diagnostics.out");
   EXPECT_NE(diag.find("ls_new.ele line 4"), std::string::npos) << diag;
+}
+
+// An element type that is none of the types would leave the element out (a landscape element
+// keeps its area, a routing-unit element drops out of its unit's sums) without a word: the update
+// stops naming the file, the line and the word. Landscape elements are HRUs or hru_lte objects.
+TEST(ElementFractionUpdate, ElementTypeNoneOfTheTypesStops) {
+  mgt_test::make_hrus(2);
+  test_support::TestFolder dir({}, true);
+  ru_module::ru_elem.allocate(1, 1);
+  const struct {
+    const char* ls_line;
+    const char* ru_line;
+    const char* message;
+  } cases[] = {
+      {"1 hru_a hrx 2 0.25 1.0", "",
+       "ls_new.ele line 3: element 1 gives obj_typ \"hrx\", which is none of \"hru\" and \"hlt\""},
+      {"1 cha_a cha 1 0.25 1.0", "", "element 1 gives obj_typ \"cha\", which is none of \"hru\" and \"hlt\""},
+      {"", "1 hru_a hrx 2 1.0 null",
+       "ru_new.ele line 3: element 1 gives obj_typ \"hrx\", which is none of \"hru\", \"hlt\", \"ru\", \"cha\", "
+       "\"res\", \"exc\", \"dr\", \"out\" and \"vkc\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    test_support::write_file("ls_new.ele", std::string("title\nheader\n") + c.ls_line + "\n");
+    test_support::write_file("ru_new.ele", std::string("title\nheader\n") + c.ru_line + "\n");
+    test_support::expect_stop_with(
+        test_support::run_capturing_stop([] { element_fraction_update("ls_new.ele", "ru_new.ele"); }), c.message);
+  }
 }
 
 TEST(ElementFractionUpdate, MissingFileIsReportedAndNotCreated) {
