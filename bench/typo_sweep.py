@@ -184,7 +184,8 @@ def main():
     base_tables = table_digests(base, inputs)
     base_diag = set(read_lines(os.path.join(base, "diagnostics.out")))
 
-    cases = [(f, w) for f in sorted(inputs) if f != "README.md" for w in words_of(os.path.join(project, f))]
+    files = [f for f in sorted(inputs) if f != "README.md" and not f.startswith(".")]
+    cases = [(f, w) for f in files for w in words_of(os.path.join(project, f))]
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = [pool.submit(one_run, args, project, inputs, base_tables, base_diag, out, f, w) for f, w in cases]

@@ -773,6 +773,11 @@ const Mistake mistakes[] = {
      nullptr, true,
      "lum.dtl line 12: decision table irr_dry_soil, action 1 (cn_update) gives option \"pctchx\", which is none of "
      "\"absval\", \"abschg\", \"pctchg\" and \"relchg\""},
+    // chan-surf.lin line 4: the flood plain of channel 3, one HRU.
+    {"flood-plain object type misspelt in chan-surf.lin", "examples/basic", "chan-surf.lin", 4, 4, "hrx", nullptr,
+     nullptr, nullptr, true,
+     "chan-surf.lin line 4: surface object 1 of channel 3 gives obtyp \"hrx\", which is none of \"hru\" and "
+     "\"ru\""},
     // manure_allo.mnu line 8 is demand 1 of feedlot_manure.
     {"demand type misspelt in manure_allo.mnu", "examples/watershed", "manure_allo.mnu", 8, 2, "hur", nullptr,
      nullptr, nullptr, true,

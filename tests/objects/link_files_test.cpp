@@ -9,6 +9,7 @@
 #include "water_bodies/chan_surf_lin.h"
 #include "platform/stop.h"
 #include "project_support.h"
+#include "support/stop_capture.h"
 #include "water_bodies/vk_channel_module.h"
 
 using aqu_cha_module::aq_ch;
@@ -100,6 +101,20 @@ TEST(ChannelSurfaceLinks, TableSizeAndChannelSurfaceObjects) {
     read_chan_surf_lin();
     EXPECT_EQ(vk_channel_module::vk_ch(4).fp.num, 2);
   }
+}
+
+// A flood plain holds HRUs ("hru") and the HRUs of routing units ("ru"): any other type would
+// leave the object off it without a word, and stops naming the line and the word.
+TEST(ChannelSurfaceLinks, ObjectTypeNoneOfHruAndRuStops) {
+  objects_test::Project p;
+  counts(0, 2);
+  p.put("chan-surf.lin", "links\n1\nheader\n2 fp2 2 ru 1 hrx 4\n");
+  const auto out = test_support::run_capturing_stop([] { read_chan_surf_lin(); });
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.console.find("chan-surf.lin line 4: surface object 2 of channel 2 gives obtyp \"hrx\", which is none "
+                             "of \"hru\" and \"ru\""),
+            std::string::npos)
+      << out.console;
 }
 
 TEST(ChannelSurfaceLinks, ChannelOutsideTheChandegChannelsStops) {
