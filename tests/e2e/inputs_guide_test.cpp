@@ -258,6 +258,14 @@ TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
       const std::string rel = f.lexically_relative(ig_root() / "src").generic_string();
       if (rel == "control/input_file_module.h" || rel == "control/file_cio.cpp") continue;
       const std::string text = read_file(f);
+      // The presence table lists every place; it must mark this one as read by nobody.
+      if (rel == "input/cio_files.cpp") {
+        std::smatch m;
+        const std::regex row("\\." + field + "\\.ref\\(\\)[^\\n]*");
+        ASSERT_TRUE(std::regex_search(text, m, row)) << name << ": src/" << rel << " lists no row for it";
+        EXPECT_NE(m.str().find("CioNeed::not_read"), std::string::npos) << name << ": src/" << rel << " does not mark it unread";
+        continue;
+      }
       EXPECT_FALSE(std::regex_search(text, use)) << name << ": src/" << rel << " reads its place";
     }
     ++checked;
