@@ -168,7 +168,7 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 
 }  // namespace
 
-void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
+void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   using namespace vk_channel_module;
   const int ic = day.ich;
   auto& ch = vk_ch(ic);
@@ -195,6 +195,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   const int in_steps = std::min(steps, ob.hin_sub.size());
   for (int s = 1; s <= in_steps; ++s) sub_sum += ob.hin_sub(s);
   const float day_in = day.ht_in.flo;
+  // Water gained along the reach (from the groundwater) enters evenly over the day's sub-steps.
+  const float lateral_share = 1.0f / static_cast<float>(nsub_day);
+  const bool lateral_in = lateral.flo > 0.0f;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   clear_overbank(ch.fp);
@@ -213,7 +216,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
     // This sub-step's share of the day's inflow water and masses.
     float share = 1.0f / static_cast<float>(nsub_day);
     if (sub_sum > 1.0e-6f) share = (s <= in_steps ? ob.hin_sub(s) : 0.0f) / sub_sum / static_cast<float>(nsub);
-    const float i2 = share * day_in;
+    const float i2 = share * day_in + (lateral_in ? lateral_share * lateral.flo : 0.0f);
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
@@ -223,6 +226,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
     }
     HYDROGRAPH& store = tot_stor(ic);
     if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, day.ht_in);
+    if (lateral_in) hydrograph_module::hyd_add_scaled(store, lateral_share, lateral);
     if (store.flo < 1.0e-6f) {
       rt.in1 = VK_RATING_POINT{};
       rt.out1 = VK_RATING_POINT{};
@@ -279,6 +283,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   const float bed_loss =
       basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : day.rating.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
+  // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
+  const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
+  const float n_routed = dissolved_n(out), p_routed = out.solp;
   if (q > 1.0e-6f) {
     // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
     // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
@@ -321,9 +328,15 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   wat.evap = ev;
   wat.seep = tl;
   day.ht_out = out;
+  // Departure: what seeped with the transmission losses is booked with the channel's groundwater
+  // exchange, as the default step books its seepage; unbooked, the reach lost it from its balance.
+  if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
+    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
+  }
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
-  wb.inflo = day_in;
+  wb.inflo = day_in + (lateral_in ? lateral.flo : 0.0f);
   wb.outflo = out.flo;
   wb.tl = tl;
   wb.ev = ev;
@@ -331,6 +344,15 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   wb.fp_stor = fp_stor(ic).flo;
   wb.tot_stor = tot_stor(ic).flo;
   wb.wet_stor = wet_stor(ic).flo;
+}
+
+HYDROGRAPH vk_channel_reach_store(int ich) {
+  using namespace vk_channel_module;
+  const HYDROGRAPH& banks = ch_stor(ich);
+  if (basin_module::basin_codes.channel_routing == 0 || !fp_stor.in_bounds(ich)) return banks;
+  HYDROGRAPH reach = hydrograph_module::hyd_add(banks, fp_stor(ich));
+  reach.temp = banks.temp;
+  return reach;
 }
 
 void vk_channel_muskingum_init(int ich) {

@@ -3,6 +3,8 @@
 // flood plain and flood-plain wetlands.
 #pragma once
 
+#include "objects/hydrograph.h"
+
 namespace vk_channel_module {
 struct CHANNEL_DAY;
 }
@@ -37,10 +39,17 @@ float muskingum_travel_time(float b, float d, float chss, float chl, float chn, 
 
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
 // inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
-// sub-daily inflow, the Muskingum outflow of each sub-step leaves the reach store, the store
-// is split between the banks and the flood plain, and flood-plain water fills the wetlands of
-// the flood-plain HRUs. The routed outflow, less transmission losses and surface evaporation
-// and plus rain on the water surface, ends in the record's ht_out; ch_wat_d and ch_wb
-// record the day.
-void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day);
+// sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
+// Muskingum outflow of each sub-step leaves the reach store, the store is split between the
+// banks and the flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs.
+// The routed outflow, less transmission losses and surface evaporation and plus rain on the
+// water surface, ends in the record's ht_out; ch_wat_d and ch_wb record the day, and the
+// dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
+// in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).
+void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day,
+                             const hydrograph_module::HYDROGRAPH& lateral = hydrograph_module::hyd_zero);
 
+// The water the reach of chandeg channel ich holds as its tables print it: on the sub-daily
+// routing (a non-zero channel-routing code) its banks' and its flood plain's stores together, at
+// the banks' temperature; on the daily step the banks' store alone.
+hydrograph_module::HYDROGRAPH vk_channel_reach_store(int ich);

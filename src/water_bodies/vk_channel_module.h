@@ -72,7 +72,7 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Array1<float> pest_mix;  // benthic mixing velocity of each pesticide, m/day
   plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
   float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
-  float stor_flo_left = 0.0f;  // water the channel's day left in its store, m3
+  float stor_flo_left = -1.0f;  // water the channel's day left in its store, m3; -1 before its first day
 };
 
 // One point of a channel's rating table.
