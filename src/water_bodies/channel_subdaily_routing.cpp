@@ -72,6 +72,35 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
   return c;
 }
 
+float flow_hydraulic_radius(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
+                            const vk_channel_module::VK_RATING_POINT& at_flow, float q) {
+  const float at = at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f;
+  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return at;
+  // The trapezoid of the table's in-bank points: top width b + 2 z d.
+  const float z = p2.dep > p1.dep ? std::max(0.0f, (p2.top_wid - p1.top_wid) / (2.0f * (p2.dep - p1.dep))) : 0.0f;
+  const float b = std::max(0.0f, p1.top_wid - 2.0f * z * p1.dep);
+  const float side = 2.0f * std::sqrt(1.0f + z * z);
+  const float r1 = p1.area / p1.wet_perim;
+  // Manning's flow at depth d relative to the table's lowest point, same roughness and slope.
+  const auto flow_at = [&](float d, float& r) {
+    const float a = (b + z * d) * d;
+    const float perim = b + side * d;
+    r = perim > 0.0f ? a / perim : 0.0f;
+    return p1.flo * (a / p1.area) * std::pow(r / r1, 2.0f / 3.0f);
+  };
+  float lo = 0.0f, hi = p1.dep, r = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float d = 0.5f * (lo + hi);
+    if (flow_at(d, r) < q) {
+      lo = d;
+    } else {
+      hi = d;
+    }
+  }
+  flow_at(hi, r);
+  return r;
+}
+
 }  // namespace channel_subdaily_routing
 
 namespace {
@@ -220,7 +249,10 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      day.step_hyd_rad(s) = rt.in2.area / rt.in2.wet_perim;
+      // Departure: below the table's lowest point the lookup scales area and wetted perimeter
+      // alike, so a trickle kept that point's hydraulic radius and its shear eroded the banks;
+      // the shear takes the radius of the water's own depth.
+      day.step_hyd_rad(s) = channel_subdaily_routing::flow_hydraulic_radius(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
       day.step_ttime(s) = rt.in2.ttime;
       day.step_dep(s) = rt.in2.dep;
     }
