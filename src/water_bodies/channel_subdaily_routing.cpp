@@ -72,10 +72,10 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
   return c;
 }
 
-float flow_hydraulic_radius(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
-                            const vk_channel_module::VK_RATING_POINT& at_flow, float q) {
-  const float at = at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f;
-  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return at;
+FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
+                          const vk_channel_module::VK_RATING_POINT& at_flow, float q) {
+  FLOW_SECTION f{at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f, at_flow.dep};
+  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return f;
   // The trapezoid of the table's in-bank points: top width b + 2 z d.
   const float z = p2.dep > p1.dep ? std::max(0.0f, (p2.top_wid - p1.top_wid) / (2.0f * (p2.dep - p1.dep))) : 0.0f;
   const float b = std::max(0.0f, p1.top_wid - 2.0f * z * p1.dep);
@@ -98,7 +98,7 @@ float flow_hydraulic_radius(const vk_channel_module::VK_RATING_POINT& p1, const 
     }
   }
   flow_at(hi, r);
-  return r;
+  return {r, hi};
 }
 
 }  // namespace channel_subdaily_routing
@@ -173,6 +173,7 @@ void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDR
                    const HYDROGRAPH& plain) {
   HYDROGRAPH left = dissolved_stay ? out : hyd_zero;
   left.flo = 0.0f;
+  left.dox = 0.0f;  // the oxygen of evaporated water returns to the air
   left.sed = out.sed;
   left.san = out.san;
   left.sil = out.sil;
@@ -250,11 +251,12 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
       // Departure: below the table's lowest point the lookup scales area and wetted perimeter
-      // alike, so a trickle kept that point's hydraulic radius and its shear eroded the banks;
-      // the shear takes the radius of the water's own depth.
-      day.step_hyd_rad(s) = channel_subdaily_routing::flow_hydraulic_radius(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
+      // alike, so a trickle kept that point's hydraulic radius and depth and its shear eroded the
+      // banks; the erosion takes the radius and the depth of the water's own section.
+      const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
+      day.step_hyd_rad(s) = section.radius;
       day.step_ttime(s) = rt.in2.ttime;
-      day.step_dep(s) = rt.in2.dep;
+      day.step_dep(s) = section.depth;
     }
     HYDROGRAPH& store = tot_stor(ic);
     if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, day.ht_in);
@@ -343,6 +345,10 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
+      // Departure: the dissolved oxygen keeps its concentration as the water evaporates, held by
+      // the exchange with the air, as in the default step; the plain form concentrated it in the
+      // water left, above saturation.
+      out.dox *= keep;
       // The seepage left the water at the concentration the evaporation raises, not at the
       // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
       if (tl > 0.0f && q > tl)

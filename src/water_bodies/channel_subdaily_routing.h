@@ -36,13 +36,18 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
 // chs. A section that carries no flow (no depth or no width) gives a K of 0.
 float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
 
-// Hydraulic radius (m) of a flow of q m3/s in the reach: the radius of the rating lookup
+// Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
 // `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
-// scales area and wetted perimeter alike and so keeps p1's radius: there the radius of the
-// water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's flow
-// (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q.
-float flow_hydraulic_radius(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
-                            const vk_channel_module::VK_RATING_POINT& at_flow, float q);
+// scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
+// the water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's
+// flow (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q, and its
+// radius.
+struct FLOW_SECTION {
+  float radius = 0.0f;
+  float depth = 0.0f;
+};
+FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
+                          const vk_channel_module::VK_RATING_POINT& at_flow, float q);
 
 }  // namespace channel_subdaily_routing
 

@@ -305,7 +305,9 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
       // Organic N and sediment-bound P deposit with the sediment, which no table prints: the
       // dissolved forms close, and of the bound forms what the day does not account for is a
-      // deposit, never negative and never more than the reach held and received.
+      // deposit, never more than the reach held and received, and never negative but on the
+      // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
+      // (which no table prints either).
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
       // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
@@ -319,7 +321,10 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         dep.add(-1, at(vk, w, k + "_out"));
         dep.add(-1, at(vk, w, k + "_stor"));
         dep.rounding += floor_kg;
-        EXPECT_GE(dep.sum, -dep.tolerance()) << where << " " << k << " made";
+        const bool eroded = !daily && at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v > 0.0;
+        if (!eroded) {
+          EXPECT_GE(dep.sum, -dep.tolerance()) << where << " " << k << " made";
+        }
         EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
         deposited[k] += dep.sum;
       }
