@@ -548,27 +548,10 @@ std::ostream& operator<<(std::ostream& o, const CbExampleCase& c) { return o << 
 
 class ChannelBalanceEveryExample : public ::testing::TestWithParam<CbExampleCase> {};
 
-// "print.prt" with the channels' daily tables on.
-std::string cb_channels_daily(const std::string& text) {
-  auto lines = test_support::lines_of(text);
-  std::string out;
-  for (auto& l : lines) {
-    std::istringstream f(l);
-    std::string first;
-    f >> first;
-    if (first == "channel_vk") {
-      const std::size_t at = l.find_first_of("yn", l.find("channel_vk") + 10);
-      if (at != std::string::npos) l[at] = 'y';
-    }
-    out += l + "\n";
-  }
-  return out;
-}
-
 TEST_P(ChannelBalanceEveryExample, EveryChannelClosesEveryDay) {
   const CbExampleCase& c = GetParam();
   e2e::ProjectRun run(std::string("examples/") + c.example);
-  run.write_file("print.prt", cb_channels_daily(run.file("print.prt")));
+  e2e::print_channel_days(run);
   if (c.routing != 0) run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
