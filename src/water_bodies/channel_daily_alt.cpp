@@ -42,14 +42,18 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
 // exchanges: gwflow cells, the KARSTEL linkage's rivers and drains) flows in along the reach: its
 // share of the well-mixed store leaves the store and is routed with the day's inflow. Left in the
 // store, it never left the reach, since the routed outflow follows the inflow alone, and the
-// store overflowed onto its flood plain without end. The store the run starts with stays.
+// store overflowed onto its flood plain without end. On the channel's first day the gain is what
+// the store holds above the store the run starts with, which stays.
 HYDROGRAPH channel_store_gain(const vk_channel_module::CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   HYDROGRAPH& st = ch_stor(day.ich);
-  if (ch.stor_flo_left < 0.0f || !(st.flo > ch.stor_flo_left)) return hyd_zero;
-  const float f = (st.flo - ch.stor_flo_left) / st.flo;
+  const float left = ch.stor_flo_left >= 0.0f          ? ch.stor_flo_left
+                     : ch_stor_ini.in_bounds(day.ich) ? std::max(0.0f, ch_stor_ini(day.ich).flo)
+                                                      : st.flo;
+  if (!(st.flo > left)) return hyd_zero;
+  const float f = (st.flo - left) / st.flo;
   const HYDROGRAPH gained = hydrograph_module::hyd_mult_const(f, st);
   st = hydrograph_module::hyd_subtract(st, gained);
-  st.flo = ch.stor_flo_left;
+  st.flo = left;
   return gained;
 }
 

@@ -1,8 +1,8 @@
 // The sub-daily channel step and the water a reach gains along its length: groundwater that
 // entered its store flows on with the routed water, the seepage's dissolved nitrogen and
 // phosphorus are booked with the groundwater exchange, the tables' store holds the flood plain's
-// water, the oxygen of evaporating water, the hydraulic radius and depth of a trickle, and the
-// soil the eroded banks carry.
+// water, the oxygen of evaporating water and of reaeration, the hydraulic radius and depth of a
+// trickle, and the soil the eroded banks carry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_subdaily_erosion.h"
 #include "water_bodies/channel_subdaily_routing.h"
+#include "water_bodies/channel_water_quality.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
 
@@ -115,17 +116,25 @@ TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
 }
 
 // The store a reach starts the run with is not a gain: on its first day nothing of it is routed
-// as inflow along the reach.
+// as inflow along the reach, only what the store gained above it before the routing (here 300 m3,
+// as gwflow's cells give it within the day).
 TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   vkm::ch_stor(1).flo = 800.0f;
+  vkm::ch_stor_ini(1) = vkm::ch_stor(1);  // as the set-up keeps it
+  vkm::ch_stor(1).flo += 300.0f;
   ASSERT_LT(vkm::vk_ch(1).stor_flo_left, 0.0f);
   sg_inflow(0.0f, 0.0f);
   vk_channel_control_alt();
+  EXPECT_NEAR(vkm::ch_wb(1).inflo, 300.0f, 1e-3f);
+  const float out = objects_module::spatial_object(1).hd(1).flo;
+  EXPECT_GT(out, 0.0f);
+  EXPECT_NEAR(sg_reach() + out, 1100.0f, 1e-3f);
+  EXPECT_GE(sg_reach(), 800.0f - 1e-3f);
+  // A day without a gain routes none of the store, and a store that lost water between days (to
+  // a coupled aquifer) gains nothing either.
+  vk_channel_control_alt();
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
-  EXPECT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).flo, 0.0f);
-  EXPECT_FLOAT_EQ(sg_reach(), 800.0f);
-  // A store that lost water between days (to a coupled aquifer) gains nothing either.
-  vkm::ch_stor(1).flo = 500.0f;
+  vkm::ch_stor(1).flo *= 0.5f;
   vk_channel_control_alt();
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
 }
@@ -271,4 +280,23 @@ TEST_F(SubdailyGain, ErodedSoilCarriesItsPhosphorusAndNitrogen) {
   ASSERT_FLOAT_EQ(m(vkm::MF_DEP), 0.0f);
   EXPECT_NEAR(0.2f + 0.8f * eroded, out.sedp + st.sedp, 1e-4f);
   EXPECT_NEAR(0.3f + 1.5f * eroded, out.orgn + st.orgn, 1e-4f);
+}
+
+// Reaeration moves the oxygen toward saturation and never past it: water below saturation ends
+// between where it was and saturation, whatever the rate and the time, and water above it falls
+// toward it (do_sat - (do_sat - do) exp(-k t)).
+TEST(SubdailyGainSection, ReaerationNeverLiftsPastSaturation) {
+  const float sat = oxygen_saturation(15.0f);
+  for (float start : {0.0f, 0.5f * sat, sat, 1.3f * sat})
+    for (float k : {0.1f, 1.0f, 50.0f})
+      for (float days : {0.01f, 1.0f, 10.0f}) {
+        const float c = channel_wq::reaerated_oxygen(start, sat, k, days);
+        if (start <= sat) {
+          EXPECT_LE(c, sat) << start << " " << k << " " << days;
+          EXPECT_GE(c, start - 1e-6f) << start << " " << k << " " << days;
+        } else {
+          EXPECT_GE(c, sat) << start << " " << k << " " << days;
+          EXPECT_LT(c, start) << start << " " << k << " " << days;
+        }
+      }
 }
