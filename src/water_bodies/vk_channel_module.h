@@ -72,7 +72,11 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Array1<float> pest_mix;  // benthic mixing velocity of each pesticide, m/day
   plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
   float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
-  float stor_flo_left = 0.0f;  // water the channel's day left in its store, m3
+  float stor_flo_left = -1.0f;  // water the channel's day left in its store, m3; -1 before its first day
+  // Phosphorus and organic N of the soil of its banks and bed, kg per t; bank_p below 0 until the
+  // sub-daily erosion has taken them from the land the reach drains.
+  float bank_p = -1.0f;
+  float bank_orgn = 0.0f;
 };
 
 // One point of a channel's rating table.

@@ -438,6 +438,37 @@ std::string rf_storm_and_sediment_words(const RfOutlet& o) {
                                      o.run.bound_pct());
 }
 
+// The outlets of the examples whose reaches deposit storm sediment on their flood plains on the
+// daily step, run on the sub-daily channel step (code 1 of "codes.bsn"), which deposits none
+// there: the flow-weighted total phosphorus of the outlet, above the streams' 0.05 to 0.5 mg/L,
+// and the sediment the reaches deliver and the storm days that carry it, which give the reason.
+TEST(ReadmeFigures, SubdailyStepOutlets) {
+  for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
+    e2e::ProjectRun run(std::string("examples/") + example);
+    e2e::print_channel_days(run);
+    auto codes = test_support::lines_of(run.file("codes.bsn"));
+    ASSERT_GT(codes.size(), 2u);
+    std::istringstream line(codes[2]);
+    std::vector<std::string> v;
+    for (std::string x; line >> x;) v.push_back(x);
+    ASSERT_GT(v.size(), 23u);
+    v[23] = "1";
+    std::string text = codes[0] + "\n" + codes[1] + "\n";
+    for (const auto& x : v) text += x + "  ";
+    run.write_file("codes.bsn", text + "\n");
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+    const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
+    const auto delivered = rf_delivery(t);
+    rf_says(rf_readme(example), example,
+            rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet carries %.2f "
+                    "mg/L of total phosphorus weighted by flow: that step deposits no sediment on the flood plain, so "
+                    "the reaches deliver %.2f, %.2f and %.2f of the sediment they receive and ",
+                    o.run.tp_mg_l(), delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower")) +
+                rf_storm_words(o) + rf_text(", the rest of the days at %.2f mg/L.", o.rest.tp_mg_l()));
+  }
+}
+
 TEST(ReadmeFigures, Coupled) {
   e2e::ProjectRun run("examples/coupled");
   e2e::print_channel_days(run);

@@ -13,6 +13,7 @@
 #include "output/routing/vk_output_module.h"
 #include "platform/format.h"
 #include "platform/unit_numbers.h"
+#include "water_bodies/channel_subdaily_routing.h"
 #include "water_bodies/vk_channel_module.h"
 
 using hydrograph_module::HYDROGRAPH;
@@ -217,7 +218,8 @@ void write_vk_channel_outputs(int& ich) {
   HYDROGRAPH& out_m = ch_outflow_m(ich);
   WB& wb_m = ch_wat_m(ich);
   VK_GW_EXCHANGE_RECORD& x_m = ch_gwx_m(ich);
-  const HYDROGRAPH& stor = ch_stor(ich);
+  // The reach's store, with the flood plain's water on the sub-daily routing.
+  const HYDROGRAPH stor = vk_channel_reach_store(ich);
   in_m = hydrograph_module::hyd_add(in_m, ch_in_d(ich));
   out_m = hydrograph_module::hyd_add(out_m, ch_outflow_d(ich));
   wb_m = wbody_bal_add(wb_m, ch_wat_d(ich));
@@ -328,7 +330,7 @@ void write_basin_vk_cha_outputs() {
   BASIN_VK_PERIOD d;
   HYDROGRAPH stor;
   for (int i = 1; i <= n; ++i) {
-    stor = hydrograph_module::hyd_add(stor, ch_stor(i));
+    stor = hydrograph_module::hyd_add(stor, vk_channel_reach_store(i));
     d.in = hydrograph_module::hyd_add(d.in, ch_in_d(i));
     d.out = hydrograph_module::hyd_add(d.out, ch_outflow_d(i));
     d.wb = wbody_bal_add(d.wb, ch_wat_d(i));
