@@ -112,7 +112,7 @@ TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
   }
   EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, 5000.0f, 0.01f * 5000.0f);
   EXPECT_NEAR(no3_out, 10.0f, 0.01f * 10.0f);
-  EXPECT_LT(sg_reach(), rating_tables(1).point(2).vol_ch);  // within its banks
+  EXPECT_LT(sg_reach(), vkm::rating_tables(1).point(2).vol_ch);  // within its banks
 }
 
 // The store a reach starts the run with is not a gain: on its first day nothing of it is routed
