@@ -73,6 +73,11 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
   float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
   float stor_flo_left = 0.0f;  // water the channel's day left in its store, m3
+  // The fines that the reach's kept water settled on its bed and that lie there still: sediment
+  // (t), with the organic N and the sediment-bound P (kg) that settled with it.
+  float bed_fines_sed = 0.0f;
+  float bed_fines_orgn = 0.0f;
+  float bed_fines_sedp = 0.0f;
 };
 
 // One point of a channel's rating table.
