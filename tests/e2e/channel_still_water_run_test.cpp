@@ -132,7 +132,7 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
         if (traces++ == 0) first = w[m.col("name")] + " " + w[m.col("yr")] + " day " + w[m.col("jday")] + " morph " + k;
       };
       check_m("sed_in", in, true);
-      check_m("sed_out", out, true);
+      check_m("sed_out", in, true);  // the hydraulics' sediment out of the day's inflow water
       check_m("n_tot", out, false);
       check_m("p_tot", out, false);
       check_m("sed_stor", st, true);

@@ -193,16 +193,15 @@ void clear_channel_sums(int ich) {
 // ---- Morphology -----------------------------------------------------------------------------
 
 // The masses a morphology line carries in water, through the print floor: the sediment in and out
-// (period totals) in the inflow's and the outflow's water, the outflow's N and P (daily means) in a
-// day's outflow, the stored sediment in the water `stored` m3 of the store.
+// of the hydraulics (period totals) in the inflow's water, which carries both, the outflow's N and
+// P (daily means) in a day's outflow, the stored sediment in the water `stored` m3 of the store.
 VK_MORPH_RECORD morph_printed(const VK_MORPH_RECORD& r, float days, double stored) {
   using namespace vk_channel_module;
   VK_MORPH_RECORD o = r;
   const double in = 86400.0 * static_cast<double>(r(MF_FLO_IN)) * days;
-  const double out = 86400.0 * static_cast<double>(r(MF_FLO_OUT)) * days;
   const double out_day = 86400.0 * static_cast<double>(r(MF_FLO_OUT));
   o(MF_SED_IN) = vk_printed_mass(r(MF_SED_IN), in, true);
-  o(MF_SED_OUT) = vk_printed_mass(r(MF_SED_OUT), out, true);
+  o(MF_SED_OUT) = vk_printed_mass(r(MF_SED_OUT), in, true);
   o(MF_N_TOT) = vk_printed_mass(r(MF_N_TOT), out_day, false);
   o(MF_P_TOT) = vk_printed_mass(r(MF_P_TOT), out_day, false);
   o(MF_SED_STOR) = vk_printed_mass(r(MF_SED_STOR), stored, true);
