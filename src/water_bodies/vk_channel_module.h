@@ -77,6 +77,11 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   // sub-daily erosion has taken them from the land the reach drains.
   float bank_p = -1.0f;
   float bank_orgn = 0.0f;
+  // The fines that the reach's kept water settled on its bed and that lie there still: sediment
+  // (t), with the organic N and the sediment-bound P (kg) that settled with it.
+  float bed_fines_sed = 0.0f;
+  float bed_fines_orgn = 0.0f;
+  float bed_fines_sedp = 0.0f;
 };
 
 // One point of a channel's rating table.

@@ -228,6 +228,17 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
   const char* n_forms[] = {"orgn", "no3", "nh3", "no2"};
   const char* p_forms[] = {"sedp", "solp"};
+  // The most organic N and sediment-bound P per tonne (kg/t) that each channel's stored sediment
+  // held over the run: what its bed's fines can give back with each tonne (what the store settled).
+  std::map<std::string, std::map<std::string, double>> bed_per_t;
+  for (const auto& w : vk.rows) {
+    const double sed = vk.at(w, "sed_stor");
+    if (!(sed > 0.0)) continue;
+    for (const char* f : {"orgn", "sedp"}) {
+      double& r = bed_per_t[w[6]][f];
+      r = std::max(r, vk.at(w, std::string(f) + "_stor") / sed);
+    }
+  }
   std::map<std::string, const std::vector<std::string>*> previous;
   for (const auto& w : vk.rows) {
     const auto found = previous.find(w[6]);
@@ -305,9 +316,14 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
       // Organic N and sediment-bound P deposit with the sediment, which no table prints: the
       // dissolved forms close, and of the bound forms what the day does not account for is a
-      // deposit, never more than the reach held and received, and never negative but on the
+      // deposit, never more than the reach held and received. It is negative only where the kept
+      // water took up from its bed's fines what it lacked of its washload (10 mg/L), with their
+      // organic N and P (at most the day's shortfall of the store it began with, at the most per
+      // tonne the stored sediment held over the run; over the run it is positive), and on the
       // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
       // (which no table prints either).
+      const CbValue kept = at(vk, b, "flo_stor"), kept_sed = at(vk, b, "sed_stor");
+      const double shortfall = std::max(0.0, 1.0e-5 * (kept.v + kept.half) - (kept_sed.v - kept_sed.half));
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
       // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
@@ -323,7 +339,8 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         dep.rounding += floor_kg;
         const bool eroded = !daily && at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v > 0.0;
         if (!eroded) {
-          EXPECT_GE(dep.sum, -dep.tolerance()) << where << " " << k << " made";
+          const double given = shortfall * bed_per_t[w[6]][k];
+          EXPECT_GE(dep.sum, -dep.tolerance() - given) << where << " " << k << " made beyond the bed's washload";
         }
         EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
         deposited[k] += dep.sum;
@@ -351,7 +368,10 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
-  for (const auto& [k, v] : deposited) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
+  for (const auto& [k, v] : deposited) {
+    std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
+    EXPECT_GE(v, 0.0) << k << ": the beds gave back more than the water left on them";
+  }
   return worst;
 }
 

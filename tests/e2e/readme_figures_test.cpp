@@ -320,16 +320,10 @@ TEST(ReadmeFigures, Basic) {
     most = std::max(most, d.q);
   }
   rf_says(readme, "basic", rf_text("lateral flow, %.0f to %.0f m3 a day", rf_sig(least, 2), rf_sig(most, 2)));
-  // The days below 0.0001 mg/L: one spell of one year.
-  std::vector<const RfDay*> below;
-  for (const auto& d : lower)
-    if (d.tp_mg_l() < 1.0e-4) below.push_back(&d);
-  ASSERT_FALSE(below.empty());
-  EXPECT_EQ(below.back()->year, below.front()->year);
-  EXPECT_EQ(below.back()->jday - below.front()->jday + 1, static_cast<int>(below.size())) << "one spell";
-  rf_says(readme, "basic",
-          rf_text("falls to %.5f mg/L, below 0.0001 mg/L on days %d to %d of %d", least_tp, below.front()->jday,
-                  below.back()->jday, below.front()->year));
+  // Between storms the washload that the reaches' beds give their kept water holds the outlet's
+  // total phosphorus up: no day falls below 0.0001 mg/L.
+  EXPECT_EQ(rf_count(lower, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4; }), 0) << "days below 0.0001 mg/L";
+  rf_says(readme, "basic", rf_text("falls no lower than %.3f mg/L", least_tp));
   rf_says(readme, "basic", rf_bankfull_words(run));
   {
     const RfBankfull b = rf_bankfull(run);
@@ -762,6 +756,10 @@ TEST(ReadmeFigures, Gwflow) {
                   "between storms what the storm water left in its reach.",
                   losing, days, low, upper.size(),
                   100.0 * low / static_cast<double>(upper.size())));
+  // Those days are the first year's, before the storms have left fines on the bare bed.
+  EXPECT_EQ(rf_count(upper, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4 && d.year != 2015; }), 0)
+      << "cha_upper below 0.0001 mg/L after 2015";
+  rf_says(readme, "gwflow", "All of them lie in the dry first year 2015, before the storms have left fines on the bare bed");
 
   // Over the six years: the sediment each channel receives and delivers (t, every day after the
   // first), and its banks' and beds' erosion and its deposit ("channel_vkmorph_day.txt", t).
@@ -845,7 +843,8 @@ TEST(ReadmeFigures, Gwflow) {
   rf_says(readme, "gwflow",
           rf_text("cha_upper %.0f of %.0f t (%.2f) and cha_lower %.0f of %.0f t (%.2f): the banks of both channels erode "
                   "more (\"deg_bank\" of \"channel_vkmorph_day.txt\", %.0f and %.0f t; the beds %.0f and %.0f t) than the "
-                  "flood plains and the water the reaches keep from one day to the next settle (\"dep\", %.0f and %.0f t).",
+                  "flood plains and the water the reaches keep from one day to the next settle (\"dep\", %.0f and %.0f t, "
+                  "net of the washload that water takes up again).",
                   rf_sig(up["out"], 3), rf_sig(up["in"], 3), up["out"] / up["in"], rf_sig(lo["out"], 3),
                   rf_sig(lo["in"], 3), lo["out"] / lo["in"], rf_sig(up["deg_bank"], 3), rf_sig(lo["deg_bank"], 3),
                   rf_sig(up["deg_btm"], 2), rf_sig(lo["deg_btm"], 2), rf_sig(up["dep"], 2), rf_sig(lo["dep"], 2)));

@@ -130,7 +130,7 @@ TEST(StandingWaterOxygenRun, TheWatershedReservoirReleasesTheOxygenOfItsWater) {
   EXPECT_NEAR(dox, 9.5, 0.05);
   EXPECT_NEAR(share, 88.0, 0.5);
   EXPECT_NEAR(cbod_out, 0.3, 0.05);
-  EXPECT_NEAR(cbod_in, 3.9, 0.05);
+  EXPECT_NEAR(cbod_in, 3.8, 0.05);
 }
 
 TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturation) {

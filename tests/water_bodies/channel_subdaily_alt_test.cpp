@@ -174,8 +174,9 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
 
   // Between days, half of the stored water is taken (as a coupled aquifer's seepage takes it);
   // on a day without inflow, rain, seepage or evaporation, half of the stored sediment settles
-  // with it, and of the other half what falls through the depth of the water left in a day: the
-  // sediment, without size classes, at clay's 0.311 m a day.
+  // with it, and of the other half's excess over the washload (10 mg/L of the water left) what
+  // falls through the depth of the water left in a day: the sediment, without size classes, at
+  // clay's 0.311 m a day.
   auto& st = vkm::ch_stor(1);
   ASSERT_GT(st.sed, 0.0f);
   ASSERT_FLOAT_EQ(vkm::vk_ch(1).stor_flo_left, st.flo);
@@ -184,13 +185,14 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   const float depth = rating_point_by_volume(1, st.flo + vkm::fp_stor(1).flo).dep;
   ASSERT_GT(depth, 0.0f);
   const float standing = std::min(1.0f, 0.311f / depth);
+  const float excess = 0.5f * stored_sed - 10.0f * st.flo / 1.0e6f;
   vkm::vk_ch(1).chk = 0.0f;
   climate_module::wst(1).weather.pet = 0.0f;
   climate_module::wst(1).weather.precip = 0.0f;
   inflow(0.0f, 0.0f);
   o.hin.sed = 0.0f;
   vk_channel_control_alt();
-  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed * (1.0f + standing), 1e-3f * stored_sed);
+  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed + standing * excess, 1e-3f * stored_sed);
   if (out.sed > 0.0f) {
     EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
   }
