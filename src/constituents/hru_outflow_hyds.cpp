@@ -15,6 +15,7 @@
 #include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
+#include "platform/four_lanes.h"
 #include "platform/numeric_routines.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
@@ -37,20 +38,16 @@ void ensure_list(plat::Array1<float>& a, int n) {
   if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
 }
 
-// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at most)
-// is zeroed by plain stores rather than a call of the library's block fill.
+// Zeroes elements 1..n of a list, four at a time and the rest one by one: a short list (most runs
+// carry a few pathogens or metals at most) takes a store or two rather than a call of the
+// library's block fill.
 void zero_list(plat::Array1<float>& a, int n) {
   if (n <= 0) return;
-  if (n <= 4) {
-    static_cast<void>(a(n));  // test builds check the list's bounds
-    float* const p = &a(1);
-    p[0] = 0.0f;
-    if (n > 1) p[1] = 0.0f;
-    if (n > 2) p[2] = 0.0f;
-    if (n > 3) p[3] = 0.0f;
-    return;
-  }
-  for (int i = 1; i <= n; ++i) a(i) = 0.0f;
+  static_cast<void>(a(n));  // test builds check the list's bounds
+  float* const p = &a(1);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) plat::store4(p + i, plat::Float4{});
+  for (; i < n; ++i) p[i] = 0.0f;
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance

@@ -1,0 +1,74 @@
+#!/bin/bash
+# Instructions per HRU of the set-up and one simulated day of synthetic watersheds of several
+# sizes, counted by callgrind (the count is the same from run to run of one binary and input,
+# however loaded the machine). A set-up whose every step grows with the watershed costs the same
+# per HRU at every size; a step that reads a file or walks a list for each object shows as a
+# count per HRU that grows with the size.
+#
+#   bench/setup_instruction_counts.sh <HRUs>,<HRUs>[,...] <label>=<plov binary> [<label>=<plov binary> ...]
+#
+# The folders are written by build/bench/make_watershed (the bench preset) with every table off,
+# into build/setup-counts/, their "time.sim" cut to the first day of the year; every size of
+# every binary runs at once. Printed for each binary and size: the whole run's instructions, and
+# per HRU the whole run's, the day loop's (the inclusive count of time_control) and the rest
+# (reading the inputs and the set-up), and the ratio of the whole run's count per HRU to that at
+# the first size; then the functions whose inclusive count per HRU grows most from the first size
+# to the last.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 2 ] || { echo "usage: $0 <HRUs>,<HRUs>[,...] <label>=<plov binary> ..." >&2; exit 2; }
+IFS=, read -r -a sizes <<< "$1"
+shift
+[ ${#sizes[@]} -ge 2 ] || { echo "$0: give at least two sizes, as 10000,160000" >&2; exit 2; }
+gen="$root/build/bench/make_watershed"
+[ -x "$gen" ] || { echo "$0: $gen is missing: cmake --preset bench && cmake --build --preset bench" >&2; exit 2; }
+out="$root/build/setup-counts"
+mkdir -p "$out"
+for hrus in "${sizes[@]}"; do
+  dir="$out/watershed-$hrus"
+  rm -rf "$dir"
+  "$gen" "$dir" "$hrus" off > /dev/null
+  # One day: the first of the synthetic year.
+  awk 'NR == 3 {printf "%9s %9s %9s %9s %9s\n", $1, $2, $1, $2, $5; next} {print}' "$dir/time.sim" \
+    > "$dir/time.sim.one" && mv "$dir/time.sim.one" "$dir/time.sim"
+done
+for pair in "$@"; do
+  label=${pair%%=*}
+  bin=$(readlink -f "${pair#*=}")
+  for hrus in "${sizes[@]}"; do
+    run="$out/run-$label-$hrus"
+    rm -rf "$run" && cp -r "$out/watershed-$hrus" "$run"
+    (cd "$run" && valgrind --tool=callgrind --callgrind-out-file="$out/$label-$hrus.callgrind" "$bin" \
+      > console.txt 2> valgrind.txt || echo "$label, $hrus HRUs: plov stopped; see $run" >&2) &
+  done
+done
+wait
+per_function() {
+  callgrind_annotate --inclusive=yes --threshold=100 "$out/$1.callgrind" 2> /dev/null |
+    awk -v n="$2" '$1 ~ /^[0-9,]+$/ && $2 ~ /:/ {c = $1; gsub(",", "", c); $1 = ""; sub(/^ /, ""); print c / n "\t" $0}'
+}
+printf "%-16s %10s %16s %12s %14s %12s %8s\n" label HRUs "run instr" "run/HRU" "day loop/HRU" "set-up/HRU" ratio
+for pair in "$@"; do
+  label=${pair%%=*}
+  first=""
+  for hrus in "${sizes[@]}"; do
+    ann=$(callgrind_annotate --inclusive=yes --threshold=100 "$out/$label-$hrus.callgrind" 2> /dev/null)
+    total=$(printf "%s\n" "$ann" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+    loop=$(printf "%s\n" "$ann" | awk '/:time_control\(\) / {gsub(",", "", $1); print $1; exit}')
+    per=$(awk -v t="$total" -v n="$hrus" 'BEGIN {printf "%.1f", t / n}')
+    [ -n "$first" ] || first=$per
+    awk -v l="$label" -v n="$hrus" -v t="$total" -v d="${loop:-0}" -v p="$per" -v f="$first" \
+      'BEGIN {printf "%-16s %10d %16.0f %12.0f %14.0f %12.0f %8.3f\n", l, n, t, p, d / n, (t - d) / n, p / f}'
+  done
+done
+a=${sizes[0]}
+b=${sizes[${#sizes[@]} - 1]}
+for pair in "$@"; do
+  label=${pair%%=*}
+  echo
+  echo "$label: functions whose inclusive count per HRU grows most from $a to $b HRUs (per HRU at each, growth):"
+  join -t $'\t' -1 2 -2 2 <(per_function "$label-$a" "$a" | sort -t $'\t' -k2,2) \
+    <(per_function "$label-$b" "$b" | sort -t $'\t' -k2,2) |
+    awk -F '\t' '$3 - $2 > 1 {printf "%12.1f %12.1f %10.1f  %s\n", $2, $3, $3 - $2, substr($1, 1, 110)}' |
+    sort -k3,3 -g -r | head -25
+done
