@@ -5,24 +5,34 @@
 # per HRU at every size; a step that reads a file or walks a list for each object shows as a
 # count per HRU that grows with the size.
 #
-#   bench/setup_instruction_counts.sh <HRUs>,<HRUs>[,...] <label>=<plov binary> [<label>=<plov binary> ...]
+#   bench/setup_instruction_counts.sh [--own-records] <HRUs>,<HRUs>[,...] <label>=<plov binary> ...
 #
 # The folders are written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/setup-counts/, their "time.sim" cut to the first day of the year; every size of
-# every binary runs at once. Printed for each binary and size: the whole run's instructions, and
+# every binary runs at once. With --own-records every HRU names a topography and a hydrology
+# record of its own, as a project written from a map of its fields does: "topography.hyd" and
+# "hydrology.hyd" then hold a record for every HRU (copies of the records the HRU named), and a
+# reader that looks each HRU's names up by a search of those files grows with the square of the
+# watershed. Printed for each binary and size: the whole run's instructions, and
 # per HRU the whole run's, the day loop's (the inclusive count of time_control) and the rest
 # (reading the inputs and the set-up), and the ratio of the whole run's count per HRU to that at
 # the first size; then the functions whose inclusive count per HRU grows most from the first size
 # to the last.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -ge 2 ] || { echo "usage: $0 <HRUs>,<HRUs>[,...] <label>=<plov binary> ..." >&2; exit 2; }
+own=0
+if [ "${1:-}" = --own-records ]; then
+  own=1
+  shift
+fi
+[ $# -ge 2 ] || { echo "usage: $0 [--own-records] <HRUs>,<HRUs>[,...] <label>=<plov binary> ..." >&2; exit 2; }
 IFS=, read -r -a sizes <<< "$1"
 shift
 [ ${#sizes[@]} -ge 2 ] || { echo "$0: give at least two sizes, as 10000,160000" >&2; exit 2; }
 gen="$root/build/bench/make_watershed"
 [ -x "$gen" ] || { echo "$0: $gen is missing: cmake --preset bench && cmake --build --preset bench" >&2; exit 2; }
 out="$root/build/setup-counts"
+[ $own -eq 0 ] || out="$out-own"
 mkdir -p "$out"
 for hrus in "${sizes[@]}"; do
   dir="$out/watershed-$hrus"
@@ -31,6 +41,21 @@ for hrus in "${sizes[@]}"; do
   # One day: the first of the synthetic year.
   awk 'NR == 3 {printf "%9s %9s %9s %9s %9s\n", $1, $2, $1, $2, $5; next} {print}' "$dir/time.sim" \
     > "$dir/time.sim.one" && mv "$dir/time.sim.one" "$dir/time.sim"
+  if [ $own -eq 1 ]; then
+    # Each HRU's own topography and hydrology records, copies of the ones it named.
+    (cd "$dir" && awk '
+      FNR <= 2 {if (FILENAME == "hru-data.hru") head[FNR] = $0; else if (FILENAME == "topography.hyd") th[FNR] = $0;
+                else hh[FNR] = $0; next}
+      FILENAME == "topography.hyd" {t = $1; $1 = ""; topo[t] = $0; next}
+      FILENAME == "hydrology.hyd" {h = $1; $1 = ""; hyd[h] = $0; next}
+      {n = sprintf("%07d", $1); tl[++k] = "topo" n topo[$3]; hl[k] = "hyd" n hyd[$4]; $3 = "topo" n; $4 = "hyd" n; dl[k] = $0}
+      END {
+        print head[1] > "hru-data.hru"; print head[2] > "hru-data.hru"
+        print th[1] > "topography.hyd"; print th[2] > "topography.hyd"
+        print hh[1] > "hydrology.hyd"; print hh[2] > "hydrology.hyd"
+        for (i = 1; i <= k; ++i) {print dl[i] > "hru-data.hru"; print tl[i] > "topography.hyd"; print hl[i] > "hydrology.hyd"}
+      }' topography.hyd hydrology.hyd hru-data.hru)
+  fi
 done
 for pair in "$@"; do
   label=${pair%%=*}

@@ -38,16 +38,17 @@ void ensure_list(plat::Array1<float>& a, int n) {
   if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
 }
 
-// Zeroes elements 1..n of a list, four at a time and the rest one by one: a short list (most runs
-// carry a few pathogens or metals at most) takes a store or two rather than a call of the
-// library's block fill.
+// Zeroes elements 1..n of a list, four at a time and the last one to four together: a short list
+// (most runs carry a few pathogens or metals at most) takes a store or a few rather than a call
+// of the library's block fill.
 void zero_list(plat::Array1<float>& a, int n) {
   if (n <= 0) return;
   static_cast<void>(a(n));  // test builds check the list's bounds
   float* const p = &a(1);
+  const plat::Float4 zero = {};
   int i = 0;
-  for (; i + 4 <= n; i += 4) plat::store4(p + i, plat::Float4{});
-  for (; i < n; ++i) p[i] = 0.0f;
+  for (; n - i > 4; i += 4) plat::store4(p + i, zero);
+  plat::store_first(p + i, zero, n - i);
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance

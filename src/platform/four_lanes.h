@@ -36,6 +36,18 @@ inline void store3(float* p, Float4 v) {
   p[2] = v[2];
 }
 
+// The first k lanes (0 to 4) of v to memory, the places beyond them untouched: the rest of a
+// list that runs four at a time, without a call of the library's block fill.
+inline void store_first(float* p, Float4 v, int k) {
+  if (k >= 4) {
+    store4(p, v);
+    return;
+  }
+  if (k > 0) p[0] = v[0];
+  if (k > 1) p[1] = v[1];
+  if (k > 2) p[2] = v[2];
+}
+
 // std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
 // and (a < b) ? b : a.
 inline Float4 min4(Float4 a, Float4 b) { return b < a ? b : a; }

@@ -54,7 +54,7 @@ TEST(FourLanes, MinMaxAndMaxZeroGiveTheBitsOfTheScalarForms) {
 }
 
 // Three values in the first three lanes and +0 in the fourth; back to memory, the fourth place
-// keeps what it held.
+// keeps what it held; and the first k lanes of four.
 TEST(FourLanes, ThreeValuesLoadWithAZeroFourthAndStoreWithoutIt) {
   const float from[4] = {1.5f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 9.0f};
   const Float4 v = plat::load3(from);
@@ -66,6 +66,12 @@ TEST(FourLanes, ThreeValuesLoadWithAZeroFourthAndStoreWithoutIt) {
   EXPECT_EQ(lane_bits_of(to[1]), lane_bits_of(0.25f));
   EXPECT_EQ(lane_bits_of(to[2]), lane_bits_of(-0.0f));
   EXPECT_EQ(to[3], 7.0f) << "the fourth place is not stored";
+  // The first k lanes, k from 0 to 4, and nothing beyond them.
+  for (int k = 0; k <= 4; ++k) {
+    float row[5] = {7.0f, 7.0f, 7.0f, 7.0f, 7.0f};
+    plat::store_first(row, Float4{1.0f, 2.0f, 3.0f, 4.0f}, k);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(row[i], i < k ? static_cast<float>(i + 1) : 7.0f) << k << " lanes, place " << i;
+  }
 }
 
 // All sixteen sets of true lanes of a comparison: all_lanes and any_lane against the loop over
