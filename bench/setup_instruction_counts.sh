@@ -18,6 +18,18 @@
 # (reading the inputs and the set-up), and the ratio of the whole run's count per HRU to that at
 # the first size; then the functions whose inclusive count per HRU grows most from the first size
 # to the last.
+#
+# Figures of 2026-12-31, release builds (-O2), one day, every table off, instructions per HRU of
+# the whole run (set-up and the day) at 10,000 and 160,000 HRUs, and their ratio:
+#   main e4c4b78d: the land-area check searched the connection file for
+#   each HRU's line                                                     154,732   528,878   3.418
+#   each line of the connection file placed once by its number          130,021   129,167   0.993
+#   and the names of the tables found through an index formed once      128,233   127,398   0.993
+# With --own-records: before the index, 2,671,571 an HRU at 10,000 HRUs (hru-data.hru's look-up of
+# each HRU's topography and hydrology, 2.5 million, 94 % of the run); with it 142,851 and 142,006
+# (0.994). Processor seconds of the 160,000-HRU day, side by side with main a8b4dd5a, three rounds
+# at a load of about 40 on 15 cores: a8b4dd5a 8.61, 8.00, 8.19; this set 6.98, 6.75, 7.69 (0.86 of
+# the means; main e4c4b78d 21.3).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 own=0
@@ -68,9 +80,11 @@ for pair in "$@"; do
   done
 done
 wait
+# "<count> (<share>%)  <file>:<function> [<binary>]" lines as "<count per HRU>\t<file>:<function>".
 per_function() {
   callgrind_annotate --inclusive=yes --threshold=100 "$out/$1.callgrind" 2> /dev/null |
-    awk -v n="$2" '$1 ~ /^[0-9,]+$/ && $2 ~ /:/ {c = $1; gsub(",", "", c); $1 = ""; sub(/^ /, ""); print c / n "\t" $0}'
+    sed -n 's/^ *\([0-9,][0-9,]*\) ( *[0-9.]*%)  \(.*\)$/\1\t\2/p' | sed 's# \[/[^]]*\]$##' |
+    awk -F '\t' -v n="$2" '{c = $1; gsub(",", "", c); print c / n "\t" $2}'
 }
 printf "%-16s %10s %16s %12s %14s %12s %8s\n" label HRUs "run instr" "run/HRU" "day loop/HRU" "set-up/HRU" ratio
 for pair in "$@"; do
@@ -92,8 +106,8 @@ for pair in "$@"; do
   label=${pair%%=*}
   echo
   echo "$label: functions whose inclusive count per HRU grows most from $a to $b HRUs (per HRU at each, growth):"
-  join -t $'\t' -1 2 -2 2 <(per_function "$label-$a" "$a" | sort -t $'\t' -k2,2) \
-    <(per_function "$label-$b" "$b" | sort -t $'\t' -k2,2) |
+  LC_ALL=C join -t $'\t' -1 2 -2 2 <(per_function "$label-$a" "$a" | LC_ALL=C sort -t $'\t' -k2,2) \
+    <(per_function "$label-$b" "$b" | LC_ALL=C sort -t $'\t' -k2,2) |
     awk -F '\t' '$3 - $2 > 1 {printf "%12.1f %12.1f %10.1f  %s\n", $2, $3, $3 - $2, substr($1, 1, 110)}' |
     sort -k3,3 -g -r | head -25
 done

@@ -38,17 +38,24 @@ void ensure_list(plat::Array1<float>& a, int n) {
   if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
 }
 
-// Zeroes elements 1..n of a list, four at a time and the last one to four together: a short list
-// (most runs carry a few pathogens or metals at most) takes a store or a few rather than a call
-// of the library's block fill.
+// Zeroes the n floats from p on, four at a time: a list longer than four, out of line.
+[[gnu::noinline]] void zero_long_list(float* p, int n) {
+  const plat::Float4 zero = {};
+  for (; n > 4; n -= 4, p += 4) plat::store4(p, zero);
+  plat::store_first(p, zero, n);
+}
+
+// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at
+// most) takes one to four lanes of zeros in line rather than a call of the library's block fill.
 void zero_list(plat::Array1<float>& a, int n) {
   if (n <= 0) return;
   static_cast<void>(a(n));  // test builds check the list's bounds
   float* const p = &a(1);
-  const plat::Float4 zero = {};
-  int i = 0;
-  for (; n - i > 4; i += 4) plat::store4(p + i, zero);
-  plat::store_first(p + i, zero, n - i);
+  if (n > 4) [[unlikely]] {
+    zero_long_list(p, n);
+    return;
+  }
+  plat::store_first(p, plat::Float4{}, n);
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance
