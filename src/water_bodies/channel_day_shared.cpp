@@ -287,11 +287,3 @@ float channel_loss_settling(HYDROGRAPH& h, float before, float after) {
   if (!(before > 1.e-6f) || after / before >= 1.0f) return 0.0f;
   return channel_settle_share(h, 1.0f - after / before);
 }
-
-float channel_dissolved_kept_share(float water, float seep, float left) {
-  if (!(water > 0.0f) || !(seep > 0.0f)) return 1.0f;
-  if (!(left > 0.0f)) return 0.0f;
-  const float kept = std::min(left, water) / water;
-  const float evap = std::max(0.0f, water - seep - left);
-  return std::clamp(std::pow(kept, seep / (seep + evap)), 0.0f, 1.0f);
-}

@@ -89,12 +89,3 @@ void channel_deposit_bound(hydrograph_module::HYDROGRAPH& out, float dep_t, floa
 // and algae that water carried settle on the bed with what is bound to them, rather than staying
 // suspended in the little water left. Returns the sediment settled (t).
 float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, float before, float after);
-
-// Share of its dissolved masses (nitrate, ammonium, nitrite, soluble P, salt ions, other
-// constituents) that the day's `water` (m3, inflow and rain) keeps when `seep` m3 of it seeps into
-// the bed and the rest evaporates down to `left` m3: the water is one well-mixed parcel losing water to the bed at
-// rate S and to the air at rate E at once, dM/dt = -S M / V with dV/dt = -(S + E), so it keeps
-// M0 (V / V0)^(S / (S + E)) and the seepage carries the rest, at the concentration of the water
-// it leaves from as the evaporation raises it. No seepage: 1 (the air takes water alone); no water
-// left after some seepage: 0 (the last water to leave went into the bed with what it held).
-float channel_dissolved_kept_share(float water, float seep, float left);

@@ -252,6 +252,46 @@ std::string rf_rain_words(const e2e::ProjectRun& run) {
   return rf_text("%.0f mm of rain in 2023 and %.0f mm in 2024", mm[2023], mm[2024]);
 }
 
+// The soil water's salt of a run's daily HRU salt table: the sum of the eight ions'
+// concentrations (the means of the layers' waters) of each HRU-day, the share of the HRU-days
+// below 1e4 mg/L and the most; and the most boron of its daily HRU constituent table, when the
+// run prints one.
+struct RfSoilWaterSalt {
+  double fresh_pct = 0.0;
+  double most = 0.0;
+  double most_boron = 0.0;
+};
+RfSoilWaterSalt rf_soil_water_salt(const e2e::ProjectRun& run) {
+  RfSoilWaterSalt r;
+  const e2e::DailyTable salt = e2e::daily_table(run.file("hru_salt_day.txt"));
+  std::vector<std::size_t> ions;
+  for (std::size_t k = 0; k < salt.heads.size(); ++k)
+    if (salt.heads[k].rfind("conc_", 0) == 0) ions.push_back(k);
+  EXPECT_EQ(ions.size(), 8u);
+  EXPECT_FALSE(salt.rows.empty());
+  int fresh = 0;
+  for (const auto& w : salt.rows) {
+    double sum = 0.0;
+    for (const std::size_t k : ions) sum += e2e::table_number(w[k]);
+    fresh += sum < 1.0e4 ? 1 : 0;
+    r.most = std::max(r.most, sum);
+  }
+  if (!salt.rows.empty()) r.fresh_pct = 100.0 * fresh / salt.rows.size();
+  if (run.has_file("hru_cs_day.txt")) {
+    const e2e::DailyTable cs = e2e::daily_table(run.file("hru_cs_day.txt"));
+    for (const auto& w : cs.rows) r.most_boron = std::max(r.most_boron, cs.at(w, "conc_born"));
+  }
+  return r;
+}
+
+// The outputs guide says `words` (compared word by word, line breaks aside).
+void rf_guide_says(const std::string& words) {
+  std::istringstream g(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md"));
+  std::string guide;
+  for (std::string x; g >> x;) guide += (guide.empty() ? "" : " ") + x;
+  EXPECT_NE(guide.find(words), std::string::npos) << "docs/outputs.md does not say: " << words;
+}
+
 TEST(ReadmeFigures, Basic) {
   e2e::ProjectRun run("examples/basic");
   e2e::print_channel_days(run);
@@ -354,29 +394,11 @@ TEST(ReadmeFigures, Basic) {
   // The soil water's salt, the mean of the layers' concentrations of the eight ions, over the
   // HRU-days: the share below 1e4 mg/L and the most, which the outputs guide gives too.
   {
-    const e2e::DailyTable salt = e2e::daily_table(run.file("hru_salt_day.txt"));
-    std::vector<std::size_t> ions;
-    for (std::size_t k = 0; k < salt.heads.size(); ++k)
-      if (salt.heads[k].rfind("conc_", 0) == 0) ions.push_back(k);
-    ASSERT_EQ(ions.size(), 8u);
-    int fresh = 0;
-    double most = 0.0;
-    for (const auto& w : salt.rows) {
-      double sum = 0.0;
-      for (const std::size_t k : ions) sum += e2e::table_number(w[k]);
-      fresh += sum < 1.0e4 ? 1 : 0;
-      most = std::max(most, sum);
-    }
-    ASSERT_FALSE(salt.rows.empty());
-    rf_says(readme, "basic",
-            rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", 100.0 * fresh / salt.rows.size()));
-    const std::string reaches = rf_text("%.1fe5 mg/L", most / 1.0e5);
+    const RfSoilWaterSalt salt = rf_soil_water_salt(run);
+    rf_says(readme, "basic", rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", salt.fresh_pct));
+    const std::string reaches = rf_text("%.1fe5 mg/L", salt.most / 1.0e5);
     rf_says(readme, "basic", "so the mean reaches some " + reaches);
-    std::istringstream g(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md"));
-    std::string guide;
-    for (std::string x; g >> x;) guide += (guide.empty() ? "" : " ") + x;
-    const std::string said = "so a dry summer day shows up to about " + reaches + " in the examples";
-    EXPECT_NE(guide.find(said), std::string::npos) << "docs/outputs.md does not say: " << said;
+    rf_guide_says("the daily table shows up to about " + reaches + " in basic");
   }
 
   // The aquifer starts with the state the run ends with: its baseflow, stored water and nitrate
@@ -852,7 +874,18 @@ TEST(ReadmeFigures, Gwflow) {
 
 TEST(ReadmeFigures, Watershed) {
   e2e::ProjectRun run("examples/watershed");
-  ASSERT_EQ(run.run(), 0) << run.console();  // its "print.prt" prints the channels daily
+  // Its "print.prt" prints the channels daily; the HRUs' salt and constituents daily as well, for
+  // the soil water's salt and boron that the outputs guide gives.
+  run.replace("print.prt", "hru_salt              n        n", "hru_salt              y        n");
+  run.replace("print.prt", "hru_cs                n        n", "hru_cs                y        n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  {
+    const RfSoilWaterSalt salt = rf_soil_water_salt(run);
+    rf_guide_says(rf_text("and %.1fe5 mg/L in watershed when most of a profile is dry", salt.most / 1.0e5));
+    rf_guide_says(rf_text("(watershed's daily table reaches %.1fe5 mg/L, where boric acid saturates near 8,200 mg/L of "
+                          "boron)",
+                          salt.most_boron / 1.0e5));
+  }
   const std::string readme = rf_readme("watershed");
   const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
   double least = 1.0e30, most = 0.0;
