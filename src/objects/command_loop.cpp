@@ -34,6 +34,7 @@
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/channel_day_shared.h"
+#include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
 
@@ -311,7 +312,8 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
 }
 
 // The object's daily process by type.
-void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& karstel_done) {
+void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& karstel_done,
+                 reservoir_module::WATER_BODY_DAY& water_body_day) {
   switch (o.itype) {
     case OBJ_HRU:
       hru_module::ihru = o.num;
@@ -347,7 +349,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
     case OBJ_RES:
       if (o.in_tot > 0) {
         int i = o.num;
-        res_control(i);
+        res_control(i, water_body_day);
       }
       break;
     case OBJ_RECALL:
@@ -444,6 +446,8 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && run_needs_module::run_needs.hyd_link_sums;
   bool gwflow_done = false;
   bool karstel_done = false;
+  // The day of each reservoir in turn: its steps' work record, begun for each reservoir.
+  reservoir_module::WATER_BODY_DAY water_body_day;
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
@@ -469,7 +473,7 @@ void object_command_loop() {
     } else {
       sum_total_inflows(iob, o, cs, steps);
     }
-    run_process(iob, o, cs, gwflow_done, karstel_done);
+    run_process(iob, o, cs, gwflow_done, karstel_done, water_body_day);
     // The output of the turn belongs to this object whatever a process left in icmd.
     icmd = iob;
     after_process(o, out);

@@ -36,13 +36,14 @@ class StandingWaterOxygen : public ::testing::Test {
     objects_module::spatial_object(1).wst = 1;
     climate_module::wst.allocate(0, 1);
     time_module::sim_time.mon = 6;
-    rm::wbody = &stor_;
-    rm::wbody_wb = &wb_;
+    day_.wbody = &stor_;
+    day_.wbody_wb = &wb_;
   }
   void TearDown() override { reset_all_modules(); }
 
   HYDROGRAPH stor_;
   rm::WATER_BODY_BALANCE wb_;
+  rm::WATER_BODY_DAY day_;
 };
 
 // Hand values. The day's water is the storage V left after the release plus the release Q.
@@ -75,16 +76,16 @@ TEST_F(StandingWaterOxygen, DemandDecaysOxygenStaysAtOrBelowSaturationAndTheRele
     stor_.dox = c.dox;
     stor_.cbod = c.cbod;
     wb_.area = 1.f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.q;
-    res_nutrient_settle(1, 1);
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q;
+    res_nutrient_settle(day_, 1, 1);
     EXPECT_NEAR(stor_.dox, c.stor_dox, 2e-3f);
-    EXPECT_NEAR(rm::res_outflow.dox, c.out_dox, 2e-4f);
+    EXPECT_NEAR(day_.res_outflow.dox, c.out_dox, 2e-4f);
     EXPECT_NEAR(stor_.cbod, c.stor_cbod, 1e-4f);
-    EXPECT_NEAR(rm::res_outflow.cbod, c.out_cbod, 1e-5f);
+    EXPECT_NEAR(day_.res_outflow.cbod, c.out_cbod, 1e-5f);
     if (c.v > 0.f && c.q > 0.f) {
-      EXPECT_NEAR(rm::res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
-      EXPECT_NEAR(rm::res_outflow.cbod / c.q, stor_.cbod / c.v, 1e-6f) << "release at the water's demand";
+      EXPECT_NEAR(day_.res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
+      EXPECT_NEAR(day_.res_outflow.cbod / c.q, stor_.cbod / c.v, 1e-6f) << "release at the water's demand";
     }
   }
 }
@@ -174,7 +175,7 @@ TEST_F(StandingWaterOxygenReservoir, BothRulesSettleTheInflowSediment) {
     day(1, in);
     EXPECT_NEAR(object(1).hd(1).sed, 0.0045f, 1e-6f);
     EXPECT_NEAR(rm::res_stor(1).sed, 0.0405f, 1e-6f);
-    EXPECT_NEAR(rm::wbody_settled.sed, 0.05f, 1e-6f);
+    EXPECT_NEAR(water_day_.wbody_settled.sed, 0.05f, 1e-6f);
     TearDown();
     SetUp();
   }
