@@ -10,6 +10,7 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_water_quality.h"
 #include "water_bodies/reservoir_module.h"
 
 namespace rm = reservoir_module;
@@ -42,14 +43,30 @@ float area_of_water_body(const rm::WATER_BODY_DAY& day) { return day.wbody_wb ? 
 constexpr float cbod_decay_20 = 0.23f;
 constexpr float cbod_decay_theta = 1.047f;
 
+// Oxygen transfer velocity across the surface of still water at 20 deg C (m/day) and its
+// temperature factor: the wind-driven transfer velocity of Banks and Herrera (1977),
+// K_L = 0.728 U^0.5 - 0.317 U + 0.0372 U^2 (m/day, U the wind 10 m above the water, m/s), at a
+// light wind of 2.5 m/s, with the theta of 1.024 that the channels' reaeration rate takes. Over
+// water d m deep it is the first-order reaeration rate K_L / d (1/day).
+constexpr float surface_transfer_20 = 0.6f;
+constexpr float surface_transfer_theta = 1.024f;
+
 // The day's oxygen and oxygen demand of the water x (m^3: the storage and the day's release)
-// whose masses the water body holds: the demand decays over the day at the water temperature,
-// and the oxygen is at most the saturation for that water, whose surface exchanges with the air
-// (which also gives back the oxygen the decay takes).
-void standing_water_oxygen(HYDROGRAPH& s, float x, float tave) {
+// whose masses the water body holds, standing `depth` m deep (0: no surface): the demand decays
+// over the day at the water temperature, and the oxygen, at most the saturation for that water,
+// moves toward saturation across the surface for the day at the rate K_L / depth, as the
+// channels' water reaerates; the decay's oxygen is not taken from it.
+void standing_water_oxygen(HYDROGRAPH& s, float x, float depth, float tave) {
   const float tw = channel_water_temp(tave);
   s.cbod = std::max(s.cbod, 0.f) * std::exp(-theta_temp_adjust(cbod_decay_20, cbod_decay_theta, tw));
-  s.dox = std::clamp(s.dox, 0.f, oxygen_saturation(tw) * std::max(x, 0.f) / 1000.f);
+  const float sat = oxygen_saturation(tw);
+  const float w = std::max(x, 0.f);
+  s.dox = std::clamp(s.dox, 0.f, sat * w / 1000.f);
+  // Mended fault: water held below saturation takes oxygen in across its surface instead of keeping what its inflow brought.
+  if (w > 0.f && depth > 0.f) {
+    const float k2 = theta_temp_adjust(surface_transfer_20, surface_transfer_theta, tw) / depth;
+    s.dox = channel_wq::reaerated_oxygen(s.dox * 1000.f / w, sat, k2, 1.f) * w / 1000.f;
+  }
 }
 
 }  // namespace
@@ -141,8 +158,11 @@ void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
     const int w = objs(ob).wst;
     if (climate_module::wst.in_bounds(w)) t = climate_module::wst(w).weather.tave;
   }
+  // The water left stands over the balance record's area (ha) at this depth, m.
+  const float a = area_of_water_body(day);
+  const float depth = a > 1.0e-6f ? s.flo / (a * 10000.f) : 0.f;
   // Mended fault: oxygen and oxygen demand no longer pile up in the water and leave none with the release.
-  standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), t);
+  standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), depth, t);
 
   // A nearly empty water body settles nothing: it keeps its nutrients while nothing flows out,
   // and the day's outflow, which took all its water, takes all of them.
@@ -169,8 +189,6 @@ void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
   // minimum concentration is the velocity over the water depth (volume / surface area), at most
   // all of it, rather than the velocity times the concentration; a water body without surface
   // settles nothing. Each field then loses that mass in proportion to what it holds.
-  const float a = area_of_water_body(day);
-  const float depth = a > 1.0e-6f ? v / (a * 10000.f) : 0.f;
   auto settled_fraction = [&](float rate, float theta, float conc, float conc_min) {
     if (!(depth > 0.f) || !(conc > conc_min)) return 0.f;
     const float share = std::clamp(theta_temp_adjust(rate, theta, t) / depth, 0.f, 1.f);

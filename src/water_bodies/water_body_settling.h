@@ -17,9 +17,10 @@ struct WATER_BODY_DAY;
 void res_sediment_settling(reservoir_module::WATER_BODY_DAY& day, int sed);
 // Settles nitrogen and phosphorus by the rates of "nutrients.res" record `nut` at the mean air
 // temperature of object `ob`'s weather station, sets chlorophyll-a from total phosphorus, decays
-// the oxygen demand (CBOD) and holds the dissolved oxygen at or below saturation for the water's
-// temperature (5 + 0.75 x that air temperature, as a stream's), and moves the outflow's share of
-// the nutrients, oxygen demand and oxygen into the outflow, which thus leaves at the water's
-// concentrations. A water body holding next to no water settles nothing; an outflow then takes
+// the oxygen demand (CBOD), holds the dissolved oxygen at or below saturation for the water's
+// temperature (5 + 0.75 x that air temperature, as a stream's) and lifts it toward saturation
+// across the water's surface (a transfer velocity over the depth of the water left over the
+// balance record's area), and moves the outflow's share of the nutrients, oxygen demand and
+// oxygen into the outflow, which thus leaves at the water's concentrations. A water body holding next to no water settles nothing; an outflow then takes
 // all its nutrients, oxygen demand and oxygen.
 void res_nutrient_settle(reservoir_module::WATER_BODY_DAY& day, int nut, int ob);
