@@ -21,6 +21,7 @@
 #include "constituents/recall_cs_module.h"
 #include "constituents/salt_module.h"
 #include "objects/aqu_cha_module.h"
+#include "objects/command_loop_module.h"
 #include "input/recall_module.h"
 #include "management/decision_table_module.h"
 #include "management/mgt_module.h"
@@ -87,7 +88,7 @@ void save_run_state() {
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_outflow_d, ch_outflow_m, ch_outflow_y, ch_outflow_a);
     // The channel day's record: its constituent lists keep their masses from one channel and day
     // to the next (a channel without constituent inflow passes on what the previous one left there).
-    keep(channel_day);
+    keep(command_loop_module::channel_day);
     // Salt and other-constituent balances of the channels, by day and period.
     keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }

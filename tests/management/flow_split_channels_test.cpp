@@ -8,6 +8,7 @@
 #include "control/module_reset.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -91,7 +92,7 @@ void two_channels_on_a_split_table(float yesterday) {
 // that object's hydrograph now holds (3 m3/s: 2/3).
 TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
   two_channels_on_a_split_table(1.f);
-  auto& day = vkm::channel_day;
+  auto& day = command_loop_module::channel_day;
 
   vkm::channel_day_begin(day, 1, 0);
   day.ht_out.flo = 8.f * 86400.f;
@@ -124,7 +125,7 @@ TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
 // the other channel sends.
 TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
   two_channels_on_a_split_table(10.f);
-  auto& day = vkm::channel_day;
+  auto& day = command_loop_module::channel_day;
   vkm::channel_day_begin(day, 2, 0);
   day.ht_out.flo = 1.5f * 86400.f;
   run_split_table(2, 6);
@@ -148,11 +149,11 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   d.acts(1).target_name = "irrigation";
   dtm::flo_con_dtbls.allocate(1, 1);
   dtm::flo_con_dtbls(1) = d;
-  vkm::channel_day_begin(vkm::channel_day, 1, 0);
+  vkm::channel_day_begin(command_loop_module::channel_day, 1, 0);
   run_split_table(2, 3);
   EXPECT_EQ(vkm::ich, 2);
   EXPECT_TRUE(ch(2).hs_label == "irrigation");
-  EXPECT_EQ(vkm::channel_day.ich, 1);
+  EXPECT_EQ(command_loop_module::channel_day.ich, 1);
 }
 
 }  // namespace
