@@ -21,6 +21,7 @@
 #include "constituents/recall_cs_module.h"
 #include "constituents/salt_module.h"
 #include "objects/aqu_cha_module.h"
+#include "objects/command_loop_module.h"
 #include "input/recall_module.h"
 #include "management/decision_table_module.h"
 #include "management/mgt_module.h"
@@ -88,7 +89,7 @@ void save_run_state() {
     // The channel day's record carries no mass from one channel or day to the next (each channel's
     // day begins it and sets every mass it reads); its lists keep only their sizes. It goes back
     // with the run so that a re-run begins from the record the first run began with.
-    keep(channel_day);
+    keep(command_loop_module::channel_day);
     // Salt and other-constituent balances of the channels, by day and period.
     keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }

@@ -36,10 +36,9 @@ void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
 
 }  // namespace
 
-void vk_channel_control() {
+void vk_channel_control(CHANNEL_DAY& day) {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  CHANNEL_DAY& day = channel_day;
   channel_day_begin(day, ob.num, ob.props2);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const bool cs = objects_module::carries_cs(iob);

@@ -59,10 +59,9 @@ HYDROGRAPH channel_store_gain(const vk_channel_module::CHANNEL_DAY& day, const Z
 
 }  // namespace
 
-void vk_channel_control_alt() {
+void vk_channel_control_alt(CHANNEL_DAY& day) {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  CHANNEL_DAY& day = channel_day;
   channel_day_begin(day, ob.num, ob.props2);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const auto& cat = constituent_mass_module::constituent_catalog;

@@ -9,6 +9,7 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
@@ -66,8 +67,8 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
     const auto stor0 = ch_stor(1);
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
 
     const auto& out = ob.hd(1);
     const auto& sur = ob.hd(3);
@@ -114,16 +115,16 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   // A flood in channel 1 leaves a short travel time in the shared work state.
   objects_module::spatial_object(first).hin = inflow(5.e6f, 100.f);
   objects_module::icmd = first;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
-  const float flood_time = channel_day.rttime;
+  const float flood_time = command_loop_module::channel_day.rttime;
   // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
   const float own_time = vk_ch(2).ttime_last;
   ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
   ch_stor(2) = inflow(1000.f, 0.f);
   objects_module::spatial_object(first + 1).hin = {};
   objects_module::icmd = first + 1;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   const float c = 24.f / (own_time + 24.f);
   EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
   EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
@@ -144,13 +145,13 @@ TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
   ob.wallo_rtn_in.flo = 800.f;
   ch_morph_d(1)(MF_GEO_BF) = 7.f;
   ch_morph_d(1)(MF_AQU_IN_MM) = 2.f;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50800.f, 0.05f);
   EXPECT_FLOAT_EQ(ob.wallo_rtn_in.flo, 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_GEO_BF), 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_AQU_IN_MM), 0.f);
   // The next day only the linked inflow arrives.
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
 }
 
@@ -174,7 +175,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
     auto& ob = objects_module::spatial_object(first + k);
     ob.hin = inflow(50000.f, 1.f);
     objects_module::icmd = first + k;
-    vk_channel_control();
+    vk_channel_control(command_loop_module::channel_day);
     EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
     EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
   }
@@ -224,7 +225,7 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
     ob.hin = inflow(c.in_flo, 10.f);
     ch_stor(1) = inflow(1000.f, 0.f);
     objects_module::icmd = iob;
-    vk_channel_control();
+    vk_channel_control(command_loop_module::channel_day);
     const float to_cell = gwflow_module::gw_terms_day(1)(gwflow_module::FPLN);
     EXPECT_NEAR(to_cell, c.to_cell, 1e-3f) << c.what;
     // start + in = out + evaporation + seepage + to the cell + end
@@ -258,11 +259,11 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.peak * 86400.f, 40.f);
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
     EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
     EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
-    EXPECT_NEAR(channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
+    EXPECT_NEAR(command_loop_module::channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
   }
 }
 
@@ -323,8 +324,8 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     ch_stor(1).no3 = store_kg;
     ch_gwx_d(1) = {};
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
 
     const auto& out = ob.hd(1);
     ASSERT_GT(out.flo, 0.f) << k.what;
