@@ -359,14 +359,14 @@ TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
   channel_test::set_channel(1, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
   const auto& t = rating_tables(1);
   ASSERT_NEAR(t.point(1).flo, 8.036e-3f, 2e-6f);
-  channel_day.ich = 1;
+  command_loop_module::channel_day.ich = 1;
   struct Case {
     float flo, m2;
   };
   const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
   for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1528.98f}, Case{t.point(1).flo, 2170.82f},
                        Case{mid, 5189.51f}, Case{t.point(2).flo, 8208.20f}}) {
-    EXPECT_NEAR(channel_wetted_bed(channel_day, k.flo), k.m2, 2e-4f * k.m2 + 0.05f) << k.flo;
+    EXPECT_NEAR(channel_wetted_bed(command_loop_module::channel_day, k.flo), k.m2, 2e-4f * k.m2 + 0.05f) << k.flo;
   }
   vk_ch(1).chk = 2.f;
   basin_module::basin_parameters.chan_stor_mult = 1.f;
@@ -376,8 +376,8 @@ TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
   ob.hin.flo = 30.f;
   ch_stor(1) = {};
   objects_module::icmd = iob;
-  channel_day.ich = ob.num;
-  vk_channel_control();
+  command_loop_module::channel_day.ich = ob.num;
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_wat_d(1).seep, 3.0580f, 1e-3f);
   // The day's water closes: in = out + seepage + what the reach keeps.
   EXPECT_NEAR(30.f, ob.hd(1).flo + ch_wat_d(1).seep + ch_stor(1).flo, 1e-4f);

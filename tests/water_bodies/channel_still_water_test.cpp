@@ -206,7 +206,7 @@ TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
     const float held = ch_stor(1).sed;
     r.ob().hin = {};
     r.ob().hin.flo = 2000.f;
-    vk_channel_control();
+    vk_channel_control(command_loop_module::channel_day);
     const auto& out = r.ob().hd(1);
     const float dep = ch_morph_d(1)(MF_DEP);
     bed_expected += dep;
