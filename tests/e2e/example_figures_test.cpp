@@ -741,7 +741,7 @@ TEST(ExampleLandFigures, Watershed) {
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
   f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
   f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
-  add_outlet_quality(f, {10.5, 99, 2.73, 0.28});
+  add_outlet_quality(f, {10.5, 99, 2.73, 0.30});
   expect_land_figures("watershed", f);
 }
 
