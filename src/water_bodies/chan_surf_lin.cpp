@@ -10,6 +10,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
@@ -67,6 +68,13 @@ void read_chan_surf_lin() {
     for (int k = 1; k <= n; ++k) r >> fp.obtyp(k) >> fp.obtypno(k);
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
                        "fewer surface objects than the count " + std::to_string(n));
+    // Departure: a type other than an HRU or a routing unit stops instead of adding nothing to
+    // the flood plain.
+    for (int k = 1; k <= n; ++k)
+      dbio::require_choice({file, l.number},
+                           "surface object " + std::to_string(k) + " of channel " + std::to_string(c) + " (" +
+                               std::string(plat::rtrim(fp.name.view())) + ")",
+                           "obtyp", fp.obtyp(k).view(), {"hru", "ru"});
     // The channel records exist once the channel set-up has created them.
     if (vk_ch.in_bounds(c)) vk_ch(c).fp = fp;
   }

@@ -239,7 +239,8 @@ TEST(InputsGuide, ClassTableGivesFileCioLabelsAndStandardNamesInOrder) {
 }
 
 // A place the guide calls unread: no reader uses its slot (the field named after the standard
-// name, "." and "-" written "_") beyond the table itself and its reader.
+// name, "." and "-" written "_") beyond the table itself and its reader, and the presence rule's
+// table of the slots marks it as not read.
 TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
   const std::string sec = ig_section("The classes of");
   const std::size_t at = sec.find("Places kept but not read:");
@@ -258,6 +259,12 @@ TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
       const std::string rel = f.lexically_relative(ig_root() / "src").generic_string();
       if (rel == "control/input_file_module.h" || rel == "control/file_cio.cpp") continue;
       const std::string text = read_file(f);
+      if (rel == "input/cio_files.cpp") {
+        for (const auto& line : lines_of(text))
+          if (std::regex_search(line, use))
+            EXPECT_NE(line.find("CioNeed::not_read"), std::string::npos) << name << ": " << line;
+        continue;
+      }
       EXPECT_FALSE(std::regex_search(text, use)) << name << ": src/" << rel << " reads its place";
     }
     ++checked;
