@@ -260,9 +260,11 @@ TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
       if (rel == "control/input_file_module.h" || rel == "control/file_cio.cpp") continue;
       const std::string text = read_file(f);
       if (rel == "input/cio_files.cpp") {
-        for (const auto& line : lines_of(text))
-          if (std::regex_search(line, use))
+        for (const auto& line : lines_of(text)) {
+          if (std::regex_search(line, use)) {
             EXPECT_NE(line.find("CioNeed::not_read"), std::string::npos) << name << ": " << line;
+          }
+        }
         continue;
       }
       EXPECT_FALSE(std::regex_search(text, use)) << name << ": src/" << rel << " reads its place";
