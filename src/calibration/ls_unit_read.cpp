@@ -129,12 +129,14 @@ void ls_unit_ele_read(std::string_view name) {
       [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
         auto& e = cal::lsu_elements(id);
         e = {};
-        r >> e.name >> e.obj_type >> e.obj_number >> e.basin_frac >> e.unit_frac;
+        plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
+        r >> e.name >> type >> e.obj_number >> e.basin_frac >> e.unit_frac;
+        e.obj_type = type.view();
         // Departure: a type other than an HRU or an hru_lte object stops instead of leaving the
         // element out of every sum with a note.
-        if (!e.obj_type.blank())
+        if (!type.blank())
           dbio::require_choice(f.place(), "element " + std::to_string(id) + " (" + e.name.str() + ")", "obj_typ",
-                               e.obj_type.view(), {"hru", "hlt"});
+                               type.view(), {"hru", "hlt"});
       });
   cal::lsu_elem_count = m;
   share_digits_read(name, m);
