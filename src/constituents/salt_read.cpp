@@ -283,10 +283,16 @@ void read_salt_urban() {
     r >> name;
     r.items(v.data(), n);
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name and the ions");
+    int found = 0;
     for (int u = 1; u <= nu && u <= udb.ubound(); ++u) {
       if (!(udb(u).name == name)) continue;
+      found = u;
       for (int i = 1; i <= n; ++i) salt_urban_conc(u, i) = v[static_cast<std::size_t>(i - 1)];
     }
+    // Departure: a line whose urban land type "urban.urb" lacks stops instead of being dropped.
+    dbio::require_record_of_cio_database({file, l.number}, "the line",
+                                         input_file_module::input_file_names.parameter_db.urban_urb, nu,
+                                         "urban land type", name.view(), found);
   }
 }
 

@@ -106,13 +106,13 @@ void require_aquifer_sets(const db::AQU_CS_INIT& a, dbio::Place at) {
   const auto& ini = input_file_module::input_file_names.initial;
   const std::string user = "aquifer constituent set " + a.name.str();
   if (cat.pest_list.num > 0)
-    dbio::require_record_of_held_database(at, user, {ini.pest_water_ini.view(), dc.pest_water_ini_count,
-                                                     "pesticide water set"},
-                                          a.pest.view(), first_name(wi::pest_water_names, dc.pest_water_ini_count, a.pest));
+    dbio::require_record_of_held_database(
+        at, user, {ini.pest_water_ini.view(), dc.pest_water_ini_count, "pesticide water set"}, a.pest.view(),
+        first_name(wi::pest_water_names, dc.pest_water_ini_count, a.pest));
   if (cat.path_list.num > 0)
-    dbio::require_record_of_held_database(at, user, {ini.path_water_ini.view(), dc.path_water_count,
-                                                     "pathogen water set"},
-                                          a.path.view(), first_name(db::path_water_names, dc.path_water_count, a.path));
+    dbio::require_record_of_held_database(
+        at, user, {ini.path_water_ini.view(), dc.path_water_count, "pathogen water set"}, a.path.view(),
+        first_name(db::path_water_names, dc.path_water_count, a.path));
   if (cat.salt_list.num > 0)
     dbio::require_record_of_held_database(
         at, user, {"salt_aqu.ini", dc.salt_aqu_init_count, "aquifer salt set"}, a.salt.view(),

@@ -48,7 +48,8 @@ void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
 // Departure: a set name that its set file lacks stops instead of releasing nothing of the group.
 void require_exco_set(int record, std::string_view name, std::string_view file, int count, int pos) {
   const auto k = static_cast<std::size_t>(record);
-  dbio::require_record_of_held_database({input_file_names.exco.exco_exc.trim(), k < exco_lines.size() ? exco_lines[k] : 0},
+  const long line = k < exco_lines.size() ? exco_lines[k] : 0;
+  dbio::require_record_of_held_database({input_file_names.exco.exco_exc.trim(), line},
                                         "export-coefficient record " + db::exco_db(record).name.str(),
                                         {file, count, "export coefficient set"}, name, pos);
 }

@@ -1503,7 +1503,8 @@ TEST(HonestFailure, NamesNamingNothingInInputsAddedToAnExampleStop) {
       p.replace("aquifer.aqu", " aqu_main  null", " aqu_main  aqu_start");
       for (std::size_t k = 0; k < c.files.size(); ++k) {
         std::string text = c.files[k].second;
-        if (misspelt && k + 1 == c.files.size()) text.replace(text.rfind(c.right), std::string(c.right).size(), c.wrong);
+        if (misspelt && k + 1 == c.files.size())
+          text.replace(text.rfind(c.right), std::string(c.right).size(), c.wrong);
         p.write_file(c.files[k].first, text);
       }
       if (!p.has_file("initial.aqu_cs")) p.write_file("initial.aqu_cs", aqu_sets + "null null\n");
