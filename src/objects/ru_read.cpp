@@ -14,6 +14,7 @@
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/name_index.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -113,6 +114,14 @@ void read_rout_unit_rtu() {
     const int itopo = topo_names.find(u.topography_name.view());
     if (itopo > 0) u.topography_index = itopo;
     const int ifield = field_names.find(u.field_name.view());
+    // A topography or field name that its database lacks stops the run instead of keeping the
+    // first record and the default field geometry.
+    const auto& hyd_names = input_file_module::input_file_names.hru_hydrology;
+    const std::string user = "routing unit " + std::to_string(number) + " (" + u.name.str() + ")";
+    dbio::require_record_of_cio_database({file, l.number}, user, hyd_names.topography_hyd, counts.topography_count,
+                                         "topography", u.topography_name.view(), itopo);
+    dbio::require_record_of_cio_database({file, l.number}, user, hyd_names.field_fld, counts.field_count, "field",
+                                         u.field_name.view(), ifield);
     if (ifield > 0) {
       u.field_index = ifield;
       u.field_length = field_db(ifield).field_len;

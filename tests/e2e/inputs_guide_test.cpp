@@ -239,7 +239,8 @@ TEST(InputsGuide, ClassTableGivesFileCioLabelsAndStandardNamesInOrder) {
 }
 
 // A place the guide calls unread: no reader uses its slot (the field named after the standard
-// name, "." and "-" written "_") beyond the table itself and its reader.
+// name, "." and "-" written "_") beyond the table itself and its reader, and the presence rule's
+// table of the slots marks it as not read.
 TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
   const std::string sec = ig_section("The classes of");
   const std::size_t at = sec.find("Places kept but not read:");
