@@ -150,6 +150,10 @@ struct CbChannelCheck {
   // water-quality step, or on the sub-daily routing, which runs no water quality.
   enum { none, default_step, subdaily_routing } nutrients = none;
   std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
+  // The groundwater's exchanges of a day ("gwsw", "canl", "drng") enter the channel's store before
+  // its day begins: the KARSTEL linkage runs as an object of its own ahead of the channels, while
+  // gwflow's exchanges enter within the channel's day, after its store settled.
+  bool exchange_before_day = false;
   // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
   // bed's release of the default step; without it the channel's printed "water_temp".
   std::function<double(const std::string&, const std::string&, const std::string&)> water_temp;
@@ -321,9 +325,18 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       // organic N and P (at most the day's shortfall of the store it began with, at the most per
       // tonne the stored sediment held over the run; over the run it is positive), and on the
       // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
-      // (which no table prints either).
+      // (which no table prints either). The store the day begins with holds, where the groundwater
+      // exchanges before the channel's day, the day's gains too: clear water whose washload the
+      // bed gives as well (a loss taken before the day leaves less water, a smaller shortfall).
       const CbValue kept = at(vk, b, "flo_stor"), kept_sed = at(vk, b, "sed_stor");
-      const double shortfall = std::max(0.0, 1.0e-5 * (kept.v + kept.half) - (kept_sed.v - kept_sed.half));
+      double kept_m3 = kept.v + kept.half;
+      if (check.exchange_before_day) {
+        for (const char* x : {"gwsw", "canl", "drng"}) {
+          const CbValue g = at(vk, w, x);
+          kept_m3 += std::max(0.0, g.v + g.half);
+        }
+      }
+      const double shortfall = std::max(0.0, 1.0e-5 * kept_m3 - (kept_sed.v - kept_sed.half));
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
       // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
@@ -395,6 +408,16 @@ std::string cb_subdaily_routing(const std::string& text) {
   std::string out;
   for (const auto& l : codes) out += l + "\n";
   return out;
+}
+
+// Whether "codes.bsn" couples the watershed to the KARSTEL aquifer (its 26th value).
+bool cb_karstel_coupled(const std::string& text) {
+  const auto codes = test_support::lines_of(text);
+  if (codes.size() < 3) return false;
+  std::istringstream f(codes[2]);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  return w.size() >= 26 && w[25] == "1";
 }
 
 // Turns on the daily HRU plant table of a copy, which prints each station's mean air temperature;
@@ -576,6 +599,7 @@ TEST_P(ChannelBalanceEveryExample, EveryChannelClosesEveryDay) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = c.routing == 0 ? CbChannelCheck::default_step : CbChannelCheck::subdaily_routing;
+  check.exchange_before_day = cb_karstel_coupled(run.file("codes.bsn"));
   const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, std::string(c.example) + (c.routing == 0 ? " daily" : " sub-daily"));
   EXPECT_GT(worst.at("water m3").moved, c.water_moved);
