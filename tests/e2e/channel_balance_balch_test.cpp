@@ -106,6 +106,12 @@ struct CbWorst {
   }
 };
 
+// Organic N or sediment-bound P that a channel deposited over a run (kg), the spread of its days'
+// roundings, and the soil (t) its banks and bed lost on the days of the sub-daily routing.
+struct CbDeposit {
+  double kg = 0.0, spread = 0.0, eroded_t = 0.0;
+};
+
 std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
   return w[name_col] + " " + w[3] + " day " + w[0];
 }
@@ -216,7 +222,8 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
   if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
   std::map<std::string, CbWorst> worst;
-  std::map<std::string, double> deposited;  // kg of organic N and sediment-bound P over the run
+  // Organic N and sediment-bound P deposited over the run, by channel and form.
+  std::map<std::string, std::map<std::string, CbDeposit>> deposited;
   // A day's balance of one quantity of one channel.
   auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
                   const std::string& where) {
@@ -356,7 +363,10 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
           EXPECT_GE(dep.sum, -dep.tolerance() - given) << where << " " << k << " made beyond the bed's washload";
         }
         EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
-        deposited[k] += dep.sum;
+        CbDeposit& run_dep = deposited[w[6]][k];
+        run_dep.kg += dep.sum;
+        run_dep.spread += dep.tolerance() * dep.tolerance() / 3.0;
+        if (eroded) run_dep.eroded_t += at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v;
       }
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
@@ -381,10 +391,23 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
-  for (const auto& [k, v] : deposited) {
-    std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
-    EXPECT_GE(v, 0.0) << k << ": the beds gave back more than the water left on them";
+  // The bed's fines give back only what settled on them, so over the run a channel deposits. On
+  // the sub-daily routing the soil its banks and bed lose brings the land's organic N and P, which
+  // no table prints: a channel with such days is not bounded by its deposits (its total is shown).
+  std::map<std::string, double> total;
+  for (const auto& [channel, forms] : deposited) {
+    for (const auto& [k, d] : forms) {
+      total[k] += d.kg;
+      if (d.eroded_t > 0.0) {
+        std::printf("%s %s deposited with the sediment: %.4g kg, with %.4g t of eroded soil\n", channel.c_str(),
+                    k.c_str(), d.kg, d.eroded_t);
+        continue;
+      }
+      EXPECT_GE(d.kg, -3.0 * std::sqrt(d.spread)) << channel << " " << k
+                                                  << ": the bed gave back more than the water left on it";
+    }
   }
+  for (const auto& [k, v] : total) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
   return worst;
 }
 
