@@ -106,6 +106,12 @@ struct CbWorst {
   }
 };
 
+// Organic N or sediment-bound P that a channel deposited over a run (kg), the spread of its days'
+// roundings, and the soil (t) its banks and bed lost on the days of the sub-daily routing.
+struct CbDeposit {
+  double kg = 0.0, spread = 0.0, eroded_t = 0.0;
+};
+
 std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
   return w[name_col] + " " + w[3] + " day " + w[0];
 }
@@ -150,6 +156,10 @@ struct CbChannelCheck {
   // water-quality step, or on the sub-daily routing, which runs no water quality.
   enum { none, default_step, subdaily_routing } nutrients = none;
   std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
+  // The groundwater's exchanges of a day ("gwsw", "canl", "drng") enter the channel's store before
+  // its day begins: the KARSTEL linkage runs as an object of its own ahead of the channels, while
+  // gwflow's exchanges enter within the channel's day, after its store settled.
+  bool exchange_before_day = false;
   // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
   // bed's release of the default step; without it the channel's printed "water_temp".
   std::function<double(const std::string&, const std::string&, const std::string&)> water_temp;
@@ -212,7 +222,8 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
   if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
   std::map<std::string, CbWorst> worst;
-  std::map<std::string, double> deposited;  // kg of organic N and sediment-bound P over the run
+  // Organic N and sediment-bound P deposited over the run, by channel and form.
+  std::map<std::string, std::map<std::string, CbDeposit>> deposited;
   // A day's balance of one quantity of one channel.
   auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
                   const std::string& where) {
@@ -321,9 +332,18 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       // organic N and P (at most the day's shortfall of the store it began with, at the most per
       // tonne the stored sediment held over the run; over the run it is positive), and on the
       // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
-      // (which no table prints either).
+      // (which no table prints either). The store the day begins with holds, where the groundwater
+      // exchanges before the channel's day, the day's gains too: clear water whose washload the
+      // bed gives as well (a loss taken before the day leaves less water, a smaller shortfall).
       const CbValue kept = at(vk, b, "flo_stor"), kept_sed = at(vk, b, "sed_stor");
-      const double shortfall = std::max(0.0, 1.0e-5 * (kept.v + kept.half) - (kept_sed.v - kept_sed.half));
+      double kept_m3 = kept.v + kept.half;
+      if (check.exchange_before_day) {
+        for (const char* x : {"gwsw", "canl", "drng"}) {
+          const CbValue g = at(vk, w, x);
+          kept_m3 += std::max(0.0, g.v + g.half);
+        }
+      }
+      const double shortfall = std::max(0.0, 1.0e-5 * kept_m3 - (kept_sed.v - kept_sed.half));
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
       // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
@@ -343,7 +363,10 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
           EXPECT_GE(dep.sum, -dep.tolerance() - given) << where << " " << k << " made beyond the bed's washload";
         }
         EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
-        deposited[k] += dep.sum;
+        CbDeposit& run_dep = deposited[w[6]][k];
+        run_dep.kg += dep.sum;
+        run_dep.spread += dep.tolerance() * dep.tolerance() / 3.0;
+        if (eroded) run_dep.eroded_t += at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v;
       }
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
@@ -368,10 +391,23 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
-  for (const auto& [k, v] : deposited) {
-    std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
-    EXPECT_GE(v, 0.0) << k << ": the beds gave back more than the water left on them";
+  // The bed's fines give back only what settled on them, so over the run a channel deposits. On
+  // the sub-daily routing the soil its banks and bed lose brings the land's organic N and P, which
+  // no table prints: a channel with such days is not bounded by its deposits (its total is shown).
+  std::map<std::string, double> total;
+  for (const auto& [channel, forms] : deposited) {
+    for (const auto& [k, d] : forms) {
+      total[k] += d.kg;
+      if (d.eroded_t > 0.0) {
+        std::printf("%s %s deposited with the sediment: %.4g kg, with %.4g t of eroded soil\n", channel.c_str(),
+                    k.c_str(), d.kg, d.eroded_t);
+        continue;
+      }
+      EXPECT_GE(d.kg, -3.0 * std::sqrt(d.spread)) << channel << " " << k
+                                                  << ": the bed gave back more than the water left on it";
+    }
   }
+  for (const auto& [k, v] : total) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
   return worst;
 }
 
@@ -395,6 +431,16 @@ std::string cb_subdaily_routing(const std::string& text) {
   std::string out;
   for (const auto& l : codes) out += l + "\n";
   return out;
+}
+
+// Whether "codes.bsn" couples the watershed to the KARSTEL aquifer (its 26th value).
+bool cb_karstel_coupled(const std::string& text) {
+  const auto codes = test_support::lines_of(text);
+  if (codes.size() < 3) return false;
+  std::istringstream f(codes[2]);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  return w.size() >= 26 && w[25] == "1";
 }
 
 // Turns on the daily HRU plant table of a copy, which prints each station's mean air temperature;
@@ -576,6 +622,7 @@ TEST_P(ChannelBalanceEveryExample, EveryChannelClosesEveryDay) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = c.routing == 0 ? CbChannelCheck::default_step : CbChannelCheck::subdaily_routing;
+  check.exchange_before_day = cb_karstel_coupled(run.file("codes.bsn"));
   const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, std::string(c.example) + (c.routing == 0 ? " daily" : " sub-daily"));
   EXPECT_GT(worst.at("water m3").moved, c.water_moved);
