@@ -13,6 +13,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/channel_read.h"
+#include "objects/command_loop_module.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/unit_numbers.h"
@@ -90,7 +91,7 @@ void BM_ChannelDay(benchmark::State& state) {
     for (int i = 1; i <= n; ++i) {
       set_inflow(i);
       objects_module::icmd = oc.first_chandeg + i - 1;
-      vk_channel_control();
+      vk_channel_control(command_loop_module::channel_day);
     }
   };
   run_day();

@@ -12,6 +12,7 @@
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/chem_db.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
@@ -54,8 +55,8 @@ void set_up(int n, int steps, int npest) {
   }
   constituent_mass_module::cs_work_records_allocate();
   vkm::vk_channel_records_ensure(n);
-  vkm::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-  vkm::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
   db_module::ch_nut.allocate(0, 1);
   climate_module::wst.allocate(0, 1);
   auto& w = climate_module::wst(1).weather;
@@ -111,10 +112,10 @@ void BM_ChannelSubdailyDay(benchmark::State& state) {
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
       objects_module::icmd = i;
-      vkm::channel_day.ich = i;
-      vkm::channel_day.ht_in = objects_module::spatial_object(i).hin;
-      vk_channel_route_subday(vkm::channel_day);
-      vk_channel_erosion_subday(vkm::channel_day, steps);
+      command_loop_module::channel_day.ich = i;
+      command_loop_module::channel_day.ht_in = objects_module::spatial_object(i).hin;
+      vk_channel_route_subday(command_loop_module::channel_day);
+      vk_channel_erosion_subday(command_loop_module::channel_day, steps);
     }
   };
   run_day();
@@ -140,22 +141,22 @@ void BM_ChannelQualityDay(benchmark::State& state) {
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
       const auto& o = objects_module::spatial_object(i);
-      vkm::channel_day.ich = i;
-      vkm::channel_day.iwst_ch = 1;
-      vkm::channel_day.inut = 1;
-      vkm::channel_day.ht_in = o.hin;
-      vkm::channel_day.ht_in_conc = o.hin;
-      hydrograph_module::hyd_mass_to_conc(vkm::channel_day.ht_in_conc);
-      vkm::channel_day.ht_out = hydrograph_module::hyd_zero;
-      vkm::channel_day.ht_out.flo = o.hin.flo;
-      vkm::channel_day.rttime = 4.0f + static_cast<float>(i % 20);
-      vkm::channel_day.rchdep = 0.3f + 0.05f * static_cast<float>(i % 9);
-      vkm::channel_day.sfc_area = vkm::vk_ch(i).chw * vkm::vk_ch(i).chl;
-      channel_water_quality(vkm::channel_day);
+      command_loop_module::channel_day.ich = i;
+      command_loop_module::channel_day.iwst_ch = 1;
+      command_loop_module::channel_day.inut = 1;
+      command_loop_module::channel_day.ht_in = o.hin;
+      command_loop_module::channel_day.ht_in_conc = o.hin;
+      hydrograph_module::hyd_mass_to_conc(command_loop_module::channel_day.ht_in_conc);
+      command_loop_module::channel_day.ht_out = hydrograph_module::hyd_zero;
+      command_loop_module::channel_day.ht_out.flo = o.hin.flo;
+      command_loop_module::channel_day.rttime = 4.0f + static_cast<float>(i % 20);
+      command_loop_module::channel_day.rchdep = 0.3f + 0.05f * static_cast<float>(i % 9);
+      command_loop_module::channel_day.sfc_area = vkm::vk_ch(i).chw * vkm::vk_ch(i).chl;
+      channel_water_quality(command_loop_module::channel_day);
       if (npest > 0) {
-        vkm::channel_day.cs_in_work.pest(1) = 0.02f;
-        channel_pesticide_step(vkm::channel_day);
-        channel_pesticide_balance(vkm::channel_day);
+        command_loop_module::channel_day.cs_in_work.pest(1) = 0.02f;
+        channel_pesticide_step(command_loop_module::channel_day);
+        channel_pesticide_balance(command_loop_module::channel_day);
       }
     }
   };
@@ -167,7 +168,7 @@ void BM_ChannelQualityDay(benchmark::State& state) {
     run_day();
     allocated += bench_support::allocation_count() - before;
     ++days;
-    benchmark::DoNotOptimize(vkm::channel_day.ht_out.no3);
+    benchmark::DoNotOptimize(command_loop_module::channel_day.ht_out.no3);
   }
   state.counters["channels"] = n;
   state.counters["allocs_per_day"] = days > 0 ? static_cast<double>(allocated) / static_cast<double>(days) : 0.0;

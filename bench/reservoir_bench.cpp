@@ -160,6 +160,7 @@ void BM_ReservoirAquiferDay(benchmark::State& state) {
   }
 
   // A first day outside the timing, so that every list the steps write exists.
+  reservoir_module::WATER_BODY_DAY water_day;
   auto run_day = [&] {
     for (int i = 1; i <= naq; ++i) {
       objects_module::icmd = oc.first_aqu + i - 1;
@@ -168,7 +169,7 @@ void BM_ReservoirAquiferDay(benchmark::State& state) {
     for (int i = 1; i <= nres; ++i) {
       objects_module::icmd = oc.first_res + i - 1;
       int j = i;
-      res_control(j);
+      res_control(j, water_day);
     }
   };
   run_day();

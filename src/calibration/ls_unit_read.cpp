@@ -13,6 +13,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/element_list.h"
+#include "input/named_record.h"
 #include "input/printed_digits.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
@@ -125,10 +126,17 @@ void ls_unit_ele_read(std::string_view name) {
         m = imax;
         cal::lsu_elements.allocate(1, imax);
       },
-      [&](plat::ListReader& r, int id) {
+      [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
         auto& e = cal::lsu_elements(id);
         e = {};
-        r >> e.name >> e.obj_type >> e.obj_number >> e.basin_frac >> e.unit_frac;
+        plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
+        r >> e.name >> type >> e.obj_number >> e.basin_frac >> e.unit_frac;
+        e.obj_type = type.view();
+        // Departure: a type other than an HRU or an hru_lte object stops instead of leaving the
+        // element out of every sum with a note.
+        if (!type.blank())
+          dbio::require_choice(f.place(), "element " + std::to_string(id) + " (" + e.name.str() + ")", "obj_typ",
+                               type.view(), {"hru", "hlt"});
       });
   cal::lsu_elem_count = m;
   share_digits_read(name, m);

@@ -14,6 +14,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/database_followers.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
@@ -361,10 +362,16 @@ void read_cs_urban() {
     r >> name;
     if (n > 0) r.items(v.data(), n);
     check_line(r, file, l, "the line holds fewer values than constituents");
+    int found = 0;
     for (int u = std::max(1, urban.lbound()); u <= nu; ++u) {
       if (!plat::same_text(urban(u).name.view(), name.view())) continue;
+      found = u;
       for (int k = 1; k <= n; ++k) cs_urban_conc(u, k) = v[static_cast<std::size_t>(k - 1)];
     }
+    // Departure: a line whose urban land type "urban.urb" lacks stops instead of being dropped.
+    dbio::require_record_of_cio_database({file, l.number}, "the line",
+                                         input_file_module::input_file_names.parameter_db.urban_urb, nu,
+                                         "urban land type", name.view(), found);
   }
 }
 

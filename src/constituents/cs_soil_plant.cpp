@@ -24,23 +24,13 @@ bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
 
-// The three constituents side by side in the first three lanes (+0 in the fourth, never stored).
-// Their running sums are in double precision (plat::Double4), lane by lane.
-inline plat::Float4 load_cs3(const float* p) { return plat::Float4{p[0], p[1], p[2], 0.f}; }
-inline void store_cs3(float* p, plat::Float4 v) {
-  p[0] = v[0];
-  p[1] = v[1];
-  p[2] = v[2];
-}
-
 // Stores the three dissolved concentrations of a layer's water, held to what the water holds.
 // A layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
 // undissolved in its amount rather than printing a concentration of 1e6 mg/L or more.
 inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
-  store_cs3(conc, c);
+  plat::store3(conc, c);
   // Three concentrations of at most a quarter of the limit each stay below it, rounding included.
-  const auto near_limit = c > salt_brine_limit / 4.f;
-  if (near_limit[0] | near_limit[1] | near_limit[2]) hold_in_layer_water(conc, n);
+  if (plat::any_lane(c > salt_brine_limit / 4.f)) hold_in_layer_water(conc, n);
 }
 
 }  // namespace
@@ -89,20 +79,21 @@ void hru_cs_sorption() {
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
     if (n == 3) {
-      // The three constituents at once, each lane with the operations of the loop below.
+      // The three constituents at once in the first three lanes (plat::load3), each lane with the
+      // operations of the loop below; their running sums in double precision, lane by lane.
       const plat::Float4 zero = {};
       const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
       float* const cs = &c.cs(1);
       float* const cs_sorb = &c.cs_sorb(1);
-      const plat::Float4 d0 = load_cs3(cs) * 1.0e6f * area;
-      const plat::Float4 total = d0 + load_cs3(cs_sorb) * 1.0e6f * area;
+      const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
+      const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
       plat::Float4 d1 = zero;
       if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
       const plat::Float4 sorbed = total - d1;
       if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
-      store_cs3(cs, d1 / 1.0e6f / area);
-      store_cs3(cs_sorb, sorbed / 1.0e6f / area);
-      store_cs3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
+      plat::store3(cs, d1 / 1.0e6f / area);
+      plat::store3(cs_sorb, sorbed / 1.0e6f / area);
+      plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
       before3 += __builtin_convertvector(d0, plat::Double4);
       after3 += __builtin_convertvector(d1, plat::Double4);
       continue;

@@ -15,6 +15,7 @@
 #include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
+#include "platform/four_lanes.h"
 #include "platform/numeric_routines.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
@@ -37,20 +38,24 @@ void ensure_list(plat::Array1<float>& a, int n) {
   if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
 }
 
-// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at most)
-// is zeroed by plain stores rather than a call of the library's block fill.
+// Zeroes the n floats from p on, four at a time: a list longer than four, out of line.
+[[gnu::noinline]] void zero_long_list(float* p, int n) {
+  const plat::Float4 zero = {};
+  for (; n > 4; n -= 4, p += 4) plat::store4(p, zero);
+  plat::store_first(p, zero, n);
+}
+
+// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at
+// most) takes one to four lanes of zeros in line rather than a call of the library's block fill.
 void zero_list(plat::Array1<float>& a, int n) {
   if (n <= 0) return;
-  if (n <= 4) {
-    static_cast<void>(a(n));  // test builds check the list's bounds
-    float* const p = &a(1);
-    p[0] = 0.0f;
-    if (n > 1) p[1] = 0.0f;
-    if (n > 2) p[2] = 0.0f;
-    if (n > 3) p[3] = 0.0f;
+  static_cast<void>(a(n));  // test builds check the list's bounds
+  float* const p = &a(1);
+  if (n > 4) [[unlikely]] {
+    zero_long_list(p, n);
     return;
   }
-  for (int i = 1; i <= n; ++i) a(i) = 0.0f;
+  plat::store_first(p, plat::Float4{}, n);
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance

@@ -19,7 +19,7 @@ float ion(const CONSTITUENT_MASS* m, int i) { return m && m->salt.in_bounds(i) ?
 
 }  // namespace
 
-void reservoir_salt_balance(int jres) {
+void reservoir_salt_balance(const reservoir_module::WATER_BODY_DAY& day, int jres) {
   namespace rm = reservoir_module;
   const int n = constituent_mass_module::constituent_catalog.salt_list.num;
   if (n <= 0 || !rm::res_water_cs.in_bounds(jres) || !rm::res_salt_d.in_bounds(jres) || !rm::res_ob.in_bounds(jres))
@@ -37,7 +37,7 @@ void reservoir_salt_balance(int jres) {
                               ? &objects_module::object_constituents(iob).hd_cs(1)
                               : nullptr;
   const float v = rm::res_stor(jres).flo;
-  const float q = std::max(rm::res_outflow.flo, 0.0f);
+  const float q = std::max(day.res_outflow.flo, 0.0f);
   const float seep = rm::res_wb_d.in_bounds(jres) ? std::max(rm::res_wb_d(jres).seep, 0.0f) : 0.0f;
   // With gwflow solutes the reservoir exchange already moved the seepage's salt into the cells.
   const bool seep_salt_moved = gwflow_res_takes_salt(jres);
@@ -68,7 +68,7 @@ void reservoir_salt_balance(int jres) {
   }
 }
 
-void hru_wetland_salt(int iob, int hru) {
+void hru_wetland_salt(const reservoir_module::WATER_BODY_DAY& day, int iob, int hru) {
   using namespace salt_module;
   const int n = constituent_mass_module::constituent_catalog.salt_list.num;
   auto& wet = hru_cs_module::hru_wet_cs;
@@ -81,7 +81,7 @@ void hru_wetland_salt(int iob, int hru) {
   if (store.salt.size() < n || store.salt_conc.size() < n || bal.size() < n) return;
   const float a = hru_module::hru(hru).area_ha;
   const float v = hru_module::hru_wet_stor(hru).flo;
-  const float q = std::max(reservoir_module::res_outflow.flo, 0.0f);
+  const float q = std::max(day.res_outflow.flo, 0.0f);
   const float seep = hru_module::hru_wet_bal.in_bounds(hru) ? std::max(-hru_module::hru_wet_bal(hru).seepage, 0.0f) : 0.0f;
   const bool carried = objects_module::object_constituents.in_bounds(iob) &&
                        objects_module::object_constituents(iob).hin_sur_cs.in_bounds(1);

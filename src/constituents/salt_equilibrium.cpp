@@ -132,19 +132,31 @@ void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) I = 0.5f;
 }
 
+// The conditional solubility products of the soil waters' guarded solves (solubility products
+// salt_ksp_soil), remembered by the bits of the single-precision ionic strength that formed their
+// activity coefficients: the products are a function of that strength alone, so a strength met
+// before takes them without its powers of ten. Its contents never change a result (a place holds
+// the strength last met there), so no reset between runs needs to clear it.
+struct SoilProductMemo {
+  static constexpr int places = 4096;  // a power of two
+  std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
+  double kprime[places][salt_module::salt_mineral_count] = {};
+};
+SoilProductMemo soil_product_memo;
+
 // The conditional products of a water of single-precision ionic strength I, as
 // product_coefficients and conditional_products form them; for the guarded products of
 // salt_ksp_soil (constants, so the memo's products stay theirs) from the memo when it holds that
 // strength (bit for bit), else formed and remembered.
 inline void remembered_products(float I, const double ksp[5], bool guarded, double* kp) {
-  using Memo = salt_module::SALT_PRODUCT_MEMO;
+  using Memo = SoilProductMemo;
   if (ksp != salt_module::salt_ksp_soil || !guarded) {
     double g[7];
     product_coefficients(I, g);
     conditional_products(g, ksp, guarded, kp);
     return;
   }
-  auto& memo = salt_module::salt_product_memo;
+  auto& memo = soil_product_memo;
   static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
   constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);

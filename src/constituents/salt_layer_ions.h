@@ -15,15 +15,8 @@ namespace salt_layer_ions {
 using plat::Double4;
 using plat::Float4;
 using plat::load4;
+using plat::max_zero;
 using plat::store4;
-
-// std::max(v, +0) lane by lane: (v < 0) ? 0 : v, so -0 and NaN stay. In the program's mode a
-// subnormal v reads as a zero of its sign, is not below zero and keeps its bits, where a scalar
-// maximum instruction gives that zero: every later operation and writer reads both as the zero.
-inline Float4 max_zero(Float4 v) {
-  const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-  return v < zero ? zero : v;
-}
 
 static_assert(salt_module::salt_ion_count == 8);
 

@@ -134,18 +134,6 @@ inline bool salt_solve_every_layer = false;
 // Layer-days of the run that took their last solve's results without solving again.
 inline long long salt_layer_solves_recalled = 0;
 
-// The conditional solubility products of the soil waters' guarded solves (solubility products
-// salt_ksp_soil), remembered by the bits of the single-precision ionic strength that formed their
-// activity coefficients: the products are a function of that strength alone, so a strength met
-// before takes them without its powers of ten. Its contents never change a result; a place holds
-// the strength last met there.
-struct SALT_PRODUCT_MEMO {
-  static constexpr int places = 4096;  // a power of two
-  std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
-  double kprime[places][salt_mineral_count] = {};
-};
-inline SALT_PRODUCT_MEMO salt_product_memo;
-
 // A table indexed (HRU, ion or constituent) whose storage keeps one HRU's values together, so
 // that the day of one HRU reads and writes one short run of memory: the block is laid out as
 // (ion, HRU) and the accessor swaps the two indices. Bounds and index order are those of the
@@ -217,7 +205,6 @@ inline void reset_salt_module() {
   salt_stress_combine = 0;
   salt_road_db = {};
   salt_eq = {};
-  salt_product_memo = {};
   salt_work_conc = {};
   hru_salt_set = {};
   hru_salt_exchanger = {};

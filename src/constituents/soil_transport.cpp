@@ -64,36 +64,18 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
-// Four ions side by side (the eight salt ions in two halves).
-using Ions4 = plat::Float4;
-using Lanes4 = plat::Int4;
+// Four ions side by side (the eight salt ions in two halves), or the three other constituents
+// in the first three lanes.
+using plat::Float4;
+using plat::Int4;
+using plat::load3;
 using plat::load4;
+using plat::store3;
 using plat::store4;
-// The three other constituents in the first three lanes (+0 in the fourth, never stored).
-inline Ions4 load3(const float* p) { return Ions4{p[0], p[1], p[2], 0.0f}; }
-inline void store3(float* p, Ions4 v) {
-  p[0] = v[0];
-  p[1] = v[1];
-  p[2] = v[2];
-}
-// std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
-// and (a < b) ? b : a.
-inline Ions4 min4(Ions4 a, Ions4 b) { return b < a ? b : a; }
-inline Ions4 max4(Ions4 a, Ions4 b) { return a < b ? b : a; }
-// Lanes of a comparison (each -1 or 0) as two 64-bit halves, for the tests over all four lanes.
-inline void halves(Lanes4 x, std::uint64_t h[2]) { std::memcpy(h, &x, sizeof x); }
-// Whether every lane of a comparison is true.
-inline bool all_lanes(Lanes4 x) {
-  std::uint64_t h[2];
-  halves(x, h);
-  return (h[0] & h[1]) == ~std::uint64_t{0};
-}
-// Whether some lane of a comparison is true.
-inline bool any_lane(Lanes4 x) {
-  std::uint64_t h[2];
-  halves(x, h);
-  return (h[0] | h[1]) != 0;
-}
+using plat::all_lanes;
+using plat::any_lane;
+using plat::max4;
+using plat::min4;
 // The lanes of ion bits 0..3 of a set of ions: lane k true where bit k is set.
 struct IonLanes {
   alignas(16) int of[16][4] = {};
@@ -101,8 +83,8 @@ struct IonLanes {
     for (int set = 0; set < 16; ++set)
       for (int k = 0; k < 4; ++k) of[set][k] = (set >> k) & 1 ? -1 : 0;
   }
-  Lanes4 operator()(unsigned set) const {
-    Lanes4 v;
+  Int4 operator()(unsigned set) const {
+    Int4 v;
     std::memcpy(&v, of[set], sizeof v);
     return v;
   }
@@ -129,7 +111,7 @@ unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
   const float* const m = &minerals(1);  // mineral k at m[k - 1]
   // The first four minerals compared at once (x > 0 is false for NaN, lane by lane as alone).
   std::uint64_t h[2];
-  halves((load4(m) > 0.0f) & Lanes4{1, 2, 4, 8}, h);
+  plat::lane_halves((load4(m) > 0.0f) & Int4{1, 2, 4, 8}, h);
   const std::uint64_t lanes_or = h[0] | h[1];
   const unsigned set = static_cast<unsigned>((lanes_or | lanes_or >> 32) & 15u);
   unsigned held = first_four_ions.of[set];
@@ -211,14 +193,14 @@ inline __attribute__((always_inline)) bool salt_layer_by_lanes(const SoilDayPath
   // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
   float share = 0.0f;
   bool share_formed = false;
-  const Ions4 zero = {};
-  Lanes4 brine = {};
+  const Float4 zero = {};
+  Int4 brine = {};
   for (int h = 0; h < n; h += 4) {
-    Ions4 m = load4(mass + h) + load4(p.perc_row + h);
+    Float4 m = load4(mass + h) + load4(p.perc_row + h);
     // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
-    Lanes4 none = m < 1.0e-6f;
+    Int4 none = m < 1.0e-6f;
     if (still) none |= m < 1.0e28f;
-    Ions4 c;
+    Float4 c;
     if (!flushed) {
       c = m / w;
     } else {
@@ -229,27 +211,27 @@ inline __attribute__((always_inline)) bool salt_layer_by_lanes(const SoilDayPath
       c = max4(zero, share * m / w);
     }
     c = none ? zero : c;
-    const Ions4 c_now = load4(conc + h);
-    const Lanes4 held_here = ion_lanes((held >> h) & 15u);
+    const Float4 c_now = load4(conc + h);
+    const Int4 held_here = ion_lanes((held >> h) & 15u);
     c = held_here ? min4(c, c_now / 100.0f) : c;
     if (top) {
-      const Ions4 s = min4(p.surq_share * c, m);
+      const Float4 s = min4(p.surq_share * c, m);
       store4(p.surq_row + h, s);
       m -= s;
     }
     if (drain) {
-      const Ions4 d = min4(c * p.tile, m);
+      const Float4 d = min4(c * p.tile, m);
       store4(p.tile_row + h, d);
       m -= d;
     }
-    const Ions4 q = min4(lat_mult * c, m);
+    const Float4 q = min4(lat_mult * c, m);
     m -= q;
     store4(p.latq_row + h, load4(p.latq_row + h) + q);
-    const Ions4 pc = min4(c * prk, m);
+    const Float4 pc = min4(c * prk, m);
     store4(p.perc_row + h, pc);
-    const Ions4 kept = max4(m - pc, zero);
+    const Float4 kept = max4(m - pc, zero);
     store4(mass + h, kept);
-    const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
+    const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store4(conc + h, c_kept);
     brine |= c_kept > salt_brine_limit / 16.0f;
   }
@@ -325,32 +307,32 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
   constexpr float finite_max = 3.40282347e38f;
   if (n == 3) {
     // The three constituents side by side, each lane as the loop below works its constituent.
-    const Ions4 zero = {};
-    const Ions4 own = max4(load3(mass), zero);
-    Ions4 m = load3(p.perc_row) + own;
-    Ions4 c = zero;
+    const Float4 zero = {};
+    const Float4 own = max4(load3(mass), zero);
+    Float4 m = load3(p.perc_row) + own;
+    Float4 c = zero;
     if (has_soil_water) {
-      const Ions4 by_water = own / st;
+      const Float4 by_water = own / st;
       c = still_water ? (own <= finite_max ? 0.0f * own : by_water) : by_water;
     }
     if (top) {
-      const Ions4 s = min4(p.surq_share * c, m);
+      const Float4 s = min4(p.surq_share * c, m);
       store3(p.surq_row, s);
       m -= s;
     }
     if (drain) {
-      const Ions4 d = min4(c * p.tile, m);
+      const Float4 d = min4(c * p.tile, m);
       store3(p.tile_row, d);
       m -= d;
     }
-    const Ions4 q = min4(lat_mult * c, m);
+    const Float4 q = min4(lat_mult * c, m);
     m -= q;
     store3(p.latq_row, load3(p.latq_row) + q);
-    const Ions4 pc = min4(c * prk, m);
+    const Float4 pc = min4(c * prk, m);
     store3(p.perc_row, pc);
-    const Ions4 kept = max4(m - pc, zero);
+    const Float4 kept = max4(m - pc, zero);
     store3(mass, kept);
-    const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
+    const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
     // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
@@ -459,7 +441,7 @@ void move(const Group& g, int n) {
     const float v = p.area * 10000.0f * (ph.st / 1000.0f);
     // A still layer: no water leaves it by any path of the day.
     // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
-    const Ions4 paths_water = {lat_mult, prk, top ? p.surq_share : 0.0f, drain ? p.tile : 0.0f};
+    const Float4 paths_water = {lat_mult, prk, top ? p.surq_share : 0.0f, drain ? p.tile : 0.0f};
     const bool still = all_lanes(paths_water == 0.0f);
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per

@@ -23,7 +23,7 @@ void wetland_cs_paths_ensure(salt_module::HruIonTable& a, int n) {
 
 }  // namespace
 
-void wet_cs_daily(int obj, int ics, int ihru) {
+void wet_cs_daily(const reservoir_module::WATER_BODY_DAY& day, int obj, int ics, int ihru) {
   namespace cm = constituent_mass_module;
   namespace sm = salt_module;
   const int n = cm::constituent_catalog.cs_list.num;
@@ -43,7 +43,7 @@ void wet_cs_daily(int obj, int ics, int ihru) {
 
   const float a = hru_module::hru(ihru).area_ha;
   const float v = hru_module::hru_wet_stor(ihru).flo;
-  const float q = std::max(reservoir_module::res_outflow.flo, 0.0f);
+  const float q = std::max(day.res_outflow.flo, 0.0f);
   const bool has_bal = hru_module::hru_wet_bal.in_bounds(ihru);
   const float seep_vol = has_bal ? std::max(-hru_module::hru_wet_bal(ihru).seepage, 0.0f) : 0.0f;
   const float wet_area = has_bal ? hru_module::hru_wet_bal(ihru).area : 0.0f;

@@ -6,6 +6,7 @@
 
 #include "constituents/water_body_ini_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
 #include "input/wetland_db.h"
@@ -33,12 +34,21 @@ void wetland_wet_cs_read() {
     r >> number >> s.name >> s.set2 >> s.salt_data >> s.cs_data;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the line holds fewer than four names");
     if (!wet.in_bounds(i)) continue;
+    // Departure: a set that a salt or constituent parameter file holding sets lacks stops
+    // instead of leaving the wetland on its default set.
+    const std::string user = "wetland constituent record " + s.name.str();
     if (dc.salt_res_count > 0) {
       const int k = dbio::find_name(db_module::res_salt_db, dc.salt_res_count, s.salt_data.view());
+      dbio::require_record_of_held_database({file, l.number}, user,
+                                            {"salt_res", dc.salt_res_count, "salt parameter set"},
+                                            s.salt_data.view(), k);
       if (k > 0) wet(i).salt = k;
     }
     if (dc.cs_res_count > 0) {
       const int k = dbio::find_name(db_module::res_csdb, dc.cs_res_count, s.cs_data.view());
+      dbio::require_record_of_held_database({file, l.number}, user,
+                                            {"cs_res", dc.cs_res_count, "constituent parameter set"},
+                                            s.cs_data.view(), k);
       if (k > 0) wet(i).cs = k;
     }
   }

@@ -13,6 +13,7 @@
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
 #include "input/named_record.h"
+#include "input/name_index.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -78,6 +79,7 @@ void check_named_databases() {
 
   const auto& hru = hru_module::hru;
   const auto& lum = db_module::lum;
+  const dbio::NameIndex land_uses(lum, dc.landuse_count);  // formed once for every HRU
   for (int j = 1; j <= hru.ubound(); ++j) {
     const auto& d = hru(j).db_names;
     const int iob = oc.first_hru + j - 1;
@@ -96,7 +98,7 @@ void check_named_databases() {
     require(names.hru_hydrology.hydrology_hyd.view(), kHruHydrologyClass, dc.hydrology_count, "hydrology", user,
             d.hyd.view());
     // The plant community and the schedule of the HRU's land use.
-    const int k = dc.landuse_count > 0 ? dbio::find_name(lum, dc.landuse_count, d.land_use_mgt.view()) : 0;
+    const int k = dc.landuse_count > 0 ? land_uses.find(d.land_use_mgt.view()) : 0;
     if (k >= 1) {
       const std::string lu_user = std::string(plat::rtrim(names.landuse.landuse_lum.view())) + " land use \"" +
                                   std::string(plat::rtrim(lum(k).name.view())) + "\" of " + user;

@@ -57,6 +57,7 @@
 #include "plant/sed_nutrient_loss.h"
 #include "plant/soil_carbon_cycle.h"
 #include "plant/soil_n_p_cycles.h"
+#include "water_bodies/reservoir_module.h"
 
 using namespace hru_module;
 
@@ -208,7 +209,8 @@ void hru_daily() {
     hru_water_supply();
   // A wetland's seepage is what enters the soil; its release becomes the HRU's runoff.
   if (h.db.surf_stor > 0) {
-    hru_wetland_daily();
+    reservoir_module::WATER_BODY_DAY pond_day;
+    hru_wetland_daily(pond_day);
     infiltration = h.wet_seep;
   } else {
     infiltration = std::max(0.0f, precip_net - surq_gen(j));

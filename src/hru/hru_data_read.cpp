@@ -13,6 +13,7 @@
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
+#include "input/name_index.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/soil_db.h"
@@ -24,14 +25,12 @@
 
 namespace {
 
-// Position of the first record of tab(1..) whose name matches, or 0. Names compare with
-// trailing blanks ignored, so a long name never matches a shorter database name.
-template <class T, class N>
-int find_name(const plat::Array1<T>& tab, const N& name) {
-  for (int i = std::max(1, tab.lbound()); i <= tab.ubound(); ++i) {
-    if (tab(i).name.trim() == name.trim()) return i;
-  }
-  return 0;
+// The records of tab(1..) by name: a look-up gives the first record whose name matches, or 0.
+// Names compare with trailing blanks ignored, so a long name never matches a shorter database
+// name. Formed once for the file, as the tables may hold a record for every HRU.
+template <class T>
+dbio::NameIndex hru_table_names(const plat::Array1<T>& tab) {
+  return dbio::NameIndex(tab, tab.ubound());
 }
 
 // Resolves one name into idx; an unmatched name keeps the default and, when reported, writes the
@@ -40,10 +39,10 @@ int find_name(const plat::Array1<T>& tab, const N& name) {
 // first record (another land use's schedule and chemicals, another soil) with nothing but the
 // diagnostics line to tell. A database missing or empty as a whole is the set-up check's
 // (`check_named_databases`): it stops only where "file.cio" names the database.
-template <class T, class N>
-void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_view label, bool report,
+template <class N>
+void resolve(const dbio::NameIndex& tab, const N& name, int& idx, std::string_view label, bool report,
              dbio::Place at, const std::string& user, const dbio::NamedDatabase& db) {
-  const int i = find_name(tab, name);
+  const int i = tab.find(name.view());
   if (i > 0) {
     idx = i;
     return;
@@ -75,8 +74,13 @@ void hru_data_read() {
   for (const int id : ids) largest = std::max(largest, id);
   hru_data.allocate(0, largest);
 
-  const auto& lum = db_module::lum;
-  const auto& spi = db_module::sol_plt_ini;
+  const dbio::NameIndex lum = hru_table_names(db_module::lum);
+  const dbio::NameIndex spi = hru_table_names(db_module::sol_plt_ini);
+  const dbio::NameIndex topo = hru_table_names(hru_hydrology_module::topo_db);
+  const dbio::NameIndex hyd = hru_table_names(hru_hydrology_module::hyd_db);
+  const dbio::NameIndex soil = hru_table_names(db_module::soildb);
+  const dbio::NameIndex snow = hru_table_names(db_module::snodb);
+  const dbio::NameIndex field = hru_table_names(hru_hydrology_module::field_db);
   const int nread = std::min<int>(static_cast<int>(lines.size()), std::max(0, object_counts_module::object_counts.hru));
   std::vector<dbio::NamedLine> hru_names;
   hru_names.reserve(static_cast<std::size_t>(std::max(0, nread)));
@@ -100,17 +104,17 @@ void hru_data_read() {
     const bool spi_named = !(d.db_names.soil_plant_init == "null");
     resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, names.initial.soil_plant_ini.trim(), spi_named,
             at, user, {names.initial.soil_plant_ini.view(), c.soil_plant_ini_count, "soil-plant set"});
-    resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
+    resolve(topo, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
             true, at, user, {names.hru_hydrology.topography_hyd.view(), c.topography_count, "topography"});
-    resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true,
+    resolve(hyd, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true,
             at, user, {names.hru_hydrology.hydrology_hyd.view(), c.hydrology_count, "hydrology"});
-    resolve(db_module::soildb, d.db_names.soil, d.db.soil, names.soils.soils_sol.trim(), true, at, user,
+    resolve(soil, d.db_names.soil, d.db.soil, names.soils.soils_sol.trim(), true, at, user,
             {names.soils.soils_sol.view(), c.soil_count, "soil"});
     const bool snow_named = !(d.db_names.snow == "null");
-    resolve(db_module::snodb, d.db_names.snow, d.db.snow, names.parameter_db.snow_sno.trim(), snow_named, at, user,
+    resolve(snow, d.db_names.snow, d.db.snow, names.parameter_db.snow_sno.trim(), snow_named, at, user,
             {names.parameter_db.snow_sno.view(), c.snow_count, "snow"});
     const bool field_named = !(d.db_names.field == "null");
-    resolve(hru_hydrology_module::field_db, d.db_names.field, d.db.field, names.hru_hydrology.field_fld.trim(),
+    resolve(field, d.db_names.field, d.db.field, names.hru_hydrology.field_fld.trim(),
             field_named, at, user, {names.hru_hydrology.field_fld.view(), c.field_count, "field"});
   }
   dbio::check_names_unique(file, hru_names, "HRU data record");

@@ -202,13 +202,13 @@ void hru_wetland_init(int& j) {
   hru_wet_area(j) = a * wh.psa * wetland_init_area_fraction(hru_wet_stor(j).flo, b.pvol, wh.wet_par7, wh.wet_par8, wh.wet_par9);
 }
 
-void hru_wetland_daily() {
+void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   const int j = ihru;
   auto& h = hru(j);
   auto& v = hru_wet_stor(j);
   auto& b = hru_wet_body(j);
   auto& bal = hru_wet_bal(j);
-  auto& out = reservoir_module::res_outflow;
+  auto& out = day.res_outflow;
   out = {};
   h.wet_seep = 0.0f;
   wet_eroded = 0.0f;
@@ -285,17 +285,14 @@ void hru_wetland_daily() {
   namespace rm = reservoir_module;
   rm::WATER_BODY_BALANCE wb_day;
   wb_day.area = hru_wet_area(j);
-  rm::wbody = &v;
-  rm::wbody_wb = &wb_day;
-  rm::wbody_rel = rm::wet_rel_state.in_bounds(j) ? &rm::wet_rel_state(j) : nullptr;
-  rm::wbody_weir_hgt = b.weir_hgt;
   // The day's inflow (added to the pond by the HRU step) is what the settling traps.
-  rm::res_inflow = hru_wet_in_d.in_bounds(j) ? hru_wet_in_d(j) : hydrograph_module::HYDROGRAPH{};
+  rm::water_body_day_begin(day, v, wb_day, rm::wet_rel_state.in_bounds(j) ? &rm::wet_rel_state(j) : nullptr, b.weir_hgt,
+                           hru_wet_in_d.in_bounds(j) ? hru_wet_in_d(j) : hydrograph_module::HYDROGRAPH{});
   auto& tables = decision_table_module::res_rel_dtbls;
   if (tables.in_bounds(table)) {
     decision_table_module::current_dtbl = &tables(table);
     dtbl_conditions(iob, table);
-    res_release_dtbl(iob, table, b.pvol, b.evol);
+    res_release_dtbl(day, iob, table, b.pvol, b.evol);
   }
   const float o = std::clamp(out.flo, 0.0f, std::max(0.0f, v.flo));
   out.flo = o;
@@ -312,11 +309,8 @@ void hru_wetland_daily() {
   b.depth = v.flo / a10 / 1000.0f;
   // Sediment and nutrients settle in what stays, its oxygen demand decays and its oxygen stays at
   // or below saturation; the release takes its share of the rest.
-  res_sediment_settling(has_data ? wd(h.db.surf_stor).sed : 0);
-  res_nutrient_settle(has_data ? wd(h.db.surf_stor).nut : 0, h.obj_no);
-  rm::wbody = nullptr;
-  rm::wbody_wb = nullptr;
-  rm::wbody_rel = nullptr;
+  res_sediment_settling(day, has_data ? wd(h.db.surf_stor).sed : 0);
+  res_nutrient_settle(day, has_data ? wd(h.db.surf_stor).nut : 0, h.obj_no);
 
   // A pond that was dry at the start of the day and still releases water erodes its bed: the
   // sediment follows the modified soil-loss equation with the day's cover factor, and the release
@@ -356,7 +350,7 @@ void hru_wetland_daily() {
   bal.area = hru_wet_area(j);
   bal.vol_end = v.flo;
   bal.depth = bal.area > 0.0f ? v.flo / (10000.0f * bal.area) : 0.0f;
-  if (constituent_mass_module::constituent_catalog.salt_list.num > 0) hru_wetland_salt(h.obj_no, j);
+  if (constituent_mass_module::constituent_catalog.salt_list.num > 0) hru_wetland_salt(day, h.obj_no, j);
   if (constituent_mass_module::constituent_catalog.cs_list.num > 0)
-    wet_cs_daily(h.obj_no, has_data ? wd(h.db.surf_stor).cs : 0, j);
+    wet_cs_daily(day, h.obj_no, has_data ? wd(h.db.surf_stor).cs : 0, j);
 }

@@ -3,6 +3,10 @@
 
 #include "hru/soil_module.h"
 
+namespace reservoir_module {
+struct WATER_BODY_DAY;
+}
+
 // Wetted area as a fraction of the principal area for volume v of principal volume pvol and the
 // shape coefficients c13, c14, c15 of the wetland's hydrology record.
 float wetland_init_area_fraction(float v, float pvol, float c13, float c14, float c15);
@@ -12,5 +16,6 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm);
 // Sets up the ponded storage of HRU j from its wetland record; nothing without a wetland.
 void hru_wetland_init(int& j);
 // One day of the current HRU's ponded storage: precipitation and irrigation, area, seepage into
-// the soil, release and the wetland's share of the HRU's yields.
-void hru_wetland_daily();
+// the soil, release and the wetland's share of the HRU's yields. The release, settling and
+// constituent steps run on `day`, the record that the caller holds, begun here for the pond.
+void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day);

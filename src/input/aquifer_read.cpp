@@ -1,11 +1,15 @@
 #include "input/aquifer_read.h"
 
+#include <string>
+#include <vector>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/aquifer_db.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/path_water_db.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
@@ -90,13 +94,47 @@ void aquifer_cs_init(int i, const db::AQU_CS_INIT& rec) {
   }
 }
 
+std::vector<long> aquifer_aqu_lines;  // the line of each record of "aquifer.aqu", by its id
+
+// The sets that one "initial.aqu_cs" record names, each in the set file of its group where that
+// group is simulated and its file holds sets: a set the file lacks would leave the group of every
+// aquifer that takes the record at its defaults without a word.
+// Departure: a set name that names no set stops instead of being passed over.
+void require_aquifer_sets(const db::AQU_CS_INIT& a, dbio::Place at) {
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const auto& dc = database_counts;
+  const auto& ini = input_file_module::input_file_names.initial;
+  const std::string user = "aquifer constituent set " + a.name.str();
+  if (cat.pest_list.num > 0)
+    dbio::require_record_of_held_database(
+        at, user, {ini.pest_water_ini.view(), dc.pest_water_ini_count, "pesticide water set"}, a.pest.view(),
+        first_name(wi::pest_water_names, dc.pest_water_ini_count, a.pest));
+  if (cat.path_list.num > 0)
+    dbio::require_record_of_held_database(
+        at, user, {ini.path_water_ini.view(), dc.path_water_count, "pathogen water set"}, a.path.view(),
+        first_name(db::path_water_names, dc.path_water_count, a.path));
+  if (cat.salt_list.num > 0)
+    dbio::require_record_of_held_database(
+        at, user, {"salt_aqu.ini", dc.salt_aqu_init_count, "aquifer salt set"}, a.salt.view(),
+        dbio::find_name(wi::salt_aqu_init_db, dc.salt_aqu_init_count, a.salt.view()));
+  if (cat.cs_list.num > 0)
+    dbio::require_record_of_held_database(
+        at, user, {"cs_aqu.ini", dc.cs_aqu_ini_count, "aquifer constituent water set"}, a.cs.view(),
+        dbio::find_name(wi::cs_aqu_ini_sets, dc.cs_aqu_ini_count, a.cs.view()));
+}
+
 }  // namespace
 
 // Lines are placed by the id in their first column; the table runs to the largest id.
 void read_aquifer_aqu() {
+  aquifer_aqu_lines.clear();
   database_counts.aquifer_aqu_count = dbio::read_id_table(
       input_file_module::input_file_names.aquifer.aquifer_aqu.view(), db::aqu_dat, dbio::OnBad::warn,
       [](plat::ListReader& r, db::AQUIFER_PARAMETERS& a, dbio::Place at) {
+        // The record's line, by its place in the table (its id), for the messages on its names.
+        const auto id = static_cast<std::size_t>(&a - &db::aqu_dat(db::aqu_dat.lbound()));
+        if (aquifer_aqu_lines.size() <= id) aquifer_aqu_lines.resize(id + 1, 0);
+        aquifer_aqu_lines[id] = at.line;
         r >> a.name >> a.cs_init >> a.flo_init_mm >> a.dep_bot >> a.dep_wt_init >> a.no3_init >> a.minp_init >>
             a.cbn_init >> a.flo_dist >> a.bf_max >> a.alpha >> a.revap_co >> a.deep_seep >> a.sp_yld >> a.hlife_n >>
             a.flo_min >> a.revap_min;
@@ -119,20 +157,32 @@ void read_initial_aqu_cs() {
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;
-  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, [](plat::ListReader& r, db::AQU_CS_INIT& a) {
-                                   r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs;
-                                 },
-                                 dbio::named_layout("aquifer constituent set", lay));
+  const int m = dbio::read_table_then(
+      "initial.aqu_cs", db::aqu_cs_init,
+      [](plat::ListReader& r, db::AQU_CS_INIT& a) { r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs; },
+      [](db::AQU_CS_INIT& a, int, dbio::Place at) { require_aquifer_sets(a, at); },
+      dbio::named_layout("aquifer constituent set", lay));
   database_counts.aqu_cs_init_count = m;
 
   const int naqu = object_counts_module::object_counts.aqu;
   if (aquifer_module::aqu_prm.ubound() < naqu || aquifer_module::aqu_d.ubound() < naqu ||
       aquifer_module::cs_aqu.ubound() < naqu)
     return;  // the aquifer arrays do not exist
+  const auto& oc = object_counts_module::object_counts;
   for (int i = 1; i <= naqu; ++i) {
     int k = 0;
     for (int j = 1; j <= m; ++j)
       if (db::aqu_cs_init(j).name == aquifer_module::aqu_prm(i).cs_init) k = j;
+    // Departure: an aquifer record whose constituent set "initial.aqu_cs" lacks stops instead of
+    // starting the aquifer without its constituents.
+    const int iob = oc.first_aqu + i - 1;
+    const int rec = objects_module::spatial_object.in_bounds(iob) ? objects_module::spatial_object(iob).props : 0;
+    const auto line = static_cast<std::size_t>(rec);
+    dbio::require_record_of_held_database(
+        {input_file_module::input_file_names.aquifer.aquifer_aqu.trim(),
+         rec >= 0 && line < aquifer_aqu_lines.size() ? aquifer_aqu_lines[line] : 0},
+        "aquifer record " + aquifer_module::aqu_prm(i).name.str(), {"initial.aqu_cs", m, "aquifer constituent set"},
+        aquifer_module::aqu_prm(i).cs_init.view(), k);
     if (k > 0) aquifer_cs_init(i, db::aqu_cs_init(k));
   }
 }

@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
@@ -73,7 +74,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   }
 }
 
-int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab) {
+int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type) {
   int mmax = 0;
   tab.allocate(1, 0);
   dbio::read_id_table_lines(
@@ -81,9 +82,16 @@ int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& t
         mmax = m;
         tab.allocate(1, m);
       },
-      [&](plat::ListReader& r, int id) {
+      [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
         auto& e = tab(id);
-        r >> e.name >> e.obtyp >> e.obtyp_no >> e.val1 >> e.frac >> e.val3;
+        plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
+        r >> e.name >> type >> e.obtyp_no >> e.val1 >> e.frac >> e.val3;
+        e.obtyp = type.view();
+        // Departure: an element of another object type stops instead of being counted as an
+        // object of the units' own type by its number.
+        if (!obj_type.empty() && !type.blank())
+          dbio::require_choice(f.place(), "element " + std::to_string(id) + " (" + e.name.str() + ")", "obj_typ",
+                               type.view(), {obj_type});
       });
   return mmax;
 }
@@ -161,7 +169,7 @@ db::CATUNIT_DEF basin_unit() {
 void region_def_read() {
   const auto& names = input_file_module::input_file_names.regions;
   const int naqu = object_counts_module::object_counts.aqu;
-  const int e = catunit_ele_read(names.aqu_catunit_ele.view(), db::aqu_elem);
+  const int e = catunit_ele_read(names.aqu_catunit_ele.view(), db::aqu_elem, "aqu");
   database_counts_module::database_counts.aqu_catunit_elem_count = e;
   catunit_def_read(names.aqu_catunit_def.view(), db::aqu_cat, 0, e, naqu, basin_unit());
   catunit_def_read(names.aqu_reg_def.view(), db::aqu_reg, 0, e, naqu, basin_unit());
@@ -175,7 +183,7 @@ void region_def_read() {
 void read_res_catunit() {
   const auto& names = input_file_module::input_file_names.regions;
   const int nres = object_counts_module::object_counts.res;
-  const int e = catunit_ele_read(names.res_catunit_ele.view(), db::res_elem);
+  const int e = catunit_ele_read(names.res_catunit_ele.view(), db::res_elem, "res");
   catunit_def_read(names.res_catunit_def.view(), db::res_cat, 0, e, nres, basin_unit());
   catunit_def_read(names.res_reg_def.view(), db::res_reg, 0, e, nres, basin_unit());
   region_link(db::res_reg, db::res_elem, db::res_reg_link, names.res_reg_def.view(), names.res_catunit_ele.view());

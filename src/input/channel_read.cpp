@@ -8,6 +8,7 @@
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
+#include "input/name_index.h"
 #include "input/named_record.h"
 #include "input/table_reader.h"
 #include "constituents/water_body_ini_module.h"
@@ -27,10 +28,10 @@ namespace {
 // (element 0): the read stops at the channel's line, naming the name and the file searched. A
 // table missing or empty as a whole keeps the report.
 // A name that its table lacks stops the read instead of taking the defaults.
-template <class T>
-int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, const char* file, dbio::Place at,
+// `tab` indexes the table's `count` records by name, formed once for the file.
+int link_set(const dbio::NameIndex& tab, int count, const plat::Chr<16>& set, const char* file, dbio::Place at,
              const std::string& user, const plat::Chr<25>& db_file, std::string_view what) {
-  int k = count > 0 ? dbio::find_name(tab, count, set.view()) : 0;
+  int k = count > 0 ? tab.find(set.view()) : 0;
   if (count > 0) dbio::require_named_record(at, user, {db_file.view(), count, what}, set.view(), k);
   // The name "null" says the channel has no such set: position 0 without a warning, where a
   // name that is looked up and missed is reported.
@@ -68,6 +69,12 @@ void read_hydrology_cha() {
 void channel_cha_read() {
   db::ch_dat_c.allocate(0, 0);
   db::ch_dat.allocate(0, 0);
+  // The sets by name, formed once: the tables may hold a set for every channel.
+  const auto& counts = database_counts;
+  const dbio::NameIndex init_sets(db::ch_init, counts.initial_cha_count);
+  const dbio::NameIndex hyd_sets(db::ch_hyd, counts.hydrology_cha_count);
+  const dbio::NameIndex sed_sets(cha_sed_module::cha_sed, counts.sediment_cha_count);
+  const dbio::NameIndex nut_sets(db::ch_nut, counts.nutrients_cha_count);
   dbio::read_id_table_lines(
       input_file_names.channel.channel_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), dbio::OnBad::warn,
       [](int nmax) {
@@ -75,21 +82,21 @@ void channel_cha_read() {
         db::ch_dat.allocate(0, nmax);
         database_counts.channel_cha_count = nmax;
       },
-      dbio::FnRef<void(plat::ListReader&, int, const dbio::InputFile&)>([](plat::ListReader& r, int id,
-                                                                         const dbio::InputFile& f) {
+      dbio::FnRef<void(plat::ListReader&, int, const dbio::InputFile&)>([&](plat::ListReader& r, int id,
+                                                                          const dbio::InputFile& f) {
         auto& c = db::ch_dat_c(id);
         r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
         auto& l = db::ch_dat(id);
         const auto& dc = database_counts;
         const auto& nm = input_file_names.channel;
         const std::string user = "channel record " + c.name.str();
-        l.init = link_set(db::ch_init, dc.initial_cha_count, c.init, "initial.cha", f.place(), user, nm.initial_cha,
+        l.init = link_set(init_sets, dc.initial_cha_count, c.init, "initial.cha", f.place(), user, nm.initial_cha,
                           "channel initial set");
-        l.hyd = link_set(db::ch_hyd, dc.hydrology_cha_count, c.hyd, "hydrology.cha", f.place(), user,
+        l.hyd = link_set(hyd_sets, dc.hydrology_cha_count, c.hyd, "hydrology.cha", f.place(), user,
                          nm.hydrology_cha, "channel hydrology");
-        l.sed = link_set(cha_sed_module::cha_sed, dc.sediment_cha_count, c.sed, "sediment.cha", f.place(), user,
+        l.sed = link_set(sed_sets, dc.sediment_cha_count, c.sed, "sediment.cha", f.place(), user,
                          nm.sediment_cha, "channel sediment");
-        l.nut = link_set(db::ch_nut, dc.nutrients_cha_count, c.nut, "nutrients.cha", f.place(), user,
+        l.nut = link_set(nut_sets, dc.nutrients_cha_count, c.nut, "nutrients.cha", f.place(), user,
                          nm.nutrients_cha, "channel nutrient");
       }));
 }
@@ -254,7 +261,13 @@ int find_in_names(const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>&
 // nowhere is reported and leaves its number at 1 (the table's first record).
 // A table that holds records but not the name stops the read at the channel's line (as for
 // "channel.cha"), instead of taking record 1.
-void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
+// The hydrology-sediment and nutrient records by name, formed once for "channel-lte.cha".
+struct LteRecordNames {
+  dbio::NameIndex hyd_sed;
+  dbio::NameIndex nut;
+};
+
+void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at, const LteRecordNames& by_name) {
   const auto& dc = database_counts;
   const auto& nm = input_file_names.channel;
   const std::string user = "channel record " + c.name.str();
@@ -303,7 +316,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
   }
   if (!init_found && dc.initial_cha_count > 0 && !dbio::is_null_name(c.init.view()))
     dbio::diag(c.init, " not found (initial.cha)");
-  const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;
+  const int h = dc.hyd_sed_lte_count > 0 ? by_name.hyd_sed.find(c.hyd.view()) : 0;
   if (dc.hyd_sed_lte_count > 0) {
     dbio::require_named_record(at, user,
                                {nm.hyd_sed_lte_cha.view(), dc.hyd_sed_lte_count, "channel hydrology-sediment"},
@@ -314,7 +327,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
   } else {
     dbio::diag(c.hyd, " not found (hyd-sed-lte.cha)");
   }
-  const int n = dc.nutrients_cha_count > 0 ? dbio::find_name(db::ch_nut, dc.nutrients_cha_count, c.nut.view()) : 0;
+  const int n = dc.nutrients_cha_count > 0 ? by_name.nut.find(c.nut.view()) : 0;
   if (dc.nutrients_cha_count > 0) {
     dbio::require_named_record(at, user, {nm.nutrients_cha.view(), dc.nutrients_cha_count, "channel nutrient"},
                                c.nut.view(), n);
@@ -334,6 +347,8 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
 void channel_lte_read() {
   auto& lte = vk_channel_module::vk_lte;
   lte.allocate(0, 0);
+  const LteRecordNames by_name{dbio::NameIndex(db::hyd_sed, database_counts.hyd_sed_lte_count),
+                               dbio::NameIndex(db::ch_nut, database_counts.nutrients_cha_count)};
   dbio::read_id_table_lines(
       input_file_names.channel.channel_lte_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT),
       dbio::OnBad::warn, [&](int imax) { lte.allocate(0, imax); },
@@ -341,6 +356,6 @@ void channel_lte_read() {
           [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
             auto& c = lte(id);
             r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
-            resolve_lte_record(c, f.place());
+            resolve_lte_record(c, f.place(), by_name);
           }));
 }

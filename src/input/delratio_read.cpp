@@ -34,18 +34,18 @@ int find_set(const plat::Array1<T>& sets, const plat::Chr<16>& name) {
 
 std::vector<long> delratio_lines;  // the line of each record of "delratio.del", from 1
 
+}  // namespace
+
 // A ratio set that a set file holding sets lacks would give the record's objects zero ratios:
 // the read stops at the record's line, naming the name and the file searched.
 // It stops rather than only reporting.
-void require_ratio_set(int i, const plat::Chr<16>& name, const std::string& file, int count, int pos) {
+void require_delratio_set(int i, const plat::Chr<16>& name, const std::string& file, int count, int pos) {
   const std::size_t k = static_cast<std::size_t>(i);
   const std::string del(plat::rtrim(input_file_module::input_file_names.delratio.delratio_del.view()));
   dbio::require_record_of_held_database({del, k < delratio_lines.size() ? delratio_lines[k] : 0},
                                         "delivery-ratio record " + delratio_db(i).name.str(),
                                         {file, count, "delivery ratio set"}, name.view(), pos);
 }
-
-}  // namespace
 
 void delratio_del_read() {
   auto& counts = database_counts_module::database_counts;
@@ -98,7 +98,7 @@ void read_dr_om_del() {
   dr_om_pos.allocate(1, n, 0);
   for (int i = 1; i <= n; ++i) {
     dr_om_pos(i) = find_set(dr_om, delratio_db(i).om_name);
-    require_ratio_set(i, delratio_db(i).om_name, file, m, dr_om_pos(i));
+    require_delratio_set(i, delratio_db(i).om_name, file, m, dr_om_pos(i));
     if (dr_om_pos(i) == 0) {
       plat::warning("delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
                     " not found in " + file + "; its ratios are zero");
@@ -116,6 +116,6 @@ void read_dr_path_del() {
   dr_path_pos.allocate(1, n, 0);
   for (int i = 1; i <= n; ++i) {
     dr_path_pos(i) = find_set(dr_path, delratio_db(i).path_name);
-    require_ratio_set(i, delratio_db(i).path_name, file, p, dr_path_pos(i));
+    require_delratio_set(i, delratio_db(i).path_name, file, p, dr_path_pos(i));
   }
 }

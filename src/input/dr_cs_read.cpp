@@ -1,9 +1,12 @@
 #include "input/dr_cs_read.h"
 
+#include <string>
+
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/delratio_module.h"
+#include "input/delratio_read.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 
@@ -22,8 +25,10 @@ void dr_group(std::string_view file, int n, dr_cs_module::DR_RATIO_TABLE& t,
   const auto& db = delratio_module::delratio_db;
   const int nrec = db.allocated() ? db.ubound() : 0;
   t.link.allocate(1, nrec, 0);
-  for (int d = 1; d <= nrec; ++d)
+  for (int d = 1; d <= nrec; ++d) {
     t.link(d) = dbio::find_name(t.names, t.names.ubound(), (db(d).*which).view(), chr_view);
+    require_delratio_set(d, db(d).*which, std::string(plat::rtrim(file)), t.names.ubound(), t.link(d));
+  }
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= oc.dr; ++k) {
     const int iob = oc.first_dr + k - 1;

@@ -165,8 +165,15 @@ void scen_lu_dtl_read() {
     auto& t = set(i);
     for (int k = 1; k <= t.num_acts; ++k) {
       const auto& a = t.acts(k);
-      if (a.act_type == "lu_change")
-        t.act_index(k) = dbio::find_name(db::lum, database_counts.landuse_count, a.target_name.view());
+      if (!(a.act_type == "lu_change")) continue;
+      t.act_index(k) = dbio::find_name(db::lum, database_counts.landuse_count, a.target_name.view());
+      // Departure: a land use that "landuse.lum" lacks stops instead of changing the HRUs to the
+      // default land use.
+      dbio::require_record_of_cio_database({input_file_names.decision_table.scen_lu_dtl.trim(), a.line},
+                                           "action " + std::to_string(k) + " (lu_change) of decision table " +
+                                               t.name.str(),
+                                           input_file_names.landuse.landuse_lum, database_counts.landuse_count,
+                                           "land use", a.target_name.view(), t.act_index(k));
     }
   }
   database_counts.scen_lu_dtl_count = n;
@@ -192,6 +199,11 @@ void read_scen_dtl_upd() {
     // A number that does not read stops the run naming it, rather than dropping the tables after it.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
+    // Departure: a table that "scen_lu.dtl" lacks stops instead of running the empty table.
+    dbio::require_record_of_cio_database(f.place(), "scheduled table entry " + std::to_string(i),
+                                         input_file_names.decision_table.scen_lu_dtl,
+                                         database_counts.scen_lu_dtl_count, "scenario decision table", u.name.view(),
+                                         u.dtbl);
     // A kind the time loop does not run left the table unrun with only a note; it stops.
     dbio::require_choice(f.place(), "scheduled table " + u.name.str(), "its kind", u.typ.view(), {"basin", "lu_change"});
   }

@@ -7,6 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/dr_cs_read.h"
 #include "input/exco_db.h"
+#include "input/exco_read.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 
@@ -17,9 +18,12 @@ void exco_read_path() {
   const int nrec = database_counts_module::database_counts.exco_count;
   const auto& db = db_module::exco_db;
   t.link.allocate(1, nrec, 0);
-  for (int d = 1; d <= nrec && d <= db.ubound(); ++d)
+  for (int d = 1; d <= nrec && d <= db.ubound(); ++d) {
     t.link(d) = dbio::find_name(t.names, t.names.ubound(), db(d).path_name.view(),
                                 [](const plat::Chr<16>& c) { return c.view(); });
+    require_exco_set(d, db(d).path_name.view(), input_file_module::input_file_names.exco.exco_path_exc.view(),
+                     t.names.allocated() ? t.names.ubound() : 0, t.link(d));
+  }
 
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= oc.exco; ++k) {

@@ -1,6 +1,7 @@
 #include "input/exco_read.h"
 
 #include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "input/exco_path.h"
@@ -8,6 +9,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/exco_db.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/con_support.h"
 #include "objects/objects_module.h"
@@ -31,6 +33,8 @@ int exco_record(int iob, bool report) {
   return 0;
 }
 
+std::vector<long> exco_lines;  // the line of each record of "exco.exc", from 1
+
 void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= oc.exco; ++k) {
@@ -41,10 +45,25 @@ void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
 
 }  // namespace
 
+// Departure: a set name that its set file lacks stops instead of releasing nothing of the group.
+void require_exco_set(int record, std::string_view name, std::string_view file, int count, int pos) {
+  const auto k = static_cast<std::size_t>(record);
+  const long line = k < exco_lines.size() ? exco_lines[k] : 0;
+  dbio::require_record_of_held_database({input_file_names.exco.exco_exc.trim(), line},
+                                        "export-coefficient record " + db::exco_db(record).name.str(),
+                                        {file, count, "export coefficient set"}, name, pos);
+}
+
 void exco_read() {
-  database_counts.exco_count = dbio::read_table(
-      input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
+  exco_lines.assign(1, 0);
+  database_counts.exco_count = dbio::read_table_then(
+      input_file_names.exco.exco_exc.view(), db::exco_db,
+      [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
+      },
+      [](db::EXCO_DEF&, int j, dbio::Place at) {
+        if (exco_lines.size() <= static_cast<std::size_t>(j)) exco_lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        exco_lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("export coefficient", dbio::water_body_layout(dbio::INPUT_UNIT)));
   const auto& cat = constituent_mass_module::constituent_catalog;
@@ -63,7 +82,10 @@ void read_exco_om_exc() {
   database_counts.exco_om_count = m;
   const int n = database_counts.exco_count;
   db::exco_om_pos.allocate(1, n, 0);
-  for (int i = 1; i <= n; ++i) db::exco_om_pos(i) = dbio::find_name(db::exco_om, m, db::exco_db(i).om_name.view());
+  for (int i = 1; i <= n; ++i) {
+    db::exco_om_pos(i) = dbio::find_name(db::exco_om, m, db::exco_db(i).om_name.view());
+    require_exco_set(i, db::exco_db(i).om_name.view(), input_file_names.exco.exco_om_exc.view(), m, db::exco_om_pos(i));
+  }
 
   exco_objects_for_each([](int iob, int rec) {
     auto& ob = objects_module::spatial_object(iob);
@@ -82,8 +104,11 @@ void read_exco_pest_exc() {
   database_counts.exco_pest_count = p;
   const int n = database_counts.exco_count;
   db::exco_pest_pos.allocate(1, n, 0);
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= n; ++i) {
     db::exco_pest_pos(i) = dbio::find_name(db::exco_pest, p, db::exco_db(i).pest_name.view());
+    require_exco_set(i, db::exco_db(i).pest_name.view(), input_file_names.exco.exco_pest_exc.view(), p,
+                     db::exco_pest_pos(i));
+  }
 
   exco_objects_for_each([](int iob, int rec) {
     auto& oc = objects_module::object_constituents;
@@ -114,6 +139,7 @@ void exco_cs_loads(std::string_view file, int count, plat::Array1<db::EXCO_CS_RE
   for (int i = 1; i <= n; ++i) {
     const auto& e = db::exco_db(i);
     index(i) = dbio::find_name(table, table_count, (e.*which).view());
+    require_exco_set(i, (e.*which).view(), file, table_count, index(i));
     if (index(i) == 0 && !dbio::is_null_name((e.*which).view()))
       plat::warning(input_file_names.exco.exco_exc.str() + " record " + std::to_string(i) + " (" + e.name.str() +
                     "): " + kind + " load record " + (e.*which).str() + " is not in " + std::string(plat::rtrim(file)) +

@@ -58,6 +58,8 @@ void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop, const dbio
       dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
     // Stops after the line where the plain reading runs on: the planting would sow nothing.
     require(names.parameter_db.plants_plt.view(), c.plant_db_count, "plant", op.option_name, op.option_index);
+    // Departure: a transplant record that "transplant.plt" lacks stops instead of sowing seed.
+    require("transplant.plt", c.transplant_count, "transplant", op.method_name, op.method_index);
   } else if (code == "harv" || code == "hvkl") {
     op.option_index = dbio::find_name(db::harvest_db, c.harvest_count, op.method_name.view());
     require(names.operations.harv_ops.view(), c.harvest_count, "harvest operation", op.method_name, op.option_index);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/cio_files.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/fchar.h"
@@ -78,6 +79,16 @@ std::string list_of_choices(Choices choices);
 inline void require_record_of_held_database(Place at, std::string_view user, const NamedDatabase& db,
                                             std::string_view name, int index) {
   if (db.count > 0) require_named_record(at, user, db, name, index);
+}
+
+// The same for a database of a "file.cio" slot: required where it holds records, and where
+// "file.cio" names it (a file there that holds none stops too, "holds no records"); under the
+// standard names of a project without "file.cio" a database missing as a whole keeps the
+// defaults.
+inline void require_record_of_cio_database(Place at, std::string_view user,
+                                           const input_file_module::FILE_NAME& slot, int count,
+                                           std::string_view what, std::string_view name, int index) {
+  if (count > 0 || cio_line_naming(slot) > 0) require_named_record(at, user, {slot.view(), count, what}, name, index);
 }
 
 // A file of one record (basin codes, basin parameters, print control) that exists but holds no

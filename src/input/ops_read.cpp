@@ -3,6 +3,7 @@
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/ops_db.h"
 #include "input/table_reader.h"
 
@@ -35,8 +36,14 @@ void read_graze_ops() {
       input_file_names.operations.graze_ops.view(), db::grazeop_db, [](plat::ListReader& r, db::GRAZE_OP_RECORD& x) {
         r >> x.name >> x.fertnm >> x.eat >> x.tramp >> x.manure >> x.biomin;
       },
-      [](db::GRAZE_OP_RECORD& x, int) {
+      [](db::GRAZE_OP_RECORD& x, int, dbio::Place at) {
         x.manure_id = dbio::find_name(db::fertdb, database_counts.fertilizer_count, x.fertnm.view());
+        // Departure: a manure that the fertilizer table lacks stops instead of grazing with a
+        // manure of no nutrients.
+        dbio::require_record_of_cio_database(at, "grazing operation " + x.name.str(),
+                                             input_file_names.parameter_db.fertilizer_frt,
+                                             database_counts.fertilizer_count, "fertilizer", x.fertnm.view(),
+                                             x.manure_id);
       }, dbio::named_layout("grazing operation"));
 }
 

@@ -8,6 +8,7 @@
 #include "hru/hru_module.h"
 #include "input/database_counts_module.h"
 #include "input/element_list.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/plant_parms_db.h"
 #include "input/record_check.h"
@@ -52,6 +53,14 @@ void read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
     plat::ListReader r(f.unit());
     r >> o.parm >> o.plant >> o.value >> o.spare_text >> o.spare_a >> o.spare_b >> o.spare_c >> o.spare_d;
     if (!dbio::record_read_ok(r, dbio::OnBad::warn)) ends_inside(k - 1);
+    // Departure: a parameter other than the four, or a plant that the plant database lacks,
+    // stops instead of changing nothing.
+    const std::string user = "override " + std::to_string(k) + " of region " + g.name.str();
+    dbio::require_choice(f.place(), user, "parm", o.parm.view(), {"lai_pot", "harv_idx", "pest_stress", "epco"});
+    const int nplants = database_counts.plant_db_count;
+    dbio::require_record_of_cio_database(f.place(), user, input_file_module::input_file_names.parameter_db.plants_plt,
+                                         nplants, "plant", o.plant.view(),
+                                         dbio::find_name(db::plant_db, nplants, o.plant.view()));
   }
 }
 

@@ -135,12 +135,21 @@ void read_reservoir_res_cs() {
     r >> skip >> a.name >> a.name2 >> a.salt >> a.cs;
     if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     if (!links.in_bounds(id)) continue;
+    // Departure: a set that a salt or constituent parameter file holding sets lacks stops
+    // instead of leaving the reservoir on its default set.
+    const std::string user = "reservoir constituent record " + a.name.str();
     if (database_counts.salt_res_count > 0) {
       int k = dbio::find_name(db::res_salt_db, database_counts.salt_res_count, a.salt.view());
+      dbio::require_record_of_held_database(f.place(), user,
+                                            {"salt_res", database_counts.salt_res_count, "salt parameter set"},
+                                            a.salt.view(), k);
       if (k > 0) links(id).salt = k;
     }
     if (database_counts.cs_res_count > 0) {
       int k = dbio::find_name(db::res_csdb, database_counts.cs_res_count, a.cs.view());
+      dbio::require_record_of_held_database(f.place(), user,
+                                            {"cs_res", database_counts.cs_res_count, "constituent parameter set"},
+                                            a.cs.view(), k);
       if (k > 0) links(id).cs = k;
     }
   }

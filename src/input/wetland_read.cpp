@@ -11,6 +11,7 @@
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/name_index.h"
 #include "input/named_record.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
@@ -175,12 +176,13 @@ void wet_read() {
 
   // HRUs name their wetland by its 40-character surface-storage name.
   auto& hru = hru_module::hru;
+  const dbio::NameIndex wetlands(db::wet_names, count);  // formed once: a wetland may serve each HRU
   for (int j = 1; j <= hru.ubound(); ++j) {
     auto& h = hru(j);
     const auto& stor = h.db_names.surf_stor;
     if (dbio::is_null_name(stor.view())) continue;
     if (count >= 1) {
-      const int k = dbio::find_name(db::wet_names, count, stor.view());
+      const int k = wetlands.find(stor.view());
       if (k > 0) h.db.surf_stor = k;
     }
     if (h.db.surf_stor == 0) dbio::diag(stor, "not found (wetland.wet)");

@@ -9,6 +9,7 @@
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
+#include "input/con_support.h"
 #include "input/dtl_read.h"
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
@@ -99,6 +100,9 @@ void prepare_lum_table(DECISION_TABLE& t) {
     const std::string_view chem_app = names.operations.chem_app_ops.view();
     if (kind == "plant") {
       t.act_index2(k) = dbio::find_name(db::transplants, dc.transplant_count, target);
+      // Departure: a transplant record that "transplant.plt" lacks stops instead of planting
+      // without it.
+      require("transplant.plt", dc.transplant_count, "transplant", target, t.act_index2(k));
     } else if (kind == "harvest" || kind == "harvest_kill") {
       t.act_index(k) = dbio::find_name(db::harvest_db, dc.harvest_count, target);
       require(names.operations.harv_ops.view(), dc.harvest_count, "harvest operation", target, t.act_index(k));
@@ -131,6 +135,8 @@ void prepare_lum_table(DECISION_TABLE& t) {
       require(names.operations.graze_ops.view(), dc.graze_ops_count, "grazing operation", opt, t.act_index(k));
     } else if (kind == "puddle") {
       t.act_index(k) = dbio::find_name(db::pudl_db, dc.puddle_ops_count, opt);
+      // Departure: a puddling operation that "puddle.ops" lacks stops instead of puddling nothing.
+      require("puddle.ops", dc.puddle_ops_count, "puddling operation", opt, t.act_index(k));
     } else if (kind == "burn") {
       t.act_index(k) = dbio::find_name(db::fire_db, dc.fire_ops_count, opt);
       require(names.operations.fire_ops.view(), dc.fire_ops_count, "burn operation", opt, t.act_index(k));
@@ -309,29 +315,42 @@ void flo_con_dtl_read() {
     for (int k = 1; k <= t.num_acts; ++k) {
       const auto& a = t.acts(k);
       // A diversion from a recall series names the series by its data file.
-      if (a.act_type == "divert" && a.option == "recall")
+      if (a.act_type == "divert" && a.option == "recall") {
         t.act_index(k) = dbio::find_name(recall, nrec, a.target_name.view(),
                                          [](const recall_module::RECALL_INPUT& r) { return r.file_name.view(); });
+        // Departure: a series file that no recall entry reads stops instead of diverting nothing.
+        dbio::require_record_of_cio_database({plat::rtrim(file), a.line},
+                                             "action " + std::to_string(k) + " (divert) of decision table " +
+                                                 t.name.str(),
+                                             input_file_names.recall.recall_rec, nrec, "recall series file",
+                                             a.target_name.view(), t.act_index(k));
+      }
     }
   }
   dtbl_resolve_set(set, n, plat::rtrim(file));
   report_missing_objects(set, n, file, not_wro);
   dt::flo_con_dtbl_count = n;
 
-  // Objects whose connection record names a table take the first table of that name.
+  // Objects whose connection record names a table take the first table of that name; "null"
+  // and "0" name none.
   const int nobj = object_counts_module::object_counts.objs;
   auto& ob = objects_module::spatial_object;
   dt::ob_flo_con.allocate(1, nobj > 0 ? nobj : 0, 0);
-  if (n < 1) return;
   for (int i = 1; i <= nobj && ob.in_bounds(i); ++i) {
     const auto& o = ob(i);
-    if (o.rule.blank() || o.rule == "null") continue;
+    if (o.rule.blank() || dbio::is_null_name(o.rule.view()) || o.rule == "0") continue;
     for (int k = 1; k <= n; ++k) {
       if (set(k).name.trim() == o.rule.trim()) {
         dt::ob_flo_con(i) = k;
         break;
       }
     }
+    // Departure: a table name that the flow-control tables lack stops instead of leaving the
+    // object without its flow control.
+    dbio::require_record_of_cio_database({con_file_name(o.itype), o.con_line},
+                                         std::string(plat::rtrim(o.type.view())) + " object " + o.name.str(),
+                                         input_file_names.decision_table.flo_con_dtl, n, "flow-control table",
+                                         o.rule.view(), dt::ob_flo_con(i));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "input/delratio_module.h"
 #include "input/recall_module.h"
 #include "linkage/qlnk_link.h"
+#include "objects/command_loop_module.h"
 #include "objects/command_loop_output.h"
 #include "objects/dr_daily.h"
 #include "objects/objects_module.h"
@@ -280,13 +281,12 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
 }
 
 // A channel without length passes its inflow on unchanged.
-void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
+void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs, vk_channel_module::CHANNEL_DAY& day) {
   using namespace vk_channel_module;
   const int c = o.num;
   // Besides its links the channel takes the water returned to it by water allocation and its
   // share of the linked aquifer's baseflow, as a routed channel does; it passes them on with the
   // rest, so that the aquifer's and the allocation's water is not lost.
-  CHANNEL_DAY& day = channel_day;
   channel_day_begin(day, c, o.props2);
   channel_take_inflow(day, iob, o, cs);
   channel_aquifer_share(day, o, vk_ch(c), cs);
@@ -310,7 +310,8 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
   if (cs) constituent_mass_module::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.0f, day.cs_in_work);
 }
 
-// The object's daily process by type.
+// The object's daily process by type. A channel's and a reservoir's step runs on the work record
+// of its kind that the loop holds.
 void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& karstel_done) {
   switch (o.itype) {
     case OBJ_HRU:
@@ -347,7 +348,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
     case OBJ_RES:
       if (o.in_tot > 0) {
         int i = o.num;
-        res_control(i);
+        res_control(i, command_loop_module::water_body_day);
       }
       break;
     case OBJ_RECALL:
@@ -365,12 +366,12 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
       vk_channel_module::ich = o.num;
       if (vk_channel_module::vk_ch(o.num).chl > 0.001f) {
         if (basin_module::basin_codes.channel_routing == 0) {
-          vk_channel_control();
+          vk_channel_control(command_loop_module::channel_day);
         } else {
-          vk_channel_control_alt();
+          vk_channel_control_alt(command_loop_module::channel_day);
         }
       } else {
-        channel_pass_through(iob, o, cs);
+        channel_pass_through(iob, o, cs, command_loop_module::channel_day);
       }
       break;
     default:  // "chan", "exco" and records without a type keep their outflows

@@ -1,5 +1,6 @@
 #include "objects/land_area_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -19,12 +20,30 @@
 
 namespace {
 
-// The text of value `index` (from 1) of list-directed line `number` of `lines`; empty when the
-// file holds no such line or the line fewer values.
-std::string value_text_at(const std::vector<dbio::TextLine>& lines, long number, int index) {
-  for (const auto& l : lines) {
-    if (l.number != number) continue;
-    plat::ListReader r{std::string_view(l.text)};
+// The lines of a file by their line number, for the values of single lines: one pass over the
+// lines places them, so that each look-up costs the same however long the file is.
+class LinesByNumber {
+ public:
+  explicit LinesByNumber(const std::vector<dbio::TextLine>& lines) : lines_(lines) {
+    if (lines.empty()) return;
+    first_ = lines.front().number;
+    long last = first_;
+    for (const auto& l : lines) {
+      first_ = std::min(first_, l.number);
+      last = std::max(last, l.number);
+    }
+    at_.assign(static_cast<std::size_t>(last - first_ + 1), -1);
+    // The first line of a number, as a search from the top finds it.
+    for (std::size_t i = lines.size(); i-- > 0;) at_[static_cast<std::size_t>(lines[i].number - first_)] = static_cast<long>(i);
+  }
+
+  // The text of value `index` (from 1) of line `number`; empty when the file holds no such line
+  // or the line fewer values.
+  std::string value_text(long number, int index) const {
+    if (at_.empty() || number < first_ || number - first_ >= static_cast<long>(at_.size())) return {};
+    const long i = at_[static_cast<std::size_t>(number - first_)];
+    if (i < 0) return {};
+    plat::ListReader r{std::string_view(lines_[static_cast<std::size_t>(i)].text)};
     std::string t;
     for (int k = 1; k <= index; ++k) {
       t.clear();
@@ -33,8 +52,12 @@ std::string value_text_at(const std::vector<dbio::TextLine>& lines, long number,
     }
     return t;
   }
-  return {};
-}
+
+ private:
+  const std::vector<dbio::TextLine>& lines_;
+  long first_ = 0;
+  std::vector<long> at_;  // place in lines_ of line first_ + k, -1 where the file holds none
+};
 
 struct LandType {
   int itype;
@@ -63,13 +86,14 @@ void check_land_area() {
     const std::string file = con_file_name(t.itype);
     std::vector<dbio::TextLine> lines;
     dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+    const LinesByNumber by_number(lines);
     for (int k = 1; k <= t.count; ++k) {
       const int iob = t.first + k - 1;
       if (!so.in_bounds(iob)) continue;
       const auto& o = so(iob);
       sum += o.area_ha;
       magnitude += std::fabs(o.area_ha);
-      take(dbio::half_last_digit(value_text_at(lines, o.con_line, 4)));
+      take(dbio::half_last_digit(by_number.value_text(o.con_line, 4)));
       ++objects;
     }
     files += (files.empty() ? "" : ", ") + file;
@@ -79,7 +103,7 @@ void check_land_area() {
   const std::string cnt(plat::rtrim(input_file_module::input_file_names.sim.object_cnt.view()));
   std::vector<dbio::TextLine> cnt_lines;
   dbio::read_text_lines(cnt, plat::INPUT_UNIT, 0, cnt_lines);
-  take(dbio::half_last_digit(value_text_at(cnt_lines, areas_line, 2)));
+  take(dbio::half_last_digit(LinesByNumber(cnt_lines).value_text(areas_line, 2)));
   // A few float steps on top: the areas are stored as 4-byte reals.
   const double slack = 1.0e-6 * (magnitude + std::fabs(ls_area));
   const double diff = sum - ls_area;

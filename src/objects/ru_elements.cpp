@@ -8,6 +8,7 @@
 #include "hru/hru_lte_module.h"
 #include "hru/hru_module.h"
 #include "input/delratio_module.h"
+#include "input/name_index.h"
 #include "input/named_record.h"
 #include "objects/dr_daily.h"
 #include "objects/ru_module.h"
@@ -46,18 +47,13 @@ void ru_elem_delratio_calc() {
   // Elements naming a delivery-ratio record take its organic-mineral ratios; the records are
   // read after the routing units, so they are linked here.
   const auto& db = delratio_module::delratio_db;
+  const dbio::NameIndex ratios(db, db.ubound());  // formed once: the file may hold a record per element
   for (int e = ru_elem.lbound(); e <= ru_elem.ubound(); ++e) {
     RU_ELEMENT& el = ru_elem(e);
     if (el.obtyp.blank()) continue;
     const auto name = el.dr_name.trim();
     if (name == "calc" || name == "0" || name == "full" || name == "1") continue;
-    int found = 0;
-    for (int j = 1; j <= db.ubound(); ++j) {
-      if (db(j).name == name) {
-        found = j;
-        break;
-      }
-    }
+    const int found = ratios.find(name);
     // A delivery-ratio record that "delratio.del" lacks stops the run instead of passing nothing.
     const auto& files = input_file_module::input_file_names;
     dbio::require_named_record({files.routing_unit.rout_unit_ele.trim(), el.ele_line},

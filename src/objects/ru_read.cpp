@@ -13,6 +13,8 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
+#include "input/name_index.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -87,6 +89,9 @@ void read_rout_unit_rtu() {
 
   using namespace hru_hydrology_module;
   const auto& counts = database_counts_module::database_counts;
+  // Formed once: the tables may hold a record for every unit.
+  const dbio::NameIndex topo_names(topo_db, counts.topography_count);
+  const dbio::NameIndex field_names(field_db, counts.field_count);
   for (const dbio::TextLine& l : lines) {
     int number = 0;
     {
@@ -106,9 +111,17 @@ void read_rout_unit_rtu() {
     r >> number >> u.name >> u.spare_name_1 >> u.spare_name_2 >> u.topography_name >> u.field_name;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer values than a number and five names");
 
-    const int itopo = dbio::find_name(topo_db, counts.topography_count, u.topography_name.view());
+    const int itopo = topo_names.find(u.topography_name.view());
     if (itopo > 0) u.topography_index = itopo;
-    const int ifield = dbio::find_name(field_db, counts.field_count, u.field_name.view());
+    const int ifield = field_names.find(u.field_name.view());
+    // A topography or field name that its database lacks stops the run instead of keeping the
+    // first record and the default field geometry.
+    const auto& hyd_names = input_file_module::input_file_names.hru_hydrology;
+    const std::string user = "routing unit " + std::to_string(number) + " (" + u.name.str() + ")";
+    dbio::require_record_of_cio_database({file, l.number}, user, hyd_names.topography_hyd, counts.topography_count,
+                                         "topography", u.topography_name.view(), itopo);
+    dbio::require_record_of_cio_database({file, l.number}, user, hyd_names.field_fld, counts.field_count, "field",
+                                         u.field_name.view(), ifield);
     if (ifield > 0) {
       u.field_index = ifield;
       u.field_length = field_db(ifield).field_len;

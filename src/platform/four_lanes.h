@@ -27,5 +27,51 @@ inline void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 // the instruction set.
 inline void load4(Double4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
 inline void store4(double* p, const Double4& v) { std::memcpy(p, &v, sizeof v); }
+// Three values in the first three lanes (+0 in the fourth) and back: the fourth lane is never
+// stored.
+inline Float4 load3(const float* p) { return Float4{p[0], p[1], p[2], 0.0f}; }
+inline void store3(float* p, Float4 v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
+}
+
+// The first k lanes (0 to 4) of v to memory, the places beyond them untouched: the rest of a
+// list that runs four at a time, without a call of the library's block fill.
+inline void store_first(float* p, Float4 v, int k) {
+  if (k >= 4) {
+    store4(p, v);
+    return;
+  }
+  if (k > 0) p[0] = v[0];
+  if (k > 1) p[1] = v[1];
+  if (k > 2) p[2] = v[2];
+}
+
+// std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
+// and (a < b) ? b : a.
+inline Float4 min4(Float4 a, Float4 b) { return b < a ? b : a; }
+inline Float4 max4(Float4 a, Float4 b) { return a < b ? b : a; }
+// std::max(v, +0) lane by lane: (v < 0) ? +0 : v, so -0 and NaN stay (max4(v, +0)). In the
+// program's mode a subnormal v reads as a zero of its sign, is not below zero and keeps its bits,
+// where a scalar maximum instruction gives that zero: every later operation and writer reads both
+// as the zero.
+inline Float4 max_zero(Float4 v) { return max4(v, Float4{0.0f, 0.0f, 0.0f, 0.0f}); }
+
+// The lanes of a comparison (each -1 or 0) as two 64-bit halves: lanes 0 and 1 in the first,
+// 2 and 3 in the second.
+inline void lane_halves(Int4 x, std::uint64_t h[2]) { std::memcpy(h, &x, sizeof x); }
+// Whether every lane of a comparison is true.
+inline bool all_lanes(Int4 x) {
+  std::uint64_t h[2];
+  lane_halves(x, h);
+  return (h[0] & h[1]) == ~std::uint64_t{0};
+}
+// Whether some lane of a comparison is true.
+inline bool any_lane(Int4 x) {
+  std::uint64_t h[2];
+  lane_halves(x, h);
+  return (h[0] | h[1]) != 0;
+}
 
 }  // namespace plat

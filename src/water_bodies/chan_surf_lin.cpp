@@ -65,14 +65,21 @@ void read_chan_surf_lin() {
     fp.obtypno.allocate(1, n, 0);
     plat::ListReader r{std::string_view(l.text)};
     r >> c >> fp.name >> fp.num;
-    for (int k = 1; k <= n; ++k) r >> fp.obtyp(k) >> fp.obtypno(k);
+    // Types are read whole, so that a longer word is not cut to a type's three letters.
+    std::vector<plat::Chr<16>> types(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) r >> types[static_cast<std::size_t>(k - 1)] >> fp.obtypno(k);
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
                        "fewer surface objects than the count " + std::to_string(n));
-    // The flood plain takes HRUs and the HRUs of routing units: any other type left the object
-    // off the flood plain without a word; it stops.
-    for (int k = 1; k <= n; ++k)
-      dbio::require_choice({file, l.number}, "surface object " + std::to_string(k) + " of channel " + std::to_string(c),
-                           "obtyp", fp.obtyp(k).view(), {"hru", "ru"});
+    // Departure: a type other than an HRU or a routing unit stops instead of adding nothing to
+    // the flood plain.
+    for (int k = 1; k <= n; ++k) {
+      const auto& type = types[static_cast<std::size_t>(k - 1)];
+      dbio::require_choice({file, l.number},
+                           "surface object " + std::to_string(k) + " of channel " + std::to_string(c) + " (" +
+                               std::string(plat::rtrim(fp.name.view())) + ")",
+                           "obtyp", type.view(), {"hru", "ru"});
+      fp.obtyp(k) = type.view();
+    }
     // The channel records exist once the channel set-up has created them.
     if (vk_ch.in_bounds(c)) vk_ch(c).fp = fp;
   }

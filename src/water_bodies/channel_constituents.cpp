@@ -1,9 +1,9 @@
 #include "water_bodies/channel_constituents.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "objects/aqu_cha_module.h"
-#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -82,6 +82,14 @@ void channel_cs_aquifer_share(vkm::CHANNEL_DAY& day, int iaq, float share) {
     ensure(day.cs_in_work.cs, ncs);
     group_share(src.cs, share, day.cs_in_work.cs, balance_list(vkm::ch_cs_d, day.ich, ncs));
   }
+}
+
+float channel_dissolved_kept_share(float water, float seep, float left) {
+  if (!(water > 0.0f) || !(seep > 0.0f)) return 1.0f;
+  if (!(left > 0.0f)) return 0.0f;
+  const float kept = std::min(left, water) / water;
+  const float evap = std::max(0.0f, water - seep - left);
+  return std::clamp(std::pow(kept, seep / (seep + evap)), 0.0f, 1.0f);
 }
 
 void channel_cs_seepage(vkm::CHANNEL_DAY& day, float water, float seep, float left) {

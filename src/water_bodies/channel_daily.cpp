@@ -36,10 +36,9 @@ void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
 
 }  // namespace
 
-void vk_channel_control() {
+void vk_channel_control(CHANNEL_DAY& day) {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  CHANNEL_DAY& day = channel_day;
   channel_day_begin(day, ob.num, ob.props2);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const bool cs = objects_module::carries_cs(iob);
@@ -132,7 +131,10 @@ void vk_channel_control() {
   // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
   // most of its water and stood with its nitrate many times concentrated.
   wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
-  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * 10.0f * wb.area;
+  // Departure: the water seeps through the bed it covers, the wetted perimeter at the depth of the
+  // day's flow along the reach (chk mm a day); through the whole bankfull bed a trickle lost a
+  // third of its water.
+  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * channel_wetted_bed(day, e / 86400.0f) / 1000.0f;
   float water = e + wb.precip;
   const float before_seep = water;
   if (water < wb.seep) {

@@ -38,12 +38,30 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
   }
 }
 
+// Departure: the water the banks' store gained since the channel's last day (the groundwater's
+// exchanges: gwflow cells, the KARSTEL linkage's rivers and drains) flows in along the reach: its
+// share of the well-mixed store leaves the store and is routed with the day's inflow. Left in the
+// store, it never left the reach, since the routed outflow follows the inflow alone, and the
+// store overflowed onto its flood plain without end. On the channel's first day the gain is what
+// the store holds above the store the run starts with, which stays.
+HYDROGRAPH channel_store_gain(const vk_channel_module::CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  HYDROGRAPH& st = ch_stor(day.ich);
+  const float left = ch.stor_flo_left >= 0.0f          ? ch.stor_flo_left
+                     : ch_stor_ini.in_bounds(day.ich) ? std::max(0.0f, ch_stor_ini(day.ich).flo)
+                                                      : st.flo;
+  if (!(st.flo > left)) return hyd_zero;
+  const float f = (st.flo - left) / st.flo;
+  const HYDROGRAPH gained = hydrograph_module::hyd_mult_const(f, st);
+  st = hydrograph_module::hyd_subtract(st, gained);
+  st.flo = left;
+  return gained;
+}
+
 }  // namespace
 
-void vk_channel_control_alt() {
+void vk_channel_control_alt(CHANNEL_DAY& day) {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
-  CHANNEL_DAY& day = channel_day;
   channel_day_begin(day, ob.num, ob.props2);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const auto& cat = constituent_mass_module::constituent_catalog;
@@ -73,7 +91,7 @@ void vk_channel_control_alt() {
   ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
   day.ht_out = hyd_zero;
 
-  vk_channel_route_subday(day);
+  vk_channel_route_subday(day, channel_store_gain(day, ch));
   // The sediment and algae of the water lost to the bed and the air settle with what is bound to
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {
@@ -119,7 +137,7 @@ void vk_channel_control_alt() {
   ch_outflow_d(day.ich).flo = day.ht_out.flo / 86400.0f;
   morph(MF_SED_IN) = inflow.sed;
   morph(MF_PEAKR) = 0.0f;
-  morph(MF_SED_STOR) = ch_stor(day.ich).sed;
+  morph(MF_SED_STOR) = vk_channel_reach_store(day.ich).sed;
   morph(MF_WIDTH) = ch.chw;
   morph(MF_DEPTH) = ch.chd;
   morph(MF_SLOPE) = ch.chs;

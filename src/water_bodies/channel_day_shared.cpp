@@ -181,15 +181,46 @@ float channel_standing_settling(HYDROGRAPH& h, float depth) {
   const float of_sed = classed >= h.sed ? classed_settled / classed
                                         : (classed_settled + unclassed * share(v.cla)) / h.sed;
   const float f = std::clamp(of_sed, 0.0f, 1.0f);
-  const float settled = h.sed * f;
+  // Departure: what settles is that share of the sediment above the washload concentration, as in
+  // a standing water body, c -> c_eq + (c - c_eq) (1 - f); settling all of it as 2 um clay left
+  // the low flow of shallow reaches without sediment or bound phosphorus.
+  const float excess = h.sed - channel_washload_mg_l * std::max(0.0f, h.flo) / 1.0e6f;
+  if (!(excess > 0.0f)) return 0.0f;
+  const float settled = f * excess;
+  const float of_all = settled / h.sed;
   h.sed -= settled;
-  h.orgn -= h.orgn * f;
-  h.sedp -= h.sedp * f;
+  h.orgn -= h.orgn * of_all;
+  h.sedp -= h.sedp * of_all;
   return settled;
+}
+
+float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  if (!(h.flo > 0.0f) || !(ch.bed_fines_sed > 0.0f)) return 0.0f;
+  const float short_t = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
+  if (!(short_t > 0.0f)) return 0.0f;
+  if (short_t >= ch.bed_fines_sed) {  // the whole deposit
+    const float taken = ch.bed_fines_sed;
+    h.sed += taken;
+    h.orgn += ch.bed_fines_orgn;
+    h.sedp += ch.bed_fines_sedp;
+    ch.bed_fines_sed = ch.bed_fines_orgn = ch.bed_fines_sedp = 0.0f;
+    return taken;
+  }
+  const float of_bed = short_t / ch.bed_fines_sed;
+  const float orgn = ch.bed_fines_orgn * of_bed;
+  const float sedp = ch.bed_fines_sedp * of_bed;
+  h.sed += short_t;
+  h.orgn += orgn;
+  h.sedp += sedp;
+  ch.bed_fines_sed -= short_t;
+  ch.bed_fines_orgn -= orgn;
+  ch.bed_fines_sedp -= sedp;
+  return short_t;
 }
 
 float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
   HYDROGRAPH& st = ch_stor(day.ich);
+  const HYDROGRAPH before = st;
   float settled = 0.0f;
   if (ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)
     settled = channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
@@ -200,23 +231,47 @@ float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch
   const float kept = std::max(0.0f, st.flo) + (plain ? std::max(0.0f, plain->flo) : 0.0f);
   const float depth = kept > 0.0f ? rating_point_by_volume(day.ich, kept).dep : 0.0f;
   settled += channel_standing_settling(st, depth);
+  // What the reach's own water settled lies on its bed with its organic N and phosphorus (what
+  // the flood plain's water settles lies on the flood plain).
+  ch.bed_fines_sed += std::max(0.0f, before.sed - st.sed);
+  ch.bed_fines_orgn += std::max(0.0f, before.orgn - st.orgn);
+  ch.bed_fines_sedp += std::max(0.0f, before.sedp - st.sedp);
   if (plain) settled += channel_standing_settling(*plain, depth);
-  return settled;
+  // Departure: the kept water takes up from its bed's fines what it lacks of the washload
+  // concentration, so that clear groundwater in a reach with a silty bed carries what such a
+  // stream carries at low flow; the day's deposition is net of it.
+  return settled - channel_bed_washload(st, ch);
 }
+
+namespace {
+
+// The section of the current channel's water at flow flo (m3/s) from the rating table. Below the
+// table's lowest point the lookup scales every field with the flow, the widths too, but the
+// shallow water still covers the channel's bottom: its top width and wetted perimeter lie on the
+// in-bank lines through the lowest point and bankfull at the table's depth (in a trapezoid both
+// are linear in depth), which meet the bottom width at depth 0.
+VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
+  const VK_RATING_TABLE& t = rating_tables(ich);
+  const VK_RATING_POINT& p1 = t.point(1);
+  const VK_RATING_POINT& p2 = t.point(2);
+  VK_RATING_POINT p = rating_point_by_flow(ich, flo);
+  if (flo < p1.flo && p2.dep > p1.dep) {
+    p.top_wid = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+    p.wet_perim = p1.wet_perim + (p2.wet_perim - p1.wet_perim) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+  }
+  return p;
+}
+
+}  // namespace
 
 float channel_water_surface(const CHANNEL_DAY& day, float flo) {
   if (!(flo > 0.0f)) return 0.0f;
-  const VK_RATING_TABLE& t = rating_tables(day.ich);
-  const VK_RATING_POINT& p1 = t.point(1);
-  const VK_RATING_POINT& p2 = t.point(2);
-  const VK_RATING_POINT p = rating_point_by_flow(day.ich, flo);
-  float width = p.top_wid;
-  // Below the table's lowest point the lookup scales every field with the flow, the width too,
-  // but the shallow water still covers the channel's bottom: its width is the in-bank line's at
-  // the table's depth, which meets the bottom width at depth 0.
-  if (flo < p1.flo && p2.dep > p1.dep)
-    width = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-  return std::max(0.0f, width) * vk_ch(day.ich).chl * 1000.0f;
+  return std::max(0.0f, channel_section_at_flow(day.ich, flo).top_wid) * vk_ch(day.ich).chl * 1000.0f;
+}
+
+float channel_wetted_bed(const CHANNEL_DAY& day, float flo) {
+  if (!(flo > 0.0f)) return 0.0f;
+  return std::max(0.0f, channel_section_at_flow(day.ich, flo).wet_perim) * vk_ch(day.ich).chl * 1000.0f;
 }
 
 void channel_store_left(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch) { ch.stor_flo_left = ch_stor(day.ich).flo; }
@@ -231,12 +286,4 @@ void channel_deposit_bound(HYDROGRAPH& out, float dep_t, float sed_in) {
 float channel_loss_settling(HYDROGRAPH& h, float before, float after) {
   if (!(before > 1.e-6f) || after / before >= 1.0f) return 0.0f;
   return channel_settle_share(h, 1.0f - after / before);
-}
-
-float channel_dissolved_kept_share(float water, float seep, float left) {
-  if (!(water > 0.0f) || !(seep > 0.0f)) return 1.0f;
-  if (!(left > 0.0f)) return 0.0f;
-  const float kept = std::min(left, water) / water;
-  const float evap = std::max(0.0f, water - seep - left);
-  return std::clamp(std::pow(kept, seep / (seep + evap)), 0.0f, 1.0f);
 }

@@ -44,23 +44,41 @@ struct ChannelSettlingVelocities {
   float san, sil, cla, sag, lag, grv;
 };
 extern const ChannelSettlingVelocities channel_settling_velocities;
+// The washload of still water (mg/L of sediment): the fines that the water a stream keeps between
+// storms holds in suspension, as a standing water body holds its equilibrium concentration; the
+// low flow of small agricultural streams carries 5 to 50 mg/L.
+inline constexpr float channel_washload_mg_l = 10.0f;
 // The sediment of water h standing `depth` m deep for a day settles: of each size class the share
-// min(1, velocity / depth) (all of it without depth), the sediment beyond its classes as clay;
-// the organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns
-// the sediment settled (t).
+// min(1, velocity / depth) (all of it without depth), the sediment beyond its classes as clay,
+// which gives the share f of the sediment that reaches the bed; of the sediment total, what
+// settles is f of its excess over the washload (channel_washload_mg_l in h's water), so the
+// concentration c becomes c_eq + (c - c_eq) (1 - f) and nothing settles at or below c_eq. The
+// organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns the
+// sediment settled (t).
 float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth);
+// The kept water h of channel ch takes up from the fines on the reach's bed what it lacks of the
+// washload concentration, at most the whole deposit, with the deposit's organic N and
+// sediment-bound P in the same share (they leave the deposit). Returns the sediment taken up (t).
+float channel_bed_washload(hydrograph_module::HYDROGRAPH& h, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // What the current channel's store settles since its last day: water that left it other than by
 // its outflow (the bed's seepage into a coupled aquifer, water taken from it) left its sediment
 // and algae behind, and they and what is bound to them settle in the same share, so the store
 // does not concentrate them; then the water the reach kept (with its flood plain's, when
-// `flood_plain`) settles through its depth in the rating table (channel_standing_settling).
-// Returns the sediment settled (t). The day ends with channel_store_left.
+// `flood_plain`) settles through its depth in the rating table (channel_standing_settling). What
+// the store settled joins the fines on the reach's bed, from which the store then takes up what
+// it lacks of the washload (channel_bed_washload). Returns the day's net deposit of sediment (t):
+// what settled less what the store took up, negative on a day the bed gave more than settled.
+// The day ends with channel_store_left.
 float channel_store_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
                              bool flood_plain);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.
 float channel_water_surface(const vk_channel_module::CHANNEL_DAY& day, float flo);
+// The bed (m2) under the current channel's water carrying flo m3/s: the wetted perimeter at that
+// flow's depth in the rating table (below its lowest point, on the line of its in-bank points down
+// to the bottom width), along the reach; none without flow.
+float channel_wetted_bed(const vk_channel_module::CHANNEL_DAY& day, float flo);
 // Records the water the day leaves in the current channel's store, for the next day's settling.
 void channel_store_left(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N
@@ -71,12 +89,3 @@ void channel_deposit_bound(hydrograph_module::HYDROGRAPH& out, float dep_t, floa
 // and algae that water carried settle on the bed with what is bound to them, rather than staying
 // suspended in the little water left. Returns the sediment settled (t).
 float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, float before, float after);
-
-// Share of its dissolved masses (nitrate, ammonium, nitrite, soluble P, salt ions, other
-// constituents) that the day's `water` (m3, inflow and rain) keeps when `seep` m3 of it seeps into
-// the bed and the rest evaporates down to `left` m3: the water is one well-mixed parcel losing water to the bed at
-// rate S and to the air at rate E at once, dM/dt = -S M / V with dV/dt = -(S + E), so it keeps
-// M0 (V / V0)^(S / (S + E)) and the seepage carries the rest, at the concentration of the water
-// it leaves from as the evaporation raises it. No seepage: 1 (the air takes water alone); no water
-// left after some seepage: 0 (the last water to leave went into the bed with what it held).
-float channel_dissolved_kept_share(float water, float seep, float left);

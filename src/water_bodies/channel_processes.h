@@ -29,6 +29,14 @@ void channel_pesticide_balance(const vk_channel_module::CHANNEL_DAY& day);
 // Salt ions and other constituents from the linked aquifer: share s of the link masses of
 // aquifer iaq enters the work inflow record and the "gw" balance entries.
 void channel_cs_aquifer_share(vk_channel_module::CHANNEL_DAY& day, int iaq, float share);
+// Share of its dissolved masses (nitrate, ammonium, nitrite, soluble P, salt ions, other
+// constituents) that the day's `water` (m3, inflow and rain) keeps when `seep` m3 of it seeps into
+// the bed and the rest evaporates down to `left` m3: the water is one well-mixed parcel losing water to the bed at
+// rate S and to the air at rate E at once, dM/dt = -S M / V with dV/dt = -(S + E), so it keeps
+// M0 (V / V0)^(S / (S + E)) and the seepage carries the rest, at the concentration of the water
+// it leaves from as the evaporation raises it. No seepage: 1 (the air takes water alone); no water
+// left after some seepage: 0 (the last water to leave went into the bed with what it held).
+float channel_dissolved_kept_share(float water, float seep, float left);
 // Salt ions and other constituents leaving with the seepage volume seep (m3) from the water
 // w (m3: outflow plus rain before seepage) that the seepage and evaporation leave at `left` m3
 // (negative: no evaporation; see channel_dissolved_kept_share); sets the work outflow masses from

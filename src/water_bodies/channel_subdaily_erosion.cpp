@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hru/hru_module.h"
 #include "objects/objects_module.h"
+#include "objects/ru_module.h"
+#include "plant/sed_nutrient_loss.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace channel_subdaily_erosion {
 
 float bank_critical_shear(float ch_clay) { return 0.493f * std::pow(10.0f, 0.0182f * ch_clay); }
 
-EROSION_DAY subday_erosion(const EROSION_CHANNEL& c, const plat::Array1<float>& hyd_rad, int nstep) {
+EROSION_DAY subday_erosion(const EROSION_CHANNEL& c, const plat::Array1<float>& hyd_rad, int nstep,
+                           const plat::Array1<float>* depth) {
   EROSION_DAY e;
   if (nstep < 1) return e;
   const float h = 24.0f / static_cast<float>(nstep);  // hours per time step
   const float g = 9800.0f * c.chs;                    // bed shear per metre of hydraulic radius, Pa
+  const float bank_side = std::sqrt(c.chss * c.chss + 1.0f);
   const float bank_len = 2.0f * std::sqrt(c.chd * c.chd * (c.chss * c.chss + 1.0f));
   const float bank_share = (1.0f - c.cov) * 0.75f;
   const float tc_bank = bank_critical_shear(c.ch_clay);
@@ -25,8 +30,12 @@ EROSION_DAY subday_erosion(const EROSION_CHANNEL& c, const plat::Array1<float>& 
     const float bank_excess = bank_share * shear - tc_bank;
     if (bank_excess > 0.0f) {
       const float d = c.cherod * h * bank_excess;
+      // Departure: the water wets and erodes its banks up to its own depth, not the whole bank
+      // height whatever its flow (the banks of both sides, m).
+      const bool wetted = depth != nullptr && depth->in_bounds(i);
+      const float len = wetted ? 2.0f * std::clamp((*depth)(i), 0.0f, std::max(0.0f, c.chd)) * bank_side : bank_len;
       e.bank_cm += d;
-      e.bank_t += c.ch_bd * 5.0f * c.chl * bank_len * d;
+      e.bank_t += c.ch_bd * 5.0f * c.chl * len * d;
     }
     if (bed_erodes && shear > c.d50) {
       const float d = c.cherod * h * (shear - c.d50);
@@ -48,8 +57,63 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 
 }  // namespace channel_subdaily_erosion
 
+namespace {
+
+// The soil of channel ich's banks and bed: the surface soil of the HRUs that drain into it,
+// directly or as elements of their routing units, weighted by their areas; a reach that only
+// channels feed takes the mean of theirs; none without either.
+void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  using namespace objects_module;
+  double area = 0.0, p = 0.0, n = 0.0, up_p = 0.0, up_n = 0.0;
+  int ups = 0;
+  const auto add_hru = [&](int h) {
+    if (h < 1 || !hru_module::hru.in_bounds(h)) return;
+    const double a = std::max(0.0f, hru_module::hru(h).area_ha);
+    float hp = 0.0f, hn = 0.0f;
+    soil_surface_nutrient_content(h, hp, hn);
+    area += a;
+    p += a * hp;
+    n += a * hn;
+  };
+  if (spatial_object.in_bounds(ch.obj_no)) {
+    const SPATIAL_OBJECT& ob = spatial_object(ch.obj_no);
+    for (int k = 1; k <= ob.in_tot; ++k) {
+      const int src = ob.obj_in(k);
+      if (!spatial_object.in_bounds(src)) continue;
+      const SPATIAL_OBJECT& so = spatial_object(src);
+      if (so.itype == OBJ_HRU) {
+        add_hru(so.num);
+      } else if (so.itype == OBJ_RU && ru_module::ru_def.in_bounds(so.num)) {
+        const auto& def = ru_module::ru_def(so.num);
+        for (int e = 1; e <= def.elem_tot && def.elem.in_bounds(e); ++e) {
+          if (!ru_module::ru_elem.in_bounds(def.elem(e))) continue;
+          const auto& el = ru_module::ru_elem(def.elem(e));
+          if (el.obtyp == "hru") add_hru(el.obtyp_no);
+        }
+      } else if (so.itype == OBJ_CHANDEG && vk_channel_module::vk_ch.in_bounds(so.num) &&
+                 vk_channel_module::vk_ch(so.num).bank_p >= 0.0f) {
+        ++ups;
+        up_p += vk_channel_module::vk_ch(so.num).bank_p;
+        up_n += vk_channel_module::vk_ch(so.num).bank_orgn;
+      }
+    }
+  }
+  if (area > 0.0) {
+    ch.bank_p = static_cast<float>(p / area);
+    ch.bank_orgn = static_cast<float>(n / area);
+  } else if (ups > 0) {
+    ch.bank_p = static_cast<float>(up_p / ups);
+    ch.bank_orgn = static_cast<float>(up_n / ups);
+  } else {
+    ch.bank_p = ch.bank_orgn = 0.0f;
+  }
+}
+
+}  // namespace
+
 void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   using namespace vk_channel_module;
+  using hydrograph_module::HYDROGRAPH;
   using namespace channel_subdaily_erosion;
   auto& ch = vk_ch(day.ich);
   EROSION_CHANNEL c;
@@ -63,7 +127,7 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   c.ch_clay = ch.ch_clay;
   c.ch_bd = ch.ch_bd;
   c.cherod = ch.cherod;
-  const EROSION_DAY e = subday_erosion(c, day.step_hyd_rad, nstep);
+  const EROSION_DAY e = subday_erosion(c, day.step_hyd_rad, nstep, &day.step_dep);
   subday_erosion_apply(e, ch.chw, ch.chd, ch.chs, ch.chl);
 
   VK_MORPH_RECORD& m = ch_morph_d(day.ich);
@@ -82,10 +146,18 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   // step; with no outflow water it stays in the reach. The bed's mass goes with it: reported as
   // eroded but kept nowhere, it would drop out of the channel's sediment balance.
   const float eroded = e.bank_t + e.bed_t;
-  if (day.ht_out.flo > 0.0f) {
-    day.ht_out.sed += eroded;
-  } else {
-    ch_stor(day.ich).sed += eroded;
+  // Departure: the eroded bank and bed are soil and carry its phosphorus and organic N; as sediment
+  // alone they diluted the water's sediment P to nothing between storms.
+  if (eroded > 0.0f && ch.bank_p < 0.0f) channel_bank_soil(ch);
+  const float p = eroded > 0.0f ? eroded * ch.bank_p : 0.0f;     // kg
+  const float n = eroded > 0.0f ? eroded * ch.bank_orgn : 0.0f;  // kg
+  HYDROGRAPH& to = day.ht_out.flo > 0.0f ? day.ht_out : ch_stor(day.ich);
+  to.sed += eroded;
+  to.sedp += p;
+  to.orgn += n;
+  if (!(day.ht_out.flo > 0.0f)) {
     tot_stor(day.ich).sed += eroded;
+    tot_stor(day.ich).sedp += p;
+    tot_stor(day.ich).orgn += n;
   }
 }

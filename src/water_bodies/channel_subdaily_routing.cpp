@@ -72,6 +72,35 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
   return c;
 }
 
+FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
+                          const vk_channel_module::VK_RATING_POINT& at_flow, float q) {
+  FLOW_SECTION f{at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f, at_flow.dep};
+  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return f;
+  // The trapezoid of the table's in-bank points: top width b + 2 z d.
+  const float z = p2.dep > p1.dep ? std::max(0.0f, (p2.top_wid - p1.top_wid) / (2.0f * (p2.dep - p1.dep))) : 0.0f;
+  const float b = std::max(0.0f, p1.top_wid - 2.0f * z * p1.dep);
+  const float side = 2.0f * std::sqrt(1.0f + z * z);
+  const float r1 = p1.area / p1.wet_perim;
+  // Manning's flow at depth d relative to the table's lowest point, same roughness and slope.
+  const auto flow_at = [&](float d, float& r) {
+    const float a = (b + z * d) * d;
+    const float perim = b + side * d;
+    r = perim > 0.0f ? a / perim : 0.0f;
+    return p1.flo * (a / p1.area) * std::pow(r / r1, 2.0f / 3.0f);
+  };
+  float lo = 0.0f, hi = p1.dep, r = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float d = 0.5f * (lo + hi);
+    if (flow_at(d, r) < q) {
+      lo = d;
+    } else {
+      hi = d;
+    }
+  }
+  flow_at(hi, r);
+  return {r, hi};
+}
+
 }  // namespace channel_subdaily_routing
 
 namespace {
@@ -144,6 +173,7 @@ void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDR
                    const HYDROGRAPH& plain) {
   HYDROGRAPH left = dissolved_stay ? out : hyd_zero;
   left.flo = 0.0f;
+  left.dox = 0.0f;  // the oxygen of evaporated water returns to the air
   left.sed = out.sed;
   left.san = out.san;
   left.sil = out.sil;
@@ -168,7 +198,7 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 
 }  // namespace
 
-void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
+void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   using namespace vk_channel_module;
   const int ic = day.ich;
   auto& ch = vk_ch(ic);
@@ -195,6 +225,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   const int in_steps = std::min(steps, ob.hin_sub.size());
   for (int s = 1; s <= in_steps; ++s) sub_sum += ob.hin_sub(s);
   const float day_in = day.ht_in.flo;
+  // Water gained along the reach (from the groundwater) enters evenly over the day's sub-steps.
+  const float lateral_share = 1.0f / static_cast<float>(nsub_day);
+  const bool lateral_in = lateral.flo > 0.0f;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   clear_overbank(ch.fp);
@@ -213,16 +246,21 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
     // This sub-step's share of the day's inflow water and masses.
     float share = 1.0f / static_cast<float>(nsub_day);
     if (sub_sum > 1.0e-6f) share = (s <= in_steps ? ob.hin_sub(s) : 0.0f) / sub_sum / static_cast<float>(nsub);
-    const float i2 = share * day_in;
+    const float i2 = share * day_in + (lateral_in ? lateral_share * lateral.flo : 0.0f);
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      day.step_hyd_rad(s) = rt.in2.area / rt.in2.wet_perim;
+      // Departure: below the table's lowest point the lookup scales area and wetted perimeter
+      // alike, so a trickle kept that point's hydraulic radius and depth and its shear eroded the
+      // banks; the erosion takes the radius and the depth of the water's own section.
+      const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
+      day.step_hyd_rad(s) = section.radius;
       day.step_ttime(s) = rt.in2.ttime;
-      day.step_dep(s) = rt.in2.dep;
+      day.step_dep(s) = section.depth;
     }
     HYDROGRAPH& store = tot_stor(ic);
     if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, day.ht_in);
+    if (lateral_in) hydrograph_module::hyd_add_scaled(store, lateral_share, lateral);
     if (store.flo < 1.0e-6f) {
       rt.in1 = VK_RATING_POINT{};
       rt.out1 = VK_RATING_POINT{};
@@ -279,6 +317,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   const float bed_loss =
       basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : day.rating.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
+  // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
+  const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
+  const float n_routed = dissolved_n(out), p_routed = out.solp;
   if (q > 1.0e-6f) {
     // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
     // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
@@ -304,6 +345,10 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
+      // Departure: the dissolved oxygen keeps its concentration as the water evaporates, held by
+      // the exchange with the air, as in the default step; the plain form concentrated it in the
+      // water left, above saturation.
+      out.dox *= keep;
       // The seepage left the water at the concentration the evaporation raises, not at the
       // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
       if (tl > 0.0f && q > tl)
@@ -321,9 +366,15 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   wat.evap = ev;
   wat.seep = tl;
   day.ht_out = out;
+  // Departure: what seeped with the transmission losses is booked with the channel's groundwater
+  // exchange, as the default step books its seepage; unbooked, the reach lost it from its balance.
+  if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
+    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
+  }
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
-  wb.inflo = day_in;
+  wb.inflo = day_in + (lateral_in ? lateral.flo : 0.0f);
   wb.outflo = out.flo;
   wb.tl = tl;
   wb.ev = ev;
@@ -331,6 +382,15 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   wb.fp_stor = fp_stor(ic).flo;
   wb.tot_stor = tot_stor(ic).flo;
   wb.wet_stor = wet_stor(ic).flo;
+}
+
+HYDROGRAPH vk_channel_reach_store(int ich) {
+  using namespace vk_channel_module;
+  const HYDROGRAPH& banks = ch_stor(ich);
+  if (basin_module::basin_codes.channel_routing == 0 || !fp_stor.in_bounds(ich)) return banks;
+  HYDROGRAPH reach = hydrograph_module::hyd_add(banks, fp_stor(ich));
+  reach.temp = banks.temp;
+  return reach;
 }
 
 void vk_channel_muskingum_init(int ich) {

@@ -3,8 +3,11 @@
 // flood plain and flood-plain wetlands.
 #pragma once
 
+#include "objects/hydrograph.h"
+
 namespace vk_channel_module {
 struct CHANNEL_DAY;
+struct VK_RATING_POINT;
 }
 
 namespace channel_subdaily_routing {
@@ -33,14 +36,34 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
 // chs. A section that carries no flow (no depth or no width) gives a K of 0.
 float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
 
+// Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
+// `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
+// scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
+// the water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's
+// flow (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q, and its
+// radius.
+struct FLOW_SECTION {
+  float radius = 0.0f;
+  float depth = 0.0f;
+};
+FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
+                          const vk_channel_module::VK_RATING_POINT& at_flow, float q);
+
 }  // namespace channel_subdaily_routing
 
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
 // inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
-// sub-daily inflow, the Muskingum outflow of each sub-step leaves the reach store, the store
-// is split between the banks and the flood plain, and flood-plain water fills the wetlands of
-// the flood-plain HRUs. The routed outflow, less transmission losses and surface evaporation
-// and plus rain on the water surface, ends in the record's ht_out; ch_wat_d and ch_wb
-// record the day.
-void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day);
+// sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
+// Muskingum outflow of each sub-step leaves the reach store, the store is split between the
+// banks and the flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs.
+// The routed outflow, less transmission losses and surface evaporation and plus rain on the
+// water surface, ends in the record's ht_out; ch_wat_d and ch_wb record the day, and the
+// dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
+// in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).
+void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day,
+                             const hydrograph_module::HYDROGRAPH& lateral = hydrograph_module::hyd_zero);
 
+// The water the reach of chandeg channel ich holds as its tables print it: on the sub-daily
+// routing (a non-zero channel-routing code) its banks' and its flood plain's stores together, at
+// the banks' temperature; on the daily step the banks' store alone.
+hydrograph_module::HYDROGRAPH vk_channel_reach_store(int ich);

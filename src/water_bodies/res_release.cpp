@@ -56,7 +56,7 @@ float measured_flow(int n) {
 
 }  // namespace
 
-void res_release_dtbl(int& id, int& table, float& pvol, float& evol) {
+void res_release_dtbl(rm::WATER_BODY_DAY& day, int& id, int& table, float& pvol, float& evol) {
   (void)id;
   (void)table;
   const dt::DECISION_TABLE* tp = dt::current_dtbl;
@@ -65,11 +65,11 @@ void res_release_dtbl(int& id, int& table, float& pvol, float& evol) {
   // Without a state of its own (a water body set up outside the reservoir set-up) the table's
   // choices last for this call only.
   rm::RELEASE_STATE scratch;
-  rm::RELEASE_STATE& st = rm::wbody_rel ? *rm::wbody_rel : scratch;
-  const float s = rm::wbody ? rm::wbody->flo : 0.f;
-  const float area = rm::wbody_wb ? rm::wbody_wb->area : 0.f;
-  const float inflow = rm::res_inflow.flo;
-  float& r = rm::res_outflow.flo;
+  rm::RELEASE_STATE& st = day.wbody_rel ? *day.wbody_rel : scratch;
+  const float s = day.wbody ? day.wbody->flo : 0.f;
+  const float area = day.wbody_wb ? day.wbody_wb->area : 0.f;
+  const float inflow = day.res_inflow.flo;
+  float& r = day.res_outflow.flo;
 
   for (int a = 1; a <= t.num_acts && t.acts.in_bounds(a); ++a) {
     if (!action_applies(t, a)) continue;
@@ -156,7 +156,7 @@ void res_release_dtbl(int& id, int& table, float& pvol, float& evol) {
       const auto& weirs = db_module::res_weir;
       if (area > 1.0e-6f && weirs.in_bounds(w)) {
         const auto& wr = weirs(w);
-        const float h = std::max(0.f, s / (area * 10000.f) - rm::wbody_weir_hgt);
+        const float h = std::max(0.f, s / (area * 10000.f) - day.wbody_weir_hgt);
         r += wr.weir_c * wr.weir_w * std::pow(h, wr.weir_k) * 86400.f;
       }
       r = std::max(r, 0.f);

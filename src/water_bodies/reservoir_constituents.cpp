@@ -13,7 +13,7 @@ namespace rm = reservoir_module;
 namespace db = db_module;
 namespace cm = constituent_mass_module;
 
-void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::CONSTITUENT_MASS& out) {
+void res_cs_proc(const rm::WATER_BODY_DAY& day, int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::CONSTITUENT_MASS& out) {
   const int ncs = cm::constituent_catalog.cs_list.num;
   if (ncs <= 0 || !rm::res_cs_d.in_bounds(jres)) return;
   auto& bal = rm::res_cs_d(jres);
@@ -27,7 +27,7 @@ void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::C
   for (int i = 1; i <= ncs && out.cs.in_bounds(i); ++i) out.cs(i) = 0.f;
   const float v = rm::res_stor(jres).flo;
   auto& water = rm::res_water_cs(jres);
-  const float q = std::max(rm::res_outflow.flo, 0.f);
+  const float q = std::max(day.res_outflow.flo, 0.f);
   if (v <= 1.f) {
     // Next to no water: nothing settles, seeps or reacts; the inflow joins the store and the
     // whole mass passes on with any outflow, or stays in the store.

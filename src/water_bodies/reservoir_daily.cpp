@@ -84,7 +84,7 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   return b;
 }
 
-void res_control(int& jres) {
+void res_control(int& jres, rm::WATER_BODY_DAY& day) {
   using namespace objects_module;
   if (!rm::res_ob.in_bounds(jres) || !rm::res_stor.in_bounds(jres) || !rm::res_wb_d.in_bounds(jres)) return;
   auto& r = rm::res_ob(jres);
@@ -96,8 +96,10 @@ void res_control(int& jres) {
   const auto& cat = cm::constituent_catalog;
   const bool cs = carries_cs(iob);
 
-  rm::res_inflow = ob.hin;
-  rm::res_outflow = hydrograph_module::hyd_zero;
+  auto& stor = rm::res_stor(jres);
+  auto& wb = rm::res_wb_d(jres);
+  rm::water_body_day_begin(day, stor, wb, rm::res_rel_state.in_bounds(jres) ? &rm::res_rel_state(jres) : nullptr,
+                           r.weir_hgt, ob.hin);
 
   // Before its first month of operation the reservoir is not there: the water and what it
   // carries pass straight on.
@@ -115,13 +117,7 @@ void res_control(int& jres) {
     pet = w.pet;
   }
 
-  auto& stor = rm::res_stor(jres);
-  auto& wb = rm::res_wb_d(jres);
-  rm::wbody = &stor;
-  rm::wbody_wb = &wb;
-  rm::wbody_rel = rm::res_rel_state.in_bounds(jres) ? &rm::res_rel_state(jres) : nullptr;
-  rm::wbody_weir_hgt = r.weir_hgt;
-  stor = hydrograph_module::hyd_add(stor, rm::res_inflow);
+  stor = hydrograph_module::hyd_add(stor, day.res_inflow);
 
   // The wanted release, by decision table or release-condition table.
   if (r.rel_tbl == "d") {
@@ -131,55 +127,52 @@ void res_control(int& jres) {
       decision_table_module::current_dtbl = &tables(table);
       int j = jres;
       dtbl_conditions(j, table);
-      res_release_dtbl(j, table, r.pvol, r.evol);
+      res_release_dtbl(day, j, table, r.pvol, r.evol);
     }
   } else {
-    res_conds_select(link.release, stor, rm::res_inflow, 0.f);
+    res_conds_select(day, link.release, stor, day.res_inflow, 0.f);
   }
 
   const bool seep_given = basin_module::basin_codes.gwflow_on != 0;
-  const ReservoirWater b = res_water_balance(stor.flo, rm::res_outflow.flo, wb.area, precip, pet, h, r.flo_smooth,
+  const ReservoirWater b = res_water_balance(stor.flo, day.res_outflow.flo, wb.area, precip, pet, h, r.flo_smooth,
                                              r.rise_co, r.fall_co, seep_given, wb.seep);
   wb.precip = b.precip;
   wb.evap = b.evap;
   wb.seep = b.seep;
-  rm::res_outflow.flo = b.outflow;
+  day.res_outflow.flo = b.outflow;
   r.flo_smooth = b.outflow;
   // Sediment settles in the water held with the day's inflow, and the release takes it at the
   // concentration left: the release that leaves, cut to the water there and smoothed, so that
   // sediment goes with the water that carries it. Both kinds of release table settle.
-  res_sediment_settling(link.sed);
+  res_sediment_settling(day, link.sed);
   stor.flo = b.stor;
   wb.area = b.stor > 0.f ? r.br1 * std::pow(b.stor, r.br2) : 0.f;
 
   // Nutrients settle, the oxygen demand decays and the oxygen stays at or below saturation in the
   // water left; the release takes its share of each, at the water's concentrations.
-  res_nutrient_settle(link.nut, iob);
+  res_nutrient_settle(day, link.nut, iob);
 
   if (cat.total > 0) {
-    cm::cs_mass_clear(rm::res_outflow_cs);
+    cm::cs_mass_clear(day.res_outflow_cs);
     const cm::CONSTITUENT_MASS& in = cs ? object_constituents(iob).hin_cs(1) : cm::cs_zero;
-    if (cat.pest_list.num > 0) res_pest(jres, in);
+    if (cat.pest_list.num > 0) res_pest(day, jres, in);
     if (cs) {
       auto& out = object_constituents(iob).hd_cs(1);
-      cm::cs_mass_set_scaled(out, 1.f, rm::res_outflow_cs);
-      if (cat.salt_list.num > 0) reservoir_salt_balance(jres);
-      if (cat.cs_list.num > 0) res_cs_proc(jres, link.cs, iob, in, out);
+      cm::cs_mass_set_scaled(out, 1.f, day.res_outflow_cs);
+      if (cat.salt_list.num > 0) reservoir_salt_balance(day, jres);
+      if (cat.cs_list.num > 0) res_cs_proc(day, jres, link.cs, iob, in, out);
     }
   }
 
-  ob.hd(1) = rm::res_outflow;
+  ob.hd(1) = day.res_outflow;
   ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, ob.hin);
-  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, rm::res_outflow);
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.res_outflow);
   if (t.step > 1 && ob.hd_sub.allocated()) {
-    const HYDROGRAPH per_step = hydrograph_module::hyd_div_const(rm::res_outflow, static_cast<float>(t.step));
+    const HYDROGRAPH per_step = hydrograph_module::hyd_div_const(day.res_outflow, static_cast<float>(t.step));
     for (int s = 1; s <= t.step && s <= ob.hd_sub.ubound(2); ++s) ob.hd_sub(1, s) = per_step;
   }
   if (t.yr_count > basin_module::basin_print_codes.warmup_years) {
-    rm::res_in_d(jres) = rm::res_inflow;
-    rm::res_out_d(jres) = rm::res_outflow;
+    rm::res_in_d(jres) = day.res_inflow;
+    rm::res_out_d(jres) = day.res_outflow;
   }
-  rm::wbody = nullptr;
-  rm::wbody_wb = nullptr;
-  rm::wbody_rel = nullptr;
 }

@@ -197,23 +197,49 @@ inline plat::Array1<CONSTITUENT_MASS> res_benthic_cs;  // 1..reservoirs: constit
 inline PeriodPest res_pest_d, res_pest_m, res_pest_y, res_pest_a;
 inline PeriodSalt res_salt_d, res_salt_m, res_salt_y, res_salt_a;  // per reservoir one entry per salt ion
 inline PeriodCs res_cs_d, res_cs_m, res_cs_y, res_cs_a;            // per reservoir one entry per cs constituent
-// The day's inflow and outflow of the water body being processed.
-inline HYDROGRAPH res_inflow;
-inline HYDROGRAPH res_outflow;
-// Constituent masses of that outflow.
-inline CONSTITUENT_MASS res_outflow_cs;
-// The water body being processed: its storage, its balance record (area of the previous day),
-// the state of its release table and its weir crest height (m), set by the caller before the
-// release and settling routines run (reservoirs and HRU wetlands alike).
-inline HYDROGRAPH* wbody = nullptr;
-inline WATER_BODY_BALANCE* wbody_wb = nullptr;
-inline RELEASE_STATE* wbody_rel = nullptr;
-inline float wbody_weir_hgt = 0.f;
-// What settled out of that water body's water today (sediment and classes in tons, nutrients kg).
-inline HYDROGRAPH wbody_settled;
-// Nitrogen and phosphorus settling rates chosen for the current nutrient step.
-inline float n_settle_rate = 0.f;
-inline float p_settle_rate = 0.f;
+// ---- Work state of the water body being processed ----
+// A water body's day (a reservoir's or an HRU wetland's): what its release, settling and
+// constituent steps read and write between taking the inflow and handing on the outflow. The
+// steps take it as an argument; the caller of the day holds it and begins it afresh for each
+// water body's day (water_body_day_begin), so that the same steps serve either kind.
+struct WATER_BODY_DAY {
+  // The water body: its storage (water m^3 and masses), its balance record (area of the previous
+  // day, ha), the state of its release table (none: the table's choices last for one call) and
+  // its weir crest height (m).
+  HYDROGRAPH* wbody = nullptr;
+  WATER_BODY_BALANCE* wbody_wb = nullptr;
+  RELEASE_STATE* wbody_rel = nullptr;
+  float wbody_weir_hgt = 0.f;
+  // The day's inflow and outflow; the release rules set the outflow's water, the settling its
+  // sediment and nutrients.
+  HYDROGRAPH res_inflow;
+  HYDROGRAPH res_outflow;
+  // Constituent masses of that outflow. Its lists keep their sizes from one day to the next; the
+  // reservoir step clears them before its constituent steps.
+  CONSTITUENT_MASS res_outflow_cs;
+  // What settled out of the water today (sediment and classes in tons, nutrients kg).
+  HYDROGRAPH wbody_settled;
+  // Nitrogen and phosphorus settling rates chosen for the day's nutrient step.
+  float n_settle_rate = 0.f;
+  float p_settle_rate = 0.f;
+};
+
+// Begins the day of the water body with storage `stor`, balance record `wb`, release-table state
+// `rel` (nullptr: none) and weir crest height `weir_hgt` (m), whose day brings `inflow`: the
+// outflow, what settled and the settling rates at zero. The outflow's constituent lists keep their
+// sizes.
+inline void water_body_day_begin(WATER_BODY_DAY& day, HYDROGRAPH& stor, WATER_BODY_BALANCE& wb, RELEASE_STATE* rel,
+                                 float weir_hgt, const HYDROGRAPH& inflow) {
+  day.wbody = &stor;
+  day.wbody_wb = &wb;
+  day.wbody_rel = rel;
+  day.wbody_weir_hgt = weir_hgt;
+  day.res_inflow = inflow;
+  day.res_outflow = HYDROGRAPH{};
+  day.wbody_settled = HYDROGRAPH{};
+  day.n_settle_rate = day.p_settle_rate = 0.f;
+}
+
 // Release-table state of every reservoir (1..reservoirs) and HRU wetland (1..HRUs).
 inline plat::Array1<RELEASE_STATE> res_rel_state;
 inline plat::Array1<RELEASE_STATE> wet_rel_state;
@@ -234,16 +260,6 @@ inline void reset_reservoir_module() {
   res_conds = {};
   res_stor = {};
   res_stor_init = {};
-  res_inflow = {};
-  res_outflow = {};
-  res_outflow_cs = {};
-  wbody = nullptr;
-  wbody_wb = nullptr;
-  wbody_rel = nullptr;
-  wbody_weir_hgt = 0.f;
-  wbody_settled = {};
-  n_settle_rate = 0.f;
-  p_settle_rate = 0.f;
   res_rel_state = {};
   wet_rel_state = {};
   cond_flag = "y";

@@ -42,20 +42,20 @@ void form_metabolites(int k, float decayed, plat::Array1<float>& store, rm::RES_
 
 }  // namespace
 
-void res_pest(int jres, const cm::CONSTITUENT_MASS& in) {
+void res_pest(rm::WATER_BODY_DAY& day, int jres, const cm::CONSTITUENT_MASS& in) {
   const auto& cat = cm::constituent_catalog;
   const int npest = cat.pest_list.num;
   if (npest <= 0 || !rm::res_pest_d.in_bounds(jres)) return;
   auto& bal = rm::res_pest_d(jres);
   for (auto& b : bal.pest) b = rm::RES_PESTICIDE_PROCESSES{};
-  auto& out_cs = rm::res_outflow_cs;
+  auto& out_cs = day.res_outflow_cs;
   for (int k = 1; k <= npest && out_cs.pest.in_bounds(k); ++k) out_cs.pest(k) = 0.f;
 
   const auto& stor = rm::res_stor(jres);
   const float v = stor.flo;
   auto& water = rm::res_water_cs(jres).pest;
   auto& bed = rm::res_benthic_cs(jres).pest;
-  const float q = std::max(rm::res_outflow.flo, 0.f);
+  const float q = std::max(day.res_outflow.flo, 0.f);
   if (v <= 1.f) {
     // Next to no water: nothing reacts or settles; the inflow joins the water, and the water's
     // pesticide leaves with any outflow or stays.

@@ -37,7 +37,7 @@ bool conditions_hold(const plat::Array1<rm::RES_COND>& conds, int nconds, float 
 void dtbl_res_compare(std::string_view op, float value, float limit) { compare(op, value, limit); }
 void dtbl_res_compare_int(std::string_view op, int value, int limit) { compare(op, value, limit); }
 
-void res_conds_select(int record, const hydrograph_module::HYDROGRAPH& storage,
+void res_conds_select(rm::WATER_BODY_DAY& day, int record, const hydrograph_module::HYDROGRAPH& storage,
                       const hydrograph_module::HYDROGRAPH& inflow, float drought) {
   if (!rm::res_conds.in_bounds(record)) return;
   const auto& t = rm::res_conds(record);
@@ -52,13 +52,13 @@ void res_conds_select(int record, const hydrograph_module::HYDROGRAPH& storage,
   if (chosen == 0) return;
   // Release tables are counted from 0 in the sets; the reader keeps them in range.
   const int k = static_cast<int>(t.sets(chosen).tbl_num) + 1;
-  rm::res_outflow.flo = 0.f;
+  day.res_outflow.flo = 0.f;
   if (!t.tables.in_bounds(k)) return;
   const auto& tab = t.tables(k);
   for (int j = 1; j <= tab.nrows; ++j) {
     const auto& row = tab.rows(j);
     if (conditions_hold(row.conds, row.nconds, storage.flo, inflow.flo, drought, false)) {
-      rm::res_outflow.flo = row.rel_vol;
+      day.res_outflow.flo = row.rel_vol;
       return;
     }
   }

@@ -175,8 +175,6 @@ void res_allocate_init() {
   for (auto* a : {&rm::res_salt_d, &rm::res_salt_m, &rm::res_salt_y, &rm::res_salt_a}) a->allocate(1, nres);
   for (auto* a : {&rm::res_cs_d, &rm::res_cs_m, &rm::res_cs_y, &rm::res_cs_a}) a->allocate(1, nres);
   if (cat.total <= 0) return;
-  // The outflow's constituent record of the reservoir step, at the constituent counts.
-  rm::res_outflow_cs = cm::cs_mass_zero_record();
 
   for (int i = 1; i <= nres; ++i) {
     auto& w = rm::res_water_cs(i);

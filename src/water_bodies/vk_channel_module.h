@@ -72,7 +72,16 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Array1<float> pest_mix;  // benthic mixing velocity of each pesticide, m/day
   plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
   float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
-  float stor_flo_left = 0.0f;  // water the channel's day left in its store, m3
+  float stor_flo_left = -1.0f;  // water the channel's day left in its store, m3; -1 before its first day
+  // Phosphorus and organic N of the soil of its banks and bed, kg per t; bank_p below 0 until the
+  // sub-daily erosion has taken them from the land the reach drains.
+  float bank_p = -1.0f;
+  float bank_orgn = 0.0f;
+  // The fines that the reach's kept water settled on its bed and that lie there still: sediment
+  // (t), with the organic N and the sediment-bound P (kg) that settled with it.
+  float bed_fines_sed = 0.0f;
+  float bed_fines_orgn = 0.0f;
+  float bed_fines_sedp = 0.0f;
 };
 
 // One point of a channel's rating table.
@@ -258,8 +267,9 @@ inline VK_RATING_POINT rating_result;
 
 // ---- Work state of the channel being processed ----
 // A channel's day: what its steps read and write between taking the inflow and handing on the
-// outflow. The steps take it as an argument; the module keeps the record of the channel being
-// processed, begun afresh at the start of each channel's day (channel_day_begin).
+// outflow. The steps take it as an argument; the command loop holds the record and hands it to
+// each channel's step, which begins it afresh at the start of the channel's day
+// (channel_day_begin).
 struct CHANNEL_DAY {
   int ich = 0;       // the channel
   int ich2 = 0;      // its second record index
@@ -303,8 +313,9 @@ struct CHANNEL_DAY {
   plat::Array1<float> pest_frac_sor;
 };
 
-// The day of the channel being processed.
-inline CHANNEL_DAY channel_day;
+// The record of the latest channel's day begun (nullptr before any), which a flow-control table
+// reads for that channel's outflow (channel_outflow_today).
+inline const CHANNEL_DAY* channel_day_running = nullptr;
 // The module's current channel number, which the command loop, the output loop and a table's
 // "chan_change" set. No channel step reads it: a channel's day works on the channel of its record,
 // so a "chan_change" on another channel no longer turns the rest of a day onto that channel's records.
@@ -315,6 +326,7 @@ inline int ich = 0;
 // serve every channel in turn; the day's inflow, routing and pesticide steps set what the day
 // uses of them.
 inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
+  channel_day_running = &day;
   day.ich = ich;
   day.ich2 = ich2;
   day.jrch = day.iwst_ch = day.inut = 0;
@@ -330,7 +342,8 @@ inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
 // table acting on the channel's outflow runs before the object's outflow hydrograph takes the
 // day's water. False when no channel's day runs on iob.
 inline bool channel_outflow_today(int iob, float& flo) {
-  const CHANNEL_DAY& day = channel_day;
+  if (!channel_day_running) return false;
+  const CHANNEL_DAY& day = *channel_day_running;
   if (iob < 1 || !vk_ch.in_bounds(day.ich) || vk_ch(day.ich).obj_no != iob) return false;
   flo = day.ht_out.flo;
   return true;
@@ -383,7 +396,7 @@ inline void reset_vk_channel_module() {
   vk_lte = {};
   ch_hydsep = {};
   rating_result = {};
-  channel_day = {};
+  channel_day_running = nullptr;
   ich = 0;
 }
 

@@ -1,6 +1,5 @@
 // Creation of the degradation-channel records.
 #include "constituents/constituent_mass_module.h"
-#include "control/time_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -49,14 +48,11 @@ void size_constituent_lists(int n) {
       }
     }
   }
+  // The channel day's pesticide lists are sized by the pesticide steps, on the record that the
+  // command loop holds.
   if (npest > 0) {
-    CHANNEL_DAY& work = channel_day;
-    for (auto* r : {&work.ch_pest_wrk, &ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
+    for (auto* r : {&ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
       if (!(r->pest.allocated() && r->pest.ubound() == npest)) r->pest.allocate(1, npest);
-    }
-    if (!(work.pest_frac_sol.allocated() && work.pest_frac_sol.ubound() == npest)) {
-      work.pest_frac_sol.allocate(1, npest, 0.0f);
-      work.pest_frac_sor.allocate(1, npest, 0.0f);
     }
   }
 }
@@ -87,13 +83,7 @@ void vk_channel_records_ensure(int n) {
     ch_sed_cls_out.allocate(1, n, 1, 8, 0.0f);
     ch_hydsep.allocate(1, n, 1, 7, 0.0f);
   }
-  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
-  CHANNEL_DAY& day = channel_day;
-  if (!(day.step_dep.allocated() && day.step_dep.ubound() == steps)) {
-    day.step_hyd_rad.allocate(1, steps, 0.0f);
-    day.step_ttime.allocate(1, steps, 0.0f);
-    day.step_dep.allocate(1, steps, 0.0f);
-  }
+  // The channel day's time-step lists are sized by the sub-daily routing.
   size_constituent_lists(n);
 }
 

@@ -10,6 +10,7 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_water_quality.h"
 #include "water_bodies/reservoir_module.h"
 
 namespace rm = reservoir_module;
@@ -34,7 +35,7 @@ void drain(float& stored, float& o) {
   stored -= o;
 }
 
-float area_of_water_body() { return rm::wbody_wb ? rm::wbody_wb->area : 0.f; }
+float area_of_water_body(const rm::WATER_BODY_DAY& day) { return day.wbody_wb ? day.wbody_wb->area : 0.f; }
 
 // First-order decay of the oxygen demand at 20 deg C (1/day) and its temperature factor: the
 // standard rate of carbonaceous BOD (Metcalf & Eddy, Wastewater Engineering: 0.23/day, base e)
@@ -42,25 +43,41 @@ float area_of_water_body() { return rm::wbody_wb ? rm::wbody_wb->area : 0.f; }
 constexpr float cbod_decay_20 = 0.23f;
 constexpr float cbod_decay_theta = 1.047f;
 
+// Oxygen transfer velocity across the surface of still water at 20 deg C (m/day) and its
+// temperature factor: the wind-driven transfer velocity of Banks and Herrera (1977),
+// K_L = 0.728 U^0.5 - 0.317 U + 0.0372 U^2 (m/day, U the wind 10 m above the water, m/s), at a
+// light wind of 2.5 m/s, with the theta of 1.024 that the channels' reaeration rate takes. Over
+// water d m deep it is the first-order reaeration rate K_L / d (1/day).
+constexpr float surface_transfer_20 = 0.6f;
+constexpr float surface_transfer_theta = 1.024f;
+
 // The day's oxygen and oxygen demand of the water x (m^3: the storage and the day's release)
-// whose masses the water body holds: the demand decays over the day at the water temperature,
-// and the oxygen is at most the saturation for that water, whose surface exchanges with the air
-// (which also gives back the oxygen the decay takes).
-void standing_water_oxygen(HYDROGRAPH& s, float x, float tave) {
+// whose masses the water body holds, standing `depth` m deep (0: no surface): the demand decays
+// over the day at the water temperature, and the oxygen, at most the saturation for that water,
+// moves toward saturation across the surface for the day at the rate K_L / depth, as the
+// channels' water reaerates; the decay's oxygen is not taken from it.
+void standing_water_oxygen(HYDROGRAPH& s, float x, float depth, float tave) {
   const float tw = channel_water_temp(tave);
   s.cbod = std::max(s.cbod, 0.f) * std::exp(-theta_temp_adjust(cbod_decay_20, cbod_decay_theta, tw));
-  s.dox = std::clamp(s.dox, 0.f, oxygen_saturation(tw) * std::max(x, 0.f) / 1000.f);
+  const float sat = oxygen_saturation(tw);
+  const float w = std::max(x, 0.f);
+  s.dox = std::clamp(s.dox, 0.f, sat * w / 1000.f);
+  // Mended fault: water held below saturation takes oxygen in across its surface instead of keeping what its inflow brought.
+  if (w > 0.f && depth > 0.f) {
+    const float k2 = theta_temp_adjust(surface_transfer_20, surface_transfer_theta, tw) / depth;
+    s.dox = channel_wq::reaerated_oxygen(s.dox * 1000.f / w, sat, k2, 1.f) * w / 1000.f;
+  }
 }
 
 }  // namespace
 
-void res_sediment_settling(int sed) {
-  rm::wbody_settled.sed = rm::wbody_settled.san = rm::wbody_settled.sil = rm::wbody_settled.cla = 0.f;
-  rm::wbody_settled.sag = rm::wbody_settled.lag = rm::wbody_settled.grv = 0.f;
-  auto& out = rm::res_outflow;
+void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
+  auto& st = day.wbody_settled;
+  st.sed = st.san = st.sil = st.cla = st.sag = st.lag = st.grv = 0.f;
+  auto& out = day.res_outflow;
   out.sed = out.san = out.sil = out.cla = out.sag = out.lag = out.grv = 0.f;
-  if (!rm::wbody) return;
-  HYDROGRAPH& s = *rm::wbody;
+  if (!day.wbody) return;
+  HYDROGRAPH& s = *day.wbody;
   // A nearly empty water body settles nothing: it keeps its sediment while nothing flows out,
   // and the day's outflow, which took all its water, takes all of its sediment, silt and clay.
   if (s.flo < min_volume) {
@@ -71,17 +88,16 @@ void res_sediment_settling(int sed) {
     }
     return;
   }
-  auto& in = rm::res_inflow;
+  auto& in = day.res_inflow;
   if (in.sed < 1.0e-6f) in.sed = 0.f;
 
   const db::RES_SEDIMENT p = db::res_seddb.in_bounds(sed) ? db::res_seddb(sed) : db::RES_SEDIMENT{};
-  auto& st = rm::wbody_settled;
 
   // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day). Without
   // outflow all of it settles. A water body that had no surface yesterday (emptied, or filling
   // from nothing) has no overflow surface: water that flows out runs straight through and
   // traps nothing.
-  const float a = area_of_water_body();
+  const float a = area_of_water_body(day);
   const float q_out = out.flo;
   float tr = 1.f;
   if (a > 1.0e-6f) {
@@ -128,13 +144,13 @@ void res_sediment_settling(int sed) {
   release(s.cla, out.cla, c_cla);
 }
 
-void res_nutrient_settle(int nut, int ob) {
-  auto& st = rm::wbody_settled;
+void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
+  auto& st = day.wbody_settled;
   st.orgn = st.sedp = st.no3 = st.solp = st.nh3 = st.no2 = 0.f;
-  auto& out = rm::res_outflow;
+  auto& out = day.res_outflow;
   out.orgn = out.sedp = out.no3 = out.solp = out.chla = out.nh3 = out.no2 = out.cbod = out.dox = 0.f;
-  if (!rm::wbody) return;
-  HYDROGRAPH& s = *rm::wbody;
+  if (!day.wbody) return;
+  HYDROGRAPH& s = *day.wbody;
 
   float t = 0.f;
   const auto& objs = objects_module::spatial_object;
@@ -142,8 +158,11 @@ void res_nutrient_settle(int nut, int ob) {
     const int w = objs(ob).wst;
     if (climate_module::wst.in_bounds(w)) t = climate_module::wst(w).weather.tave;
   }
+  // The water left stands over the balance record's area (ha) at this depth, m.
+  const float a = area_of_water_body(day);
+  const float depth = a > 1.0e-6f ? s.flo / (a * 10000.f) : 0.f;
   // Mended fault: oxygen and oxygen demand no longer pile up in the water and leave none with the release.
-  standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), t);
+  standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), depth, t);
 
   // A nearly empty water body settles nothing: it keeps its nutrients while nothing flows out,
   // and the day's outflow, which took all its water, takes all of them.
@@ -159,8 +178,8 @@ void res_nutrient_settle(int nut, int ob) {
   const db::RES_NUTRIENT_PARAMS p = db::res_nut.in_bounds(nut) ? db::res_nut(nut) : db::RES_NUTRIENT_PARAMS{};
   const int mon = time_module::sim_time.mon;
   const bool in_season = !(mon < p.mid_start_mon || mon > p.mid_end_mon);
-  rm::n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
-  rm::p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
+  day.n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
+  day.p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
 
   // Concentrations, mg/L, and the settled fractions above the minimum concentrations.
   const float v = s.flo;
@@ -170,15 +189,13 @@ void res_nutrient_settle(int nut, int ob) {
   // minimum concentration is the velocity over the water depth (volume / surface area), at most
   // all of it, rather than the velocity times the concentration; a water body without surface
   // settles nothing. Each field then loses that mass in proportion to what it holds.
-  const float a = area_of_water_body();
-  const float depth = a > 1.0e-6f ? v / (a * 10000.f) : 0.f;
   auto settled_fraction = [&](float rate, float theta, float conc, float conc_min) {
     if (!(depth > 0.f) || !(conc > conc_min)) return 0.f;
     const float share = std::clamp(theta_temp_adjust(rate, theta, t) / depth, 0.f, 1.f);
     return std::clamp(share * (conc - conc_min) / conc, 0.f, 1.f);
   };
-  const float fn = settled_fraction(rm::n_settle_rate, p.theta_n, n, p.conc_n_min);
-  const float fp = settled_fraction(rm::p_settle_rate, p.theta_p, pc, p.conc_p_min);
+  const float fn = settled_fraction(day.n_settle_rate, p.theta_n, n, p.conc_n_min);
+  const float fp = settled_fraction(day.p_settle_rate, p.theta_p, pc, p.conc_p_min);
   settle(s.orgn, st.orgn, fn * s.orgn);
   settle(s.no3, st.no3, fn * s.no3);
   settle(s.nh3, st.nh3, fn * s.nh3);

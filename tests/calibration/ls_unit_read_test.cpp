@@ -84,21 +84,26 @@ TEST_F(LsUnitRead, ElementsArePlacedByIdAndTheLastLineOfAnIdWins) {
 }
 
 // What the writers would index by is checked here: a unit's element outside the element table,
-// an element of an unknown type or naming an object that does not exist are reported in
-// "diagnostics.out" and left out of every sum.
+// an element with a negative share or naming an object that does not exist are reported in
+// "diagnostics.out" and left out of every sum; an element of another object type stops.
 TEST_F(LsUnitRead, ElementsOutsideTheTablesAreReportedAndLeftOut) {
   folder.put("ls_unit.ele",
-             "t\nh\n1 a hru 1 0.5 1\n2 b cha 1 0.5 1\n3 c hru 9 0.5 1\n4 d hlt 2 0.5 1\n");
+             "t\nh\n1 a hru 1 0.5 1\n2 b hru 1 -0.5 1\n3 c hru 9 0.5 1\n4 d hlt 2 0.5 1\n");
   folder.put("ls_unit.def", "t\n1\nh\n1 u 10.0 3 1 4 12\n");
   ls_unit_read();
   EXPECT_EQ(elements(1), (std::vector<int>{1, 4}));
   for (int k : {2, 3, 4}) EXPECT_EQ(cal::lsu_elements(k).basin_frac + cal::lsu_elements(k).unit_frac, 0.0f) << k;
   EXPECT_EQ(cal::lsu_elements(1).basin_frac, 0.5f);
   const std::string d = diagnostics();
-  EXPECT_NE(d.find("element 2 (b): object type \"cha\" is neither hru nor hlt"), std::string::npos) << d;
+  EXPECT_NE(d.find("element 2 (b): a fraction is negative"), std::string::npos) << d;
   EXPECT_NE(d.find("element 3 (c): object number 9 lies outside 1 to 4"), std::string::npos) << d;
   EXPECT_NE(d.find("element 4 (d): object number 2 lies outside 1 to 1"), std::string::npos) << d;
   EXPECT_NE(d.find("names elements outside 1 to 4"), std::string::npos) << d;
+
+  folder.put("ls_unit.ele", "t\nh\n1 a hru 1 0.5 1\n2 b cha 1 0.5 1\n");
+  const auto out = test_support::run_capturing_stop([] { ls_unit_read(); });
+  test_support::expect_stop_with(out, "ls_unit.ele line 4: element 2 (b) gives obj_typ \"cha\", which is none of "
+                                      "\"hru\" and \"hlt\"");
 }
 
 // A count or a unit value that does not read would leave that unit and the units after it at

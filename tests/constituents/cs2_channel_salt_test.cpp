@@ -5,6 +5,7 @@
 #include "constituents/salt_read.h"
 #include "constituents/salt_support.h"
 #include "constituents/water_body_ini_module.h"
+#include "support/stop_capture.h"
 
 TEST(Cs2ChannelSalt, ChannelWaterStartsFromItsNamedSaltSet) {
   struct Case {
@@ -15,7 +16,7 @@ TEST(Cs2ChannelSalt, ChannelWaterStartsFromItsNamedSaltSet) {
   };
   const Case cases[] = {
       {"the second record by name", 1, "brackish", 80.f},
-      {"a name no record has", 1, "sea", 9.f},
+      {"null", 1, "null", 9.f},
       {"no salt set named", 1, "", 9.f},
       {"the default record 0", 0, "brackish", 9.f},
   };
@@ -41,5 +42,16 @@ TEST(Cs2ChannelSalt, ChannelWaterStartsFromItsNamedSaltSet) {
     // 2500 m3 of water at that concentration: conc x 2.5 kg.
     EXPECT_FLOAT_EQ(salt(4), c.na_conc * 2.5f);
   }
+  // A name that no record has would start the channel without its salt: it stops at the line of
+  // the channel's "initial.cha_cs" record.
+  auto& sets = water_body_ini_module::channel_cs_sets;
+  sets(1).name = "ini1";
+  sets(1).salt_set = "sea";
+  sets(1).line = 3;
+  plat::Array1<float> salt(1, 8, 0.f), conc(1, 8, 0.f);
+  test_support::expect_stop_with(
+      test_support::run_capturing_stop([&] { salt_channel_initial(1, 2500.f, salt, conc); }),
+      "initial.cha_cs line 3: channel constituent record ini1 names salt water set \"sea\", but the salt water set "
+      "database \"salt_channel.ini\" does not hold it");
   reset_all_modules();
 }

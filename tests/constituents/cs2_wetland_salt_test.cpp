@@ -10,7 +10,7 @@
 namespace {
 
 // An HRU of 2 ha whose empty pond held 40 kg of na before the day and receives 6 kg.
-void cs2_emptied_pond(float release, float seepage) {
+void cs2_emptied_pond(float release, float seepage, reservoir_module::WATER_BODY_DAY& day) {
   salt_test::salt_list();
   salt_test::one_hru({salt_test::Layer{}}, 2.f);
   salt_module::salt_wetq.allocate(1, 1, 1, 8, 0.f);
@@ -26,7 +26,7 @@ void cs2_emptied_pond(float release, float seepage) {
   hru_module::hru_wet_stor(1).flo = 0.f;  // nothing left at the end of the day
   hru_module::hru_wet_bal.allocate(1, 1);
   hru_module::hru_wet_bal(1).seepage = -seepage;
-  reservoir_module::res_outflow.flo = release;
+  day.res_outflow.flo = release;
   auto& oc = objects_module::object_constituents;
   oc.allocate(1, 1);
   oc(1).hin_sur_cs.allocate(1, 1);
@@ -50,8 +50,9 @@ TEST(Cs2WetlandSalt, AnEmptiedPondSendsItsSaltWithTheWaterThatLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cs2_emptied_pond(c.release, c.seepage);
-    hru_wetland_salt(1, 1);
+    reservoir_module::WATER_BODY_DAY day;
+    cs2_emptied_pond(c.release, c.seepage, day);
+    hru_wetland_salt(day, 1, 1);
     const auto& b = hru_cs_module::wet_salt_d(1)(4);
     EXPECT_FLOAT_EQ(b.in, 6.f);
     EXPECT_FLOAT_EQ(b.out, c.out);

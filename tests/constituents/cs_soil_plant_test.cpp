@@ -30,6 +30,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 using namespace cs_soil_plant_module;
@@ -441,11 +442,16 @@ TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {
   u(1).name = "resid";
   u(2).name = "comm";
   u(3).name = "resid";
-  dir.put("cs_urban", "cs_urban\nname seo4 seo3 boron\nresid 0.1 0.2 0.3\nindust 9 9 9\n");
+  dir.put("cs_urban", "cs_urban\nname seo4 seo3 boron\nresid 0.1 0.2 0.3\n");
   read_cs_urban();
   EXPECT_FLOAT_EQ(cs_urban_conc(1, 2), 0.2f);
   EXPECT_FLOAT_EQ(cs_urban_conc(3, 3), 0.3f);
   EXPECT_FLOAT_EQ(cs_urban_conc(2, 1), 0.0f);  // no line names it
+  // A line whose urban type "urban.urb" lacks would be dropped without a word: it stops.
+  dir.put("cs_urban", "cs_urban\nname seo4 seo3 boron\nresid 0.1 0.2 0.3\nindust 9 9 9\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop(read_cs_urban),
+                                 "cs_urban line 4: the line names urban land type \"indust\", but the urban land "
+                                 "type database \"urban.urb\" does not hold it");
 }
 
 TEST_F(CsSoilPlant, PesticideSetUpKeepsTheLayersOtherConstituents) {

@@ -82,11 +82,17 @@ TEST_F(CsWaterBody, WetlandNamesGiveTheDataNumbersThatMatch) {
   db_module::res_csdb.allocate(0, 2);
   db_module::res_csdb(1).name = "cs_low";
   db_module::res_csdb(2).name = "cs_high";
-  dir.put("wetland.wet_cs", "wetland.wet_cs\nh\n1 wet1 x salt1 cs_high\n2 wet2 x salt1 nothing\n");
+  dir.put("wetland.wet_cs", "wetland.wet_cs\nh\n1 wet1 x salt1 cs_high\n2 wet2 x salt1 null\n");
   wetland_wet_cs_read();
   EXPECT_EQ(db_module::wet_data(1).cs, 2);
-  EXPECT_EQ(db_module::wet_data(2).cs, 4);  // an unmatched name keeps the number
-  EXPECT_EQ(wetland_cs_sets(2).cs_data, "nothing");
+  EXPECT_EQ(db_module::wet_data(2).cs, 4);  // "null" keeps the number
+  EXPECT_EQ(wetland_cs_sets(2).cs_data, "null");
+  // A set that "cs_res" lacks would leave the wetland on another set without a word: it stops.
+  dir.put("wetland.wet_cs", "wetland.wet_cs\nh\n1 wet1 x salt1 cs_high\n2 wet2 x salt1 nothing\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop(wetland_wet_cs_read),
+                                 "wetland.wet_cs line 4: wetland constituent record wet2 names constituent parameter "
+                                 "set \"nothing\", but the constituent parameter set database \"cs_res\" does not "
+                                 "hold it");
 }
 
 TEST_F(CsWaterBody, ChannelWaterStartsFromTheSetOfItsInitialRecord) {

@@ -28,7 +28,7 @@ struct WetCsCase {
 // HRU 1 of 2 ha whose wetland holds 10, 4 and 6 kg of seo4, seo3 and boron, with 2 and 1 kg of
 // seo4 and boron flowing in; 200 m3 seep (unless the case says otherwise) and 0.5 ha are wetted; theta 1, so the rates hold at
 // any temperature.
-void wet_cs_project(const WetCsCase& c) {
+void wet_cs_project(const WetCsCase& c, reservoir_module::WATER_BODY_DAY& day) {
   reset_all_modules();
   cs_test::declare_cs();
   cs_test::one_hru(2.f, {{100.f, 30.f, 1.4f}});
@@ -43,8 +43,8 @@ void wet_cs_project(const WetCsCase& c) {
   hru_module::hru_wet_bal.allocate(1, 1);
   hru_module::hru_wet_bal(1).seepage = -c.seep_m3;
   hru_module::hru_wet_bal(1).area = 0.5f;
-  reservoir_module::res_outflow = {};
-  reservoir_module::res_outflow.flo = c.out_m3;
+  day = {};
+  day.res_outflow.flo = c.out_m3;
   auto& prm = db_module::res_csdb;
   prm.allocate(0, 1);
   const float settle[3] = {0.002f, 0.001f, 0.f}, rate[3] = {c.rate1, 0.05f, 0.02f};
@@ -87,8 +87,9 @@ TEST(CsWetland, WaterMovesItsConstituentsAndTheTableCloses) {
   const float start[3] = {10.f, 4.f, 6.f}, inflow[3] = {2.f, 0.f, 1.f};
   for (const WetCsCase& c : cases) {
     SCOPED_TRACE(c.what);
-    wet_cs_project(c);
-    wet_cs_daily(1, 1, 1);
+    reservoir_module::WATER_BODY_DAY day;
+    wet_cs_project(c, day);
+    wet_cs_daily(day, 1, 1, 1);
     const auto& b = hru_cs_module::wet_cs_d(1);
     const auto& top = hru_cs_module::hru_soil_cs(1)(1);
     for (int i = 1; i <= 3; ++i) {
@@ -118,8 +119,9 @@ TEST(CsWetland, WaterMovesItsConstituentsAndTheTableCloses) {
 // The HRU's constituent table books the wetland's outflow and seepage paths of the day.
 TEST(CsWetland, HruTableBooksTheWetlandPaths) {
   const WetCsCase c{"held water", 2000.f, 400.f, 0.1f, {}, {}, {}, {}, {}, {}};
-  wet_cs_project(c);
-  wet_cs_daily(1, 1, 1);
+  reservoir_module::WATER_BODY_DAY day;
+  wet_cs_project(c, day);
+  wet_cs_daily(day, 1, 1, 1);
   hru_cs_balance_day();
   const auto& b = hru_cs_module::hru_cs_bal(1);
   EXPECT_NEAR(b(1).wetq, 1.f, 1e-6f);

@@ -14,6 +14,7 @@
 #include "input/exco_path.h"
 #include "pest_support.h"
 #include "support/object_tables.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(PestExcoDr, DeliveryRatioObjectsTakeTheRatiosOfTheirNamedRecord) {
   auto& db = delratio_module::delratio_db;
   db.allocate(1, 3);
   db(1).pest_name = "r2";
-  db(2).pest_name = "r9";  // not in the file
+  db(2).pest_name = "null";  // no set
   db(3).pest_name = "r1";
   objects_with_masses(3, false);
   dr_read_pest();
@@ -54,6 +55,12 @@ TEST(PestExcoDr, DeliveryRatioObjectsTakeTheRatiosOfTheirNamedRecord) {
   EXPECT_FLOAT_EQ(total_out(1).pest(2), 1.f);
   EXPECT_FLOAT_EQ(total_out(2).pest(1), 0.f);
   EXPECT_FLOAT_EQ(total_out(3).pest(2), 0.25f);
+  // A set that the file lacks would pass no pesticide on without a word: it stops.
+  db(2).name = "dr2";
+  db(2).pest_name = "r9";
+  test_support::expect_stop_with(test_support::run_capturing_stop(dr_read_pest),
+                                 "delivery-ratio record dr2 names delivery ratio set \"r9\", but the delivery ratio "
+                                 "set database \"dr_pest.del\" does not hold it");
   reset_all_modules();
 }
 

@@ -13,6 +13,7 @@
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "pest_support.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 using hru_ini_module::path_hru_ini;
@@ -111,8 +112,7 @@ TEST(PestIniRead, MetabolitesAttachToEveryParentRecordOfTheName) {
   db_module::pestdb(1).name = "parent";
   db_module::pestdb(2).name = "daughter";
   db_module::pestdb(3).name = "parent";
-  dir.put("pest_metabolite.pes", "t\nh\nunknown 1\nx 0.1 0.2 0.3 0.4\nparent 2\ndaughter 0.1 0.5 0.3 0.4\n"
-                                 "other 0.0 0.25 0.0 0.0\n");
+  dir.put("pest_metabolite.pes", "t\nh\nparent 2\ndaughter 0.1 0.5 0.3 0.4\nparent 0.0 0.25 0.0 0.0\n");
   pest_metab_read();
   for (int i : {1, 3}) {
     const auto& cp = db_module::pestcp(i);
@@ -120,9 +120,19 @@ TEST(PestIniRead, MetabolitesAttachToEveryParentRecordOfTheName) {
     EXPECT_EQ(cp.metab(1).num, 3);
     EXPECT_FLOAT_EQ(cp.metab(1).frac, 0.5f);
     EXPECT_FLOAT_EQ(cp.metab(1).m3, 0.3f);
-    EXPECT_EQ(cp.metab(2).num, 0);  // not in the list: forms no mass
+    EXPECT_EQ(cp.metab(2).num, 1);
   }
   EXPECT_EQ(db_module::pestcp(2).num_metab, 0);
+  // A parent that the pesticide database lacks, or a metabolite that the constituent list lacks,
+  // would form nothing without a word: each stops at its line.
+  dir.put("pest_metabolite.pes", "t\nh\nunknown 1\nx 0.1 0.2 0.3 0.4\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop(pest_metab_read),
+                                 "pest_metabolite.pes line 3: the metabolites of unknown names pesticide \"unknown\", "
+                                 "but the pesticide database \"pesticide.pes\" does not hold it");
+  dir.put("pest_metabolite.pes", "t\nh\nparent 1\nother 0.0 0.25 0.0 0.0\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop(pest_metab_read),
+                                 "pest_metabolite.pes line 4: metabolite 1 of parent names pesticide \"other\", but the "
+                                 "pesticide database \"constituents.cs\" does not hold it");
   reset_all_modules();
 }
 

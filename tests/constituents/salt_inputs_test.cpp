@@ -12,6 +12,7 @@
 #include "climate/climate_module.h"
 #include "input/database_counts_module.h"
 #include "input/urban_septic_db.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 using namespace salt_module;
@@ -221,6 +222,11 @@ TEST(SaltInputs, PlantSwitchesUptakeRatesAndUrbanConcentrations) {
   EXPECT_FLOAT_EQ(salt_urban_conc(1, 8), 4.f);  // both urban types of that name
   EXPECT_FLOAT_EQ(salt_urban_conc(3, 8), 4.f);
   EXPECT_FLOAT_EQ(salt_urban_conc(2, 8), 0.f);
+  // A line whose urban type "urban.urb" lacks would be dropped without a word: it stops.
+  dir.put("salt_urban", "t\nh\nurml 1 1 1 1 1 1 1 4\nurlm 1 1 1 1 1 1 1 4\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop(read_salt_urban),
+                                 "salt_urban line 4: the line names urban land type \"urlm\", but the urban land type "
+                                 "database \"urban.urb\" does not hold it");
 }
 
 TEST(SaltInputs, MissingFilesLeaveTablesEmptyAndSwitchesOff) {

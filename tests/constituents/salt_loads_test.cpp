@@ -228,14 +228,15 @@ TEST(SaltLoads, WetlandFertilizerAddsUpOverTheDay) {
 namespace {
 
 // Reservoir 1 on object 1 holding `salt` kg of ion 1 at `conc` mg/L.
-void one_reservoir(float vol, float salt, float conc, float outflow, float seep, float inflow) {
+void one_reservoir(float vol, float salt, float conc, float outflow, float seep, float inflow,
+                   reservoir_module::WATER_BODY_DAY& day) {
   salt_test::salt_list();
   namespace rm = reservoir_module;
   rm::res_ob.allocate(0, 1);
   rm::res_ob(1).ob = 1;
   rm::res_stor.allocate(0, 1);
   rm::res_stor(1).flo = vol;
-  rm::res_outflow.flo = outflow;
+  day.res_outflow.flo = outflow;
   rm::res_wb_d.allocate(1, 1);
   rm::res_wb_d(1).seep = seep;
   rm::res_water_cs.allocate(1, 1);
@@ -275,8 +276,9 @@ TEST(SaltLoads, ReservoirSaltBalance) {
       {1000.f, 1.f, 500.f, 900.f, 900.f, 0.f, 1.f, 0.f, 0.f, 0.f, "drained"},
   };
   for (const Case& c : cases) {
-    one_reservoir(c.vol, c.salt, c.conc, c.outflow, c.seep, c.inflow);
-    reservoir_salt_balance(1);
+    reservoir_module::WATER_BODY_DAY day;
+    one_reservoir(c.vol, c.salt, c.conc, c.outflow, c.seep, c.inflow, day);
+    reservoir_salt_balance(day, 1);
     const auto& b = reservoir_module::res_salt_d(1)(1);
     EXPECT_NEAR(b.out, c.out, 1e-4) << c.what;
     EXPECT_NEAR(b.seep, c.seep_out, 1e-4) << c.what;
@@ -303,13 +305,14 @@ TEST(SaltLoads, WetlandSaltSeepsIntoTheSoilAndLeavesWithTheOutflow) {
   hru_module::hru_wet_stor(1).flo = 2000.f;
   hru_module::hru_wet_bal.allocate(1, 1);
   hru_module::hru_wet_bal(1).seepage = -500.f;
-  reservoir_module::res_outflow.flo = 250.f;
+  reservoir_module::WATER_BODY_DAY day;
+  day.res_outflow.flo = 250.f;
   auto& oc = objects_module::object_constituents;
   oc.allocate(1, 1);
   oc(1).hin_sur_cs.allocate(1, 1);
   oc(1).hin_sur_cs(1).salt.allocate(1, 8, 0.f);
   oc(1).hin_sur_cs(1).salt(4) = 6.f;
-  hru_wetland_salt(1, 1);
+  hru_wetland_salt(day, 1, 1);
   const auto& b = hru_cs_module::wet_salt_d(1)(4);
   EXPECT_NEAR(b.out, 5.f, 1e-5);    // 250 m3 at 20 mg/L
   EXPECT_NEAR(b.seep, 10.f, 1e-5);  // 500 m3 at 20 mg/L
@@ -319,8 +322,8 @@ TEST(SaltLoads, WetlandSaltSeepsIntoTheSoilAndLeavesWithTheOutflow) {
   // A wetland without water, and none leaving it, keeps what flows in.
   hru_module::hru_wet_stor(1).flo = 0.f;
   hru_module::hru_wet_bal(1).seepage = 0.f;
-  reservoir_module::res_outflow.flo = 0.f;
-  hru_wetland_salt(1, 1);
+  day.res_outflow.flo = 0.f;
+  hru_wetland_salt(day, 1, 1);
   EXPECT_NEAR(wet(1).salt(4), 37.f, 1e-5);
   EXPECT_FLOAT_EQ(wet(1).salt_conc(4), 0.f);
 }

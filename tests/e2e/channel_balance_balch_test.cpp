@@ -21,11 +21,14 @@
 // without "nutrients.cha", with T = 0.75 x the station's mean air temperature + 5 (the HRU or
 // basin plant table prints that temperature, three decimals) and the water surface ten times the
 // printed area (ha). Nitrogen and phosphorus are therefore checked on the examples as shipped.
+// The groundwater exchanges of a channel ("gwsw", "canl", "drng" and their nitrogen and phosphorus:
+// gwflow cells, the KARSTEL linkage's rivers, canals and drains) enter or leave its store and are
+// terms of its balance on both steps. On the sub-daily routing the store the tables print is the
+// reach's whole store, its flood plain's water with the banks'.
 // Left out, as the model does it:
-// - Evaporation takes water only. In the default step the seeping water takes its share of the
+// - Evaporation takes water only. On both steps the seeping water takes its share of the
 //   dissolved nitrogen and soluble phosphorus, booked as the channel's groundwater exchange
-//   ("gwsw_n", "gwsw_p", negative); in the sub-daily routing no record books what seeps, and the
-//   checks take it as the seeping share of the routed water.
+//   ("gwsw_n", "gwsw_p", negative).
 // - The size classes of the sediment are not parts of the sediment total: the land delivers
 //   sediment from tile flow and from some paths without classes, and the channel's erosion and
 //   flood-plain deposition change the total only. Each class is carried through the channel on
@@ -40,7 +43,7 @@
 #include <functional>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <ostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -103,6 +106,12 @@ struct CbWorst {
   }
 };
 
+// Organic N or sediment-bound P that a channel deposited over a run (kg), the spread of its days'
+// roundings, and the soil (t) its banks and bed lost on the days of the sub-daily routing.
+struct CbDeposit {
+  double kg = 0.0, spread = 0.0, eroded_t = 0.0;
+};
+
 std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
   return w[name_col] + " " + w[3] + " day " + w[0];
 }
@@ -142,17 +151,18 @@ auto cb_files(const e2e::ProjectRun& run) {
 
 struct CbChannelCheck {
   bool water = true, sediment = true, classes = true;
-  // Nitrogen and phosphorus: not checked, or closed with the default daily step's groundwater
-  // exchange (what seeps with the bed losses) or lost as the sub-daily routing loses them (with
-  // the seeping share of the outflow; evaporation takes water only).
+  // Nitrogen and phosphorus: not checked, or closed with the groundwater exchange (what seeps
+  // with the bed losses among it) on the default daily step, with the bed's release of its
+  // water-quality step, or on the sub-daily routing, which runs no water quality.
   enum { none, default_step, subdaily_routing } nutrients = none;
   std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
+  // The groundwater's exchanges of a day ("gwsw", "canl", "drng") enter the channel's store before
+  // its day begins: the KARSTEL linkage runs as an object of its own ahead of the channels, while
+  // gwflow's exchanges enter within the channel's day, after its store settled.
+  bool exchange_before_day = false;
   // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
-  // bed's release of the default step; none in the sub-daily routing, which runs no water quality.
+  // bed's release of the default step; without it the channel's printed "water_temp".
   std::function<double(const std::string&, const std::string&, const std::string&)> water_temp;
-  // Channel days ("cha_head 2023 day 142") whose residual is what the flood plain took or gave
-  // back, checked against the flood plain apart.
-  std::set<std::string> flood_days;
 };
 
 // The bed's release of a day at the default rates, kg: ammonium N and soluble P over a water
@@ -212,11 +222,12 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
   if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
   std::map<std::string, CbWorst> worst;
-  std::map<std::string, double> deposited;  // kg of organic N and sediment-bound P over the run
+  // Organic N and sediment-bound P deposited over the run, by channel and form.
+  std::map<std::string, std::map<std::string, CbDeposit>> deposited;
   // A day's balance of one quantity of one channel.
   auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
                   const std::string& where) {
-    if (!check.flood_days.count(where)) worst[quantity].take(bal, moved, where);
+    worst[quantity].take(bal, moved, where);
     if (last) (*last)[channel + " " + quantity] = {bal.sum, bal.tolerance()};
   };
   std::map<std::string, const std::vector<std::string>*> morph_of;
@@ -228,6 +239,17 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
   const char* n_forms[] = {"orgn", "no3", "nh3", "no2"};
   const char* p_forms[] = {"sedp", "solp"};
+  // The most organic N and sediment-bound P per tonne (kg/t) that each channel's stored sediment
+  // held over the run: what its bed's fines can give back with each tonne (what the store settled).
+  std::map<std::string, std::map<std::string, double>> bed_per_t;
+  for (const auto& w : vk.rows) {
+    const double sed = vk.at(w, "sed_stor");
+    if (!(sed > 0.0)) continue;
+    for (const char* f : {"orgn", "sedp"}) {
+      double& r = bed_per_t[w[6]][f];
+      r = std::max(r, vk.at(w, std::string(f) + "_stor") / sed);
+    }
+  }
   std::map<std::string, const std::vector<std::string>*> previous;
   for (const auto& w : vk.rows) {
     const auto found = previous.find(w[6]);
@@ -245,21 +267,19 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
 
     const CbValue flo_in = at(vk, w, "flo_in"), precip = at(vk, w, "precip"), evap = at(vk, w, "evap"),
                   seep = at(vk, w, "seep"), flo_out = at(vk, w, "flo_out");
-    // A day whose water does not close moved water to or from a flood plain, which no table prints.
-    bool plain_moved = false;
     if (check.water) {
-      // Inflow and rain on the water = outflow + evaporation + seepage + overbank outflow +
-      // change of the stored water.
+      // Inflow, rain on the water and the groundwater exchange = outflow + evaporation + seepage
+      // + overbank outflow + change of the stored water.
       CbBalance bal;
       bal.add(+1, flo_in, 86400.0);
       bal.add(+1, precip);
+      for (const char* x : {"gwsw", "canl", "drng"}) bal.add(+1, at(vk, w, x));
       bal.add(-1, flo_out, 86400.0);
       bal.add(-1, evap);
       bal.add(-1, seep);
       bal.add(-1, at(vk, w, "flo_stor"));
       bal.add(+1, at(vk, b, "flo_stor"));
       if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[10]));
-      plain_moved = std::fabs(bal.sum) > bal.tolerance();
       take("water m3", bal, 86400.0 * flo_in.v + precip.v, w[6], where);
     }
     if (check.sediment) {
@@ -292,68 +312,78 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
     if (check.nutrients != CbChannelCheck::none) {
-      // In the default step what seeps is the groundwater exchange of the day's record. In the
-      // sub-daily routing the routed water q = outflow + seepage + evaporation keeps of its
-      // dissolved masses (outflow / q)^(seepage / (seepage + evaporation)), the seepage leaving at
-      // the concentration the evaporation raises: the seepage took (1 - kept) / kept of what
-      // leaves with the outflow.
       const bool daily = check.nutrients == CbChannelCheck::default_step;
       const double e = 86400.0 * flo_in.v;
-      const double routed = 86400.0 * flo_out.v + evap.v;
-      double out_lost = 0.0, out_lost_rounding = 0.0;
-      if (!daily && routed > 1.0e-6) {
-        const double left = 86400.0 * flo_out.v, q = left + seep.v + evap.v;
-        const double kept = left > 0.0 && seep.v > 0.0 ? std::pow(left / q, seep.v / (seep.v + evap.v)) : 1.0;
-        out_lost = kept > 0.0 ? (1.0 - kept) / kept : 0.0;
-        out_lost_rounding = (seep.half + evap.half + 86400.0 * flo_out.half) / routed * (1.0 + out_lost);
-      }
-      // The bed's release joins the day's outflow on days the water-quality step runs: more than
-      // 0.01 m3 of inflow (below it the inflow carries no concentrations); what of it seeps is in
-      // the exchange.
+      // The bed's release joins the day's outflow on days the default step's water-quality step
+      // runs: more than 0.01 m3 of inflow (below it the inflow carries no concentrations); what of
+      // it seeps is in the exchange.
       CbBedRelease bed;
-      if (daily && check.water_temp && e > 0.01) {
-        const CbValue area = at(vk, w, "area");
-        bed = cb_bed_release(area.v, check.water_temp(w[6], w[3], w[0]));
-        bed.relative_rounding = area.half / area.v + 0.75 * 5.0e-4 * std::log(1.074);
+      if (daily && e > 0.01) {
+        const CbValue area = at(vk, w, "area"), printed_t = at(vk, w, "water_temp");
+        const double t = check.water_temp ? check.water_temp(w[6], w[3], w[0]) : printed_t.v;
+        const double t_half = check.water_temp ? 0.75 * 5.0e-4 : printed_t.half;
+        bed = cb_bed_release(area.v, t);
+        bed.relative_rounding = area.half / area.v + t_half * std::log(1.074);
       }
-      // In both steps organic N and sediment-bound P deposit with the sediment (in the sub-daily
-      // routing with the sediment of the water lost to the bed and the air), which no table
-      // prints: the dissolved forms close, and of the bound forms what the day does not account
-      // for is a deposit, never negative and never more than the reach held and received.
+      // Organic N and sediment-bound P deposit with the sediment, which no table prints: the
+      // dissolved forms close, and of the bound forms what the day does not account for is a
+      // deposit, never more than the reach held and received. It is negative only where the kept
+      // water took up from its bed's fines what it lacked of its washload (10 mg/L), with their
+      // organic N and P (at most the day's shortfall of the store it began with, at the most per
+      // tonne the stored sediment held over the run; over the run it is positive), and on the
+      // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
+      // (which no table prints either). The store the day begins with holds, where the groundwater
+      // exchanges before the channel's day, the day's gains too: clear water whose washload the
+      // bed gives as well (a loss taken before the day leaves less water, a smaller shortfall).
+      const CbValue kept = at(vk, b, "flo_stor"), kept_sed = at(vk, b, "sed_stor");
+      double kept_m3 = kept.v + kept.half;
+      if (check.exchange_before_day) {
+        for (const char* x : {"gwsw", "canl", "drng"}) {
+          const CbValue g = at(vk, w, x);
+          kept_m3 += std::max(0.0, g.v + g.half);
+        }
+      }
+      const double shortfall = std::max(0.0, 1.0e-5 * kept_m3 - (kept_sed.v - kept_sed.half));
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
-      // The flood plain of the sub-daily routing holds and returns them with its water unprinted.
-      if (daily || !plain_moved) {
-        for (const char* f : {"orgn", "sedp"}) {
-          const std::string k = f;
-          CbBalance dep;
-          const CbValue x = at(vk, w, k + "_in"), held = at(vk, b, k + "_stor");
-          dep.add(+1, x);
-          dep.add(+1, held);
-          dep.add(-1, at(vk, w, k + "_out"));
-          dep.add(-1, at(vk, w, k + "_stor"));
-          dep.rounding += 1.0e-9 * e;
-          EXPECT_GE(dep.sum, -dep.tolerance()) << where << " " << k << " made";
-          EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
-          deposited[k] += dep.sum;
+      // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
+      const double floor_kg = 1.0e-9 * (e + at(vk, w, "flo_stor").v + at(vk, b, "flo_stor").v + 86400.0 * flo_out.v);
+      for (const char* f : {"orgn", "sedp"}) {
+        const std::string k = f;
+        CbBalance dep;
+        const CbValue x = at(vk, w, k + "_in"), held = at(vk, b, k + "_stor");
+        dep.add(+1, x);
+        dep.add(+1, held);
+        dep.add(-1, at(vk, w, k + "_out"));
+        dep.add(-1, at(vk, w, k + "_stor"));
+        dep.rounding += floor_kg;
+        const bool eroded = !daily && at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v > 0.0;
+        if (!eroded) {
+          const double given = shortfall * bed_per_t[w[6]][k];
+          EXPECT_GE(dep.sum, -dep.tolerance() - given) << where << " " << k << " made beyond the bed's washload";
         }
+        EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
+        CbDeposit& run_dep = deposited[w[6]][k];
+        run_dep.kg += dep.sum;
+        run_dep.spread += dep.tolerance() * dep.tolerance() / 3.0;
+        if (eroded) run_dep.eroded_t += at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v;
       }
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
-        const double released = label == "nitrogen kg" ? bed.n : bed.p;
-        // The printed area (four digits) and temperature (three decimals) carry their rounding.
+        const bool n = label == "nitrogen kg";
+        const double released = n ? bed.n : bed.p;
+        // The printed area (four digits) and temperature carry their rounding.
         bal.sum += released;
         bal.rounding += released * bed.relative_rounding;
-        if (daily) bal.add(+1, at(vk, w, label == "nitrogen kg" ? "gwsw_n" : "gwsw_p"));
+        for (const char* x : {"gwsw", "canl", "drng"}) bal.add(+1, at(vk, w, std::string(x) + (n ? "_n" : "_p")));
+        bal.rounding += floor_kg;
         double in = released;
         for (const char* f : forms) {
           const std::string k = f;
-          const CbValue x = at(vk, w, k + "_in"), out = at(vk, w, k + "_out");
+          const CbValue x = at(vk, w, k + "_in");
           in += x.v;
           bal.add(+1, x);
-          bal.add(-1, out, 1.0 + out_lost);
-          bal.rounding += out.v * out_lost_rounding;
-          if (daily) bal.rounding += 1.0e-9 * e;
+          bal.add(-1, at(vk, w, k + "_out"));
           bal.add(-1, at(vk, w, k + "_stor"));
           bal.add(+1, at(vk, b, k + "_stor"));
         }
@@ -361,7 +391,23 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
-  for (const auto& [k, v] : deposited) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
+  // The bed's fines give back only what settled on them, so over the run a channel deposits. On
+  // the sub-daily routing the soil its banks and bed lose brings the land's organic N and P, which
+  // no table prints: a channel with such days is not bounded by its deposits (its total is shown).
+  std::map<std::string, double> total;
+  for (const auto& [channel, forms] : deposited) {
+    for (const auto& [k, d] : forms) {
+      total[k] += d.kg;
+      if (d.eroded_t > 0.0) {
+        std::printf("%s %s deposited with the sediment: %.4g kg, with %.4g t of eroded soil\n", channel.c_str(),
+                    k.c_str(), d.kg, d.eroded_t);
+        continue;
+      }
+      EXPECT_GE(d.kg, -3.0 * std::sqrt(d.spread)) << channel << " " << k
+                                                  << ": the bed gave back more than the water left on it";
+    }
+  }
+  for (const auto& [k, v] : total) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
   return worst;
 }
 
@@ -385,6 +431,16 @@ std::string cb_subdaily_routing(const std::string& text) {
   std::string out;
   for (const auto& l : codes) out += l + "\n";
   return out;
+}
+
+// Whether "codes.bsn" couples the watershed to the KARSTEL aquifer (its 26th value).
+bool cb_karstel_coupled(const std::string& text) {
+  const auto codes = test_support::lines_of(text);
+  if (codes.size() < 3) return false;
+  std::istringstream f(codes[2]);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  return w.size() >= 26 && w[25] == "1";
 }
 
 // Turns on the daily HRU plant table of a copy, which prints each station's mean air temperature;
@@ -434,18 +490,12 @@ TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
   EXPECT_GT(worst.at("phosphorus kg").moved, 10.0);
 }
 
-// The days on which the basic example's head channel, routed sub-daily, holds water above
-// bankfull in its flood plain (the storms of early March and early October 2024).
-std::set<std::string> cb_basic_flood_days() {
-  return {"cha_head 2024 day 67", "cha_head 2024 day 68",  "cha_head 2024 day 69", "cha_head 2024 day 70",
-          "cha_head 2024 day 71", "cha_head 2024 day 279", "cha_head 2024 day 280"};
-}
-
 // The basic example's channels routed sub-daily through their reaches and flood plains (the
 // alternative daily step), printed daily: water, sediment, each size class, and the dissolved
-// nitrogen and phosphorus, which this step carries without reactions, close every day but the
-// head channel's flood days, whose residual is what its flood plain holds (checked below); the
-// organic N and sediment-bound P that settle with the sediment of the water lost are deposits.
+// nitrogen and phosphorus, which this step carries without reactions, close every day, the head
+// channel's flood days among them, since the tables print the flood plain's water with the
+// reach's store; the organic N and sediment-bound P that settle with the sediment of the water
+// lost are deposits.
 TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.replace("print.prt", "channel_vk            n        y        y       y",
@@ -454,9 +504,9 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
-  check.flood_days = cb_basic_flood_days();
   const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "sub-daily");
+  EXPECT_EQ(worst.at("water m3").days, 3 * (365 + 366 - 1));
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
   EXPECT_GT(worst.at("nitrogen kg").moved, 2.0e3);
   // The sediment comes from the crop field and the grass-covered pastures (the paddy keeps its
@@ -465,18 +515,27 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   EXPECT_GT(worst.at("sediment t").moved, 5.0);
 }
 
+// The line of a "channel_vk" table of the channel numbered `unit` on the table's last day.
+std::vector<std::string> cb_last_line(const std::string& table, int unit) {
+  std::vector<std::string> last;
+  for (const auto& w : e2e::daily_table(table).rows)
+    if (w.size() > 6 && w[4] == std::to_string(unit)) last = w;
+  return last;
+}
+
 // The watershed's channels routed sub-daily: in June 2020 the east channel's reach fills above
-// bankfull for a day and its flood plain holds the water above that volume, which the channel
-// tables do not print. Runs of the model in this process stopped at the end of the days before,
-// of and after the flood show that each day's residual of the printed terms is exactly the
-// change of what the flood plain holds: water, sediment, dissolved nitrogen and phosphorus.
+// bankfull for a day and its flood plain holds the water above that volume. Runs of the model in
+// this process stopped at the end of the days before, of and after the flood show that the
+// channel tables print that water with the reach's store (banks and flood plain), and so the
+// printed terms close on those days too: water, sediment, dissolved nitrogen and phosphorus.
 struct CbFloodDay {
   std::map<std::string, std::pair<double, double>> residual;  // "channel quantity": residual, tolerance
-  hydrograph_module::HYDROGRAPH plain;                           // the east channel's flood plain
+  hydrograph_module::HYDROGRAPH banks, plain;                    // the channel's stores at the end
+  std::vector<std::string> line;                                 // its table line of the last day
 };
 
 // A copy of `folder` routed sub-daily and run in this process to day `jday` of `end_year`; the
-// residuals of its channel days and the flood plain of channel `ic` at the end.
+// residuals of its channel days and the stores and last table line of channel `ic` at the end.
 CbFloodDay cb_subdaily_to(const std::string& folder, const std::string& first_year, int jday,
                           const std::string& end_year, int ic) {
   CbFloodDay d;
@@ -491,54 +550,99 @@ CbFloodDay cb_subdaily_to(const std::string& folder, const std::string& first_ye
   reset_all_modules();
   std::string console;
   EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  d.banks = vk_channel_module::ch_stor(ic);
   d.plain = vk_channel_module::fp_stor(ic);
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
   cb_channel_days([&dir](const std::string& name) { return dir.get(name); }, check, &d.residual);
+  d.line = cb_last_line(dir.get("channel_vk_day.txt"), ic);
   return d;
 }
 
-TEST(ChannelBalanceRun, FloodPlainHoldsWhatTheChannelMisses) {
-  std::map<int, CbFloodDay> day;
-  for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
-  EXPECT_GT(day[165].plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
-  // The dissolved forms: the bound ones deposit with the sediment, which no table prints.
-  auto n_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.no3) + h.nh3 + h.no2; };
-  auto p_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.solp); };
-  for (int jday = 165; jday <= 166; ++jday) {
-    const auto &h0 = day[jday - 1].plain, &h1 = day[jday].plain;
-    const auto& r = day[jday].residual;
-    const std::pair<const char*, double> gains[] = {{"cha_east water m3", double(h1.flo) - h0.flo},
-                                                    {"cha_east sediment t", double(h1.sed) - h0.sed},
-                                                    {"cha_east nitrogen kg", n_of(h1) - n_of(h0)},
-                                                    {"cha_east phosphorus kg", p_of(h1) - p_of(h0)}};
-    for (const auto& [q, gain] : gains) {
-      ASSERT_TRUE(r.count(q)) << q;
-      std::printf("2020 day %d %-24s residual %12.5g, flood plain gained %12.5g (tolerance %.3g)\n", jday, q, r.at(q).first,
-                  gain, r.at(q).second);
-      EXPECT_NEAR(r.at(q).first, gain, r.at(q).second) << jday << " " << q;
+// The flood days of channel `name` (number `ic`) close, and the last one's printed store holds
+// the flood plain's water and sediment with the banks'.
+void cb_expect_flood_days_close(const std::map<int, CbFloodDay>& day, int first, int last, const std::string& name) {
+  for (int jday = first; jday <= last; ++jday) {
+    const auto& r = day.at(jday).residual;
+    for (const char* q : {" water m3", " sediment t", " nitrogen kg", " phosphorus kg"}) {
+      ASSERT_TRUE(r.count(name + q)) << q;
+      const auto& [res, tol] = r.at(name + q);
+      std::printf("day %d %s%-14s residual %12.5g (tolerance %.3g), flood plain %.5g m3\n", jday, name.c_str(), q, res,
+                  tol, day.at(jday).plain.flo);
+      EXPECT_LE(std::fabs(res), tol) << jday << q;
     }
   }
 }
 
-// The basic example's head channel in the storm of late May 2023, routed sub-daily: on each of
-// its flood days the residual of the printed terms is the change of what its flood plain holds.
-TEST(ChannelBalanceRun, BasicHeadChannelsFloodPlainHoldsWhatItMisses) {
+TEST(ChannelBalanceRun, FloodPlainWaterIsPrintedWithTheStore) {
   std::map<int, CbFloodDay> day;
-  for (int jday = 139; jday <= 144; ++jday) day[jday] = cb_subdaily_to("examples/basic", "2023", jday, "2023", 1);
-  for (int jday = 140; jday <= 144; ++jday) {
-    const auto &h0 = day[jday - 1].plain, &h1 = day[jday].plain;
-    const auto& r = day[jday].residual;
-    const std::pair<const char*, double> gains[] = {{"cha_head water m3", double(h1.flo) - h0.flo},
-                                                    {"cha_head sediment t", double(h1.sed) - h0.sed}};
-    for (const auto& [q, gain] : gains) {
-      ASSERT_TRUE(r.count(q)) << q;
-      std::printf("2023 day %d %-24s residual %12.5g, flood plain gained %12.5g (tolerance %.3g)\n", jday, q, r.at(q).first,
-                  gain, r.at(q).second);
-      EXPECT_NEAR(r.at(q).first, gain, r.at(q).second) << jday << " " << q;
-    }
-  }
+  for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
+  const CbFloodDay& flood = day[165];
+  EXPECT_GT(flood.plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
+  cb_expect_flood_days_close(day, 165, 166, "cha_east");
+  // The printed store (columns 8 and 9 after the seven leading: flo_stor, sed_stor) is the banks'
+  // and the flood plain's together.
+  ASSERT_GT(flood.line.size(), 12u);
+  const CbValue flo = cb_value(flood.line[11]), sed = cb_value(flood.line[12]);
+  EXPECT_NEAR(flo.v, double(flood.banks.flo) + flood.plain.flo, flo.half);
+  EXPECT_NEAR(sed.v, double(flood.banks.sed) + flood.plain.sed, sed.half + 1.0e-6);
 }
+
+// The basic example's head channel in the storm of early March 2024, routed sub-daily: its flood
+// days close with the flood plain's water in the printed store.
+TEST(ChannelBalanceRun, BasicHeadChannelsFloodDaysClose) {
+  std::map<int, CbFloodDay> day;
+  for (int jday = 66; jday <= 71; ++jday) day[jday] = cb_subdaily_to("examples/basic", "2023", jday, "2024", 1);
+  double held = 0.0;
+  for (int jday = 67; jday <= 71; ++jday) held = std::max(held, double(day[jday].plain.flo));
+  EXPECT_GT(held, 100.0);  // m3 on the flood plain
+  cb_expect_flood_days_close(day, 67, 71, "cha_head");
+}
+
+// Every example, copied with its channels printed daily, on both channel steps: every channel
+// closes every day for water (with its groundwater exchange), sediment and its size classes,
+// dissolved nitrogen and soluble phosphorus. The gwflow and KARSTEL examples' reaches gain from
+// and lose to the groundwater; on the sub-daily routing what a reach gains flows on with its
+// outflow.
+struct CbExampleCase {
+  const char* example;
+  int routing;           // the channel-routing code of "codes.bsn"
+  double water_moved;    // m3 the channels receive over the run, at least
+};
+
+std::ostream& operator<<(std::ostream& o, const CbExampleCase& c) { return o << c.example << " " << c.routing; }
+
+class ChannelBalanceEveryExample : public ::testing::TestWithParam<CbExampleCase> {};
+
+TEST_P(ChannelBalanceEveryExample, EveryChannelClosesEveryDay) {
+  const CbExampleCase& c = GetParam();
+  e2e::ProjectRun run(std::string("examples/") + c.example);
+  e2e::print_channel_days(run);
+  if (c.routing != 0) run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
+  ASSERT_EQ(run.run(), 0) << run.console();
+  CbChannelCheck check;
+  check.nutrients = c.routing == 0 ? CbChannelCheck::default_step : CbChannelCheck::subdaily_routing;
+  check.exchange_before_day = cb_karstel_coupled(run.file("codes.bsn"));
+  const auto worst = cb_channel_days(cb_files(run), check);
+  cb_expect_closed(worst, std::string(c.example) + (c.routing == 0 ? " daily" : " sub-daily"));
+  EXPECT_GT(worst.at("water m3").moved, c.water_moved);
+  for (const char* q : {"nitrogen kg", "phosphorus kg", "sediment t"}) EXPECT_GT(worst.at(q).moved, 0.0) << q;
+}
+
+// The water the examples' channels receive over their runs (inflow and rain), m3: the same on
+// both steps to within their different losses.
+INSTANTIATE_TEST_SUITE_P(
+    BothSteps, ChannelBalanceEveryExample,
+    ::testing::Values(CbExampleCase{"basic", 0, 5.0e5}, CbExampleCase{"basic", 1, 5.0e5},
+                      CbExampleCase{"coupled", 0, 5.0e5}, CbExampleCase{"coupled", 1, 5.0e5},
+                      CbExampleCase{"coupled_streams", 0, 5.0e5}, CbExampleCase{"coupled_streams", 1, 5.0e5},
+                      CbExampleCase{"coupled_units", 0, 5.0e5}, CbExampleCase{"coupled_units", 1, 5.0e5},
+                      CbExampleCase{"gwflow", 0, 1.0e7}, CbExampleCase{"gwflow", 1, 1.0e7},
+                      CbExampleCase{"soft_cal", 0, 5.0e5}, CbExampleCase{"soft_cal", 1, 5.0e5},
+                      CbExampleCase{"watershed", 0, 1.0e6}, CbExampleCase{"watershed", 1, 1.0e6}),
+    [](const ::testing::TestParamInfo<CbExampleCase>& i) {
+      return std::string(i.param.example) + (i.param.routing == 0 ? "_daily" : "_subdaily");
+    });
 
 // The north channel of the watershed sends the share of its peak above bankfull down its own
 // "sur" link: that water and its sediment leave the channel by that link, and the channel still

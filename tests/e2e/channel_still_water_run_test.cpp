@@ -3,8 +3,18 @@
 // water a reach keeps after a storm settles its sediment, and a trickle evaporates from its own
 // water surface.
 // - On the outlet's days at or below its median flow (more than 1 m3 of outflow), sediment above
-//   100 mg/L on at most 5 % of the days (shipped step): the low flow of small agricultural
-//   streams carries 5 to 50 mg/L, not the 100 to 2000 mg/L of a storm.
+//   100 mg/L on at most 5 % of the days, and the median day's sediment within 1 to 50 mg/L
+//   (shipped step): the low flow of small agricultural streams carries 5 to 50 mg/L, not the 100 to
+//   2000 mg/L of a storm, nor none (the still water keeps its washload, 10 mg/L, where its bed holds
+//   fines; the outlet's day mixes it with the day's clear groundwater).
+// - The outlet's water carries less than 0.001 mg/L of total phosphorus on at most 5 % of its days
+//   with more than 1 m3 of outflow (shipped step), counted from its first day that carries
+//   sediment: the washload keeps the bed's P in the water. The runs start with empty channels on
+//   bare beds; until the first storm leaves fines on them, the groundwater that fills the
+//   channels runs clear (the coupled and soft_cal outlets' first 40 to 47 days).
+// - No line of the daily channel tables prints a non-zero mass that its water holds below 1e-6
+//   mg/L (both steps): the stored, inflowing and outflowing masses of "channel_vk_day.txt" in the
+//   store's and the day's water, the sediment in and out, N and P of the morphology table.
 // - No channel delivers over the run more sediment than it receives (shipped step) unless its
 //   banks and bed erode and the example's README says so for that channel.
 // - No channel-day with more than 1 m3 of outflow carries more than 10 mg/L of total phosphorus
@@ -15,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -88,6 +100,46 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
   for (const auto& w : t.rows) days[w[t.col("name")]].push_back(&w);
   const std::string readme = run.has_file("README.md") ? run.file("README.md") : std::string();
 
+  // The print floor, over every channel-day of both tables.
+  {
+    const char* masses[] = {"sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2", "cbod", "dox",
+                            "san", "sil", "cla", "sag", "lag", "grv"};
+    int traces = 0;
+    std::string first;
+    auto check = [&](const std::vector<std::string>& w, double v, double water, bool tons, const std::string& what) {
+      // 1 % below the floor for the printed rounding of the water.
+      if (v == 0.0 || !(water > 0.0) || std::fabs(v) * (tons ? 1.0e6 : 1.0e3) / water >= 0.99e-6) return;
+      if (traces++ == 0) first = w[t.col("name")] + " " + w[t.col("yr")] + " day " + w[t.col("jday")] + " " + what;
+    };
+    std::map<std::string, double> stored;  // the store's water by year, day and channel
+    for (const auto& w : t.rows) {
+      stored[w[t.col("yr")] + " " + w[t.col("jday")] + " " + w[t.col("name")]] = t.at(w, "flo_stor");
+      for (const char* part : {"stor", "in", "out"}) {
+        const std::string k = part;
+        const double water = (k == "stor" ? 1.0 : 86400.0) * t.at(w, "flo_" + k);
+        for (std::size_t i = 0; i < std::size(masses); ++i)
+          check(w, t.at(w, std::string(masses[i]) + "_" + k), water, i == 0 || i >= 10, std::string(masses[i]) + "_" + k);
+      }
+    }
+    const e2e::DailyTable m = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+    ASSERT_FALSE(m.rows.empty()) << label;
+    for (const auto& w : m.rows) {
+      const double in = 86400.0 * m.at(w, "flo_in"), out = 86400.0 * m.at(w, "flo_out");
+      const double st = stored[w[m.col("yr")] + " " + w[m.col("jday")] + " " + w[m.col("name")]];
+      const auto check_m = [&](const char* k, double water, bool tons) {
+        const double v = m.at(w, k);
+        if (v == 0.0 || !(water > 0.0) || std::fabs(v) * (tons ? 1.0e6 : 1.0e3) / water >= 0.99e-6) return;
+        if (traces++ == 0) first = w[m.col("name")] + " " + w[m.col("yr")] + " day " + w[m.col("jday")] + " morph " + k;
+      };
+      check_m("sed_in", in, true);
+      check_m("sed_out", in, true);  // the hydraulics' sediment out of the day's inflow water
+      check_m("n_tot", out, false);
+      check_m("p_tot", out, false);
+      check_m("sed_stor", st, true);
+    }
+    EXPECT_EQ(traces, 0) << label << ": masses printed below 1e-6 mg/L of their water, first " << first;
+  }
+
   for (auto& [name, rows] : days) {
     ASSERT_GT(rows.size(), 100u) << label << " " << name;
     rows.erase(rows.begin());  // the run's figures start from the end of the first day
@@ -117,7 +169,8 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
     }
 
     // Phosphorus of the still water and nitrate of a trickle.
-    int tp_days = 0, no3_days = 0, low_days = 0, low_turbid = 0;
+    int tp_days = 0, no3_days = 0, low_days = 0, low_turbid = 0, days_flowing = 0, days_without_p = 0;
+    std::vector<double> low_sediment;
     std::string tp_first, no3_first;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const auto& w = *rows[k];
@@ -130,21 +183,33 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
       if (tp > 10.0 && q < top && tp > 1.01 * tp_in && tp_days++ == 0) tp_first = day + ": " + std::to_string(tp) + " mg/L";
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
       if (no3 > 50.0 && no3_days++ == 0) no3_first = day + ": " + std::to_string(no3) + " mg/L";
+      if (name == outlet && (days_flowing > 0 || t.at(w, "sed_out") > 0.0)) {
+        ++days_flowing;
+        if (tp < 0.001) ++days_without_p;
+      }
       if (name == outlet && q <= median) {
         ++low_days;
-        if (t.at(w, "sed_out") * 1.0e6 / q > 100.0) ++low_turbid;
+        const double sed = t.at(w, "sed_out") * 1.0e6 / q;
+        low_sediment.push_back(sed);
+        if (sed > 100.0) ++low_turbid;
       }
     }
     EXPECT_EQ(tp_days, 0) << label << " " << name << ": still water above 10 mg/L of total P, first " << tp_first;
     EXPECT_EQ(no3_days, 0) << label << " " << name << ": nitrate-N above 50 mg/L, first " << no3_first;
     if (name == outlet) {
-      std::printf("%-26s outlet: %d of %d days at or below the median flow above 100 mg/L of sediment\n", label.c_str(),
-                  low_turbid, low_days);
       ASSERT_GT(low_days, 0) << label;
+      std::sort(low_sediment.begin(), low_sediment.end());
+      const double low_median = low_sediment[low_sediment.size() / 2];
+      std::printf("%-26s outlet: %d of %d days at or below the median flow above 100 mg/L of sediment, their median "
+                  "%.3g mg/L; %d of %d days below 0.001 mg/L of total P\n",
+                  label.c_str(), low_turbid, low_days, low_median, days_without_p, days_flowing);
       // The shipped step; the sub-daily erosion of the gwflow example's steep reaches feeds its low
       // flow from the banks.
       if (!ex.subdaily) {
         EXPECT_LE(20 * low_turbid, low_days) << label << ": the low flow carries storm sediment";
+        EXPECT_GE(low_median, 1.0) << label << ": the low flow runs clear of sediment";
+        EXPECT_LE(low_median, 50.0) << label << ": the low flow carries more than a stream's washload";
+        EXPECT_LE(20 * days_without_p, days_flowing) << label << ": the outlet runs without phosphorus";
       }
     }
   }

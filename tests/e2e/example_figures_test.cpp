@@ -582,10 +582,10 @@ TEST(ExampleLandFigures, Basic) {
                                 {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
                                 {"rice", "2023", LQ::yield, 3.8, 3.8, 0.1},          {"rice", "2024", LQ::yield, 2.1, 2.1, 0.1},
                                 {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 7, 7, 1},
-                                {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
+                                {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 22, 22, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 43, 43, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
                                 {"basin", "2024", LQ::salt_release, 10, 10, 1}};
-  add_outlet_quality(f, {10.7, 99, 1.36, 0.22});
+  add_outlet_quality(f, {10.7, 99, 1.40, 0.23});
   expect_land_figures("basic", f);
 }
 
@@ -622,11 +622,11 @@ std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double p
 // leaves to deep groundwater.
 TEST(ExampleLandFigures, SoftCal) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
-  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 4, 4, 1},
                      {"cha_lower", "2024", LQ::outlet_share, 18, 18, 1},
                      {"perc", "2023", LQ::basin_water, 111, 111, 1},
                      {"perc", "2024", LQ::basin_water, 205, 205, 1}});
-  add_outlet_quality(f, {11.2, 99, 1.37, 0.45});
+  add_outlet_quality(f, {11.1, 98, 1.49, 0.44});
   expect_land_figures("soft_cal", f);
 }
 
@@ -645,7 +645,7 @@ TEST(ExampleLandFigures, CoupledStreams) {
                      {"rctn", "2024", LQ::aquifer_nitrate, -72, -72, 1},
                      {"rech", "2023", LQ::aquifer_nitrate, 15, 15, 1},
                      {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
-  add_outlet_quality(f, {11.0, 99, 1.07, 0.18});
+  add_outlet_quality(f, {11.0, 99, 1.07, 0.19});
   expect_land_figures("coupled_streams", f);
 }
 
@@ -741,7 +741,7 @@ TEST(ExampleLandFigures, Watershed) {
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
   f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
   f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
-  add_outlet_quality(f, {10.3, 98, 2.73, 0.28});
+  add_outlet_quality(f, {10.5, 99, 2.73, 0.30});
   expect_land_figures("watershed", f);
 }
 

@@ -773,11 +773,6 @@ const Mistake mistakes[] = {
      nullptr, true,
      "lum.dtl line 12: decision table irr_dry_soil, action 1 (cn_update) gives option \"pctchx\", which is none of "
      "\"absval\", \"abschg\", \"pctchg\" and \"relchg\""},
-    // chan-surf.lin line 4: the flood plain of channel 3, one HRU.
-    {"flood-plain object type misspelt in chan-surf.lin", "examples/basic", "chan-surf.lin", 4, 4, "hrx", nullptr,
-     nullptr, nullptr, true,
-     "chan-surf.lin line 4: surface object 1 of channel 3 gives obtyp \"hrx\", which is none of \"hru\" and "
-     "\"ru\""},
     // manure_allo.mnu line 8 is demand 1 of feedlot_manure.
     {"demand type misspelt in manure_allo.mnu", "examples/watershed", "manure_allo.mnu", 8, 2, "hur", nullptr,
      nullptr, nullptr, true,
@@ -873,6 +868,56 @@ const Mistake mistakes[] = {
      "vkc      3", "cha      3", nullptr, true,
      "object.prt line 4: object cha 3 is outside 1 to 0 (object.cnt); the project's channels are vkc channels (3 in "
      "object.cnt): write vkc"},
+    // ---- Names that name nothing, the rest of them; element types of fixed choices ----
+    // rout_unit.rtu line 3 is unit 1: its fifth value the topography, its sixth the field.
+    {"routing-unit topography misspelt", "examples/basic", "rout_unit.rtu", 3, 5, "topo_gentl", nullptr, nullptr,
+     nullptr, true,
+     "rout_unit.rtu line 3: routing unit 1 (ru_north) names topography \"topo_gentl\", but the topography database "
+     "\"topography.hyd\" does not hold it"},
+    {"routing-unit field misspelt", "examples/basic", "rout_unit.rtu", 3, 6, "field_smal", nullptr, nullptr, nullptr,
+     true,
+     "rout_unit.rtu line 3: routing unit 1 (ru_north) names field \"field_smal\", but the field database "
+     "\"field.fld\" does not hold it"},
+    // watershed chandeg.con line 4 is cha_east, whose RULE (value 12) is the flow-control table east_bypass.
+    {"flow-control rule misspelt in chandeg.con", "examples/watershed", "chandeg.con", 4, 12, "east_bypas", nullptr,
+     nullptr, nullptr, true,
+     "chandeg.con line 4: chandeg object cha_east names flow-control table \"east_bypas\", but the flow-control "
+     "table database \"flo_con.dtl\" does not hold it"},
+    {"flow-control rule 0 in chandeg.con", "examples/watershed", "chandeg.con", 4, 12, "0", nullptr, nullptr, nullptr,
+     false, ""},
+    {"grazing manure misspelt in graze.ops", "examples/watershed", "graze.ops", 3, 2, "beef_manur", nullptr, nullptr,
+     nullptr, true,
+     "graze.ops line 3: grazing operation cattle_rotational names fertilizer \"beef_manur\", but the fertilizer "
+     "database \"fertilizer.frt\" does not hold it"},
+    {"source manure misspelt in manure_allo.mnu", "examples/watershed", "manure_allo.mnu", 6, 3, "beef_manur",
+     nullptr, nullptr, nullptr, true,
+     "manure_allo.mnu line 6: source 1 of feedlot_manure names fertilizer \"beef_manur\", but the fertilizer "
+     "database \"fertilizer.frt\" does not hold it"},
+    // management.sch line 11: the planting of corn_rot, whose second value names a transplant record.
+    {"schedule planting naming a transplant without transplant.plt", "examples/basic", "management.sch", 11, 6,
+     "corn_tp", nullptr, nullptr, nullptr, true,
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names transplant \"corn_tp\", but the "
+     "transplant database \"transplant.plt\" is missing"},
+    // watershed lum.dtl line 25: the plant action of plant_harv_corn, whose fp names a transplant record.
+    {"decision-table planting naming a transplant without transplant.plt", "examples/watershed", "lum.dtl", 25, 8,
+     "corn_tp", nullptr, nullptr, nullptr, true,
+     "lum.dtl line 25: action 1 (plant) of decision table plant_harv_corn names transplant \"corn_tp\", but the "
+     "transplant database \"transplant.plt\" is missing"},
+    // chan-surf.lin line 4: the flood plain of channel 3, its one surface object an HRU.
+    {"flood-plain object type misspelt in chan-surf.lin", "examples/basic", "chan-surf.lin", 4, 4, "hur", nullptr,
+     nullptr, nullptr, true,
+     "chan-surf.lin line 4: surface object 1 of channel 3 (lower_plain) gives obtyp \"hur\", which is none of "
+     "\"hru\" and \"ru\""},
+    {"flood-plain object type longer than a type in chan-surf.lin", "examples/basic", "chan-surf.lin", 4, 4,
+     "hru_lte", nullptr, nullptr, nullptr, true,
+     "chan-surf.lin line 4: surface object 1 of channel 3 (lower_plain) gives obtyp \"hru_lte\", which is none of "
+     "\"hru\" and \"ru\""},
+    {"landscape element type misspelt in ls_unit.ele", "examples/basic", "ls_unit.ele", 3, 3, "hrus", nullptr,
+     nullptr, nullptr, true,
+     "ls_unit.ele line 3: element 1 (hru_upland_w) gives obj_typ \"hrus\", which is none of \"hru\" and \"hlt\""},
+    {"aquifer element type misspelt in aqu_catunit.ele", "examples/basic", "aqu_catunit.ele", 3, 3, "aq", nullptr,
+     nullptr, nullptr, true, "aqu_catunit.ele line 3: element 1 (aqu_main) gives obj_typ \"aq\", which is none of "
+     "\"aqu\""},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -1432,6 +1477,80 @@ TEST(HonestFailure, NotesThatChangeResultsAreCountedOnTheConsole) {
               std::string::npos)
         << p.console();
   }
+}
+
+// Names that name nothing in inputs an example does not hold: each case adds them (a file that
+// "file.cio" then names, or one read under its fixed name) and misspells one name; the run stops
+// naming the file, the line, the name and the database searched. With the name spelt right the
+// run completes.
+TEST(HonestFailure, NamesNamingNothingInInputsAddedToAnExampleStop) {
+  const std::string scen =
+      "scen_lu.dtl: a land-use change\n1\nheader line\ntable heading\nto_past   1  1  1\n"
+      "var obj obj_num lim_var lim_op lim_const alt1\nyear_cal  hru  0  null  -  2023.0  =\n"
+      "act_typ obj obj_num name option const const2 fp outcome\nlu_change  hru  0  to_past  null  0.0  1.0  ";
+  const std::string salt_sets = "salt_aqu.ini\nh1\nh2\nh3\naqu_salt 1 1 1 1 1 1 1 1 0 0 0 0 0\n";
+  const std::string aqu_sets = "initial.aqu_cs\nname pest path hmet salt cs\naqu_start null null null ";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // written whole
+    const char* wrong;  // the misspelt name, written where the right one stands in the last file
+    const char* right;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"scenario land use misspelt in scen_lu.dtl",
+       {{"scen_lu.dtl", scen + "past_lum  y\n-----------\n"}},
+       "past_lun", "past_lum",
+       "scen_lu.dtl line 9: action 1 (lu_change) of decision table to_past names land use \"past_lun\", but the "
+       "land use database \"landuse.lum\" does not hold it"},
+      {"scheduled table misspelt in scen_dtl.upd",
+       {{"scen_lu.dtl", scen + "past_lum  y\n-----------\n"},
+        {"scen_dtl.upd", "scen_dtl.upd: scheduled tables\n1\nnum typ name\n1  lu_change  to_past\n"}},
+       "to_pastr", "to_past",
+       "scen_dtl.upd line 4: scheduled table entry 1 names scenario decision table \"to_pastr\", but the scenario "
+       "decision table database \"scen_lu.dtl\" does not hold it"},
+      {"aquifer salt set misspelt in initial.aqu_cs",
+       {{"salt_aqu.ini", salt_sets}, {"initial.aqu_cs", aqu_sets + "aqu_salt null\n"}},
+       "aqu_slt", "aqu_salt",
+       "initial.aqu_cs line 3: aquifer constituent set aqu_start names aquifer salt set \"aqu_slt\", but the "
+       "aquifer salt set database \"salt_aqu.ini\" does not hold it"},
+  };
+  for (const Case& c : cases) {
+    for (const bool misspelt : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (misspelt ? "" : ", spelt right"));
+      e2e::ProjectRun p("examples/basic");
+      // file.cio line 25, the decision tables: the scenario tables named where the case gives them.
+      if (c.files.front().first == "scen_lu.dtl")
+        p.replace("file.cio", "res_rel.dtl     null", "res_rel.dtl     scen_lu.dtl");
+      p.replace("aquifer.aqu", " aqu_main  null", " aqu_main  aqu_start");
+      for (std::size_t k = 0; k < c.files.size(); ++k) {
+        std::string text = c.files[k].second;
+        if (misspelt && k + 1 == c.files.size())
+          text.replace(text.rfind(c.right), std::string(c.right).size(), c.wrong);
+        p.write_file(c.files[k].first, text);
+      }
+      if (!p.has_file("initial.aqu_cs")) p.write_file("initial.aqu_cs", aqu_sets + "null null\n");
+      const int status = p.run();
+      if (!misspelt) {
+        EXPECT_EQ(status, 0) << p.console();
+        continue;
+      }
+      EXPECT_NE(status, 0);
+      EXPECT_FALSE(p.has_file("success.fin"));
+      EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+      EXPECT_NE(p.file("simulation.out").find(c.message), std::string::npos);
+    }
+  }
+  // aquifer.aqu line 3: the aquifer's record names its constituent record of "initial.aqu_cs".
+  e2e::ProjectRun p("examples/basic");
+  p.write_file("initial.aqu_cs", aqu_sets + "null null\n");
+  p.replace("aquifer.aqu", " aqu_main  null", " aqu_main  aqu_strt");
+  EXPECT_NE(p.run(), 0);
+  EXPECT_NE(p.console().find("aquifer.aqu line 3: aquifer record aqu_main names aquifer constituent set "
+                             "\"aqu_strt\", but the aquifer constituent set database \"initial.aqu_cs\" does not "
+                             "hold it"),
+            std::string::npos)
+      << p.console();
 }
 
 }  // namespace

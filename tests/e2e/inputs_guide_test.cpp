@@ -239,7 +239,8 @@ TEST(InputsGuide, ClassTableGivesFileCioLabelsAndStandardNamesInOrder) {
 }
 
 // A place the guide calls unread: no reader uses its slot (the field named after the standard
-// name, "." and "-" written "_") beyond the table itself and its reader.
+// name, "." and "-" written "_") beyond the table itself and its reader, and the presence rule's
+// table of the slots marks it as not read.
 TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
   const std::string sec = ig_section("The classes of");
   const std::size_t at = sec.find("Places kept but not read:");
@@ -258,6 +259,14 @@ TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
       const std::string rel = f.lexically_relative(ig_root() / "src").generic_string();
       if (rel == "control/input_file_module.h" || rel == "control/file_cio.cpp") continue;
       const std::string text = read_file(f);
+      // The presence table lists every place; it must mark this one as read by nobody.
+      if (rel == "input/cio_files.cpp") {
+        std::smatch m;
+        const std::regex row("\\." + field + "\\.ref\\(\\)[^\\n]*");
+        ASSERT_TRUE(std::regex_search(text, m, row)) << name << ": src/" << rel << " lists no row for it";
+        EXPECT_NE(m.str().find("CioNeed::not_read"), std::string::npos) << name << ": src/" << rel << " does not mark it unread";
+        continue;
+      }
       EXPECT_FALSE(std::regex_search(text, use)) << name << ": src/" << rel << " reads its place";
     }
     ++checked;

@@ -252,6 +252,46 @@ std::string rf_rain_words(const e2e::ProjectRun& run) {
   return rf_text("%.0f mm of rain in 2023 and %.0f mm in 2024", mm[2023], mm[2024]);
 }
 
+// The soil water's salt of a run's daily HRU salt table: the sum of the eight ions'
+// concentrations (the means of the layers' waters) of each HRU-day, the share of the HRU-days
+// below 1e4 mg/L and the most; and the most boron of its daily HRU constituent table, when the
+// run prints one.
+struct RfSoilWaterSalt {
+  double fresh_pct = 0.0;
+  double most = 0.0;
+  double most_boron = 0.0;
+};
+RfSoilWaterSalt rf_soil_water_salt(const e2e::ProjectRun& run) {
+  RfSoilWaterSalt r;
+  const e2e::DailyTable salt = e2e::daily_table(run.file("hru_salt_day.txt"));
+  std::vector<std::size_t> ions;
+  for (std::size_t k = 0; k < salt.heads.size(); ++k)
+    if (salt.heads[k].rfind("conc_", 0) == 0) ions.push_back(k);
+  EXPECT_EQ(ions.size(), 8u);
+  EXPECT_FALSE(salt.rows.empty());
+  int fresh = 0;
+  for (const auto& w : salt.rows) {
+    double sum = 0.0;
+    for (const std::size_t k : ions) sum += e2e::table_number(w[k]);
+    fresh += sum < 1.0e4 ? 1 : 0;
+    r.most = std::max(r.most, sum);
+  }
+  if (!salt.rows.empty()) r.fresh_pct = 100.0 * fresh / salt.rows.size();
+  if (run.has_file("hru_cs_day.txt")) {
+    const e2e::DailyTable cs = e2e::daily_table(run.file("hru_cs_day.txt"));
+    for (const auto& w : cs.rows) r.most_boron = std::max(r.most_boron, cs.at(w, "conc_born"));
+  }
+  return r;
+}
+
+// The outputs guide says `words` (compared word by word, line breaks aside).
+void rf_guide_says(const std::string& words) {
+  std::istringstream g(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md"));
+  std::string guide;
+  for (std::string x; g >> x;) guide += (guide.empty() ? "" : " ") + x;
+  EXPECT_NE(guide.find(words), std::string::npos) << "docs/outputs.md does not say: " << words;
+}
+
 TEST(ReadmeFigures, Basic) {
   e2e::ProjectRun run("examples/basic");
   e2e::print_channel_days(run);
@@ -320,16 +360,10 @@ TEST(ReadmeFigures, Basic) {
     most = std::max(most, d.q);
   }
   rf_says(readme, "basic", rf_text("lateral flow, %.0f to %.0f m3 a day", rf_sig(least, 2), rf_sig(most, 2)));
-  // The days below 0.0001 mg/L: one spell of one year.
-  std::vector<const RfDay*> below;
-  for (const auto& d : lower)
-    if (d.tp_mg_l() < 1.0e-4) below.push_back(&d);
-  ASSERT_FALSE(below.empty());
-  EXPECT_EQ(below.back()->year, below.front()->year);
-  EXPECT_EQ(below.back()->jday - below.front()->jday + 1, static_cast<int>(below.size())) << "one spell";
-  rf_says(readme, "basic",
-          rf_text("falls to %.5f mg/L, below 0.0001 mg/L on days %d to %d of %d", least_tp, below.front()->jday,
-                  below.back()->jday, below.front()->year));
+  // Between storms the washload that the reaches' beds give their kept water holds the outlet's
+  // total phosphorus up: no day falls below 0.0001 mg/L.
+  EXPECT_EQ(rf_count(lower, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4; }), 0) << "days below 0.0001 mg/L";
+  rf_says(readme, "basic", rf_text("falls no lower than %.3f mg/L", least_tp));
   rf_says(readme, "basic", rf_bankfull_words(run));
   {
     const RfBankfull b = rf_bankfull(run);
@@ -360,29 +394,11 @@ TEST(ReadmeFigures, Basic) {
   // The soil water's salt, the mean of the layers' concentrations of the eight ions, over the
   // HRU-days: the share below 1e4 mg/L and the most, which the outputs guide gives too.
   {
-    const e2e::DailyTable salt = e2e::daily_table(run.file("hru_salt_day.txt"));
-    std::vector<std::size_t> ions;
-    for (std::size_t k = 0; k < salt.heads.size(); ++k)
-      if (salt.heads[k].rfind("conc_", 0) == 0) ions.push_back(k);
-    ASSERT_EQ(ions.size(), 8u);
-    int fresh = 0;
-    double most = 0.0;
-    for (const auto& w : salt.rows) {
-      double sum = 0.0;
-      for (const std::size_t k : ions) sum += e2e::table_number(w[k]);
-      fresh += sum < 1.0e4 ? 1 : 0;
-      most = std::max(most, sum);
-    }
-    ASSERT_FALSE(salt.rows.empty());
-    rf_says(readme, "basic",
-            rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", 100.0 * fresh / salt.rows.size()));
-    const std::string reaches = rf_text("%.1fe5 mg/L", most / 1.0e5);
+    const RfSoilWaterSalt salt = rf_soil_water_salt(run);
+    rf_says(readme, "basic", rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", salt.fresh_pct));
+    const std::string reaches = rf_text("%.1fe5 mg/L", salt.most / 1.0e5);
     rf_says(readme, "basic", "so the mean reaches some " + reaches);
-    std::istringstream g(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md"));
-    std::string guide;
-    for (std::string x; g >> x;) guide += (guide.empty() ? "" : " ") + x;
-    const std::string said = "so a dry summer day shows up to about " + reaches + " in the examples";
-    EXPECT_NE(guide.find(said), std::string::npos) << "docs/outputs.md does not say: " << said;
+    rf_guide_says("the daily table shows up to about " + reaches + " in basic");
   }
 
   // The aquifer starts with the state the run ends with: its baseflow, stored water and nitrate
@@ -436,6 +452,37 @@ std::string rf_storm_and_sediment_words(const RfOutlet& o) {
                                      "%.0f %% of its phosphorus bound to it",
                                      rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
                                      o.run.bound_pct());
+}
+
+// The outlets of the examples whose reaches deposit storm sediment on their flood plains on the
+// daily step, run on the sub-daily channel step (code 1 of "codes.bsn"), which deposits none
+// there: the flow-weighted total phosphorus of the outlet, above the streams' 0.05 to 0.5 mg/L,
+// and the sediment the reaches deliver and the storm days that carry it, which give the reason.
+TEST(ReadmeFigures, SubdailyStepOutlets) {
+  for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
+    e2e::ProjectRun run(std::string("examples/") + example);
+    e2e::print_channel_days(run);
+    auto codes = test_support::lines_of(run.file("codes.bsn"));
+    ASSERT_GT(codes.size(), 2u);
+    std::istringstream line(codes[2]);
+    std::vector<std::string> v;
+    for (std::string x; line >> x;) v.push_back(x);
+    ASSERT_GT(v.size(), 23u);
+    v[23] = "1";
+    std::string text = codes[0] + "\n" + codes[1] + "\n";
+    for (const auto& x : v) text += x + "  ";
+    run.write_file("codes.bsn", text + "\n");
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+    const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
+    const auto delivered = rf_delivery(t);
+    rf_says(rf_readme(example), example,
+            rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet carries %.2f "
+                    "mg/L of total phosphorus weighted by flow: that step deposits no sediment on the flood plain, so "
+                    "the reaches deliver %.2f, %.2f and %.2f of the sediment they receive and ",
+                    o.run.tp_mg_l(), delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower")) +
+                rf_storm_words(o) + rf_text(", the rest of the days at %.2f mg/L.", o.rest.tp_mg_l()));
+  }
 }
 
 TEST(ReadmeFigures, Coupled) {
@@ -731,6 +778,10 @@ TEST(ReadmeFigures, Gwflow) {
                   "between storms what the storm water left in its reach.",
                   losing, days, low, upper.size(),
                   100.0 * low / static_cast<double>(upper.size())));
+  // Those days are the first year's, before the storms have left fines on the bare bed.
+  EXPECT_EQ(rf_count(upper, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4 && d.year != 2015; }), 0)
+      << "cha_upper below 0.0001 mg/L after 2015";
+  rf_says(readme, "gwflow", "All of them lie in the dry first year 2015, before the storms have left fines on the bare bed");
 
   // Over the six years: the sediment each channel receives and delivers (t, every day after the
   // first), and its banks' and beds' erosion and its deposit ("channel_vkmorph_day.txt", t).
@@ -814,7 +865,8 @@ TEST(ReadmeFigures, Gwflow) {
   rf_says(readme, "gwflow",
           rf_text("cha_upper %.0f of %.0f t (%.2f) and cha_lower %.0f of %.0f t (%.2f): the banks of both channels erode "
                   "more (\"deg_bank\" of \"channel_vkmorph_day.txt\", %.0f and %.0f t; the beds %.0f and %.0f t) than the "
-                  "flood plains and the water the reaches keep from one day to the next settle (\"dep\", %.0f and %.0f t).",
+                  "flood plains and the water the reaches keep from one day to the next settle (\"dep\", %.0f and %.0f t, "
+                  "net of the washload that water takes up again).",
                   rf_sig(up["out"], 3), rf_sig(up["in"], 3), up["out"] / up["in"], rf_sig(lo["out"], 3),
                   rf_sig(lo["in"], 3), lo["out"] / lo["in"], rf_sig(up["deg_bank"], 3), rf_sig(lo["deg_bank"], 3),
                   rf_sig(up["deg_btm"], 2), rf_sig(lo["deg_btm"], 2), rf_sig(up["dep"], 2), rf_sig(lo["dep"], 2)));
@@ -822,7 +874,18 @@ TEST(ReadmeFigures, Gwflow) {
 
 TEST(ReadmeFigures, Watershed) {
   e2e::ProjectRun run("examples/watershed");
-  ASSERT_EQ(run.run(), 0) << run.console();  // its "print.prt" prints the channels daily
+  // Its "print.prt" prints the channels daily; the HRUs' salt and constituents daily as well, for
+  // the soil water's salt and boron that the outputs guide gives.
+  run.replace("print.prt", "hru_salt              n        n", "hru_salt              y        n");
+  run.replace("print.prt", "hru_cs                n        n", "hru_cs                y        n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  {
+    const RfSoilWaterSalt salt = rf_soil_water_salt(run);
+    rf_guide_says(rf_text("and %.1fe5 mg/L in watershed when most of a profile is dry", salt.most / 1.0e5));
+    rf_guide_says(rf_text("(watershed's daily table reaches %.1fe5 mg/L, where boric acid saturates near 8,200 mg/L of "
+                          "boron)",
+                          salt.most_boron / 1.0e5));
+  }
   const std::string readme = rf_readme("watershed");
   const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
   double least = 1.0e30, most = 0.0;

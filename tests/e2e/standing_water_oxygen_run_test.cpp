@@ -9,12 +9,15 @@
 // - the release leaves at the stored water's concentrations of oxygen and oxygen demand;
 // - each day, what the water held and received becomes what it holds and releases after the
 //   day's demand decay, exp(-0.23 x 1.047^(T - 20)) with T the water temperature, and with the
-//   oxygen held to at most the saturation of the day's water (storage and release);
+//   oxygen of the day's water (storage and release) held to at most saturation s and then moved
+//   from c toward it across the surface, s - (s - c) exp(-K_L / d), K_L = 0.6 m/day x
+//   1.024^(T - 20) and d the depth of the water kept, "flo_stor" over "area" (none without area);
+// - the water holds a median of at least half saturation, and every release carries oxygen;
 // - the watershed reservoir's release carries over the run, weighted by flow, the dissolved
-//   oxygen and the share of saturation its README gives (9.5 mg/L, 88 %), and a tenth of the
-//   oxygen demand its inflow brings (0.3 of 3.9 mg/L); the basic pond's carries what its inlet
-//   brings, 3.6 mg/L of oxygen (35 %) of the inlet's 3.7, and 0.5 mg/L of the inlet's 2.5 mg/L of
-//   demand.
+//   oxygen and the share of saturation its README gives (10.4 mg/L, 97 %), and a tenth of
+//   the oxygen demand its inflow brings (0.3 of 3.9 mg/L); the basic pond's carries 8.9 mg/L of
+//   oxygen (86 % of saturation) where its inlet brings 3.7, and 0.5 mg/L of the inlet's
+//   2.5 mg/L of demand.
 // Saturation is the standard oxygen-solubility equation in double precision.
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/run_support.h"
 
@@ -42,8 +46,9 @@ std::map<int, double> swo_water_temps(const e2e::DailyTable& t, const std::strin
 
 // What the checks found over a water body's days, for the messages and the README figures.
 struct SwoRun {
-  int days = 0, released = 0, capped = 0;
+  int days = 0, released = 0, capped = 0, released_without_oxygen = 0;
   double highest_ratio = 0.0;  // stored oxygen over saturation, the run's highest
+  double median_ratio = 0.0;   // the median of the days holding more than 1 m^3
   double out_flo = 0.0, out_dox = 0.0, out_sat = 0.0, out_cbod = 0.0, in_flo = 0.0, in_dox = 0.0, in_cbod = 0.0;
 };
 
@@ -53,6 +58,7 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
   SwoRun r;
   const e2e::DailyTable t = e2e::daily_table(text);
   const std::vector<std::string>* prev = nullptr;
+  std::vector<double> ratios;
   for (const auto& w : t.rows) {
     if (w.size() < 7 || w[6] != name) continue;
     const auto tw = temps.find(swo_day(w));
@@ -71,9 +77,11 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
     if (v > 1.0) {
       const double c = dox * 1000.0 / v;
       r.highest_ratio = std::max(r.highest_ratio, c / sat);
+      ratios.push_back(c / sat);
       EXPECT_LE(c, sat * (1.0 + rel)) << where << ": stored oxygen above saturation";
       if (q > 1.0) {
         ++r.released;
+        if (!(dox_out > 0.0)) ++r.released_without_oxygen;
         EXPECT_NEAR(dox_out * 1000.0 / q, c, 2.0e-3 * c + 1.0e-9) << where << ": release off the water's oxygen";
         const double cb = cbod * 1000.0 / v;
         EXPECT_NEAR(cbod_out * 1000.0 / q, cb, 2.0e-3 * cb + 1.0e-9) << where << ": release off the water's demand";
@@ -93,12 +101,27 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
       const double cbod_end = cbod + cbod_out;
       EXPECT_NEAR(cbod_end, cbod_had * std::exp(-k), 2.0e-3 * cbod_had + 1.0e-9) << where << ": demand decay";
       const double dox_had = e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in");
-      const double dox_most = sat * (v + q) / 1000.0;
+      const double water = v + q;
+      const double dox_most = sat * water / 1000.0;
       if (dox_had > dox_most) ++r.capped;
-      EXPECT_NEAR(dox + dox_out, std::min(dox_had, dox_most), 2.0e-3 * dox_had + 1.0e-9) << where << ": oxygen";
+      const double area = t.at(w, "area");
+      const double depth = area > 1.0e-6 ? v / (area * 1.0e4) : 0.0;
+      double dox_end = std::min(dox_had, dox_most);
+      if (water > 0.0 && depth > 0.0) {
+        const double k2 = 0.6 * std::pow(1.024, tw->second - 20.0) / depth;
+        dox_end = (sat - (sat - dox_end * 1000.0 / water) * std::exp(-k2)) * water / 1000.0;
+      }
+      EXPECT_NEAR(dox + dox_out, dox_end, 2.0e-3 * std::max(dox_had, dox_end) + 1.0e-9) << where << ": oxygen";
     }
     prev = &w;
   }
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    r.median_ratio = n % 2 ? ratios[n / 2] : 0.5 * (ratios[n / 2 - 1] + ratios[n / 2]);
+  }
+  EXPECT_GE(r.median_ratio, 0.5) << name << ": the water holds less than half saturation on most days";
+  EXPECT_EQ(r.released_without_oxygen, 0) << name << ": releases without oxygen";
   return r;
 }
 
@@ -127,10 +150,10 @@ TEST(StandingWaterOxygenRun, TheWatershedReservoirReleasesTheOxygenOfItsWater) {
   std::printf("main_res: stored oxygen at most %.3f of saturation; release %.2f mg/L of oxygen (%.1f %% of "
               "saturation), %.2f mg/L of demand (inflow %.2f)\n",
               r.highest_ratio, dox, share, cbod_out, cbod_in);
-  EXPECT_NEAR(dox, 9.5, 0.05);
-  EXPECT_NEAR(share, 88.0, 0.5);
+  EXPECT_NEAR(dox, 10.4, 0.05);
+  EXPECT_NEAR(share, 97.0, 0.5);
   EXPECT_NEAR(cbod_out, 0.3, 0.05);
-  EXPECT_NEAR(cbod_in, 3.9, 0.05);
+  EXPECT_NEAR(cbod_in, 3.8, 0.05);
 }
 
 TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturation) {
@@ -161,8 +184,8 @@ TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturat
   std::printf("north_pond release: %.2f mg/L of oxygen (%.1f %% of saturation), %.2f mg/L of demand; inflow %.2f and "
               "%.2f mg/L\n",
               dox, share, cbod, dox_in, cbod_in);
-  EXPECT_NEAR(dox, 3.6, 0.05);
-  EXPECT_NEAR(share, 35.0, 0.5);
+  EXPECT_NEAR(dox, 8.9, 0.05);
+  EXPECT_NEAR(share, 86.0, 0.5);
   EXPECT_NEAR(cbod, 0.5, 0.05);
   EXPECT_NEAR(dox_in, 3.7, 0.05);
   EXPECT_NEAR(cbod_in, 2.5, 0.05);

@@ -16,9 +16,11 @@
 //   "channel_vkmorph_day.txt", the flood deposit, what the still water the reach kept settles and
 //   what settles as the reach dries) taken on a flood day from the day's inflow first, in the share
 //   of its sediment, and beyond the inflow's sediment from the stored water, in the share of the
-//   stored sediment, and on the other days from the stored water first (within 2 percent over the
-//   run; the net
-//   sediment residual is no measure, as bank and bed erosion add sediment that carries none);
+//   stored sediment, and on the other days from the stored water first; what the stored water
+//   settles lies on the reach's bed, and a day of net uptake (a negative deposit: the kept water
+//   took up its washload from that bed) gives it back at the bed's N and P per tonne (within 2
+//   percent over the run; the net sediment residual is no measure, as bank and bed erosion add
+//   sediment that carries none);
 // - the flow-weighted oxygen demand (ultimate CBOD) of every channel is at most 15 mg/L: streams
 //   carry 1-5 mg/L unpolluted and up to about 10 mg/L below farm runoff (BOD5 of moderately
 //   polluted rivers is 3-8 mg/L, and the ultimate demand 1.5-2 times BOD5: Chapman, Water Quality
@@ -142,6 +144,9 @@ struct StreamSums {
   std::map<std::string, double> bound_in;
   // What the day's deposits take of them, rebuilt from the deposited sediment (kg).
   std::map<std::string, double> bound_deposit;
+  // The fines on the reach's bed that its kept water settled (t), with their N and P (kg).
+  double bed_sed = 0.0;
+  std::map<std::string, double> bed_bound;
   double n_bed = 0.0, p_bed = 0.0, n_in = 0.0, p_in = 0.0;
   double floors = 0.0;  // kg per form that concentrations below 1e-6 mg/L, set to 0, may drop
 };
@@ -261,6 +266,30 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   };
   for (const auto& w : morph.rows)
     deposited[day_key(morph, w)] = {morph.at(w, "dep"), morph.at(w, "sed_in"), morph.at(w, "peakr") > morph.at(w, "velav_bf")};
+  // N and P per tonne of what each channel's store settled onto its bed over the run: the bed's,
+  // for the days its fines are given back before the printed days have put any there.
+  std::map<std::string, std::map<std::string, double>> bed_run_ratio;
+  {
+    std::map<std::string, const std::vector<std::string>*> prev;
+    std::map<std::string, double> settled_t;
+    std::map<std::string, std::map<std::string, double>> settled_kg;
+    for (const auto& w : t.rows) {
+      const std::string name = w[t.col("name")];
+      const auto p = prev.find(name);
+      const std::vector<std::string>* b = p == prev.end() ? nullptr : p->second;
+      prev[name] = &w;
+      const auto it = deposited.find(day_key(t, w));
+      if (!b || it == deposited.end()) continue;
+      const auto [dep, sed_in, flood] = it->second;
+      const double sed_stor = t.at(*b, "sed_stor");
+      const double part = flood ? std::min(dep - sed_in, sed_stor) : std::min(dep, sed_stor);
+      if (!(dep > 0.0 && sed_stor > 0.0 && part > 0.0)) continue;
+      settled_t[name] += part;
+      for (const char* f : bound_forms) settled_kg[name][f] += t.at(*b, std::string(f) + "_stor") * part / sed_stor;
+    }
+    for (const auto& [name, tons] : settled_t)
+      for (const char* f : bound_forms) bed_run_ratio[name][f] = settled_kg[name][f] / tons;
+  }
   for (const auto& w : t.rows) {
     const std::string name = w[t.col("name")];
     StreamSums& s = sums[name];
@@ -277,18 +306,33 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       ASSERT_TRUE(it != deposited.end()) << ex.folder << " " << day_key(t, w) << ": no morphology line";
       const auto [dep, sed_in, flood] = it->second;
       const double sed_stor = t.at(before, "sed_stor");
+      // What the store settles lies on the reach's bed; a day of net uptake gives back the bed's
+      // fines at the bed's N and P per tonne (before the printed days have put any there, at the
+      // run's N and P per tonne of what the store settled).
+      double to_bed_sed = 0.0;
       for (const char* f : bound_forms) {
         const double f_in = t.at(w, std::string(f) + "_in"), f_stor = t.at(before, std::string(f) + "_stor");
-        double kg = 0.0;
-        if (flood) {  // the flood plain takes the inflow's, then the store's
+        double kg = 0.0, to_bed = 0.0;
+        if (dep < 0.0) {
+          const double ratio = s.bed_sed > 0.0 ? s.bed_bound[f] / s.bed_sed : bed_run_ratio[name][f];
+          kg = to_bed = dep * ratio;
+          to_bed_sed = dep;
+        } else if (flood) {  // the flood plain takes the inflow's, then the store's
           kg = sed_in > 0.0 ? f_in * std::min(dep, sed_in) / sed_in : 0.0;
-          if (dep > sed_in && sed_stor > 0.0) kg += f_stor * std::min(1.0, (dep - sed_in) / sed_stor);
+          if (dep > sed_in && sed_stor > 0.0) {
+            to_bed = f_stor * std::min(1.0, (dep - sed_in) / sed_stor);
+            to_bed_sed = std::min(dep - sed_in, sed_stor);
+          }
+          kg += to_bed;
         } else {  // the still water the reach kept settles first, then the day's water lost
-          kg = sed_stor > 0.0 ? f_stor * std::min(dep, sed_stor) / sed_stor : 0.0;
+          kg = to_bed = sed_stor > 0.0 ? f_stor * std::min(dep, sed_stor) / sed_stor : 0.0;
+          to_bed_sed = std::min(dep, sed_stor);
           if (dep > sed_stor && sed_in > 0.0) kg += f_in * std::min(1.0, (dep - sed_stor) / sed_in);
         }
         s.bound_deposit[f] += kg;
+        s.bed_bound[f] = std::max(0.0, s.bed_bound[f] + to_bed);
       }
+      s.bed_sed = std::max(0.0, s.bed_sed + to_bed_sed);
     }
     const double q = 86400.0 * t.at(w, "flo_out");
     if (q > 1.0) {

@@ -157,7 +157,8 @@ void grid_then_reservoir_day() {
   objects_module::spatial_object(iob).hin = {};
   objects_module::icmd = iob;
   int j = 1;
-  res_control(j);
+  rm::WATER_BODY_DAY day;
+  res_control(j, day);
 }
 
 }  // namespace

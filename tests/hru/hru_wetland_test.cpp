@@ -102,6 +102,7 @@ TEST(HruWetland, SoilLimitsTheSeepage) {
 }
 
 TEST(HruWetland, DayBalanceCloses) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   struct Case {
     float start, precip, applied, seep;
   };
@@ -119,7 +120,7 @@ TEST(HruWetland, DayBalanceCloses) {
     hru_wet_bal(1).vol_beg = c.start;
     w.precip = precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
     irrig(1).applied = c.applied;
-    hru_wetland_daily();
+    hru_wetland_daily(pond_day);
     const auto& bal = hru_wet_bal(1);
     EXPECT_NEAR(-bal.seepage, c.seep, 1e-3f);
     EXPECT_NEAR(hru(1).wet_seep, c.seep / 10.f, 1e-4f);
@@ -134,6 +135,7 @@ TEST(HruWetland, DayBalanceCloses) {
 // Irrigation water that runs off the paddy leaves as the HRU's surface runoff beside the
 // release; only the applied share enters the pond.
 TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   int j = 1;
   hru_wetland_init(j);
@@ -142,7 +144,7 @@ TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
   w.precip = precip_net = 0.f;
   irrig(1).applied = 5.f;
   irrig(1).runoff = 2.f;
-  hru_wetland_daily();
+  hru_wetland_daily(pond_day);
   const auto& bal = hru_wet_bal(1);
   EXPECT_FLOAT_EQ(bal.irrig, 50.f);
   EXPECT_NEAR(bal.vol_end, bal.vol_beg + bal.irrig + bal.seepage + bal.outflow, 1e-3f);
@@ -153,6 +155,7 @@ TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
 // The release takes its share of the pond's sediment into the HRU's sediment yield; what stays
 // is kept in the pond.
 TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   db_module::wet_data(1).sed = 1;
   db_module::wet_data(1).rel = 1;
@@ -172,7 +175,7 @@ TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
   w.precip = precip_net = 0.f;
   irrig(1).applied = 0.f;
   sedyld(1) = 0.f;
-  hru_wetland_daily();
+  hru_wetland_daily(pond_day);
   const float v = hru_wet_stor(1).flo;
   EXPECT_NEAR(-hru_wet_bal(1).outflow, 86.4f, 1e-3f);
   // Released at the concentration of the water that stays.
@@ -300,6 +303,7 @@ TEST(HruWetlandInit, WeirRecordFromTheReleaseTable) {
 // settling: water, sediment, nitrogen and phosphorus close (start + in = end + out + seepage +
 // settled), and the seepage's nutrients arrive in the top soil layer.
 TEST(HruWetland, SeveralDaysBalanceClose) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   hydrograph_module::HYDROGRAPH c{};
   c.flo = 0.4f;    // 2000 m3 of the 5000 m3 principal volume
   c.sed = 200.f;   // mg/L
@@ -358,11 +362,11 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
       irrig(1).water.solp = 0.01f;
     }
     const float irr_n = irrig(1).water.no3, irr_p = irrig(1).water.solp;
-    hru_wetland_daily();
+    hru_wetland_daily(pond_day);
     const auto& bal = hru_wet_bal(1);
     const auto& out = hru_wet_out_d(1);
     const auto& sp = hru_wet_seep(1);
-    const auto& st = reservoir_module::wbody_settled;
+    const auto& st = pond_day.wbody_settled;
     EXPECT_NEAR(-bal.outflow, 43.2f, 1e-3f);
     EXPECT_NEAR(-bal.seepage, 24.f, 1e-3f);  // 0.1 mm/h for a day on 1 ha
     water_in += in.flo + bal.precip + bal.irrig;
@@ -403,6 +407,7 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
 // A pond dry at dawn that releases the day's rain erodes its bed by the soil-loss equation; the
 // release takes its share and the rest stays in the pond.
 TEST(HruWetland, DryPondReleaseErodesItsBed) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   wetland_soil_pools(2);
   db_module::wet_data(1).rel = 1;
@@ -421,7 +426,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   irrig(1) = {};
   w.precip = precip_net = 50.f;  // 500 m3 on 1 ha
   sedyld(1) = 0.f;
-  hru_wetland_daily();
+  hru_wetland_daily(pond_day);
   const float o = 86.4f, q_mm = 8.64f;
   const float peak = 484.f / 6578.6f * 1.f * q_mm / 1.f / 35.3f;  // time of concentration 1 h
   const float sed = std::pow(10.f * q_mm * peak, 0.56f) * c_factor(1) * 0.5f;
@@ -435,7 +440,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   hru_wet_bal(1) = {};
   sedyld(1) = 0.f;
   w.precip = precip_net = 0.f;
-  hru_wetland_daily();
+  hru_wetland_daily(pond_day);
   EXPECT_FLOAT_EQ(wet_eroded, 0.f);
   decision_table_module::res_rel_dtbls = {};
 }
@@ -444,6 +449,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
 // which the canopy kept 2.5 mm and 1.5 mm fell as snow give 60 m3 on 1 ha, not 100 m3; a day
 // of 4 mm of melt and no rain gives 40 m3.
 TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
+  reservoir_module::WATER_BODY_DAY pond_day;
   struct Case {
     float precip, reaching, pond_mm;
   };
@@ -456,7 +462,7 @@ TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
     hru_wet_stor(1).flo = 1000.f;
     w.precip = c.precip;
     precip_net = c.reaching;
-    hru_wetland_daily();
+    hru_wetland_daily(pond_day);
     const auto& bal = hru_wet_bal(1);
     EXPECT_FLOAT_EQ(bal.precip, 10.f * c.pond_mm);
     EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, 1000.f + 10.f * c.pond_mm);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
@@ -19,8 +21,8 @@ namespace wi = water_body_ini_module;
 namespace aq = aquifer_module;
 
 // Three aquifers (objects 1 to 3) of 10 ha with 100 mm stored over a bottom 10 m deep: the
-// first names the sets "aqu_cs1" (the second record of the file), the second a record
-// that does not exist, the third "aqu_cs3" with a specific yield of 1.
+// first names the sets "aqu_cs1" (the second record of the file), the second none ("null"), the
+// third "aqu_cs3" with a specific yield of 1.
 class AquiferCs : public input_test::ProjectDir {
  protected:
   void SetUp() override {
@@ -29,7 +31,7 @@ class AquiferCs : public input_test::ProjectDir {
     aq::aqu_prm.allocate(1, 3);
     aq::aqu_d.allocate(1, 3);
     aq::cs_aqu.allocate(1, 3);
-    const char* init[] = {"aqu_cs1", "nowhere", "aqu_cs3"};
+    const char* init[] = {"aqu_cs1", "null", "aqu_cs3"};
     for (int i = 1; i <= 3; ++i) {
       objects_module::spatial_object(i).area_ha = 10.f;
       aq::aqu_prm(i).cs_init = init[i - 1];
@@ -85,7 +87,7 @@ TEST_F(AquiferCs, InitialAmountsFromTheNamedSets) {
   EXPECT_FLOAT_EQ(a.cs(1), 30.f);
   EXPECT_FLOAT_EQ(a.cs_sorb_conc(1), 4.f);
   EXPECT_FLOAT_EQ(a.cs_sorb(1), 640.f);  // 4 x 1.6e9 / 1e6 / 10 ha
-  // No record of its name: nothing from the file.
+  // "null" names no record: nothing from the file.
   EXPECT_FALSE(aq::cs_aqu(2).pest.allocated());
   EXPECT_FALSE(aq::cs_aqu(2).salt.allocated());
   // A specific yield of 1 leaves no aquifer material to sorb on.
@@ -99,6 +101,47 @@ TEST_F(AquiferCs, AquiferWithoutAreaHoldsNoSorbedMass) {
   read_initial_aqu_cs();
   EXPECT_FLOAT_EQ(aq::cs_aqu(1).cs_sorb(1), 0.f);
   EXPECT_FLOAT_EQ(aq::cs_aqu(1).cs(1), 0.f);
+}
+
+// A set that its set file lacks, or a record that "initial.aqu_cs" lacks, stops at the line that
+// names it: the aquifer would start without that group of constituents.
+TEST_F(AquiferCs, SetsAndRecordsThatNameNothingStop) {
+  const std::string head = "initial.aqu_cs\nname pest path hmet salt cs\naqu_cs1 pw1 pathw1 null salt1 cs1\n";
+  const struct {
+    const char* record;
+    const char* message;
+  } cases[] = {
+      {"aqu_cs3 pw2 pathw1 null salt1 cs1", "pesticide water set \"pw2\", but the pesticide water set database "
+                                              "\"pest_water.ini\" does not hold it"},
+      {"aqu_cs3 pw1 pathw2 null salt1 cs1", "pathogen water set \"pathw2\", but the pathogen water set database "
+                                              "\"path_water.ini\" does not hold it"},
+      {"aqu_cs3 pw1 pathw1 null salt2 cs1", "aquifer salt set \"salt2\", but the aquifer salt set database "
+                                              "\"salt_aqu.ini\" does not hold it"},
+      {"aqu_cs3 pw1 pathw1 null salt1 cs2", "aquifer constituent water set \"cs2\", but the aquifer constituent "
+                                              "water set database \"cs_aqu.ini\" does not hold it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    put("initial.aqu_cs", head + c.record + "\n");
+    input_test::reader_returns_or_stops_with(
+        [] { read_initial_aqu_cs(); },
+        std::string("initial.aqu_cs line 4: aquifer constituent set aqu_cs3 names ") + c.message);
+  }
+  // Aquifer 2 on record 2 of "aquifer.aqu" (its line 4), which names a set the file lacks.
+  put("aquifer.aqu",
+      "aquifer.aqu\nid name init gw_flo dep_bot dep_wt no3_n sol_p carbon flo_dist bf_max alpha_bf revap rchg_dp "
+      "spec_yld hl_no3n flo_min revap_min\n"
+      "1 aqu_a aqu_cs1 0 10 3 0 0 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5\n"
+      "2 aqu_b aqu_cs2 0 10 3 0 0 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5\n");
+  read_aquifer_aqu();
+  objects_module::spatial_object(2).props = 2;
+  aq::aqu_prm(2).name = "aqu_b";
+  aq::aqu_prm(2).cs_init = "aqu_cs2";
+  put("initial.aqu_cs", head);
+  input_test::reader_returns_or_stops_with(
+      [] { read_initial_aqu_cs(); },
+      "aquifer.aqu line 4: aquifer record aqu_b names aquifer constituent set \"aqu_cs2\", but the aquifer "
+      "constituent set database \"initial.aqu_cs\" does not hold it");
 }
 
 TEST_F(AquiferCs, WithoutTheFileNothingIsSet) {

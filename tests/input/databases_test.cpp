@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
@@ -48,7 +49,7 @@ TEST_F(Databases, OperationFilesFieldByField) {
   EXPECT_FLOAT_EQ(db::grazeop_db(1).tramp, 25.f);
   EXPECT_FLOAT_EQ(db::grazeop_db(1).manure, 9.4f);
   EXPECT_FLOAT_EQ(db::grazeop_db(1).biomin, 500.f);
-  EXPECT_EQ(db::grazeop_db(2).manure_id, 0);  // no such fertilizer: the default record, no message
+  EXPECT_EQ(db::grazeop_db(2).manure_id, 0);  // "null": no manure, the default record, no message
 
   ASSERT_EQ(database_counts.fire_ops_count, 1);
   EXPECT_FLOAT_EQ(db::fire_db(1).cn2_chg, -5.f);
@@ -73,21 +74,25 @@ TEST_F(Databases, FertilizerNamesAreCutToSixteenCharacters) {
 }
 
 // A manure name of up to 40 characters names a fertilizer of 16 when it agrees in those 16
-// and is blank after them.
+// and is blank after them; one that names no fertilizer (longer than the 16 characters a
+// fertilizer name keeps) stops at its line instead of grazing with a manure of no nutrients.
 TEST_F(Databases, ManureNamesMatchSixteenCharacterFertilizers) {
   copy_fixture("fertilizer.frt");
   read_fertilizer_frt();
-  put("graze.ops",
-      "graze\nname manure eat tramp manure biomin\n"
-      "g1 cow_manure_fresh 1 1 1 1\n"
-      "g2 cow_manure_fresh_old 1 1 1 1\n"
-      "g3 ammonium_nitrate 1 1 1 1\n"
-      "g4 ammonium_nitrate17 1 1 1 1\n");
+  const std::string head = "graze\nname manure eat tramp manure biomin\n";
+  put("graze.ops", head + "g1 cow_manure_fresh 1 1 1 1\ng3 ammonium_nitrate 1 1 1 1\n");
   read_graze_ops();
-  ASSERT_EQ(database_counts.graze_ops_count, 4);
-  const int want[] = {2, 0, 3, 0};
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(db::grazeop_db(i).manure_id, want[i - 1]) << db::grazeop_db(i).fertnm.str();
+  ASSERT_EQ(database_counts.graze_ops_count, 2);
+  EXPECT_EQ(db::grazeop_db(1).manure_id, 2);
+  EXPECT_EQ(db::grazeop_db(2).manure_id, 3);
   EXPECT_EQ(diagnostic_lines(), 0);
+  for (const char* manure : {"cow_manure_fresh_old", "ammonium_nitrate17"}) {
+    SCOPED_TRACE(manure);
+    put("graze.ops", head + "g1 cow_manure_fresh 1 1 1 1\ng2 " + manure + " 1 1 1 1\n");
+    input_test::reader_returns_or_stops_with(
+        [] { read_graze_ops(); }, std::string("graze.ops line 4: grazing operation g2 names fertilizer \"") + manure +
+                                      "\", but the fertilizer database \"fertilizer.frt\" does not hold it");
+  }
 }
 
 TEST_F(Databases, PuddleFileIsReadUnderItsFixedNameOnly) {

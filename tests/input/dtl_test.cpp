@@ -80,23 +80,36 @@ TEST_F(DecisionTables, LandUseChangeLinksOnTheFirst25Characters) {
   const auto& t = dt::scen_lu_dtbls(1);
   EXPECT_EQ(t.acts(1).target_name, "frst_lum_is_longer_than_2");
   EXPECT_EQ(t.act_index(1), 2);
+  // A land use that "landuse.lum" lacks would change the HRUs to the default land use: it stops.
+  db::lum(2).name = "frst_lum";
+  input_test::reader_returns_or_stops_with(
+      [] { scen_lu_dtl_read(); },
+      "scen_lu.dtl line 9: action 1 (lu_change) of decision table to_forest names land use "
+      "\"frst_lum_is_longer_than_2\", but the land use database \"landuse.lum\" does not hold it");
 }
 
 TEST_F(DecisionTables, ScheduledTableListFindsTablesByName) {
   copy_fixture("scen_lu.dtl");
   copy_fixture("scen_dtl.upd");
   scen_lu_dtl_read();
+  // A table that "scen_lu.dtl" lacks would run the empty table 0: it stops at its line.
+  input_test::reader_returns_or_stops_with(
+      [] { read_scen_dtl_upd(); },
+      "scen_dtl.upd line 5: scheduled table entry 2 names scenario decision table \"missing_table\", but the "
+      "scenario decision table database \"scen_lu.dtl\" does not hold it");
+  std::string text = test_support::read_file(dir_ / "scen_dtl.upd");
+  text.replace(text.find("missing_table"), 13, "to_forest");
+  put("scen_dtl.upd", text);
   read_scen_dtl_upd();
   ASSERT_EQ(database_counts.scen_dtl_upd_count, 3);
   const auto& u = db::scen_dtbl_upd;
   EXPECT_EQ(u(1).num, 1);
   EXPECT_EQ(u(1).typ, "lu_change");
   EXPECT_EQ(u(1).dtbl, 1);
-  EXPECT_EQ(u(2).dtbl, 0);  // runs the empty table 0
+  EXPECT_EQ(u(2).dtbl, 1);
   EXPECT_EQ(u(3).typ, "basin");
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
   // A kind the time loop does not run would leave its table unrun: it stops at its line.
-  std::string text = test_support::read_file(dir_ / "scen_dtl.upd");
   text.replace(text.find("3  basin"), 8, "3  river");
   put("scen_dtl.upd", text);
   input_test::reader_returns_or_stops_with(

@@ -12,6 +12,7 @@
 #include "input/input_support.h"
 #include "objects/objects_module.h"
 #include "support/object_tables.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ TEST_F(ExcoCs, ObjectsReleaseTheLoadsOfTheirRecords) {
   put("exco_salt.exc", "salt loads\nname so4 ca\nsrc1 1.5 2.0\nsrc2 7.0 7.0\n");
   put("exco_hmet.exc", "metal loads\nname cd\nmetal_a 0.25\n");
   constituents(1, 2);
+  const std::string misspelt = test_support::read_file(dir_ / "exco.exc");
+  put("exco.exc",
+      "records\nname om pest path hmet salt\n"
+      "r1 null null null metal_a src1\n"
+      "r2 null null null null null\n"
+      "r3 null null null null null\n");
   exco_read();
   EXPECT_EQ(database_counts.exco_salt_count, 2);
   EXPECT_EQ(database_counts.exco_hmet_count, 1);
@@ -64,20 +71,28 @@ TEST_F(ExcoCs, ObjectsReleaseTheLoadsOfTheirRecords) {
   EXPECT_FLOAT_EQ(salt(2)(2), 2.0f);
   ASSERT_EQ(hmet(2).ubound(), 1);
   EXPECT_FLOAT_EQ(hmet(2)(1), 0.25f);
-  // "null", an unknown name and a record number outside "exco.exc": zero loads.
+  // "null" and a record number outside "exco.exc": zero loads.
   for (int iob : {3, 4, 5}) {
     ASSERT_EQ(salt(iob).ubound(), 2) << iob;
     EXPECT_EQ(salt(iob)(1) + salt(iob)(2) + hmet(iob)(1), 0.f) << iob;
   }
   EXPECT_EQ(db::exco_salt_index(3), 0);
-  // Record 9 (once, with the organic-mineral loads) and the two unknown names are reported.
+  // Record 9 is reported once, with the organic-mineral loads.
   const std::string d = diagnostics();
-  ASSERT_EQ(diagnostic_lines(), 3) << d;
-  EXPECT_NE(d.find("exco.exc record 3 (r3): salt load record src_x is not in exco_salt.exc"), std::string::npos)
-      << d;
-  EXPECT_NE(d.find("exco.exc record 3 (r3): heavy-metal load record metal_x is not in exco_hmet.exc"),
-            std::string::npos)
-      << d;
+  ASSERT_EQ(diagnostic_lines(), 1) << d;
+  EXPECT_NE(d.find("record 9"), std::string::npos) << d;
+
+  // A load record that a load file holding records lacks stops at the record's line.
+  put("exco.exc", misspelt);
+  input_test::reader_returns_or_stops_with(
+      [] { exco_read(); },
+      "exco.exc line 5: export-coefficient record r3 names export coefficient set \"metal_x\", but the export "
+      "coefficient set database \"exco_hmet.exc\" does not hold it");
+  constituents(0, 2);
+  input_test::reader_returns_or_stops_with(
+      [] { exco_read(); },
+      "exco.exc line 5: export-coefficient record r3 names export coefficient set \"src_x\", but the export "
+      "coefficient set database \"exco_salt.exc\" does not hold it");
 }
 
 // A "null" salt record zeroes the salt list also without the load file; without heavy metals in

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
@@ -48,7 +49,7 @@ TEST_F(Exco, ObjectsReleaseTheLoadsOfTheirRecords) {
   EXPECT_FLOAT_EQ(city.temp, 18.f);
   // The same record gives the same loads.
   EXPECT_EQ(std::memcmp(&city, &ob::spatial_object(4).hd(1), sizeof city), 0);
-  // A set name that matches nothing, and a record number outside the file: nothing released.
+  // A set named "null", and a record number outside the file: nothing released.
   EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);
   EXPECT_FLOAT_EQ(ob::spatial_object(5).hd(1).flo, 0.f);
   std::string d = diagnostics();
@@ -81,24 +82,34 @@ TEST_F(Exco, PesticideLoadsAndNullSets) {
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
 }
 
-// Every record is resolved against every set, whatever the two counts.
+// Every record is resolved against every set, whatever the two counts. A set name that the
+// sets lack stops at its record's line instead of releasing nothing.
 TEST_F(Exco, MoreRecordsThanSetsAreAllResolved) {
   put("exco_om.exc",
       "sets\nname flo\n"
       "om_a 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
       "om_b 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
       "om_c 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
-  put("exco.exc",
+  const std::string records =
       "records\nname om pest path hmet salt\n"
-      "r1 om_c null null null null\nr2 om_x null null null null\nr3 om_a null null null null\n"
-      "r4 om_b null null null null\nr5 om_c null null null null\n");
+      "r1 om_c null null null null\nr2 null null null null null\nr3 om_a null null null null\n"
+      "r4 om_b null null null null\nr5 om_c null null null null\n";
+  put("exco.exc", records);
   exco_read();
   ASSERT_EQ(database_counts.exco_count, 5);
   ASSERT_EQ(database_counts.exco_om_count, 3);
   const int want[] = {3, 0, 1, 2, 3};
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(db::exco_om_pos(i), want[i - 1]) << i;
   EXPECT_FLOAT_EQ(ob::spatial_object(2).hd(1).flo, 3.f);  // record 1
-  EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);  // record 2: no such set
+  EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);  // record 2: "null", no set
+
+  std::string misspelt = records;
+  misspelt.replace(misspelt.find("r2 null"), 7, "r2 om_x");
+  put("exco.exc", misspelt);
+  input_test::reader_returns_or_stops_with(
+      [] { exco_read(); },
+      "exco.exc line 4: export-coefficient record r2 names export coefficient set \"om_x\", but the export "
+      "coefficient set database \"exco_om.exc\" does not hold it");
 }
 
 TEST_F(Exco, WithoutFilesObjectsReleaseNothing) {

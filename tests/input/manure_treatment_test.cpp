@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hru/hru_module.h"
+#include "input/chem_db.h"
 #include "input/chem_db_read.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
@@ -68,6 +69,12 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   copy_fixture("fertilizer.frt");
   copy_fixture("manure_allo.mnu");
   read_fertilizer_frt();
+  // A fourth fertilizer, the manure of source 1.
+  const auto three = db::fertdb;
+  db::fertdb.allocate(0, 4);
+  for (int k = 0; k <= 3; ++k) db::fertdb(k) = three(k);
+  db::fertdb(4).name = "swine_manure";
+  database_counts.fertilizer_count = 4;
   // The land-use decision tables and chemical-application operations those readers would give.
   auto& t = decision_table_module::lum_dtbls;
   t.allocate(0, 2);
@@ -99,7 +106,7 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   EXPECT_EQ(s2.manure_pos, 2);
   EXPECT_FLOAT_EQ(s2.stock, 0.f);
   EXPECT_EQ(m.src(1).manure_name, "swine_manure");
-  EXPECT_EQ(m.src(1).manure_pos, 0);
+  EXPECT_EQ(m.src(1).manure_pos, 4);
   EXPECT_FLOAT_EQ(m.src(1).prod_mon[4], 5.f);
 
   const auto& d3 = m.dmd(3);
@@ -242,6 +249,29 @@ TEST_F(ManureTreatment, HruDemandNamingNoDecisionTableStops) {
 
 // A treatment value that does not read stops naming the file, line and field, instead of
 // leaving its record and the ones after it empty.
+// A source whose manure the fertilizer table lacks stops at its line: it would supply a manure of
+// no nutrients. "null" names none.
+TEST_F(ManureTreatment, SourceNamingAManureTheFertilizersLackStops) {
+  put("fertilizer.frt", "fertilizers\nname\ncow_manure 0.1 0.1 0.1 0.1 0.5 x\n");
+  read_fertilizer_frt();
+  auto file = [](const char* source) {
+    return std::string("title\n1\nheader\nobj alloc 1 0\nheader\n") + source +
+           "  0 0 0 0  1 1 1 1 1 1 1 1 1 1 1 1\nheader\n";
+  };
+  put("manure_allo.mnu", file("1 src cow_manur"));
+  input_test::reader_returns_or_stops_with(
+      read_manure_allo_mnu,
+      "manure_allo.mnu line 6: source 1 of obj names fertilizer \"cow_manur\", but the fertilizer database "
+      "\"fertilizer.frt\" does not hold it");
+  for (const char* source : {"1 src cow_manure", "1 src null"}) {
+    SCOPED_TRACE(source);
+    put("manure_allo.mnu", file(source));
+    read_manure_allo_mnu();
+    ASSERT_EQ(ma::manure_allo_count, 1);
+    EXPECT_EQ(ma::manure_allocation(1).src(1).manure_pos, source[6] == 'c' ? 1 : 0);
+  }
+}
+
 TEST_F(ManureTreatment, UnreadableTreatmentValueStopsNamingFileLineAndField) {
   put("treatment.trt", "title\n1\nheader\nheader\nlagoon 1 2 x7q 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
   const auto out = test_support::run_capturing_stop(treatment_trt_read);

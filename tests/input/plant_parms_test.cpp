@@ -66,13 +66,15 @@ TEST_F(PlantParms, RegionsMarkTheirHrusAndKeepTheirOverrides) {
 
 // The overrides reach the plants of the regions' HRUs whose full name they give: "corn_silage"
 // is not "corn", though both are "corn" in the community's short names. A later region's
-// override wins; an unknown parameter changes nothing.
+// override wins; a parameter other than the four, or a plant the plant database lacks, stops at
+// its line instead of changing nothing.
 TEST_F(PlantParms, OverridesSetTheValuesOfTheNamedPlantsOfTheRegionsHrus) {
   auto& plants = db::plant_db;
   plants.allocate(0, 3);
   plants(1).name = "corn";
   plants(2).name = "corn_silage";
   plants(3).name = "soybean";
+  database_counts.plant_db_count = 3;
   auto& pcom = plant_module::pcom;
   pcom.allocate(1, 10);
   const auto grow = [&pcom](int h, std::vector<int> dbs) {
@@ -98,8 +100,8 @@ TEST_F(PlantParms, OverridesSetTheValuesOfTheNamedPlantsOfTheRegionsHrus) {
       "r_all 2 2 0\nheader\n"
       "lai_pot corn 4.5 x 0 0 0 0\nepco corn 0.8 x 0 0 0 0\n"
       "harv_idx corn_silage 0.3 x 0 0 0 0\npest_stress corn_silage 0.1 x 0 0 0 0\n"
-      "r_two 1 2 1 2\nheader\n"
-      "epco corn 0.6 x 0 0 0 0\nfrost corn 9.0 x 0 0 0 0\n");
+      "r_two 1 1 1 2\nheader\n"
+      "epco corn 0.6 x 0 0 0 0\n");
   plant_parms_sft_read();
   ASSERT_EQ(database_counts.plant_parm_region_count, 2);
   struct Case {
@@ -119,6 +121,17 @@ TEST_F(PlantParms, OverridesSetTheValuesOfTheNamedPlantsOfTheRegionsHrus) {
     EXPECT_FLOAT_EQ(st.harv_idx, c.harv_idx);
     EXPECT_FLOAT_EQ(st.moist_frac, c.pest_stress);
     EXPECT_FLOAT_EQ(st.epco, c.epco);
+  }
+  for (const auto& [line, message] :
+       {std::pair<const char*, const char*>{"frost corn 9.0 x 0 0 0 0",
+                                            "plant_parms.sft line 6: override 1 of region r_one gives parm \"frost\", "
+                                            "which is none of \"lai_pot\", \"harv_idx\", \"pest_stress\" and "
+                                            "\"epco\""},
+        {"epco corm 0.6 x 0 0 0 0", "plant_parms.sft line 6: override 1 of region r_one names plant \"corm\", but "
+                                    "the plant database \"plants.plt\" does not hold it"}}) {
+    SCOPED_TRACE(line);
+    put("plant_parms.sft", std::string("regions\n1\nheader\nr_one 1 1 1 2\nheader\n") + line + "\n");
+    input_test::reader_returns_or_stops_with([] { plant_parms_sft_read(); }, message);
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
+#include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/dtl_read.h"
 #include "input/mgt_db.h"
@@ -80,6 +82,12 @@ TEST_F(DtblRead, ActionNamingARecordItsDatabaseLacksStops) {
       {"50.0    1.0  broadcast", "50.0    1.0  sprayed",
        "lum.dtl line 14: action 3 (fertilize) of decision table plant_harv names chemical application \"sprayed\""},
       {"disk      fldcult", "disk      chisel", "names tillage \"chisel\", but the tillage database"},
+      {"1.0  null      n  n  n", "1.0  nothing   n  n  n",
+       "lum.dtl line 17: action 6 (plant) of decision table plant_harv names transplant \"nothing\", but the "
+       "transplant database \"transplant.plt\" does not hold it"},
+      {"burn           hru", "puddle         hru",
+       "lum.dtl line 16: action 5 (puddle) of decision table plant_harv names puddling operation \"hot\", but the "
+       "puddling operation database \"puddle.ops\" "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -126,7 +134,7 @@ TEST_F(DtblRead, LandUseTablesWithProbabilityCountsLookUpsAndLinks) {
   EXPECT_EQ(t.act_index2(3), 2);  // and its application operation
   EXPECT_EQ(t.act_index(4), 3);   // "graze" takes the last record of the name
   EXPECT_EQ(t.act_index(5), 1);   // fire operation
-  EXPECT_EQ(t.act_index2(6), 0);  // transplant record not found
+  EXPECT_EQ(t.act_index2(6), 0);  // "null": no transplant record
   // The condition naming "sow" is linked to the later of the two actions of that name.
   EXPECT_EQ(t.cond_action(4), 6);
   EXPECT_EQ(t.cond_action(1), 0);
@@ -154,21 +162,43 @@ TEST_F(DtblRead, FlowControlTablesResolveSeriesByDataFileAndLinkObjects) {
   test_support::set_object_tables({.cha = 3});
   auto& ob = objects_module::spatial_object;
   ob(1).rule = "div_low";
-  ob(2).rule = "a_name_longer_th";  // the first 16 characters of the third table's name
+  ob(2).rule = "0";
   ob(3).rule = "null";
   flo_con_dtl_read();
   ASSERT_EQ(dt::flo_con_dtbl_count, 3);
   const auto& t = dt::flo_con_dtbls(1);
   EXPECT_EQ(t.act_index(1), 2);  // by the series' data file
-  EXPECT_EQ(t.act_index(2), 0);  // a record's own name is not its data file
+  EXPECT_EQ(t.act_index(2), 0);  // "null": no series
   EXPECT_FLOAT_EQ(t.acts(1).const2, 0.5f);  // kept as read
   EXPECT_EQ(t.alt_ops(1, 2), dt::DtblOp::ge);
   EXPECT_EQ(dt::ob_flo_con(1), 1);  // the table of that name
-  EXPECT_EQ(dt::ob_flo_con(2), 0);  // a name beyond 16 characters never links
+  EXPECT_EQ(dt::ob_flo_con(2), 0);  // "0" and "null" name no table
   EXPECT_EQ(dt::ob_flo_con(3), 0);
   EXPECT_TRUE(dt::flo_con_dtbls(0).name.blank());
   EXPECT_EQ(dt::flo_con_dtbls(2).name, "div_high");
   EXPECT_EQ(dt::flo_con_dtbls(3).name, "a_name_longer_than_sixtee");
+
+  // A series named by a record's own name rather than its data file, and a rule that names no
+  // table (here the first 16 characters of a longer table name, all an object keeps), would
+  // divert nothing or leave the channel without its flow control: each stops at its line.
+  ob(1).con_line = 3;
+  con_file_name(ob(1).itype) = "channel.con";
+  ob(1).type = "chan";
+  ob(1).name = "cha1";
+  std::string text = test_support::read_file("flo_con.dtl");
+  const std::string fixed = text;
+  text.replace(text.find("1.0  null        y  n"), 21, "1.0  ps_mill     y  n");
+  put("flo_con.dtl", text);
+  test_support::expect_stop_with(
+      test_support::run_capturing_stop(flo_con_dtl_read),
+      "flo_con.dtl line 10: action 2 (divert) of decision table div_low names recall series file \"ps_mill\", but "
+      "the recall series file database \"recall.rec\" does not hold it");
+  put("flo_con.dtl", fixed);
+  ob(1).rule = "a_name_longer_th";
+  test_support::expect_stop_with(
+      test_support::run_capturing_stop(flo_con_dtl_read),
+      "channel.con line 3: chan object cha1 names flow-control table \"a_name_longer_th\", but the flow-control "
+      "table database \"flo_con.dtl\" does not hold it");
 }
 
 TEST_F(DtblRead, MissingFlowControlFileLinksNothing) {

@@ -16,6 +16,7 @@
 #include "management/decision_tables.h"
 #include "management/water_allocation_module.h"
 #include "objects/hyd_connect.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "platform/units.h"
 #include "support/object_tables.h"
@@ -189,7 +190,7 @@ void split_day_channels() {
 // that object's hydrograph now holds (3 m3/s: 2/3).
 TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
   two_channels_on_a_split_table(1.f);
-  auto& day = vkm::channel_day;
+  auto& day = command_loop_module::channel_day;
 
   vkm::channel_day_begin(day, 1, 0);
   day.ht_out.flo = 8.f * 86400.f;
@@ -222,7 +223,7 @@ TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
 // the other channel sends.
 TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
   two_channels_on_a_split_table(10.f);
-  auto& day = vkm::channel_day;
+  auto& day = command_loop_module::channel_day;
   vkm::channel_day_begin(day, 2, 0);
   day.ht_out.flo = 1.5f * 86400.f;
   run_split_table(2, 6);
@@ -246,11 +247,11 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   d.acts(1).target_name = "irrigation";
   dtm::flo_con_dtbls.allocate(1, 1);
   dtm::flo_con_dtbls(1) = d;
-  vkm::channel_day_begin(vkm::channel_day, 1, 0);
+  vkm::channel_day_begin(command_loop_module::channel_day, 1, 0);
   run_split_table(2, 3);
   EXPECT_EQ(vkm::ich, 2);
   EXPECT_TRUE(ch(2).hs_label == "irrigation");
-  EXPECT_EQ(vkm::channel_day.ich, 1);
+  EXPECT_EQ(command_loop_module::channel_day.ich, 1);
 
   // The whole day of channel 1, whose water allocation evaluates a diversion's table during the
   // day: the table runs on no channel (object 0), and its "chan_change" turns the module's current
@@ -261,7 +262,7 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   split_day_channels();
   vkm::ich = 1;  // as the command loop sets it for channel 1's day
   objects_module::icmd = vkm::vk_ch(1).obj_no;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_EQ(vkm::ich, 0);
   EXPECT_NEAR(vkm::ch_outflow_d(1).flo, 2500.f / 86400.f, 1e-7f);
   EXPECT_NEAR(objects_module::spatial_object(vkm::vk_ch(1).obj_no).hd(1).flo, 2500.f, 1e-2f);

@@ -111,8 +111,8 @@ TEST(ChannelSurfaceLinks, ObjectTypeNoneOfHruAndRuStops) {
   p.put("chan-surf.lin", "links\n1\nheader\n2 fp2 2 ru 1 hrx 4\n");
   const auto out = test_support::run_capturing_stop([] { read_chan_surf_lin(); });
   EXPECT_EQ(out.status, 1);
-  EXPECT_NE(out.console.find("chan-surf.lin line 4: surface object 2 of channel 2 gives obtyp \"hrx\", which is none "
-                             "of \"hru\" and \"ru\""),
+  EXPECT_NE(out.console.find("chan-surf.lin line 4: surface object 2 of channel 2 (fp2) gives obtyp \"hrx\", which is "
+                             "none of \"hru\" and \"ru\""),
             std::string::npos)
       << out.console;
 }

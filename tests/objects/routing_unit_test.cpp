@@ -46,7 +46,8 @@ TEST(RoutingUnitInput, UnitTableByNumberWithTopographyAndFieldNames) {
   objects_test::Project p;
   p.counts({.ru = 3});
   p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f) + con_line(2, "ru2", 100.0f) + con_line(3, "ru3", 1.0f)));
-  p.put("rout_unit.rtu", "units\nid name a b topo field\n2 u2 x y topo_b fld_a\n1 u1 x y topo_a nothing\n0 end\n3 u3 x y a b\n");
+  p.put("rout_unit.rtu",
+        "units\nid name a b topo field\n2 u2 x y topo_b fld_a\n1 u1 x y topo_a null\n0 end\n3 u3 x y a b\n");
   ru_files(p, "1 e1 ru 3 1.0 full\n", "1 d1 0\n2 d2 0\n3 d3 0\n");
   hru_hydrology_module::topo_db.allocate(0, 2);
   hru_hydrology_module::topo_db(1).name = "topo_a";
@@ -66,9 +67,38 @@ TEST(RoutingUnitInput, UnitTableByNumberWithTopographyAndFieldNames) {
   EXPECT_EQ(ru(2).topography_index, 2);
   EXPECT_EQ(ru(2).field_index, 1);
   EXPECT_FLOAT_EQ(ru(2).field_length, 250.0f);
-  EXPECT_EQ(ru(1).field_index, 1);  // no match keeps the defaults
+  EXPECT_EQ(ru(1).field_index, 1);  // "null" keeps the defaults
   EXPECT_FLOAT_EQ(ru(1).field_length, 500.0f);
   EXPECT_EQ(ru_d.ubound(), 3);
+}
+
+// A topography or field name that its database lacks would run the unit on the first topography
+// record and the default field: the set-up stops naming the line, the name and the database.
+TEST(RoutingUnitInput, TopographyOrFieldNamingNothingStops) {
+  const struct {
+    const char* unit;
+    const char* message;
+  } cases[] = {
+      {"1 u1 x y topo_c fld_a",
+       "topography \"topo_c\", but the topography database \"topography.hyd\" does not hold it"},
+      {"1 u1 x y topo_a fld_b", "field \"fld_b\", but the field database \"field.fld\" does not hold it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    objects_test::Project p;
+    p.counts({.ru = 1});
+    p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
+    p.put("rout_unit.rtu", std::string("units\nid name a b topo field\n") + c.unit + "\n");
+    ru_files(p, "1 e1 ru 1 1.0 full\n", "1 d1 0\n");
+    hru_hydrology_module::topo_db.allocate(0, 1);
+    hru_hydrology_module::topo_db(1).name = "topo_a";
+    hru_hydrology_module::field_db.allocate(0, 1);
+    hru_hydrology_module::field_db(1).name = "fld_a";
+    database_counts_module::database_counts.topography_count = 1;
+    database_counts_module::database_counts.field_count = 1;
+    const std::string message = std::string("rout_unit.rtu line 3: routing unit 1 (u1) names ") + c.message;
+    test_support::expect_stop_with(test_support::run_capturing_stop(hyd_connect), message.c_str());
+  }
 }
 
 TEST(RoutingUnitInput, ElementListsAndMembership) {

@@ -228,6 +228,7 @@ TEST(CsReservoirStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   rm::res_wb_d(1).area = 8.0f;
   db_module::res_csdb.allocate(1, 1);
   constituent_mass_module::CONSTITUENT_MASS in, out;
+  rm::WATER_BODY_DAY water_day;
   in.cs.allocate(1, 3, 0.0f);
   out.cs.allocate(1, 3, 0.0f);
   cs_out_test::CsProject::rows("y", "n", "n", "n", false);
@@ -237,8 +238,8 @@ TEST(CsReservoirStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   cal.day = [&] {
     const int jd = time_module::sim_time.jday;
     for (int k = 1; k <= 3; ++k) in.cs(k) = static_cast<float>((jd + k) % 4) * 2.0f;
-    rm::res_outflow.flo = 1500.0f + 500.0f * static_cast<float>(jd % 3);
-    res_cs_proc(1, 1, ob, in, out);
+    water_day.res_outflow.flo = 1500.0f + 500.0f * static_cast<float>(jd % 3);
+    res_cs_proc(water_day, 1, 1, ob, in, out);
   };
   cs_out_test::run_calendar(cal);
 

@@ -67,7 +67,8 @@ TEST(PestReservoirStore, DayToDayTheStoresChangeByWhatTheColumnsSay) {
   rm::res_water_cs(1).pest(2) = 30.f;
   rm::res_benthic_cs(1).pest(2) = 12.f;
   rm::res_benthic_cs(1).pest(1) = 3.f;
-  rm::res_outflow_cs = constituent_mass_module::cs_mass_zero_record();
+  rm::WATER_BODY_DAY water_day;
+  water_day.res_outflow_cs = constituent_mass_module::cs_mass_zero_record();
   constituent_mass_module::CONSTITUENT_MASS in = constituent_mass_module::cs_mass_zero_record();
   pest_test::set_row(basin_module::basin_print_codes.pest, "ynnn");
   pest_test::set_csv(false);
@@ -81,11 +82,11 @@ TEST(PestReservoirStore, DayToDayTheStoresChangeByWhatTheColumnsSay) {
     const bool dry = jd == 5 || jd == 6;
     rm::res_stor(1).flo = dry ? 0.8f : 5.0e4f;
     rm::res_stor(1).sed = dry ? 0.f : 20.f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = jd == 5 ? 0.f : dry ? 0.5f : 4000.f + 1000.f * static_cast<float>(jd % 3);
+    water_day.res_outflow = {};
+    water_day.res_outflow.flo = jd == 5 ? 0.f : dry ? 0.5f : 4000.f + 1000.f * static_cast<float>(jd % 3);
     in.pest(1) = static_cast<float>(jd % 2);
     in.pest(2) = static_cast<float>((jd + 1) % 4) * 2.5f;
-    res_pest(1, in);
+    res_pest(water_day, 1, in);
   };
   cal.writers = [] {
     int jres = 1;

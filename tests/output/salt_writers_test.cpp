@@ -603,14 +603,15 @@ TEST(SaltStores, ReservoirStoreChangesByItsInflowLessItsOutflows) {
   oc.hin_cs(1).salt.allocate(1, 2, 0.0f);
   oc.hd_cs.allocate(1, 1);
   oc.hd_cs(1).salt.allocate(1, 2, 0.0f);
+  rm::WATER_BODY_DAY water_day;
   SaltCalendar cal;
   cal.day_end = 59;
   cal.day = [&] {
     const int jd = time_module::sim_time.jday;
     oc.hin_cs(1).salt(1) = 5.0f + static_cast<float>(jd % 3);
     oc.hin_cs(1).salt(2) = 1.0f;
-    rm::res_outflow.flo = 1000.0f + 100.0f * static_cast<float>(jd % 4);
-    reservoir_salt_balance(1);
+    water_day.res_outflow.flo = 1000.0f + 100.0f * static_cast<float>(jd % 4);
+    reservoir_salt_balance(water_day, 1);
   };
   run_calendar(cal);
   // Values of a 2-ion line: in 0-1, out 2-3, seep 4-5, fert 6-7, irr 8-9, div 10-11, mass 12-13.
@@ -666,6 +667,7 @@ TEST(SaltChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   const Day days[] = {{40.0f, 2000.0f, 500.0f, 0.6f}, {0.0f, 1000.0f, 0.0f, 0.5f}, {12.0f, 800.0f, 200.0f, 0.9f}};
   std::vector<float> stores;
   int d = 0;
+  reservoir_module::WATER_BODY_DAY water_day;
   SaltCalendar cal;
   cal.day_end = 3;
   cal.day = [&] {
@@ -723,15 +725,16 @@ TEST(SaltWetlandStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   const Day days[] = {{20.0f, 5000.0f, 1000.0f, 500.0f}, {0.0f, 4000.0f, 0.0f, 800.0f}, {8.0f, 6000.0f, 3000.0f, 0.0f}};
   std::vector<float> stores;
   int d = 0;
+  reservoir_module::WATER_BODY_DAY water_day;
   SaltCalendar cal;
   cal.day_end = 3;
   cal.day = [&] {
     const Day& x = days[d++];
     oc(iob).hin_sur_cs(1).salt(1) = x.in_kg;
     hru_module::hru_wet_stor(1).flo = x.volume_m3;
-    reservoir_module::res_outflow.flo = x.release_m3;
+    water_day.res_outflow.flo = x.release_m3;
     hru_module::hru_wet_bal(1).seepage = -x.seep_m3;
-    hru_wetland_salt(iob, 1);
+    hru_wetland_salt(water_day, iob, 1);
     stores.push_back(wet(1).salt(1));
   };
   run_calendar(cal);

@@ -9,7 +9,9 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -65,8 +67,8 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
     const auto stor0 = ch_stor(1);
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
 
     const auto& out = ob.hd(1);
     const auto& sur = ob.hd(3);
@@ -113,16 +115,16 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   // A flood in channel 1 leaves a short travel time in the shared work state.
   objects_module::spatial_object(first).hin = inflow(5.e6f, 100.f);
   objects_module::icmd = first;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
-  const float flood_time = channel_day.rttime;
+  const float flood_time = command_loop_module::channel_day.rttime;
   // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
   const float own_time = vk_ch(2).ttime_last;
   ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
   ch_stor(2) = inflow(1000.f, 0.f);
   objects_module::spatial_object(first + 1).hin = {};
   objects_module::icmd = first + 1;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   const float c = 24.f / (own_time + 24.f);
   EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
   EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
@@ -143,13 +145,13 @@ TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
   ob.wallo_rtn_in.flo = 800.f;
   ch_morph_d(1)(MF_GEO_BF) = 7.f;
   ch_morph_d(1)(MF_AQU_IN_MM) = 2.f;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50800.f, 0.05f);
   EXPECT_FLOAT_EQ(ob.wallo_rtn_in.flo, 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_GEO_BF), 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_AQU_IN_MM), 0.f);
   // The next day only the linked inflow arrives.
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
 }
 
@@ -173,7 +175,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
     auto& ob = objects_module::spatial_object(first + k);
     ob.hin = inflow(50000.f, 1.f);
     objects_module::icmd = first + k;
-    vk_channel_control();
+    vk_channel_control(command_loop_module::channel_day);
     EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
     EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
   }
@@ -223,7 +225,7 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
     ob.hin = inflow(c.in_flo, 10.f);
     ch_stor(1) = inflow(1000.f, 0.f);
     objects_module::icmd = iob;
-    vk_channel_control();
+    vk_channel_control(command_loop_module::channel_day);
     const float to_cell = gwflow_module::gw_terms_day(1)(gwflow_module::FPLN);
     EXPECT_NEAR(to_cell, c.to_cell, 1e-3f) << c.what;
     // start + in = out + evaporation + seepage + to the cell + end
@@ -257,24 +259,27 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.peak * 86400.f, 40.f);
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
     EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
     EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
-    EXPECT_NEAR(channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
+    EXPECT_NEAR(command_loop_module::channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
   }
 }
 
 // A reach that receives little water at 18 mg/L of nitrate-N over a store of 5 m3 at 6 mg/L, on a
-// bed 3 m wide at the top and 0.6 m at the bottom (side slope 2), 0.6 m deep and 2.5 km long (0.75
-// ha between the banks), that seeps chk x 7.5 m3 and evaporates (evrch 1) pet over the day's water
-// surface only: 30 m3 a day (3.472e-4 m3/s) is 0.04321 of the flow at the rating table's lowest
-// point (0.06 m deep, 0.84 m wide, 8.036e-3 m3/s), 0.002593 m deep, and covers the bottom 0.6 +
-// 4 x 0.002593 = 0.6104 m wide, 1526 m2 along the reach (31 m3: 0.6107 m, 1527 m2). The day's
-// water is one well-mixed parcel losing water to the bed at rate S and to the air at rate E at
-// once: dM/dt = -S M / V and dV/dt = -(S + E), so the nitrate it keeps is M0 (V / V0)^(S / (S + E))
-// and the seepage carries the rest. The outflow leaves at the concentration of the store mixed
-// with what is left of the day's water, whatever share of it the storage routing hands on.
+// bed 3 m wide at the top and 0.6 m at the bottom (side slope 2, sqrt(5) = 2.236068 of slope
+// length per unit depth), 0.6 m deep and 2.5 km long, that seeps chk mm a day through the bed
+// its water covers and evaporates (evrch 1) pet over the day's water surface only: 30 m3 a day
+// (3.472e-4 m3/s) is 0.04321 of the flow at the rating table's lowest point (0.06 m deep, 0.84 m
+// wide, 8.036e-3 m3/s), 0.0025925 m deep, and covers the bottom 0.6 + 4 x 0.0025925 = 0.6104 m
+// wide, 1525.92 m2 along the reach, over a wetted perimeter of 0.6 + 2 x 2.236068 x 0.0025925 =
+// 0.611594 m, 1528.98 m2 of bed (31 m3: 0.0026789 m, 1526.79 m2 of surface and 1529.95 m2 of
+// bed). The day's water is one well-mixed parcel losing water to the bed at rate S and to the air
+// at rate E at once: dM/dt = -S M / V and dV/dt = -(S + E), so the nitrate it keeps is M0 (V /
+// V0)^(S / (S + E)) and the seepage carries the rest. The outflow leaves at the concentration of
+// the store mixed with what is left of the day's water, whatever share of it the storage routing
+// hands on.
 TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom) {
   struct Case {
     const char* what;
@@ -285,17 +290,18 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
   };
   const float store_m3 = 5.f, store_kg = 5.f * 6.f / 1000.f;  // 0.03 kg
   const Case cases[] = {
-      // 31 m3; seepage 30 m3, evaporation 3 mm x 1527 m2 = 4.58 m3 cut to the 1 m3 left: no water
-      // is left, so the seepage carried all of it; the outflow is the store's own water at 6 mg/L,
-      // below the 16.3 mg/L of store and inflow mixed.
-      {"all the day's water lost", 31.f, 4.f, 3.f, 0.f, 6.f, true},
-      // 30 m3; seepage 15, evaporation 5 mm x 1526 m2 = 7.630 m3, 7.370 m3 left: kept =
-      // (7.370 / 30)^(15 / 22.630) = 0.394373, 0.212961 kg of the 0.54; out (0.03 + 0.212961) /
-      // 12.370 m3 = 19.641 mg/L.
-      {"three quarters lost", 30.f, 2.f, 5.f, 0.394373f, 19.641f, false},
-      // 30 m3; seepage 15 alone: kept 0.5, 0.27 kg; out (0.03 + 0.27) / 20 = 15 mg/L.
-      {"seepage alone", 30.f, 2.f, 0.f, 0.5f, 15.f, true},
-      // 30 m3; evaporation 1 mm x 1526 m2 = 1.526 m3 alone takes water, not nitrate: out (0.03 +
+      // 31 m3; seepage 25 mm x 1529.95 m2 = 38.25 m3, cut to the 31 m3 there: no water is left, so
+      // the seepage carried all of it; the outflow is the store's own water at 6 mg/L, below the
+      // 16.3 mg/L of store and inflow mixed.
+      {"all the day's water lost", 31.f, 25.f, 3.f, 0.f, 6.f, true},
+      // 30 m3; seepage 10 mm x 1528.98 m2 = 15.290 m3, evaporation 5 mm x 1525.92 m2 = 7.630 m3,
+      // 7.0805 m3 left: kept = (7.0805 / 30)^(15.290 / 22.920) = 0.381666, 0.206100 kg of the
+      // 0.54; out (0.03 + 0.206100) / 12.0805 m3 = 19.544 mg/L.
+      {"three quarters lost", 30.f, 10.f, 5.f, 0.381666f, 19.544f, false},
+      // 30 m3; seepage 15.290 m3 alone: kept 14.710 / 30 = 0.490338, 0.264783 kg; out (0.03 +
+      // 0.264783) / 19.710 = 14.956 mg/L.
+      {"seepage alone", 30.f, 10.f, 0.f, 0.490338f, 14.956f, true},
+      // 30 m3; evaporation 1 mm x 1525.92 m2 = 1.526 m3 alone takes water, not nitrate: out (0.03 +
       // 0.54) / 33.474 = 17.028 mg/L.
       {"evaporation alone", 30.f, 0.f, 1.f, 1.f, 17.028f, false},
   };
@@ -318,8 +324,8 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     ch_stor(1).no3 = store_kg;
     ch_gwx_d(1) = {};
     objects_module::icmd = iob;
-    channel_day.ich = ob.num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob.num;
+    vk_channel_control(command_loop_module::channel_day);
 
     const auto& out = ob.hd(1);
     ASSERT_GT(out.flo, 0.f) << k.what;
@@ -337,4 +343,42 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     // The seepage's nitrogen is booked with the groundwater exchange (leaving: negative).
     EXPECT_LE(ch_gwx_d(1).gwsw_n, -seeped + 1e-6f) << k.what;
   }
+}
+
+// The bed the day's water covers: the wetted perimeter at the flow's depth in the rating table
+// along the reach. On the reach above (2.5 km, 0.6 m bottom, side slope 2) the lowest point (0.06
+// m) wets 0.6 + 2 x 0.06 x 2.236068 = 0.868328 m, 2170.82 m2, and bankfull (0.6 m) 3.283282 m,
+// 8208.20 m2; half way between the two in flow, half way in perimeter, 5189.51 m2; 30 m3 a day,
+// 0.0025925 m deep, 1528.98 m2 (not the 7500 m2 between the banks); none without flow. At 2 mm a
+// day the trickle seeps 3.058 m3, a tenth of its water, not the 15 m3 of the whole bankfull bed.
+TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
+  channel_test::ChannelProject p(1);
+  p.put("chandeg.con", con_file(con_line(1, "reach", 220.f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.connect(0.f, 0.f);
+  channel_test::set_channel(1, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
+  const auto& t = rating_tables(1);
+  ASSERT_NEAR(t.point(1).flo, 8.036e-3f, 2e-6f);
+  command_loop_module::channel_day.ich = 1;
+  struct Case {
+    float flo, m2;
+  };
+  const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
+  for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1528.98f}, Case{t.point(1).flo, 2170.82f},
+                       Case{mid, 5189.51f}, Case{t.point(2).flo, 8208.20f}}) {
+    EXPECT_NEAR(channel_wetted_bed(command_loop_module::channel_day, k.flo), k.m2, 2e-4f * k.m2 + 0.05f) << k.flo;
+  }
+  vk_ch(1).chk = 2.f;
+  basin_module::basin_parameters.chan_stor_mult = 1.f;
+  const int iob = object_counts_module::object_counts.first_chandeg;
+  auto& ob = objects_module::spatial_object(iob);
+  ob.hin = {};
+  ob.hin.flo = 30.f;
+  ch_stor(1) = {};
+  objects_module::icmd = iob;
+  command_loop_module::channel_day.ich = ob.num;
+  vk_channel_control(command_loop_module::channel_day);
+  EXPECT_NEAR(ch_wat_d(1).seep, 3.0580f, 1e-3f);
+  // The day's water closes: in = out + seepage + what the reach keeps.
+  EXPECT_NEAR(30.f, ob.hd(1).flo + ch_wat_d(1).seep + ch_stor(1).flo, 1e-4f);
 }

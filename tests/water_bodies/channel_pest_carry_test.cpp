@@ -7,6 +7,7 @@
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -44,7 +45,7 @@ void pest_carry_day(int iob, float flo, float pest) {
   in.pest(1) = pest;
   objects_module::icmd = iob;
   pest_carry_vk::ich = ob.num;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
 }
 
 float pest_carry_out(int iob) {

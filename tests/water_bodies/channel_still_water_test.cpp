@@ -7,6 +7,7 @@
 #include "channel_support.h"
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_rating.h"
@@ -32,7 +33,7 @@ struct StillReach {
     basin_module::basin_parameters.chan_stor_mult = 1.f;
     iob = object_counts_module::object_counts.first_chandeg;
     objects_module::icmd = iob;
-    channel_day.ich = 1;
+    command_loop_module::channel_day.ich = 1;
   }
   objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
 };
@@ -52,7 +53,9 @@ TEST(ChannelStillWater, SizeClassesFallAtTheirStokesVelocity) {
 }
 
 // Of each class the share within a day's fall of the bed settles, min(1, velocity / depth); the
-// sediment beyond its classes settles as clay; organic N and sediment P go in the sediment's share.
+// sediment beyond its classes settles as clay; that share f of the sediment, taken of its excess
+// over the washload (10 mg/L: 0.01 t in the 1000 m3 here), settles, c_eq + (c - c_eq) (1 - f);
+// organic N and sediment P go in the sediment's share.
 TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
   struct Case {
     const char* what;
@@ -60,12 +63,19 @@ TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
     float settled;  // t, by hand
   };
   const float c = 0.310781f;
+  ASSERT_FLOAT_EQ(channel_washload_mg_l, 10.f);
   const Case cases[] = {
-      {"no depth: all of it", 0.f, 2.f, 0.f, 0.f, 2.f},
-      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 2.f},
-      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 2.f * c / 2.f},
-      // 1 t of clay (share c / 2) and 0.5 t of silt (all) in 2 t: the other 0.5 t as clay.
-      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.f * c / 2.f + 0.5f + 0.5f * c / 2.f},
+      {"no depth: all but the washload", 0.f, 2.f, 0.f, 0.f, 1.99f},
+      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 1.99f},
+      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 1.99f * c / 2.f},
+      // 1 t of clay (share c / 2) and 0.5 t of silt (all) in 2 t: the other 0.5 t as clay, f =
+      // (0.155390 + 0.5 + 0.077695) / 2 = 0.366543 of the 1.99 t above the washload.
+      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.99f * (1.f * c / 2.f + 0.5f + 0.5f * c / 2.f) / 2.f},
+      // 11 mg/L: of the 1 mg/L above the washload, all at no depth, c / 2 at 2 m.
+      {"just above the washload", 0.f, 0.011f, 0.f, 0.f, 0.001f},
+      {"just above the washload, 2 m deep", 2.f, 0.011f, 0.f, 0.f, 0.001f * c / 2.f},
+      {"at the washload", 0.f, 0.01f, 0.f, 0.f, 0.f},
+      {"below the washload", 0.f, 0.004f, 0.f, 0.f, 0.f},
   };
   for (const Case& k : cases) {
     hydrograph_module::HYDROGRAPH h;
@@ -77,8 +87,9 @@ TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
     h.sedp = 1.f;
     h.no3 = 3.f;
     const float settled = channel_standing_settling(h, k.depth);
-    EXPECT_NEAR(settled, k.settled, 2e-5f) << k.what;
-    EXPECT_NEAR(h.sed, k.sed - k.settled, 2e-5f) << k.what;
+    EXPECT_NEAR(settled, k.settled, 2e-5f * std::max(1.f, k.sed)) << k.what;
+    EXPECT_NEAR(h.sed, k.sed - k.settled, 2e-5f * std::max(1.f, k.sed)) << k.what;
+    EXPECT_GE(h.sed * 1.e6f / h.flo, std::min(k.sed * 1.e6f / h.flo, 10.f) * (1.f - 1e-5f)) << k.what;
     const float share = k.settled / k.sed;
     EXPECT_NEAR(h.orgn, 4.f * (1.f - share), 4e-5f) << k.what;
     EXPECT_NEAR(h.sedp, 1.f * (1.f - share), 2e-5f) << k.what;
@@ -92,13 +103,58 @@ TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
   }
 }
 
+// Kept water below the washload takes up from the fines on the reach's bed what it lacks of 10
+// mg/L, with the deposit's organic N and sediment P in the same share, never more than the
+// deposit holds; water at or above the washload, or without a deposit, takes nothing. A bed of
+// 1 t holding 2 kg of organic N and 1 kg of P under 2000 m3 at 2.5 mg/L (0.005 t): 0.02 t are
+// wanted, 0.015 t (1.5 % of the bed) taken with 0.03 kg of organic N and 0.015 kg of P.
+TEST(ChannelStillWater, KeptWaterTakesItsWashloadFromTheBedsFines) {
+  struct Case {
+    const char* what;
+    float flo, sed, bed;  // m3, t, t
+    float taken;          // t, by hand
+  };
+  const Case cases[] = {
+      {"a share of the bed", 2000.f, 0.005f, 1.f, 0.015f},
+      {"clear water", 2000.f, 0.f, 1.f, 0.02f},
+      {"the whole bed, too little for the washload", 2000.f, 0.005f, 0.01f, 0.01f},
+      {"at the washload", 2000.f, 0.02f, 1.f, 0.f},
+      {"above it", 2000.f, 0.03f, 1.f, 0.f},
+      {"no bed fines", 2000.f, 0.005f, 0.f, 0.f},
+      {"no water", 0.f, 0.f, 1.f, 0.f},
+  };
+  for (const Case& k : cases) {
+    ZEVEVIV_CHANNEL_DYNAMIC ch;
+    ch.bed_fines_sed = k.bed;
+    ch.bed_fines_orgn = 2.f * k.bed;
+    ch.bed_fines_sedp = 1.f * k.bed;
+    hydrograph_module::HYDROGRAPH h;
+    h.flo = k.flo;
+    h.sed = k.sed;
+    h.orgn = 0.1f;
+    h.sedp = 0.05f;
+    const float taken = channel_bed_washload(h, ch);
+    EXPECT_NEAR(taken, k.taken, 1e-7f) << k.what;
+    // What the water took left the bed: sediment, organic N and P each close.
+    EXPECT_NEAR(h.sed + ch.bed_fines_sed, k.sed + k.bed, 1e-7f) << k.what;
+    EXPECT_NEAR(h.orgn + ch.bed_fines_orgn, 0.1f + 2.f * k.bed, 1e-6f) << k.what;
+    EXPECT_NEAR(h.sedp + ch.bed_fines_sedp, 0.05f + k.bed, 1e-6f) << k.what;
+    EXPECT_NEAR(h.orgn - 0.1f, 2.f * k.taken, 1e-6f) << k.what;
+    EXPECT_NEAR(h.sedp - 0.05f, 1.f * k.taken, 1e-6f) << k.what;
+    EXPECT_GE(ch.bed_fines_sed, 0.f) << k.what;
+    EXPECT_GE(ch.bed_fines_orgn, 0.f) << k.what;
+    EXPECT_GE(ch.bed_fines_sedp, 0.f) << k.what;
+  }
+}
+
 // A reach 10 m wide at the top (a 6 m bottom, side slope 2), 1 m deep and 2 km long holds
 // yesterday's storm water, 5000 m3 at 1000 mg/L (5 t, with 5 kg of sediment P and 10 kg of
 // organic N), and today's flow falls tenfold to 5000 m3 of clean water. The kept water stood
 // 2.5 m2 of section deep: between the table's lowest point (0.1 m, 0.62 m2) and bankfull (1 m,
 // 8 m2), 0.1 + 0.9 x (2.5 - 0.62) / 7.38 = 0.329268 m, through which clay falls 0.310781 m in a
-// day: 0.943854 of the sediment settles (4.71927 t) and its P and N with it. The day's 10 000 m3
-// then carry 0.28073 t, 28.07 mg/L, instead of the storm's 500 mg/L diluted once.
+// day: 0.943854 of the 4.95 t above the washload (10 mg/L, 0.05 t) settles, 4.672077 t, and its P
+// and N with it, onto the reach's bed. The day's 10 000 m3 then carry 0.327923 t, 32.79 mg/L,
+// instead of the storm's 500 mg/L diluted once.
 TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
   StillReach r(0.f, 10.f, 1.f, 0.002f, 2.f, 0.04f);
   ch_stor(1) = {};
@@ -110,20 +166,72 @@ TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
   ASSERT_NEAR(rating_point_by_volume(1, 5000.f).dep, 0.329268f, 2e-5f);
   r.ob().hin = {};
   r.ob().hin.flo = 5000.f;
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
-  const float settled = 5.f * 0.943854f;
+  const float settled = 4.95f * 0.943854f;
   EXPECT_NEAR(ch_morph_d(1)(MF_DEP), settled, 1e-4f);
   EXPECT_NEAR(out.flo + st.flo, 10000.f, 1e-2f);
   EXPECT_NEAR(out.sed + st.sed, 5.f - settled, 1e-4f);
-  EXPECT_NEAR(out.sed * 1.e6f / out.flo, 28.073f, 0.02f);
-  EXPECT_NEAR(st.sed * 1.e6f / st.flo, 28.073f, 0.02f);
+  EXPECT_NEAR(out.sed * 1.e6f / out.flo, 32.792f, 0.02f);
+  EXPECT_NEAR(st.sed * 1.e6f / st.flo, 32.792f, 0.02f);
   // The sediment keeps its 1 kg of P and 2 kg of organic N per tonne: they settled with it.
   EXPECT_NEAR(out.sedp / out.sed, 1.f, 1e-3f);
   EXPECT_NEAR((out.orgn + st.orgn) / (out.sed + st.sed), 2.f, 1e-3f);
   // The day's sediment closes: nothing came in, what settled and what is carried were there.
   EXPECT_NEAR(5.f, out.sed + st.sed + ch_morph_d(1)(MF_DEP), 1e-5f);
+  // What settled lies on the reach's bed with its P and N.
+  EXPECT_NEAR(vk_ch(1).bed_fines_sed, settled, 1e-4f);
+  EXPECT_NEAR(vk_ch(1).bed_fines_sedp, settled, 1e-4f);
+  EXPECT_NEAR(vk_ch(1).bed_fines_orgn, 2.f * settled, 2e-4f);
+}
+
+// The same reach after its storm, fed 2000 m3 a day of clear groundwater for 30 days: its kept
+// water settles to the washload and, once the water comes in clear, takes the washload up from
+// the fines the storm left on its bed. Day by day the sediment closes with the deposit: what the
+// reach held and received is what it holds, what left and what lies on its bed; the bed holds the
+// day's net deposits; the kept water holds 10 mg/L once it has settled and taken up, so the
+// outflow, the kept water mixed with the clear day's water, carries at most 10 mg/L and does not
+// run clear; and the taken-up sediment carries the bed's 1 kg of P and 2 kg of organic N a tonne.
+TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
+  StillReach r(0.f, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  ch_stor(1) = {};
+  ch_stor(1).flo = 5000.f;
+  ch_stor(1).sed = 5.f;
+  ch_stor(1).sedp = 5.f;
+  ch_stor(1).orgn = 10.f;
+  vk_ch(1).stor_flo_left = 5000.f;
+  double bed_expected = 0.0, out_sed = 0.0, out_p = 0.0;
+  for (int d = 1; d <= 30; ++d) {
+    const float held = ch_stor(1).sed;
+    r.ob().hin = {};
+    r.ob().hin.flo = 2000.f;
+    vk_channel_control(command_loop_module::channel_day);
+    const auto& out = r.ob().hd(1);
+    const float dep = ch_morph_d(1)(MF_DEP);
+    bed_expected += dep;
+    out_sed += out.sed;
+    out_p += out.sedp;
+    EXPECT_NEAR(held, out.sed + ch_stor(1).sed + dep, 1e-5f) << "day " << d;
+    EXPECT_NEAR(vk_ch(1).bed_fines_sed, bed_expected, 1e-5f) << "day " << d;
+    EXPECT_GE(vk_ch(1).bed_fines_sed, 0.f) << "day " << d;
+    // From the second day the kept water is shallower than a day's fall of clay: it settles to
+    // the washload, or takes it up from the bed once the first day's storm water has left; the
+    // day's clear 2000 m3 mix with it.
+    if (d > 1) {
+      if (d > 2) {
+        EXPECT_LT(dep, 0.f) << "day " << d << ": the clear water takes up from the bed";
+      }
+      const float c_out = out.sed * 1.e6f / out.flo;
+      EXPECT_GT(c_out, 1.f) << "day " << d;
+      EXPECT_LE(c_out, 10.f * 1.0001f) << "day " << d;
+      EXPECT_NEAR(out.sedp / out.sed, 1.f, 2e-3f) << "day " << d;
+      EXPECT_NEAR(out.orgn / out.sed, 2.f, 4e-3f) << "day " << d;
+    }
+  }
+  // Over the run: 5 t = what left + what is kept + the bed.
+  EXPECT_NEAR(5.0, out_sed + ch_stor(1).sed + vk_ch(1).bed_fines_sed, 1e-4);
+  EXPECT_NEAR(5.0, out_p + ch_stor(1).sedp + vk_ch(1).bed_fines_sedp, 1e-4);
 }
 
 // The day's water surface: the top width at the flow's depth in the rating table along the reach.
@@ -141,7 +249,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
   for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1526.0f}, Case{t.point(1).flo, 2100.f},
                        Case{mid, 0.5f * (0.84f + 3.f) * 2500.f}, Case{t.point(2).flo, 7500.f}}) {
-    EXPECT_NEAR(channel_water_surface(channel_day, k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
+    EXPECT_NEAR(channel_water_surface(command_loop_module::channel_day, k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
   }
   // The coupled valley's head channel at 30 m3 a day and 6 mm of evapotranspiration (evrch 0.6):
   // 0.6 x 0.006 x 1526 = 5.49 m3 evaporate, not the 27 m3 of its 7500 m2 between the banks.
@@ -150,7 +258,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   r.ob().hin = {};
   r.ob().hin.flo = 30.f;
   r.ob().hin.no3 = 30.f * 15.f / 1000.f;  // 15 mg/L
-  vk_channel_control();
+  vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_wat_d(1).evap, 5.494f, 5e-3f);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);

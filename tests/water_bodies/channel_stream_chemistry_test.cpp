@@ -12,6 +12,7 @@
 #include "control/time_module.h"
 #include "input/channel_read.h"
 #include "input/basin_module.h"
+#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
@@ -55,8 +56,8 @@ struct OneReach {
     ob().hin = in;
     ch_stor(1) = {};
     objects_module::icmd = iob;
-    channel_day.ich = ob().num;
-    vk_channel_control();
+    command_loop_module::channel_day.ich = ob().num;
+    vk_channel_control(command_loop_module::channel_day);
   }
 };
 
@@ -74,8 +75,8 @@ TEST(ChannelStreamChemistry, OxygenReaeratesOverTheTravelTimeAndTheDay) {
   const auto& out = r.ob().hd(1);
   ASSERT_GT(out.flo, 0.f);
   ASSERT_GT(ch_stor(1).flo, 0.f);
-  const float tau = std::min(1.f, channel_day.rttime / 24.f);
-  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f - 7.0925f * std::exp(-tau), 3e-3f) << channel_day.rttime;
+  const float tau = std::min(1.f, command_loop_module::channel_day.rttime / 24.f);
+  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f - 7.0925f * std::exp(-tau), 3e-3f) << command_loop_module::channel_day.rttime;
   EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), 6.483312f, 3e-3f);
   // Water above saturation gives its excess to the air the same way: 14 mg/L leaves at
   // 9.0925 + 4.9075 exp(-tau).
@@ -98,12 +99,12 @@ TEST(ChannelStreamChemistry, ReaerationRateFollowsTheWaterTemperature) {
     SCOPED_TRACE(c.water);
     OneReach r(0.f, 0.f, c.tave, 0.f);
     r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 2.f));
-    ASSERT_NEAR(channel_day.wtemp, c.water, 1e-5f);
+    ASSERT_NEAR(command_loop_module::channel_day.wtemp, c.water, 1e-5f);
     const auto& out = r.ob().hd(1);
     ASSERT_GT(out.flo, 0.f);
     EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), c.stored, 3e-3f);
-    const float tau = std::min(1.f, channel_day.rttime / 24.f);
-    EXPECT_NEAR(conc(out.dox, out.flo), c.sat - (c.sat - 2.f) * std::exp(-c.k * tau), 3e-3f) << channel_day.rttime;
+    const float tau = std::min(1.f, command_loop_module::channel_day.rttime / 24.f);
+    EXPECT_NEAR(conc(out.dox, out.flo), c.sat - (c.sat - 2.f) * std::exp(-c.k * tau), 3e-3f) << command_loop_module::channel_day.rttime;
   }
 }
 
@@ -145,27 +146,27 @@ TEST(ChannelStreamChemistry, SubDailyRunReaeratesAsTheDailyRun) {
 TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
   OneReach r(0.f, 0.f, -20.f, 0.f);
   r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
-  EXPECT_FLOAT_EQ(channel_day.wtemp, 0.1f);
+  EXPECT_FLOAT_EQ(command_loop_module::channel_day.wtemp, 0.1f);
   EXPECT_FLOAT_EQ(r.ob().hd(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_stor(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_outflow_d(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_in_d(1).temp, 0.1f);
 }
 
-// The day's 50 000 m3 (0.5787 m3/s) run 6.620 m wide: the rating table's lowest point (0.1 m deep,
-// 6.4 m wide, 0.1417 m3/s) and its bankfull point (1 m, 10 m wide, 7.292 m3/s) interpolated at the
-// flow. Over that water surface along the 2 km, 5 mm of evapotranspiration at the basin's
+// The day's 50 000 m3 (0.5787 m3/s) run 6.620 m wide over a wetted perimeter of 6.6930 m: the
+// rating table's lowest point (0.1 m deep, 6.4 m wide, 6.4472 m wetted, 0.14197 m3/s) and its
+// bankfull point (1 m, 10 m wide, 10.4721 m wetted, 7.2923 m3/s) interpolated at the flow, 0.061078
+// of the way. Over that water surface along the 2 km, 5 mm of evapotranspiration at the basin's
 // coefficient 0.6 evaporate 0.6 x 0.005 x 6.620 x 2000 = 39.72 m3, and a bed that loses 50 mm a day
-// seeps 10 x 2 x 50 = 1000 m3 (over the 2 ha of the banks). Evaporation takes no dissolved mass;
-// the seepage leaves at the concentration of the water as the evaporation raises it, taking
-// 1 - (48 960.28 / 50 000)^(1000 / 1039.72) = 2.0008 % of the dissolved nitrogen and soluble P
-// (1000 / 50 000 = 2 % without the evaporation). Nitrate (no bed source) entering at 1 mg/L,
-// 50 kg, leaves or stays as 48.9996 kg; the seeping share is booked as the channel's groundwater
-// exchange, negative. The sediment is another matter: the reach deposits half of the inflow's 5 t
-// (its deposition fraction 0.5 at a bankfull factor of 0), and that half takes half of the organic
-// N (25 kg) and sediment-bound P (1 kg) bound to it; of the rest, the share of the water lost,
-// 1039.72 / 50 000 = 2.0794 %, settles with the water that left: 25 x 0.5 x 0.979206 = 12.2401 kg
-// of organic N and 0.48960 kg of P stay.
+// seeps 0.05 x 6.6930 x 2000 = 669.30 m3 through the bed the water covers. Evaporation takes no
+// dissolved mass; the seepage leaves at the concentration of the water as the evaporation raises
+// it, taking 1 - (49 290.98 / 50 000)^(669.30 / 709.02) = 1.33914 % of the dissolved nitrogen and
+// soluble P. Nitrate (no bed source) entering at 1 mg/L, 50 kg, leaves or stays as 49.3304 kg; the
+// seeping share is booked as the channel's groundwater exchange, negative. The sediment is another
+// matter: the reach deposits half of the inflow's 5 t (its deposition fraction 0.5 at a bankfull
+// factor of 0), and that half takes half of the organic N (25 kg) and sediment-bound P (1 kg)
+// bound to it; of the rest, the share of the water lost, 709.02 / 50 000 = 1.41805 %, settles with
+// the water that left: 25 x 0.5 x 0.985820 = 12.3227 kg of organic N and 0.49291 kg of P stay.
 TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsShare) {
   OneReach r(0.f, 5.f, 20.f, 50.f);
   r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
@@ -173,17 +174,17 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsS
   const auto& st = ch_stor(1);
   const auto& wb = ch_wat_d(1);
   ASSERT_NEAR(wb.evap, 39.719f, 2e-3f);
-  ASSERT_NEAR(wb.seep, 1000.f, 1e-3f);
-  ASSERT_NEAR(channel_day.fp_dep_t, 2.5f, 1e-5f);
-  EXPECT_NEAR(out.flo + st.flo, 50000.f - 1039.719f, 0.05f);
-  const float seeped = 0.0200080f;  // share of the dissolved masses, by hand above
-  EXPECT_NEAR(out.no3 + st.no3, 48.9996f, 1e-4f);
-  EXPECT_NEAR(out.orgn + st.orgn, 12.2401f, 1e-4f);
-  EXPECT_NEAR(out.sedp + st.sedp, 0.48960f, 1e-5f);
-  // What deposited is booked: the half and 2.0794 % of the 2.5 t carried on.
-  EXPECT_NEAR(out.sed + st.sed, 2.5f * 0.979206f, 1e-5f);
-  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 2.5f + 2.5f * 0.0207944f, 1e-5f);
-  // The bed adds ammonium and soluble P before the losses; 2.0012 % of what the day then held seeped.
+  ASSERT_NEAR(wb.seep, 669.305f, 2e-2f);
+  ASSERT_NEAR(command_loop_module::channel_day.fp_dep_t, 2.5f, 1e-5f);
+  EXPECT_NEAR(out.flo + st.flo, 50000.f - 709.024f, 0.05f);
+  const float seeped = 0.0133914f;  // share of the dissolved masses, by hand above
+  EXPECT_NEAR(out.no3 + st.no3, 49.3304f, 1e-4f);
+  EXPECT_NEAR(out.orgn + st.orgn, 12.3227f, 1e-4f);
+  EXPECT_NEAR(out.sedp + st.sedp, 0.49291f, 1e-5f);
+  // What deposited is booked: the half and 1.41805 % of the 2.5 t carried on.
+  EXPECT_NEAR(out.sed + st.sed, 2.5f * 0.985820f, 1e-5f);
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 2.5f + 2.5f * 0.0141805f, 1e-5f);
+  // The bed adds ammonium and soluble P before the losses; 1.33914 % of what the day then held seeped.
   const float nh3_held = (out.nh3 + st.nh3) / (1.f - seeped);
   const float solp_held = (out.solp + st.solp) / (1.f - seeped);
   EXPECT_GT(solp_held, 2.5f);
@@ -199,9 +200,9 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsS
 // sediment settles in the share of the water lost, 3/4, before the 1000 m3 left stand the day.
 // In the reach (10 m wide at the top, a 6 m bottom, 1 m deep, 2 km long) 1000 m3 stand 0.0806 m
 // deep (the rating table's lowest point, 0.1 m deep with 0.62 m2 of section, scaled by 0.5 /
-// 0.62), through which clay's
-// 0.311 m a day takes the rest down: the store and what it gives hold no sediment, P or N bound to
-// it, and the day's deposit is all 8 t.
+// 0.62), through which clay's 0.311 m a day takes the rest down to the washload of 10 mg/L: the
+// store and what it gives hold 0.01 t of sediment with 0.005 kg of P and 0.025 kg of organic N
+// (the 2 t left after the drain lost 1.99 t), and the day's deposit is 7.99 t.
 TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   OneReach r(0.f, 0.f, 20.f, 0.f);
   ch_stor(1) = {};
@@ -214,25 +215,25 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   ASSERT_NEAR(rating_point_by_volume(1, 1000.f).dep, 0.0806f, 1e-4f);
   r.ob().hin = {};
   objects_module::icmd = r.iob;
-  channel_day.ich = r.ob().num;
-  vk_channel_control();
+  command_loop_module::channel_day.ich = r.ob().num;
+  vk_channel_control(command_loop_module::channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
   EXPECT_NEAR(out.flo + st.flo, 1000.f, 1e-3f);
-  EXPECT_NEAR(out.sed + st.sed, 0.f, 1e-6f);
-  EXPECT_NEAR(out.sedp + st.sedp, 0.f, 1e-6f);
-  EXPECT_NEAR(out.orgn + st.orgn, 0.f, 1e-6f);
+  EXPECT_NEAR(out.sed + st.sed, 0.01f, 1e-6f);
+  EXPECT_NEAR(out.sedp + st.sedp, 0.005f, 1e-6f);
+  EXPECT_NEAR(out.orgn + st.orgn, 0.025f, 1e-6f);
   EXPECT_NEAR(out.no3 + st.no3, 10.f, 1e-5f);  // dissolved: it left with no water, so it stays
-  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 8.f, 1e-5f);
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 7.99f, 1e-5f);
   EXPECT_NEAR(vk_ch(1).stor_flo_left, st.flo, 1e-6f);
   // A store that gained water settles only what falls through its depth: 40 000 m3 fill the 8 m2
   // bankfull section and spread 12 m2 over the flood plain, 1 + 0.2 x 12 / 42 = 1.0571 m deep
-  // (between the bankfull point and the one 0.2 m above it, 42 m2 more), so that of its 4 t the
-  // day's fall of clay takes 0.311 / 1.0571.
+  // (between the bankfull point and the one 0.2 m above it, 42 m2 more), so that of the 3.6 t of
+  // its 4 t above the washload (0.4 t in 40 000 m3) the day's fall of clay takes 0.311 / 1.0571.
   ch_stor(1).flo = 40000.f;
   ch_stor(1).sed = 4.f;
   vk_ch(1).stor_flo_left = 30000.f;
   ASSERT_NEAR(rating_point_by_volume(1, 40000.f).dep, 1.0571f, 1e-4f);
-  vk_channel_control();
-  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 4.f * 0.311f / 1.0571f, 2e-3f);
+  vk_channel_control(command_loop_module::channel_day);
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 3.6f * 0.311f / 1.0571f, 2e-3f);
 }

@@ -36,8 +36,8 @@ TEST_F(ReservoirConstituents, HandValues) {
   rm::res_stor(1).flo = 1000.f;
   rm::res_wb_d(1).area = 1.f;
   rm::res_wb_d(1).seep = 100.f;
-  rm::res_outflow = {};
-  rm::res_outflow.flo = 200.f;
+  water_day_.res_outflow = {};
+  water_day_.res_outflow.flo = 200.f;
   auto& w = rm::res_water_cs(1);
   w.cs(1) = 10.f;
   w.cs_conc(1) = 10.f;
@@ -48,7 +48,7 @@ TEST_F(ReservoirConstituents, HandValues) {
   in.cs(2) = 3.f;
   cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
   const int iob = object_counts_module::object_counts.first_res;
-  res_cs_proc(1, 1, iob, in, out);
+  res_cs_proc(water_day_, 1, 1, iob, in, out);
 
   const auto& b = rm::res_cs_d(1);
   EXPECT_FLOAT_EQ(b(1).out, 2.f);
@@ -83,15 +83,15 @@ TEST_F(ReservoirConstituents, NearlyEmptyReservoirKeepsOrPassesItsInflow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outflow_m3);
     rm::res_stor(1).flo = 0.5f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.outflow_m3;
+    water_day_.res_outflow = {};
+    water_day_.res_outflow.flo = c.outflow_m3;
     rm::res_water_cs(1).cs(1) = 4.f;
     rm::res_water_cs(1).cs_conc(1) = 8.f;
     cm::CONSTITUENT_MASS in = cm::cs_mass_zero_record();
     in.cs(1) = 1.f;
     cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
     out.cs(1) = 7.f;
-    res_cs_proc(1, 0, 0, in, out);
+    res_cs_proc(water_day_, 1, 0, 0, in, out);
     const auto& b = rm::res_cs_d(1)(1);
     EXPECT_FLOAT_EQ(out.cs(1), c.out_kg);
     EXPECT_FLOAT_EQ(b.in, 1.f);
@@ -117,8 +117,8 @@ TEST_F(ReservoirConstituents, KeepsTheIrrigationTheAllocationBookedEarlierThatDa
   rm::res_stor(1).flo = 1000.f;
   rm::res_wb_d(1).area = 1.f;
   rm::res_wb_d(1).seep = 0.f;
-  rm::res_outflow = {};
-  rm::res_outflow.flo = 200.f;
+  water_day_.res_outflow = {};
+  water_day_.res_outflow.flo = 200.f;
   auto& w = rm::res_water_cs(1);
   // The allocation's withdrawal: 2 kg of the 10 kg at 10 g/m^3 leave with 200 m^3.
   w.cs(1) = 8.f;
@@ -127,7 +127,7 @@ TEST_F(ReservoirConstituents, KeepsTheIrrigationTheAllocationBookedEarlierThatDa
   cm::CONSTITUENT_MASS in = cm::cs_mass_zero_record();
   in.cs(1) = 1.f;
   cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
-  res_cs_proc(1, 1, 0, in, out);
+  res_cs_proc(water_day_, 1, 1, 0, in, out);
   const auto& b = rm::res_cs_d(1)(1);
   EXPECT_FLOAT_EQ(b.irrg, 2.f);
   EXPECT_FLOAT_EQ(b.out, 2.f);

@@ -114,7 +114,7 @@ TEST_F(ReservoirDay, WaterBalanceClosesOverDays) {
       out += object(1).hd(1).flo;
       ev += rm::res_wb_d(1).evap;
       sp += rm::res_wb_d(1).seep;
-      EXPECT_FLOAT_EQ(object(1).hd(1).flo, rm::res_outflow.flo);
+      EXPECT_FLOAT_EQ(object(1).hd(1).flo, water_day_.res_outflow.flo);
     }
     const double end = rm::res_stor(1).flo;
     EXPECT_NEAR(end, start + in + p - out - ev - sp, 1e-5 * start);
@@ -257,13 +257,13 @@ TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsAndSedimentOn) {
     day(1, inflow(500.f, 0.01f, 1.f));
     n_in += 1.0;
     n_out += object(1).hd(1).no3;
-    n_settled += rm::wbody_settled.no3;
+    n_settled += water_day_.wbody_settled.no3;
     EXPECT_EQ(rm::res_stor(1).flo, 0.f);
     EXPECT_EQ(rm::res_stor(1).no3, 0.f);
     if (d > 1) {
       EXPECT_FLOAT_EQ(object(1).hd(1).no3, 1.f);
       EXPECT_FLOAT_EQ(object(1).hd(1).sed, 0.01f);
-      EXPECT_EQ(rm::wbody_settled.sed, 0.f);
+      EXPECT_EQ(water_day_.wbody_settled.sed, 0.f);
     }
   }
   EXPECT_NEAR(n_start + n_in, rm::res_stor(1).no3 + n_out + n_settled, 1e-5);

@@ -103,7 +103,7 @@ TEST_F(ReservoirRun, EveryMassClosesOverWeeksOfFillingAndDraining) {
 
     const HYDROGRAPH& o = object(1).hd(1);
     const auto& wb = rm::res_wb_d(1);
-    const HYDROGRAPH& st = rm::wbody_settled;
+    const HYDROGRAPH& st = water_day_.wbody_settled;
     water_in += in.flo;
     water_out += o.flo;
     rain += wb.precip;

@@ -25,8 +25,9 @@ class ReservoirPesticide : public reservoir_test::ReservoirProject {
     rm::res_stor(1).flo = vol;
     rm::res_stor(1).sed = sed;
     rm::res_wb_d(1).area = area;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = q;
+    water_day_.res_outflow = {};
+    water_day_.res_outflow.flo = q;
+    cm::cs_mass_clear(water_day_.res_outflow_cs);
   }
   cm::CONSTITUENT_MASS inflow(float p1, float p2 = 0.f) {
     cm::CONSTITUENT_MASS m = cm::cs_mass_zero_record();
@@ -78,9 +79,9 @@ TEST_F(ReservoirPesticide, WaterAndBedBalanceCloses) {
     w = 2.f;
     b = 5.f;
     const float start = w + b;
-    res_pest(1, inflow(1.f));
+    res_pest(water_day_, 1, inflow(1.f));
     const auto& x = rm::res_pest_d(1).pest(1);
-    const float out = rm::res_outflow_cs.pest(1);
+    const float out = water_day_.res_outflow_cs.pest(1);
     EXPECT_FLOAT_EQ(out, x.sol_out + x.sor_out);
     EXPECT_NEAR(start + x.tot_in, out + w + b + x.react_h2o + x.react_benth + x.volat + x.bury_benth, 1e-5f);
     EXPECT_GE(w, 0.f);
@@ -101,7 +102,7 @@ TEST_F(ReservoirPesticide, DissolvedOutflowHandValue) {
   db::pestcp(1).aq = 0.5f;
   hold(1.0e4f, 0.f, 1.f, 5.0e3f);
   rm::res_water_cs(1).pest(1) = 16.f;
-  res_pest(1, inflow(4.f));
+  res_pest(water_day_, 1, inflow(4.f));
   const auto& x = rm::res_pest_d(1).pest(1);
   EXPECT_FLOAT_EQ(x.react_h2o, 10.f);
   EXPECT_EQ(x.settle, 0.f);
@@ -129,7 +130,7 @@ TEST_F(ReservoirPesticide, MetabolitesAndEmptyReservoir) {
   hold(1.0e4f, 0.f, 1.f, 0.f);
   rm::res_water_cs(1).pest(1) = 10.f;
   rm::res_benthic_cs(1).pest(1) = 4.f;
-  res_pest(1, inflow(0.f));
+  res_pest(water_day_, 1, inflow(0.f));
   const auto& m = rm::res_pest_d(1).pest(2);
   EXPECT_FLOAT_EQ(m.metab_h2o, 0.8f * 5.f * 0.5f);
   EXPECT_FLOAT_EQ(m.metab_benth, 0.8f * 2.f * 0.5f);
@@ -137,15 +138,15 @@ TEST_F(ReservoirPesticide, MetabolitesAndEmptyReservoir) {
   // 1 m^3 or less: the inflow joins the water and stays, or leaves with any outflow.
   hold(1.f, 0.f, 1.f, 0.f);
   rm::res_water_cs(1).pest(1) = 10.f;
-  res_pest(1, inflow(3.f));
+  res_pest(water_day_, 1, inflow(3.f));
   EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).tot_in, 3.f);
-  EXPECT_EQ(rm::res_outflow_cs.pest(1), 0.f);
+  EXPECT_EQ(water_day_.res_outflow_cs.pest(1), 0.f);
   EXPECT_FLOAT_EQ(rm::res_water_cs(1).pest(1), 13.f);
   EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).water_stor, 13.f);
   EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).benthic, rm::res_benthic_cs(1).pest(1));
   hold(1.f, 0.f, 1.f, 0.5f);
-  res_pest(1, inflow(2.f));
-  EXPECT_FLOAT_EQ(rm::res_outflow_cs.pest(1), 15.f);
+  res_pest(water_day_, 1, inflow(2.f));
+  EXPECT_FLOAT_EQ(water_day_.res_outflow_cs.pest(1), 15.f);
   EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).sol_out, 15.f);
   EXPECT_EQ(rm::res_water_cs(1).pest(1), 0.f);
 }

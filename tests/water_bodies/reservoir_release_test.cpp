@@ -57,9 +57,9 @@ class WaterBodyRelease : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_all_modules();
-    rm::wbody = &stor_;
-    rm::wbody_wb = &wb_;
-    rm::wbody_rel = &state_;
+    day_.wbody = &stor_;
+    day_.wbody_wb = &wb_;
+    day_.wbody_rel = &state_;
     db_module::res_weir.allocate(0, 1);
     db_module::res_weir(1) = {"w1", 1.84f, 2.6f, 2.5f, 0.5f};
   }
@@ -70,18 +70,19 @@ class WaterBodyRelease : public ::testing::Test {
     stor_ = {};
     stor_.flo = s;
     wb_.area = area;
-    rm::res_inflow = {};
-    rm::res_inflow.flo = inflow;
-    rm::res_outflow = {};
+    day_.res_inflow = {};
+    day_.res_inflow.flo = inflow;
+    day_.res_outflow = {};
     dt::current_dtbl = &t;
     int id = 1, tb = 1;
-    res_release_dtbl(id, tb, pvol_, evol_);
-    return rm::res_outflow.flo;
+    res_release_dtbl(day_, id, tb, pvol_, evol_);
+    return day_.res_outflow.flo;
   }
 
   hydrograph_module::HYDROGRAPH stor_;
   rm::WATER_BODY_BALANCE wb_;
   rm::RELEASE_STATE state_;
+  rm::WATER_BODY_DAY day_;
   float pvol_ = 1.0e5f;
   float evol_ = 2.0e5f;
 };
@@ -116,7 +117,7 @@ TEST_F(WaterBodyRelease, ReleaseOfEachRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state_ = {};
-    rm::wbody_weir_hgt = c.weir_hgt;
+    day_.wbody_weir_hgt = c.weir_hgt;
     auto t = table(c.acts);
     EXPECT_NEAR(release(t, c.s, c.area, c.inflow), c.want, 1e-3f * std::max(1.f, c.want));
   }
@@ -162,12 +163,12 @@ TEST_F(WaterBodyRelease, TargetsAreKeptPerWaterBody) {
   rm::RELEASE_STATE a, b;
   auto set = table({{"days", 10.f, 1.f, "pvol"}});
   auto keep = table({{"days", 10.f, 1.f, "last"}});
-  rm::wbody_rel = &a;
+  day_.wbody_rel = &a;
   release(set, 1.1e5f);
   EXPECT_FLOAT_EQ(a.rel_targ_vol, 1.0e5f);
-  rm::wbody_rel = &b;
+  day_.wbody_rel = &b;
   EXPECT_FLOAT_EQ(release(keep, 1.1e5f), 1.1e4f);  // its own target is still 0
-  rm::wbody_rel = &a;
+  day_.wbody_rel = &a;
   EXPECT_FLOAT_EQ(release(keep, 1.1e5f), 1000.f);
 }
 
@@ -202,12 +203,12 @@ TEST_F(WaterBodyRelease, IrrigationDemandOfAnAllocationObjectOrAnHru) {
   rm::RELEASE_STATE a, b;
   auto wro = table({{"irrig_dmd", 1.f, 1.f, "wro"}});
   auto last = table({{"irrig_dmd", 0.5f, 1.f, "last"}});
-  rm::wbody_rel = &a;
+  day_.wbody_rel = &a;
   release(wro, 5.0e4f);
   EXPECT_FLOAT_EQ(a.rel_irr_dmd, 3000.f);
-  rm::wbody_rel = &b;
+  day_.wbody_rel = &b;
   EXPECT_EQ(release(last, 5.0e4f), 0.f);
-  rm::wbody_rel = &a;
+  day_.wbody_rel = &a;
   EXPECT_FLOAT_EQ(release(last, 5.0e4f), 1500.f);
 }
 

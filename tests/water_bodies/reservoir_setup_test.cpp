@@ -261,12 +261,12 @@ TEST_F(ReservoirSetup, ReleaseConditionSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stor << " m3 stored, " << c.inflo << " m3 in");
-    rm::res_outflow.flo = 0.f;
+    rm::WATER_BODY_DAY day;
     hydrograph_module::HYDROGRAPH stor, in;
     stor.flo = c.stor;
     in.flo = c.inflo;
-    res_conds_select(1, stor, in, 0.f);
-    EXPECT_FLOAT_EQ(rm::res_outflow.flo, c.release);
+    res_conds_select(day, 1, stor, in, 0.f);
+    EXPECT_FLOAT_EQ(day.res_outflow.flo, c.release);
   }
 }
 

@@ -100,7 +100,7 @@ void ReservoirProject::day(int i, const hydrograph_module::HYDROGRAPH& in, float
   w.tave = tave;
   objects_module::icmd = object_counts_module::object_counts.first_res + i - 1;
   int j = i;
-  res_control(j);
+  res_control(j, water_day_);
 }
 
 objects_module::SPATIAL_OBJECT& ReservoirProject::object(int i) {

@@ -11,6 +11,7 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "support/test_folder.h"
+#include "water_bodies/reservoir_module.h"
 
 namespace reservoir_test {
 
@@ -42,12 +43,14 @@ class ReservoirProject : public ::testing::Test {
   void build(const Hydrology& h, int n = 1, const std::string& sediment = "0 0 0 0 1 0",
              const std::string& release = "null");
   // One day of reservoir i: inflow, the station's precipitation, potential evapotranspiration
-  // (mm) and mean air temperature.
+  // (mm) and mean air temperature, on the day record water_day_ (which keeps what the day left in
+  // it, as the command loop's record does for the next reservoir).
   void day(int i, const hydrograph_module::HYDROGRAPH& in, float precip = 0.f, float pet = 0.f, float tave = 20.f);
 
   objects_module::SPATIAL_OBJECT& object(int i);
 
   std::optional<test_support::TestFolder> folder_;
+  reservoir_module::WATER_BODY_DAY water_day_;
 };
 
 }  // namespace reservoir_test

@@ -32,16 +32,16 @@ class WaterBodySettling : public ::testing::Test {
     climate_module::wst.allocate(0, 1);
     climate_module::wst(1).weather.tave = 20.f;
     time_module::sim_time.mon = 6;
-    rm::wbody = &stor_;
-    rm::wbody_wb = &wb_;
+    day_.wbody = &stor_;
+    day_.wbody_wb = &wb_;
   }
   void TearDown() override { reset_all_modules(); }
 
   // Every field that settling touches: what was held is now held, settled or released.
   void expect_mass_kept(const HYDROGRAPH& before) const {
     const HYDROGRAPH& s = stor_;
-    const HYDROGRAPH& st = rm::wbody_settled;
-    const HYDROGRAPH& o = rm::res_outflow;
+    const HYDROGRAPH& st = day_.wbody_settled;
+    const HYDROGRAPH& o = day_.res_outflow;
 #define CHECK(f) EXPECT_NEAR(before.f, s.f + st.f + o.f, 1e-6f + 1e-5f * std::fabs(before.f)) << #f;
     CHECK(sed) CHECK(san) CHECK(sil) CHECK(cla) CHECK(sag) CHECK(lag) CHECK(grv)
     CHECK(orgn) CHECK(no3) CHECK(nh3) CHECK(no2) CHECK(sedp) CHECK(solp)
@@ -52,6 +52,7 @@ class WaterBodySettling : public ::testing::Test {
 
   HYDROGRAPH stor_;
   rm::WATER_BODY_BALANCE wb_;
+  rm::WATER_BODY_DAY day_;
 };
 
 // Hand values (1000 m^3 held, 1 ha, sediment in tons): the inflow's trapped share is the settling
@@ -99,19 +100,19 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
     stor_.san = c.san;
     stor_.grv = c.grv;
     wb_.area = 1.f;
-    rm::res_inflow = {};
-    rm::res_inflow.sed = c.in_sed;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.q_out;
+    day_.res_inflow = {};
+    day_.res_inflow.sed = c.in_sed;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q_out;
     const HYDROGRAPH before = stor_;
-    res_sediment_settling(1);
+    res_sediment_settling(day_, 1);
     EXPECT_NEAR(stor_.sed, c.end_sed, 1e-7f);
-    EXPECT_NEAR(rm::res_outflow.sed, c.out_sed, 1e-7f);
+    EXPECT_NEAR(day_.res_outflow.sed, c.out_sed, 1e-7f);
     EXPECT_NEAR(stor_.sil, c.end_sil, 1e-7f);
     EXPECT_NEAR(stor_.cla, c.end_cla, 1e-7f);
     EXPECT_NEAR(stor_.san, c.end_san, 1e-7f);
     EXPECT_EQ(stor_.grv, 0.f);
-    EXPECT_EQ(rm::res_outflow.san, 0.f);
+    EXPECT_EQ(day_.res_outflow.san, 0.f);
     expect_mass_kept(before);
   }
 }
@@ -134,14 +135,14 @@ TEST_F(WaterBodySettling, WithoutSurfaceTheOutflowTrapsNothing) {
     stor_.flo = 1000.f;
     stor_.sed = 0.01f;
     wb_.area = 0.f;
-    rm::res_inflow = {};
-    rm::res_inflow.sed = 0.004f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.q_out;
+    day_.res_inflow = {};
+    day_.res_inflow.sed = 0.004f;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q_out;
     const HYDROGRAPH before = stor_;
-    res_sediment_settling(1);
+    res_sediment_settling(day_, 1);
     EXPECT_NEAR(stor_.sed, c.end_sed, 1e-7f);
-    EXPECT_NEAR(rm::res_outflow.sed, c.out_sed, 1e-7f);
+    EXPECT_NEAR(day_.res_outflow.sed, c.out_sed, 1e-7f);
     expect_mass_kept(before);
   }
 }
@@ -167,13 +168,13 @@ TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithIt
     stor_.solp = 0.5f;
     stor_.nh3 = 0.3f;
     stor_.no2 = 0.1f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = q;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = q;
     const HYDROGRAPH before = stor_;
-    res_sediment_settling(1);
-    res_nutrient_settle(1, 1);
+    res_sediment_settling(day_, 1);
+    res_nutrient_settle(day_, 1, 1);
     expect_mass_kept(before);
-    const HYDROGRAPH& o = rm::res_outflow;
+    const HYDROGRAPH& o = day_.res_outflow;
     const float share = q > 0.f ? 1.f : 0.f;
     EXPECT_EQ(o.sed, share * before.sed);
     EXPECT_EQ(o.sil, share * before.sil);
@@ -186,8 +187,8 @@ TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithIt
     EXPECT_EQ(o.no2, share * before.no2);
     EXPECT_EQ(o.san, 0.f);
     EXPECT_EQ(stor_.san, before.san);
-    EXPECT_EQ(rm::wbody_settled.sed, 0.f);
-    EXPECT_EQ(rm::wbody_settled.no3, 0.f);
+    EXPECT_EQ(day_.wbody_settled.sed, 0.f);
+    EXPECT_EQ(day_.wbody_settled.no3, 0.f);
   }
 }
 
@@ -243,19 +244,19 @@ TEST_F(WaterBodySettling, NutrientsSettleBySeasonAndTemperature) {
     stor_.no2 = 0.5f;
     stor_.sedp = 0.2f;
     stor_.solp = 0.1f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.q_out;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q_out;
     const HYDROGRAPH before = stor_;
-    res_nutrient_settle(1, 1);
+    res_nutrient_settle(day_, 1, 1);
     const float keep = c.q_out > 0.f ? 0.5f : 1.f;
     EXPECT_NEAR(stor_.no3, 2.f * (1.f - c.fn) * keep, 1e-5f);
     EXPECT_NEAR(stor_.orgn, 1.f * (1.f - c.fn) * keep, 1e-5f);
     EXPECT_NEAR(stor_.solp, 0.1f * (1.f - c.fp) * keep, 1e-6f);
-    EXPECT_NEAR(rm::res_outflow.no3, c.out_no3, 1e-5f);
+    EXPECT_NEAR(day_.res_outflow.no3, c.out_no3, 1e-5f);
     if (c.chla >= 0.f) {
       EXPECT_NEAR(stor_.chla, c.chla, 1e-5f);
     }
-    EXPECT_NEAR(rm::res_outflow.chla, c.out_chla, 1e-5f);
+    EXPECT_NEAR(day_.res_outflow.chla, c.out_chla, 1e-5f);
     expect_mass_kept(before);
   }
 }
@@ -274,8 +275,8 @@ TEST_F(WaterBodySettling, NoChlorophyllWithoutPhosphorusAndNoSettlingBelowTheMin
   stor_.no3 = 2.f;  // 2 mg/L
   stor_.chla = 3.f;
   stor_.solp = 1.0e-10f;
-  rm::res_outflow = {};
-  res_nutrient_settle(1, 1);
+  day_.res_outflow = {};
+  res_nutrient_settle(day_, 1, 1);
   EXPECT_EQ(stor_.chla, 0.f);
   EXPECT_FLOAT_EQ(stor_.no3, 2.f);
 }
@@ -306,9 +307,9 @@ TEST_F(WaterBodySettling, SettledShareIsTheVelocityOverTheDepthOfWaterAboveTheMi
     stor_.no3 = 24.f;  // a fresh urea dose: 30 mg/L of nitrogen, 3 mg/L of phosphorus
     stor_.nh3 = 6.f;
     stor_.solp = 3.f;
-    rm::res_outflow = {};
+    day_.res_outflow = {};
     const HYDROGRAPH before = stor_;
-    res_nutrient_settle(1, 1);
+    res_nutrient_settle(day_, 1, 1);
     EXPECT_NEAR(stor_.no3 + stor_.nh3, c.n_kept, 1e-4f);
     EXPECT_NEAR(stor_.no3 / stor_.nh3, 4.f, 1e-4f);
     EXPECT_NEAR(stor_.solp, c.p_kept, 1e-5f);

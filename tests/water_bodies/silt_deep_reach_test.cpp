@@ -1,5 +1,5 @@
 // Silt in water standing deeper than a day's fall of it: the bed takes the silt within that fall,
-// the settling velocity times the bed's area times a day of the water's concentration.
+// the settling velocity over the depth, of the water's sediment above the still-water washload.
 #include <gtest/gtest.h>
 
 #include "water_bodies/channel_day_shared.h"
@@ -12,18 +12,23 @@ constexpr float silt_fall_m_per_day = 9.81f * 1650.f * 1.0e-10f / 0.018f * 86400
 
 }  // namespace
 
-// Storm water of 5 g/L of silt (5 t in 1000 m3) stands for a day over a bed of 1000 / depth m2.
-// The bed takes c v A t = 5 kg/m3 x 7.76952 m x (1000 / depth) m2 = 5 t x 7.76952 / depth: at
-// 8 m 4.85595 t, at 20 m 1.94238 t, at 40 m 0.971190 t; organic N and sediment P settle in the
-// sediment's share, and the water keeps the rest of the silt.
+// Storm water of 5 g/L of silt (5 t in 1000 m3) stands for a day deeper than a day's fall of silt.
+// The silt within that fall reaches the bed, the share v / depth of it: 7.76952 / 8 = 0.97119, / 20
+// = 0.388476, / 40 = 0.194238. Of the sediment, that share of its excess over the 10 mg/L washload
+// (0.01 t in the 1000 m3) settles, v / depth x 4.99 t: at 8 m 4.846238 t, at 20 m 1.938495 t, at 40
+// m 0.969248 t. The silt class itself loses its whole share, 5 t x (1 - v / depth): 0.14405,
+// 3.05762 and 4.02881 t are left. Organic N and sediment P settle in the sediment's share, and the
+// water keeps the rest.
 TEST(SiltDeepReach, SiltSettlesWhatADaysFallThroughTheDepthReaches) {
   ASSERT_NEAR(silt_fall_m_per_day, 7.76952f, 1e-4f);
+  ASSERT_FLOAT_EQ(channel_washload_mg_l, 10.f);
   struct Case {
-    float depth;    // m, each deeper than a day's fall of silt
-    float settled;  // t, by hand
+    float depth;     // m, each deeper than a day's fall of silt
+    float settled;   // t, by hand
+    float sil_left;  // t, by hand
   };
-  const Case cases[] = {{8.f, 4.85595f}, {20.f, 1.94238f}, {40.f, 0.971190f}};
-  for (const Case& k : cases) {
+  const Case cases[] = {{8.f, 4.846238f, 0.14405f}, {20.f, 1.938495f, 3.05762f}, {40.f, 0.969248f, 4.02881f}};
+  for (const Case &k : cases) {
     hydrograph_module::HYDROGRAPH h;
     h.flo = 1000.f;
     h.sed = 5.f;
@@ -31,12 +36,10 @@ TEST(SiltDeepReach, SiltSettlesWhatADaysFallThroughTheDepthReaches) {
     h.orgn = 2.f;
     h.sedp = 1.f;
     const float settled = channel_standing_settling(h, k.depth);
-    // At 5 g/L the water stands far above any fine washload that still water keeps suspended:
-    // what such a floor would keep is within the tolerance.
-    EXPECT_NEAR(settled, k.settled, 1e-2f * k.settled) << k.depth;
-    EXPECT_NEAR(h.sil, 5.f - settled, 1e-5f) << k.depth;
-    EXPECT_NEAR(h.sed, 5.f - settled, 1e-5f) << k.depth;
-    EXPECT_NEAR(h.orgn, 2.f * (1.f - settled / 5.f), 1e-5f) << k.depth;
-    EXPECT_NEAR(h.sedp, 1.f * (1.f - settled / 5.f), 1e-5f) << k.depth;
+    EXPECT_NEAR(settled, k.settled, 2e-6f * 5.f) << k.depth;
+    EXPECT_NEAR(h.sil, k.sil_left, 2e-6f * 5.f) << k.depth;
+    EXPECT_NEAR(h.sed, 5.f - k.settled, 2e-6f * 5.f) << k.depth;
+    EXPECT_NEAR(h.orgn, 2.f * (1.f - k.settled / 5.f), 1e-5f) << k.depth;
+    EXPECT_NEAR(h.sedp, 1.f * (1.f - k.settled / 5.f), 1e-5f) << k.depth;
   }
 }

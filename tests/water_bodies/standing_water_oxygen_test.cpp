@@ -1,7 +1,9 @@
 // Oxygen and oxygen demand of a standing water body (reservoir or HRU wetland): the demand
 // (CBOD) decays at first order, 0.23/day at 20 deg C with theta 1.047; the dissolved oxygen is
 // at most the saturation for the water's temperature, 5 + 0.75 x the station's mean air
-// temperature; and the day's release takes its share of both, so that it leaves at the water's
+// temperature, and water below saturation takes oxygen in across its surface, at the rate
+// K_L / depth with a transfer velocity K_L of 0.6 m/day at 20 deg C corrected by 1.024^(T - 20);
+// and the day's release takes its share of both, so that it leaves at the water's
 // concentrations. Saturations are those of the standard oxygen-solubility tables (Standard
 // Methods: 9.092 mg/L at 20 deg C, 12.770 mg/L at 5 deg C). The reservoir day carries them
 // whichever release rule it has, decision table or release-condition table, and settles its
@@ -36,13 +38,14 @@ class StandingWaterOxygen : public ::testing::Test {
     objects_module::spatial_object(1).wst = 1;
     climate_module::wst.allocate(0, 1);
     time_module::sim_time.mon = 6;
-    rm::wbody = &stor_;
-    rm::wbody_wb = &wb_;
+    day_.wbody = &stor_;
+    day_.wbody_wb = &wb_;
   }
   void TearDown() override { reset_all_modules(); }
 
   HYDROGRAPH stor_;
   rm::WATER_BODY_BALANCE wb_;
+  rm::WATER_BODY_DAY day_;
 };
 
 // Hand values. The day's water is the storage V left after the release plus the release Q.
@@ -55,11 +58,14 @@ TEST_F(StandingWaterOxygen, DemandDecaysOxygenStaysAtOrBelowSaturationAndTheRele
     float v, q;            // m^3
     float dox, cbod;       // held before, kg
     float stor_dox, out_dox, stor_cbod, out_cbod;  // expected, kg
+    float area = 1.f;      // ha of surface
   };
   const Case cases[] = {
       // 1000 m^3 at 15 mg/L of oxygen: held to 9.092 mg/L; a tenth of it leaves.
       {"above saturation", 20.f, 900.f, 100.f, 15.f, 10.f, 8.1828f, 0.9092f, 7.15081f, 0.794534f},
-      {"below saturation keeps its oxygen", 20.f, 900.f, 100.f, 5.f, 10.f, 4.5f, 0.5f, 7.15081f, 0.794534f},
+      // Without a surface nothing crosses it: the water keeps its 5 mg/L.
+      {"below saturation without a surface keeps its oxygen", 20.f, 900.f, 100.f, 5.f, 10.f, 4.5f, 0.5f, 7.15081f,
+       0.794534f, 0.f},
       {"cold water holds more, decays slower", 0.f, 900.f, 100.f, 15.f, 10.f, 11.493f, 1.2770f, 8.01837f,
        0.890930f},
       {"no release keeps all", 20.f, 1000.f, 0.f, 15.f, 10.f, 9.092f, 0.f, 7.94534f, 0.f},
@@ -74,18 +80,62 @@ TEST_F(StandingWaterOxygen, DemandDecaysOxygenStaysAtOrBelowSaturationAndTheRele
     stor_.flo = c.v;
     stor_.dox = c.dox;
     stor_.cbod = c.cbod;
-    wb_.area = 1.f;
-    rm::res_outflow = {};
-    rm::res_outflow.flo = c.q;
-    res_nutrient_settle(1, 1);
+    wb_.area = c.area;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q;
+    res_nutrient_settle(day_, 1, 1);
     EXPECT_NEAR(stor_.dox, c.stor_dox, 2e-3f);
-    EXPECT_NEAR(rm::res_outflow.dox, c.out_dox, 2e-4f);
+    EXPECT_NEAR(day_.res_outflow.dox, c.out_dox, 2e-4f);
     EXPECT_NEAR(stor_.cbod, c.stor_cbod, 1e-4f);
-    EXPECT_NEAR(rm::res_outflow.cbod, c.out_cbod, 1e-5f);
+    EXPECT_NEAR(day_.res_outflow.cbod, c.out_cbod, 1e-5f);
     if (c.v > 0.f && c.q > 0.f) {
-      EXPECT_NEAR(rm::res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
-      EXPECT_NEAR(rm::res_outflow.cbod / c.q, stor_.cbod / c.v, 1e-6f) << "release at the water's demand";
+      EXPECT_NEAR(day_.res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
+      EXPECT_NEAR(day_.res_outflow.cbod / c.q, stor_.cbod / c.v, 1e-6f) << "release at the water's demand";
     }
+  }
+}
+
+// Water below saturation breathes: over the day its oxygen c moves toward saturation s as
+// s - (s - c) exp(-K_L / d), d the depth of the water left (V over the surface), K_L = 0.6 m/day x
+// 1.024^(T - 20). 1000 m^3 of the day at 5 mg/L (V 900 m^3, Q 100 m^3):
+// - 3 m deep (0.03 ha) at 20 deg C: K_L / d = 0.2/day, exp(-0.2) = 0.818731, and 9.092 - 4.092 x
+//   0.818731 = 5.741754 mg/L, 5.167579 kg kept and 0.574175 kg released;
+// - 3 m deep at 5 deg C (air 0 deg C): K_L = 0.6 / 1.024^15 = 0.6 / 1.427300 = 0.420374 m/day,
+//   exp(-0.140125) = 0.869247, and 12.770 - 7.770 x 0.869247 = 6.015951 mg/L: 5.414356 and
+//   0.601595 kg;
+// - 0.09 m deep (1 ha) at 20 deg C: 6.666667/day, exp(-6.666667) = 0.00127263, and 9.092 -
+//   4.092 x 0.00127263 = 9.086792 mg/L, next to saturation and not above it: 8.178113 and
+//   0.908679 kg;
+// - no release, 1000 m^3 kept 3 m deep (1/30 ha): 5.741754 kg kept.
+// Water at saturation stays there however shallow (15 mg/L held to 9.092 mg/L).
+TEST_F(StandingWaterOxygen, WaterBelowSaturationTakesOxygenInAcrossItsSurface) {
+  struct Case {
+    const char* what;
+    float tave, v, q, dox, area;
+    float stor_dox, out_dox;
+  };
+  const Case cases[] = {
+      {"3 m deep", 20.f, 900.f, 100.f, 5.f, 0.03f, 5.167579f, 0.574175f},
+      {"3 m deep, cold", 0.f, 900.f, 100.f, 5.f, 0.03f, 5.414356f, 0.601595f},
+      {"shallow", 20.f, 900.f, 100.f, 5.f, 1.f, 8.178113f, 0.908679f},
+      {"no release", 20.f, 1000.f, 0.f, 5.f, 1.f / 30.f, 5.741754f, 0.f},
+      {"at saturation, shallow", 20.f, 900.f, 100.f, 15.f, 1.f, 8.1828f, 0.9092f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    climate_module::wst(1).weather.tave = c.tave;
+    stor_ = {};
+    stor_.flo = c.v;
+    stor_.dox = c.dox;
+    wb_.area = c.area;
+    day_.res_outflow = {};
+    day_.res_outflow.flo = c.q;
+    res_nutrient_settle(day_, 1, 1);
+    EXPECT_NEAR(stor_.dox, c.stor_dox, 2e-3f);
+    EXPECT_NEAR(day_.res_outflow.dox, c.out_dox, 2e-4f);
+    const float sat = c.tave > 10.f ? 9.092f : 12.770f;
+    EXPECT_LE((stor_.dox + day_.res_outflow.dox) * 1000.f / (c.v + c.q), sat * 1.0001f) << "above saturation";
+    if (c.q > 0.f) EXPECT_NEAR(day_.res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
   }
 }
 
@@ -174,7 +224,7 @@ TEST_F(StandingWaterOxygenReservoir, BothRulesSettleTheInflowSediment) {
     day(1, in);
     EXPECT_NEAR(object(1).hd(1).sed, 0.0045f, 1e-6f);
     EXPECT_NEAR(rm::res_stor(1).sed, 0.0405f, 1e-6f);
-    EXPECT_NEAR(rm::wbody_settled.sed, 0.05f, 1e-6f);
+    EXPECT_NEAR(water_day_.wbody_settled.sed, 0.05f, 1e-6f);
     TearDown();
     SetUp();
   }
