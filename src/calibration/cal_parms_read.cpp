@@ -141,7 +141,7 @@ bool read_change_line(const dbio::TextLine& line, const std::string& file, cal::
 // A condition compares a text of the object with its target: a variable that is none of those
 // the changes test would let the condition hold for every object, and a target that names no
 // land use, plant or release table of the project would let it hold for none. Either stops the
-// run at the condition's line. Departure: such conditions otherwise hold always or never,
+// run at the condition's line. Such conditions otherwise hold always or never,
 // without a word.
 constexpr std::string_view kConditionVariables[] = {"hsg",    "texture", "plant",     "landuse",
                                                     "region", "region_lte", "res_typ"};
@@ -238,7 +238,7 @@ void calibration_cal_read() {
     }
     // A change whose parameter "cal_parms.cal" does not define would act on every HRU's plants
     // under the default definition, which changes nothing but the plant values: a misspelt name
-    // changes nothing without a word. It stops the run at the change's line. Departure: the
+    // changes nothing without a word. It stops the run at the change's line. The
     // change otherwise takes the default definition. "null" for the definitions keeps the default.
     dbio::require_named_record({name, line.number}, "change " + std::to_string(i),
                                {input_file_module::input_file_names.calibration.cal_parms_cal.view(),

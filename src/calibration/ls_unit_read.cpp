@@ -132,7 +132,7 @@ void ls_unit_ele_read(std::string_view name) {
         plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
         r >> e.name >> type >> e.obj_number >> e.basin_frac >> e.unit_frac;
         e.obj_type = type.view();
-        // Departure: a type other than an HRU or an hru_lte object stops instead of leaving the
+        // A type other than an HRU or an hru_lte object stops instead of leaving the
         // element out of every sum with a note.
         if (!type.blank())
           dbio::require_choice(f.place(), "element " + std::to_string(id) + " (" + e.name.str() + ")", "obj_typ",
@@ -297,7 +297,7 @@ struct ShareMisfit {
 // of the unit's elements). Shares that no longer match the objects' areas (an HRU area changed,
 // the shares left) weigh the sums wrongly: they are said, with the share each area gives, in
 // "diagnostics.out" and on the console, as the note of areas that do not add up does; the run
-// goes on with the shares as given. Departure: the shares were not checked against the areas.
+// goes on with the shares as given. The shares were not checked against the areas.
 void check_shares_against_areas(std::string_view ele, std::string_view def) {
   const auto& rounding = share_rounding;
   const double ls_area = object_counts_module::ls_area;

@@ -298,7 +298,7 @@ void each_series(F&& f) {
 }  // namespace
 
 // The days of the run, each once: a day generated in the precipitation and the temperature
-// series of two stations is one day (departure: the count added every series and station).
+// series of two stations is one day (before, the count added every series and station).
 long measured_days_generated() { return generated_day_count; }
 
 void measured_days_generated_reset() {

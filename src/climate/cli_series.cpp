@@ -322,7 +322,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     const bool marked = rec.v1 <= MISSING_AT || (kind.layout == Layout::Temp && rec.v2 <= MISSING_AT);
     const std::pair<int, int> on{rec.year, rec.day};
     // A maximum below the minimum (the two columns swapped) is taken as given: each such day of
-    // the run is named once with its line, and their number goes to the console. Departure: such
+    // the run is named once with its line, and their number goes to the console. Such
     // days were taken without a word.
     if (kind.layout == Layout::Temp && !marked && rec.v1 < rec.v2 && on <= run_last_day()) {
       plat::warning(dbio::where(f.place()) + day_text(on) + " has a maximum temperature of " +

@@ -368,7 +368,7 @@ void read_cs_urban() {
       found = u;
       for (int k = 1; k <= n; ++k) cs_urban_conc(u, k) = v[static_cast<std::size_t>(k - 1)];
     }
-    // Departure: a line whose urban land type "urban.urb" lacks stops instead of being dropped.
+    // A line whose urban land type "urban.urb" lacks stops instead of being dropped.
     dbio::require_record_of_cio_database({file, l.number}, "the line",
                                          input_file_module::input_file_names.parameter_db.urban_urb, nu,
                                          "urban land type", name.view(), found);

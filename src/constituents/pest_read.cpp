@@ -38,7 +38,7 @@ void pest_metab_read() {
     }
     k = dbio::bounded_count(f.place(), k < 0 ? 0 : k, 0, dbio::max_entries, "metabolite count of " + parent.str(),
                             "the most entries a table may hold");
-    // Departure: a parent that the pesticide database lacks stops instead of giving its
+    // A parent that the pesticide database lacks stops instead of giving its
     // metabolites to no pesticide.
     int held = 0;
     for (int i = 1; i <= ndb && i <= pestdb.ubound(); ++i)
@@ -53,7 +53,7 @@ void pest_metab_read() {
       r >> mt.name >> mt.m1 >> mt.frac >> mt.m3 >> mt.m4;
       if (r.end() < 0) return;
       mt.num = last_in_list(mt.name);
-      // Departure: a metabolite that the constituent list lacks stops instead of forming nothing.
+      // A metabolite that the constituent list lacks stops instead of forming nothing.
       dbio::require_record_of_held_database(f.place(), "metabolite " + std::to_string(m) + " of " + parent.str(),
                                             {files.sim.constituents_cs.view(),
                                              constituent_mass_module::constituent_catalog.pest_list.num, "pesticide"},

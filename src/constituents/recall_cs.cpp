@@ -81,7 +81,7 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
   const int first_year = t.yr_start;
   // The series is used from its first line of the first simulated year or later: a series that
   // begins in a later year is stored at its own years of the run, so that it applies on the days
-  // it covers and adds nothing before them. Departure: such a series was dropped for the whole run.
+  // it covers and adds nothing before them. Such a series was dropped for the whole run.
   int begins = 0;  // year of the first line used
   int first_head[4] = {0, 0, 0, 0}, last_head[4] = {0, 0, 0, 0};
   for (const auto& l : lines) {

@@ -181,7 +181,7 @@ void salt_channel_initial(int init_set, float volume, plat::Array1<float>& salt,
   if (init_set < 1 || !sets.in_bounds(init_set) || salt_channel_init_count < 1) return;
   const auto& name = sets(init_set).salt_set;
   const int k = name.blank() ? 0 : dbio::find_name(salt_channel_init_db, salt_channel_init_count, name.view());
-  // Departure: a set that a "salt_channel.ini" holding sets lacks stops instead of starting the
+  // A set that a "salt_channel.ini" holding sets lacks stops instead of starting the
   // channel without its salt.
   dbio::require_record_of_held_database({"initial.cha_cs", sets(init_set).line},
                                         "channel constituent record " + sets(init_set).name.str(),
@@ -289,7 +289,7 @@ void read_salt_urban() {
       found = u;
       for (int i = 1; i <= n; ++i) salt_urban_conc(u, i) = v[static_cast<std::size_t>(i - 1)];
     }
-    // Departure: a line whose urban land type "urban.urb" lacks stops instead of being dropped.
+    // A line whose urban land type "urban.urb" lacks stops instead of being dropped.
     dbio::require_record_of_cio_database({file, l.number}, "the line",
                                          input_file_module::input_file_names.parameter_db.urban_urb, nu,
                                          "urban land type", name.view(), found);

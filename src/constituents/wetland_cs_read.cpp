@@ -34,7 +34,7 @@ void wetland_wet_cs_read() {
     r >> number >> s.name >> s.set2 >> s.salt_data >> s.cs_data;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the line holds fewer than four names");
     if (!wet.in_bounds(i)) continue;
-    // Departure: a set that a salt or constituent parameter file holding sets lacks stops
+    // A set that a salt or constituent parameter file holding sets lacks stops
     // instead of leaving the wetland on its default set.
     const std::string user = "wetland constituent record " + s.name.str();
     if (dc.salt_res_count > 0) {

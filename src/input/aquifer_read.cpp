@@ -99,7 +99,7 @@ std::vector<long> aquifer_aqu_lines;  // the line of each record of "aquifer.aqu
 // The sets that one "initial.aqu_cs" record names, each in the set file of its group where that
 // group is simulated and its file holds sets: a set the file lacks would leave the group of every
 // aquifer that takes the record at its defaults without a word.
-// Departure: a set name that names no set stops instead of being passed over.
+// A set name that names no set stops instead of being passed over.
 void require_aquifer_sets(const db::AQU_CS_INIT& a, dbio::Place at) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   const auto& dc = database_counts;
@@ -173,7 +173,7 @@ void read_initial_aqu_cs() {
     int k = 0;
     for (int j = 1; j <= m; ++j)
       if (db::aqu_cs_init(j).name == aquifer_module::aqu_prm(i).cs_init) k = j;
-    // Departure: an aquifer record whose constituent set "initial.aqu_cs" lacks stops instead of
+    // An aquifer record whose constituent set "initial.aqu_cs" lacks stops instead of
     // starting the aquifer without its constituents.
     const int iob = oc.first_aqu + i - 1;
     const int rec = objects_module::spatial_object.in_bounds(iob) ? objects_module::spatial_object(iob).props : 0;

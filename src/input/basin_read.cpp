@@ -125,7 +125,7 @@ void parameters_bsn_read() {
   if (given <= 0 || given >= count) return;
   // The values are read by position: one left out in the middle moves every later value into the
   // field before its own, and only the last fields are left to their defaults. The note says so
-  // beside the fields that keep their defaults (departure: it named those fields alone).
+  // beside the fields that keep their defaults (before, it named those fields alone).
   std::string kept;
   for (int k = given; k < count; ++k) kept += (k > given ? ", " : "") + std::string(names[k]);
   const long line = r.first_value_line() > 0 ? r.first_value_line() : f.line();

@@ -87,7 +87,7 @@ int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& t
         plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
         r >> e.name >> type >> e.obtyp_no >> e.val1 >> e.frac >> e.val3;
         e.obtyp = type.view();
-        // Departure: an element of another object type stops instead of being counted as an
+        // An element of another object type stops instead of being counted as an
         // object of the units' own type by its number.
         if (!obj_type.empty() && !type.blank())
           dbio::require_choice(f.place(), "element " + std::to_string(id) + " (" + e.name.str() + ")", "obj_typ",

@@ -167,7 +167,7 @@ void scen_lu_dtl_read() {
       const auto& a = t.acts(k);
       if (!(a.act_type == "lu_change")) continue;
       t.act_index(k) = dbio::find_name(db::lum, database_counts.landuse_count, a.target_name.view());
-      // Departure: a land use that "landuse.lum" lacks stops instead of changing the HRUs to the
+      // A land use that "landuse.lum" lacks stops instead of changing the HRUs to the
       // default land use.
       dbio::require_record_of_cio_database({input_file_names.decision_table.scen_lu_dtl.trim(), a.line},
                                            "action " + std::to_string(k) + " (lu_change) of decision table " +
@@ -199,7 +199,7 @@ void read_scen_dtl_upd() {
     // A number that does not read stops the run naming it, rather than dropping the tables after it.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
-    // Departure: a table that "scen_lu.dtl" lacks stops instead of running the empty table.
+    // A table that "scen_lu.dtl" lacks stops instead of running the empty table.
     dbio::require_record_of_cio_database(f.place(), "scheduled table entry " + std::to_string(i),
                                          input_file_names.decision_table.scen_lu_dtl,
                                          database_counts.scen_lu_dtl_count, "scenario decision table", u.name.view(),

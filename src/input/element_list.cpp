@@ -99,7 +99,7 @@ bool check_range_count(const plat::ListReader& r, std::string_view file, std::st
                            "; a negative value closes a range): elem_tot counts the values written, not the "
                            "elements a range names (write " + std::to_string(on_line) + ")";
   const dbio::Place at{file, r.first_value_line()};
-  // Departure: the read would go on into the next unit's line; it stops there.
+  // The read would go on into the next unit's line; it stops there.
   if (r.iostat() > 0 || (r.iostat() == 0 && unit_follows))
     dbio::stop_at(at, text + "; the line after it was read as its elements");
   if (r.iostat() == 0) {

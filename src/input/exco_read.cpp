@@ -45,7 +45,7 @@ void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
 
 }  // namespace
 
-// Departure: a set name that its set file lacks stops instead of releasing nothing of the group.
+// A set name that its set file lacks stops instead of releasing nothing of the group.
 void require_exco_set(int record, std::string_view name, std::string_view file, int count, int pos) {
   const auto k = static_cast<std::size_t>(record);
   const long line = k < exco_lines.size() ? exco_lines[k] : 0;

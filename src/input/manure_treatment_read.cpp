@@ -78,7 +78,7 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     // A value that does not read stops the run rather than leaving the rest of the source at zero.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.manure_pos = dbio::find_name(db::fertdb, database_counts.fertilizer_count, s.manure_name.view());
-    // Departure: a manure that the fertilizer table lacks stops instead of supplying a manure of
+    // A manure that the fertilizer table lacks stops instead of supplying a manure of
     // no nutrients.
     dbio::require_record_of_cio_database(f.place(), "source " + std::to_string(k) + " of " + m.name.str(),
                                          input_file_module::input_file_names.parameter_db.fertilizer_frt,

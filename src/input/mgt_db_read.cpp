@@ -24,7 +24,7 @@ void harv_ops_read() {
       [](plat::ListReader& r, db::HARVEST_RECORD& h) {
         r >> h.name >> h.harv_type >> h.biomass_frac >> h.harv_eff >> h.bm_min;
       },
-      // A type the harvest step does not know harvested nothing (read as "any other"); it stops.
+      // A type the harvest step does not know harvested nothing; it stops.
       [](db::HARVEST_RECORD& h, int, dbio::Place at) {
         dbio::require_choice(at, "harvest operation " + h.name.str(), "harv_type", h.harv_type.view(),
                              db::harvest_types);

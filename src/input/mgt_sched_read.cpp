@@ -58,7 +58,7 @@ void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop, const dbio
       dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
     // Stops after the line where the plain reading runs on: the planting would sow nothing.
     require(names.parameter_db.plants_plt.view(), c.plant_db_count, "plant", op.option_name, op.option_index);
-    // Departure: a transplant record that "transplant.plt" lacks stops instead of sowing seed.
+    // A transplant record that "transplant.plt" lacks stops instead of sowing seed.
     require("transplant.plt", c.transplant_count, "transplant", op.method_name, op.method_index);
   } else if (code == "harv" || code == "hvkl") {
     op.option_index = dbio::find_name(db::harvest_db, c.harvest_count, op.method_name.view());
@@ -115,7 +115,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
       dbio::stop_line(f, "day " + std::to_string(op.day) + " of month " + std::to_string(op.month) +
                              " (operation " + std::to_string(k) + " of schedule " + s.name.str() +
                              ") is not a day of that month");
-    // A code the schedule step does not know did nothing on its date (read as "any other"); it
+    // A code the schedule step does not know did nothing on its date; it
     // stops, as does a "cnup" change type that set the curve number to its lower limit and an
     // "irrp" source that served the paddy from outside.
     dbio::require_choice(f.place(), what, "op_code", op.op_code.view(), db::schedule_op_codes);

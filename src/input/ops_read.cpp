@@ -38,7 +38,7 @@ void read_graze_ops() {
       },
       [](db::GRAZE_OP_RECORD& x, int, dbio::Place at) {
         x.manure_id = dbio::find_name(db::fertdb, database_counts.fertilizer_count, x.fertnm.view());
-        // Departure: a manure that the fertilizer table lacks stops instead of grazing with a
+        // A manure that the fertilizer table lacks stops instead of grazing with a
         // manure of no nutrients.
         dbio::require_record_of_cio_database(at, "grazing operation " + x.name.str(),
                                              input_file_names.parameter_db.fertilizer_frt,

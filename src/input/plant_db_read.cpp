@@ -98,7 +98,7 @@ db::PLANT_COMMUNITY_INI default_community() {
 
 void plants_plt_read() {
   // A class or trigger the plant steps do not know left the plant without dormancy, root and
-  // harvest behaviour (read as "any other"); it stops.
+  // harvest behaviour; it stops.
   auto known_class = [](db::PLANT_DB_RECORD& p, int, dbio::Place at) {
     dbio::require_choice(at, "plant " + p.name.str(), "plant_class", p.plant_class.view(), db::plant_classes);
     dbio::require_choice(at, "plant " + p.name.str(), "growth_trigger", p.growth_trigger.view(), db::growth_triggers);

@@ -53,7 +53,7 @@ void read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
     plat::ListReader r(f.unit());
     r >> o.parm >> o.plant >> o.value >> o.spare_text >> o.spare_a >> o.spare_b >> o.spare_c >> o.spare_d;
     if (!dbio::record_read_ok(r, dbio::OnBad::warn)) ends_inside(k - 1);
-    // Departure: a parameter other than the four, or a plant that the plant database lacks,
+    // A parameter other than the four, or a plant that the plant database lacks,
     // stops instead of changing nothing.
     const std::string user = "override " + std::to_string(k) + " of region " + g.name.str();
     dbio::require_choice(f.place(), user, "parm", o.parm.view(), {"lai_pot", "harv_idx", "pest_stress", "epco"});

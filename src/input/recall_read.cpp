@@ -84,7 +84,7 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   for (const Line& l : lines) dates.push_back(read_date(file, l));
   // Years before the simulation's start year are dropped. A series that begins in a later year
   // is stored from its own year of the run on, so that it applies on the days it covers and adds
-  // nothing before them. Departure: such a series was dropped for the whole run.
+  // nothing before them. Such a series was dropped for the whole run.
   const int start_year = time_module::sim_time.yr;
   std::size_t first = 0;
   while (first < dates.size() && dates[first].yr < start_year) ++first;

@@ -135,7 +135,7 @@ void read_reservoir_res_cs() {
     r >> skip >> a.name >> a.name2 >> a.salt >> a.cs;
     if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     if (!links.in_bounds(id)) continue;
-    // Departure: a set that a salt or constituent parameter file holding sets lacks stops
+    // A set that a salt or constituent parameter file holding sets lacks stops
     // instead of leaving the reservoir on its default set.
     const std::string user = "reservoir constituent record " + a.name.str();
     if (database_counts.salt_res_count > 0) {

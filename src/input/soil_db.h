@@ -27,7 +27,7 @@ struct SOIL_DB_LAYER {
 
 struct SOIL_DB_RECORD {
   // Kept up to the 40 characters of the HRUs' soil names, so that a name given alike in both
-  // files matches. Departure: a name cut to 20 characters never matched a longer HRU soil name.
+  // files matches. A name cut to 20 characters never matched a longer HRU soil name.
   plat::Chr<40> name;
   int nly = 1;              // number of layers
   plat::Chr<16> hydgrp = "A";

@@ -110,6 +110,6 @@ void KV4N_END_RUN(std::string_view reason) {
   }
   for (int m = 0; m < 3; ++m) plat::wlist(plat::CONSOLE, lines[m]);
   // The run ends because the groundwater flow solution failed: a failure, never a success. The
-  // caller's reason names the step, the day and the solver file (departure: the stop gave none).
+  // caller's reason names the step, the day and the solver file (before, the stop gave none).
   plat::stop(std::string(reason));
 }

@@ -100,7 +100,7 @@ void prepare_lum_table(DECISION_TABLE& t) {
     const std::string_view chem_app = names.operations.chem_app_ops.view();
     if (kind == "plant") {
       t.act_index2(k) = dbio::find_name(db::transplants, dc.transplant_count, target);
-      // Departure: a transplant record that "transplant.plt" lacks stops instead of planting
+      // A transplant record that "transplant.plt" lacks stops instead of planting
       // without it.
       require("transplant.plt", dc.transplant_count, "transplant", target, t.act_index2(k));
     } else if (kind == "harvest" || kind == "harvest_kill") {
@@ -135,7 +135,7 @@ void prepare_lum_table(DECISION_TABLE& t) {
       require(names.operations.graze_ops.view(), dc.graze_ops_count, "grazing operation", opt, t.act_index(k));
     } else if (kind == "puddle") {
       t.act_index(k) = dbio::find_name(db::pudl_db, dc.puddle_ops_count, opt);
-      // Departure: a puddling operation that "puddle.ops" lacks stops instead of puddling nothing.
+      // A puddling operation that "puddle.ops" lacks stops instead of puddling nothing.
       require("puddle.ops", dc.puddle_ops_count, "puddling operation", opt, t.act_index(k));
     } else if (kind == "burn") {
       t.act_index(k) = dbio::find_name(db::fire_db, dc.fire_ops_count, opt);
@@ -202,8 +202,8 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
 
 // The words of the tables of one file: a condition variable, an alternative's entry, an action
 // type, an outcome flag, and the limit variables and options whose words are a fixed set. A word
-// that is none of its choices made the condition, entry or action do nothing (read as "any
-// other") or take a default; the run stops at its line instead. Release tables are read by
+// that is none of its choices made the condition, entry or action do nothing (as any other word
+// did) or take a default; the run stops at its line instead. Release tables are read by
 // their option: their action type is "release".
 void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
   using decision_table_module::DtblVar;
@@ -318,7 +318,7 @@ void flo_con_dtl_read() {
       if (a.act_type == "divert" && a.option == "recall") {
         t.act_index(k) = dbio::find_name(recall, nrec, a.target_name.view(),
                                          [](const recall_module::RECALL_INPUT& r) { return r.file_name.view(); });
-        // Departure: a series file that no recall entry reads stops instead of diverting nothing.
+        // A series file that no recall entry reads stops instead of diverting nothing.
         dbio::require_record_of_cio_database({plat::rtrim(file), a.line},
                                              "action " + std::to_string(k) + " (divert) of decision table " +
                                                  t.name.str(),
@@ -345,7 +345,7 @@ void flo_con_dtl_read() {
         break;
       }
     }
-    // Departure: a table name that the flow-control tables lack stops instead of leaving the
+    // A table name that the flow-control tables lack stops instead of leaving the
     // object without its flow control.
     dbio::require_record_of_cio_database({con_file_name(o.itype), o.con_line},
                                          std::string(plat::rtrim(o.type.view())) + " object " + o.name.str(),

@@ -353,7 +353,7 @@ bool community_holds(int com, std::string_view plant) {
 // A planting, harvest or kill acts on the plants of the HRU's community of the same name: one
 // naming a plant the community lacks does nothing on its date (a field left bare for the whole
 // rotation). Each pairing of a schedule and a community that HRUs hold is checked once, at set-
-// up; a plant the community lacks stops the run at the operation's line. Departure: such an
+// up; a plant the community lacks stops the run at the operation's line. Such an
 // operation otherwise passes without a word.
 void mgt_schedule_plants_check() {
   const auto& sc = db_module::sched;

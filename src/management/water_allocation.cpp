@@ -191,8 +191,8 @@ bool read_object(dbio::InputFile& f, int i) {
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
-  // A word none of "y" and "n" left an object without a channel source unrun (read as "any
-  // other value"); it stops, as do the source, demand, return and receiver words below.
+  // A word none of "y" and "n" left an object without a channel source unrun (as any other value
+  // did); it stops, as do the source, demand, return and receiver words below.
   dbio::require_choice(f.place(), "water-allocation object " + w.name.str(), "cha_ob", w.cha_ob.view(), {"y", "n"});
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
   dbio::bounded_count(f.place(), w.dmd_count, 0, most, "demand count of " + w.name.str(), limit);

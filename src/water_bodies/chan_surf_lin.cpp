@@ -70,7 +70,7 @@ void read_chan_surf_lin() {
     for (int k = 1; k <= n; ++k) r >> types[static_cast<std::size_t>(k - 1)] >> fp.obtypno(k);
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
                        "fewer surface objects than the count " + std::to_string(n));
-    // Departure: a type other than an HRU or a routing unit stops instead of adding nothing to
+    // A type other than an HRU or a routing unit stops instead of adding nothing to
     // the flood plain.
     for (int k = 1; k <= n; ++k) {
       const auto& type = types[static_cast<std::size_t>(k - 1)];

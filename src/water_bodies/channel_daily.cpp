@@ -131,7 +131,7 @@ void vk_channel_control(CHANNEL_DAY& day) {
   // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
   // most of its water and stood with its nitrate many times concentrated.
   wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
-  // Departure: the water seeps through the bed it covers, the wetted perimeter at the depth of the
+  // The water seeps through the bed it covers, the wetted perimeter at the depth of the
   // day's flow along the reach (chk mm a day); through the whole bankfull bed a trickle lost a
   // third of its water.
   wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * channel_wetted_bed(day, e / 86400.0f) / 1000.0f;

@@ -38,7 +38,7 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
   }
 }
 
-// Departure: the water the banks' store gained since the channel's last day (the groundwater's
+// The water the banks' store gained since the channel's last day (the groundwater's
 // exchanges: gwflow cells, the KARSTEL linkage's rivers and drains) flows in along the reach: its
 // share of the well-mixed store leaves the store and is routed with the day's inflow. Left in the
 // store, it never left the reach, since the routed outflow follows the inflow alone, and the

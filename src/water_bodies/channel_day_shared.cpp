@@ -181,7 +181,7 @@ float channel_standing_settling(HYDROGRAPH& h, float depth) {
   const float of_sed = classed >= h.sed ? classed_settled / classed
                                         : (classed_settled + unclassed * share(v.cla)) / h.sed;
   const float f = std::clamp(of_sed, 0.0f, 1.0f);
-  // Departure: what settles is that share of the sediment above the washload concentration, as in
+  // What settles is that share of the sediment above the washload concentration, as in
   // a standing water body, c -> c_eq + (c - c_eq) (1 - f); settling all of it as 2 um clay left
   // the low flow of shallow reaches without sediment or bound phosphorus.
   const float excess = h.sed - channel_washload_mg_l * std::max(0.0f, h.flo) / 1.0e6f;
@@ -237,7 +237,7 @@ float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch
   ch.bed_fines_orgn += std::max(0.0f, before.orgn - st.orgn);
   ch.bed_fines_sedp += std::max(0.0f, before.sedp - st.sedp);
   if (plain) settled += channel_standing_settling(*plain, depth);
-  // Departure: the kept water takes up from its bed's fines what it lacks of the washload
+  // The kept water takes up from its bed's fines what it lacks of the washload
   // concentration, so that clear groundwater in a reach with a silty bed carries what such a
   // stream carries at low flow; the day's deposition is net of it.
   return settled - channel_bed_washload(st, ch);

@@ -30,7 +30,7 @@ EROSION_DAY subday_erosion(const EROSION_CHANNEL& c, const plat::Array1<float>& 
     const float bank_excess = bank_share * shear - tc_bank;
     if (bank_excess > 0.0f) {
       const float d = c.cherod * h * bank_excess;
-      // Departure: the water wets and erodes its banks up to its own depth, not the whole bank
+      // The water wets and erodes its banks up to its own depth, not the whole bank
       // height whatever its flow (the banks of both sides, m).
       const bool wetted = depth != nullptr && depth->in_bounds(i);
       const float len = wetted ? 2.0f * std::clamp((*depth)(i), 0.0f, std::max(0.0f, c.chd)) * bank_side : bank_len;
@@ -146,7 +146,7 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   // step; with no outflow water it stays in the reach. The bed's mass goes with it: reported as
   // eroded but kept nowhere, it would drop out of the channel's sediment balance.
   const float eroded = e.bank_t + e.bed_t;
-  // Departure: the eroded bank and bed are soil and carry its phosphorus and organic N; as sediment
+  // The eroded bank and bed are soil and carry its phosphorus and organic N; as sediment
   // alone they diluted the water's sediment P to nothing between storms.
   if (eroded > 0.0f && ch.bank_p < 0.0f) channel_bank_soil(ch);
   const float p = eroded > 0.0f ? eroded * ch.bank_p : 0.0f;     // kg

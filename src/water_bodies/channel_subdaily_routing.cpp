@@ -250,7 +250,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      // Departure: below the table's lowest point the lookup scales area and wetted perimeter
+      // Below the table's lowest point the lookup scales area and wetted perimeter
       // alike, so a trickle kept that point's hydraulic radius and depth and its shear eroded the
       // banks; the erosion takes the radius and the depth of the water's own section.
       const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
@@ -345,7 +345,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
-      // Departure: the dissolved oxygen keeps its concentration as the water evaporates, held by
+      // The dissolved oxygen keeps its concentration as the water evaporates, held by
       // the exchange with the air, as in the default step; the plain form concentrated it in the
       // water left, above saturation.
       out.dox *= keep;
@@ -366,7 +366,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   wat.evap = ev;
   wat.seep = tl;
   day.ht_out = out;
-  // Departure: what seeped with the transmission losses is booked with the channel's groundwater
+  // What seeped with the transmission losses is booked with the channel's groundwater
   // exchange, as the default step books its seepage; unbooked, the reach lost it from its balance.
   if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
     ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));

@@ -70,7 +70,7 @@ void read_conditions(dbio::InputFile& f, int& nconds, plat::Array1<rm::RES_COND>
   r >> value;
   if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_inside(f, "the " + std::string(what));
   // A variable the selection does not compare was passed over, and an operator it does not know
-  // never failed (read as "any other"): both stop. A row compares the storage and the inflow.
+  // never failed: both stop. A row compares the storage and the inflow.
   for (int k = 1; k <= nconds; ++k) {
     const std::string user = "condition " + std::to_string(k) + " of the " + std::string(what);
     if (row)

@@ -135,7 +135,9 @@ TEST_F(StandingWaterOxygen, WaterBelowSaturationTakesOxygenInAcrossItsSurface) {
     EXPECT_NEAR(day_.res_outflow.dox, c.out_dox, 2e-4f);
     const float sat = c.tave > 10.f ? 9.092f : 12.770f;
     EXPECT_LE((stor_.dox + day_.res_outflow.dox) * 1000.f / (c.v + c.q), sat * 1.0001f) << "above saturation";
-    if (c.q > 0.f) EXPECT_NEAR(day_.res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
+    if (c.q > 0.f) {
+      EXPECT_NEAR(day_.res_outflow.dox / c.q, stor_.dox / c.v, 1e-6f) << "release at the water's oxygen";
+    }
   }
 }
 

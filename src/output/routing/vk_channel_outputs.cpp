@@ -86,7 +86,7 @@ void basin_lines(int text_unit, const plat::Format& text, bool csv, const float*
 }
 
 // ---- Print floor ----------------------------------------------------------------------------
-// Departure: a mass that its water holds below 1e-6 mg/L prints as 0, in every channel table and
+// A mass that its water holds below 1e-6 mg/L prints as 0, in every channel table and
 // period, whichever channel step ran: such a trace, down to 1e-38 t where a store's share is handed
 // on day after day, is no figure a measurement knows. Sediment and its size classes are in t, the
 // other masses in kg; `water` is the line's volume (m3) that holds the mass; none leaves it as it is.
