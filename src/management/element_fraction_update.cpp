@@ -57,16 +57,18 @@ void element_fraction_update(std::string_view ls_file, std::string_view ru_file)
     for (const auto& l : lines) {
       int e = 0;
       ru_module::RU_ELEMENT v;
+      plat::Chr<16> type;  // read whole, so that a longer word is not cut to a type's three letters
       plat::ListReader r(l.text);
-      r >> e >> v.name >> v.obtyp >> v.obtyp_no >> v.frac >> v.dr_name;
+      r >> e >> v.name >> type >> v.obtyp_no >> v.frac >> v.dr_name;
       if (!r.ok() || !re.in_bounds(e) || e < 1) {
         warn(f, l.number, "element number not in the routing-unit elements; line skipped");
         continue;
       }
       // A type none of the element types took the element out of the unit's sums without a
       // word; it stops.
-      dbio::require_choice({f, l.number}, "element " + std::to_string(e), "obj_typ", v.obtyp.view(),
+      dbio::require_choice({f, l.number}, "element " + std::to_string(e), "obj_typ", type.view(),
                            kRoutingElementTypes);
+      v.obtyp = type.view();
       auto& el = re(e);
       el.name = v.name;
       el.obtyp = v.obtyp;
@@ -92,7 +94,7 @@ void element_fraction_update(std::string_view ls_file, std::string_view ru_file)
     for (const auto& l : lines) {
       int e = 0, num = 0;
       plat::Chr<16> name;
-      plat::Chr<3> typ;
+      plat::Chr<16> typ;  // read whole, as the routing-unit types
       float bsn_frac = 0.0f, frac2 = 0.0f;
       plat::ListReader r(l.text);
       r >> e >> name >> typ >> num >> bsn_frac >> frac2;

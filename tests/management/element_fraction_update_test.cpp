@@ -72,6 +72,7 @@ TEST(ElementFractionUpdate, ElementTypeNoneOfTheTypesStops) {
       {"1 hru_a hrx 2 0.25 1.0", "",
        "ls_new.ele line 3: element 1 gives obj_typ \"hrx\", which is none of \"hru\" and \"hlt\""},
       {"1 cha_a cha 1 0.25 1.0", "", "element 1 gives obj_typ \"cha\", which is none of \"hru\" and \"hlt\""},
+      {"1 lte_a hru_lte 1 0.25 1.0", "", "element 1 gives obj_typ \"hru_lte\", which is none of \"hru\" and \"hlt\""},
       {"", "1 hru_a hrx 2 1.0 null",
        "ru_new.ele line 3: element 1 gives obj_typ \"hrx\", which is none of \"hru\", \"hlt\", \"ru\", \"cha\", "
        "\"res\", \"exc\", \"dr\", \"out\" and \"vkc\""},
