@@ -121,6 +121,13 @@ void vk_channel_control(CHANNEL_DAY& day) {
   // The sediment that deposits takes its share of the organic N and phosphorus bound to it; the
   // plain form deposited the sediment alone, so that each reach enriched the water's sediment P.
   channel_deposit_bound(day.ht_out, day.fp_dep_t, day.ht_in.sed);
+  // The soil the banks and the bed lose carries its phosphorus and organic N, as on the sub-daily
+  // step; as sediment alone it diluted the water's sediment P.
+  if (const float eroded = day.ebank_t + day.ebtm_t; eroded > 0.0f) {
+    channel_bank_soil(ch);
+    day.ht_out.sedp += eroded * std::max(0.0f, ch.bank_p);
+    day.ht_out.orgn += eroded * std::max(0.0f, ch.bank_orgn);
+  }
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
   WATER_BODY_BALANCE& wb = ch_wat_d(day.ich);
@@ -187,6 +194,10 @@ void vk_channel_control(CHANNEL_DAY& day) {
     day.ht_out = hydrograph_module::hyd_mult_const(c, total);
     ch_stor(day.ich) = hydrograph_module::hyd_subtract(total, day.ht_out);
   }
+  // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
+  // washload, as the kept water does: after a day that left the reach dry, the clear water of the
+  // next passed on without sediment or phosphorus.
+  settled -= channel_bed_washload(day.ht_out, ch);
   channel_cs_routing(day, c);
   channel_oxygen_reaeration(day, ttime);
   channel_sed_class_routing(day, iob, c, ttime);

@@ -98,7 +98,13 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
     const VK_STORAGE_BALANCE& lost = ch_wb(day.ich);
     settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
+  // The routed water settles what it carries above the washload over its time in the reach, and
+  // after the banks' and the bed's erosion takes up what it lacks of it from the bed: the plain
+  // form settled nothing in transit, so that a reach handed its inflow's field sediment on at low
+  // flow, and the day's water, which passes the small store the step keeps, carried no washload.
+  settled += channel_transit_settling(day, ch, day.ht_out);
   vk_channel_erosion_subday(day, steps);
+  settled -= channel_bed_washload(day.ht_out, ch);
 
   // Dissolved constituents: the outflow takes the inflow masses; the transmission losses
   // take with their water their share of the salt ions and other constituents. Pesticides,

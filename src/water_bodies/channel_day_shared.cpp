@@ -7,13 +7,18 @@
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "gwflow/gwflow_daily.h"
+#include "hru/hru_module.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
+#include "objects/ru_module.h"
+#include "plant/sed_nutrient_loss.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
+#include "water_bodies/channel_subdaily_routing.h"
 #include "water_bodies/channel_water_quality.h"
 
 using namespace vk_channel_module;
@@ -161,11 +166,13 @@ const ChannelSettlingVelocities channel_settling_velocities = {
     stokes_velocity(0.2, 2.65), stokes_velocity(0.01, 2.65), stokes_velocity(0.002, 2.65),
     stokes_velocity(0.03, 1.8),  stokes_velocity(0.5, 1.6),   stokes_velocity(2.0, 2.65)};
 
-float channel_standing_settling(HYDROGRAPH& h, float depth) {
+float channel_standing_settling(HYDROGRAPH& h, float depth, float days) {
   if (!(h.sed > 0.0f)) return 0.0f;
   const ChannelSettlingVelocities& v = channel_settling_velocities;
-  // Share of a class that reaches the bed in a day: the particles within a day's fall of it.
-  const auto share = [depth](float velocity) { return depth > 0.0f ? std::min(1.0f, velocity / depth) : 1.0f; };
+  // Share of a class that reaches the bed in the time: the particles within that time's fall of it.
+  const auto share = [depth, days](float velocity) {
+    return depth > 0.0f ? std::min(1.0f, velocity * days / depth) : 1.0f;
+  };
   float classed = 0.0f, classed_settled = 0.0f;
   const std::pair<float*, float> classes[] = {{&h.san, v.san}, {&h.sil, v.sil}, {&h.cla, v.cla},
                                               {&h.sag, v.sag}, {&h.lag, v.lag}, {&h.grv, v.grv}};
@@ -194,28 +201,91 @@ float channel_standing_settling(HYDROGRAPH& h, float depth) {
   return settled;
 }
 
-float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  if (!(h.flo > 0.0f) || !(ch.bed_fines_sed > 0.0f)) return 0.0f;
-  const float short_t = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
-  if (!(short_t > 0.0f)) return 0.0f;
-  if (short_t >= ch.bed_fines_sed) {  // the whole deposit
-    const float taken = ch.bed_fines_sed;
-    h.sed += taken;
-    h.orgn += ch.bed_fines_orgn;
-    h.sedp += ch.bed_fines_sedp;
-    ch.bed_fines_sed = ch.bed_fines_orgn = ch.bed_fines_sedp = 0.0f;
-    return taken;
+void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  if (ch.bank_p >= 0.0f) return;  // found once
+  using namespace objects_module;
+  double area = 0.0, p = 0.0, n = 0.0, up_p = 0.0, up_n = 0.0;
+  int ups = 0;
+  const auto add_hru = [&](int h) {
+    if (h < 1 || !hru_module::hru.in_bounds(h)) return;
+    const double a = std::max(0.0f, hru_module::hru(h).area_ha);
+    float hp = 0.0f, hn = 0.0f;
+    soil_surface_nutrient_content(h, hp, hn);
+    area += a;
+    p += a * hp;
+    n += a * hn;
+  };
+  if (spatial_object.in_bounds(ch.obj_no)) {
+    const SPATIAL_OBJECT& ob = spatial_object(ch.obj_no);
+    for (int k = 1; k <= ob.in_tot; ++k) {
+      const int src = ob.obj_in(k);
+      if (!spatial_object.in_bounds(src)) continue;
+      const SPATIAL_OBJECT& so = spatial_object(src);
+      if (so.itype == OBJ_HRU) {
+        add_hru(so.num);
+      } else if (so.itype == OBJ_RU && ru_module::ru_def.in_bounds(so.num)) {
+        const auto& def = ru_module::ru_def(so.num);
+        for (int e = 1; e <= def.elem_tot && def.elem.in_bounds(e); ++e) {
+          if (!ru_module::ru_elem.in_bounds(def.elem(e))) continue;
+          const auto& el = ru_module::ru_elem(def.elem(e));
+          if (el.obtyp == "hru") add_hru(el.obtyp_no);
+        }
+      } else if (so.itype == OBJ_CHANDEG && vk_channel_module::vk_ch.in_bounds(so.num) &&
+                 vk_channel_module::vk_ch(so.num).bank_p >= 0.0f) {
+        ++ups;
+        up_p += vk_channel_module::vk_ch(so.num).bank_p;
+        up_n += vk_channel_module::vk_ch(so.num).bank_orgn;
+      }
+    }
   }
-  const float of_bed = short_t / ch.bed_fines_sed;
-  const float orgn = ch.bed_fines_orgn * of_bed;
-  const float sedp = ch.bed_fines_sedp * of_bed;
+  if (area > 0.0) {
+    ch.bank_p = static_cast<float>(p / area);
+    ch.bank_orgn = static_cast<float>(n / area);
+  } else if (ups > 0) {
+    ch.bank_p = static_cast<float>(up_p / ups);
+    ch.bank_orgn = static_cast<float>(up_n / ups);
+  } else {
+    ch.bank_p = ch.bank_orgn = 0.0f;
+  }
+}
+
+
+float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  if (!(h.flo > 0.0f)) return 0.0f;
+  float short_t = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
+  if (!(short_t > 0.0f)) return 0.0f;
+  float taken = 0.0f;
+  if (ch.bed_fines_sed > 0.0f) {
+    if (short_t >= ch.bed_fines_sed) {  // the whole deposit
+      taken = ch.bed_fines_sed;
+      h.sed += taken;
+      h.orgn += ch.bed_fines_orgn;
+      h.sedp += ch.bed_fines_sedp;
+      ch.bed_fines_sed = ch.bed_fines_orgn = ch.bed_fines_sedp = 0.0f;
+    } else {
+      const float of_bed = short_t / ch.bed_fines_sed;
+      const float orgn = ch.bed_fines_orgn * of_bed;
+      const float sedp = ch.bed_fines_sedp * of_bed;
+      h.sed += short_t;
+      h.orgn += orgn;
+      h.sedp += sedp;
+      ch.bed_fines_sed -= short_t;
+      ch.bed_fines_orgn -= orgn;
+      ch.bed_fines_sedp -= sedp;
+      return short_t;
+    }
+  }
+  // What the deposit lacks, the clay of the bed's own material gives, with the phosphorus and
+  // organic N of the soil the bed is made of: a run starts with bare deposits, and the clear water
+  // of its first weeks carried neither sediment nor phosphorus over a bed of 20 to 30 % clay. A bed
+  // without clay gives none.
+  short_t -= taken;
+  if (!(ch.ch_clay > 0.0f) || !(short_t > 0.0f)) return taken;
+  channel_bank_soil(ch);
   h.sed += short_t;
-  h.orgn += orgn;
-  h.sedp += sedp;
-  ch.bed_fines_sed -= short_t;
-  ch.bed_fines_orgn -= orgn;
-  ch.bed_fines_sedp -= sedp;
-  return short_t;
+  h.sedp += short_t * std::max(0.0f, ch.bank_p);
+  h.orgn += short_t * std::max(0.0f, ch.bank_orgn);
+  return taken + short_t;
 }
 
 float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
@@ -241,6 +311,28 @@ float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch
   // concentration, so that clear groundwater in a reach with a silty bed carries what such a
   // stream carries at low flow; the day's deposition is net of it.
   return settled - channel_bed_washload(st, ch);
+}
+
+float channel_transit_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch, HYDROGRAPH& out) {
+  if (!(out.flo > 0.0f) || !(out.sed > 0.0f)) return 0.0f;
+  const float q = out.flo / 86400.0f;
+  const VK_RATING_TABLE& t = rating_tables(day.ich);
+  const VK_RATING_POINT p = rating_point_by_flow(day.ich, q);
+  float depth = p.dep, hours = p.ttime;
+  if (q < t.point(1).flo) {
+    // Below the table's lowest point the lookup scales depth and travel time with the flow: the
+    // water's own depth in the trapezoid, and the time its Manning velocity takes along the reach.
+    const auto section = channel_subdaily_routing::flow_section(t.point(1), t.point(2), p, q);
+    depth = section.depth;
+    const float v = manning_flow(1.0f, section.radius, ch.chn, ch.chs);
+    hours = v > 0.0f ? ch.chl / (3.6f * v) : 24.0f;
+  }
+  const HYDROGRAPH before = out;
+  const float settled = channel_standing_settling(out, depth, std::clamp(hours / 24.0f, 0.0f, 1.0f));
+  ch.bed_fines_sed += std::max(0.0f, before.sed - out.sed);
+  ch.bed_fines_orgn += std::max(0.0f, before.orgn - out.orgn);
+  ch.bed_fines_sedp += std::max(0.0f, before.sedp - out.sedp);
+  return settled;
 }
 
 namespace {

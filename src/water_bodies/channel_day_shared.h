@@ -54,11 +54,17 @@ inline constexpr float channel_washload_mg_l = 10.0f;
 // settles is f of its excess over the washload (channel_washload_mg_l in h's water), so the
 // concentration c becomes c_eq + (c - c_eq) (1 - f) and nothing settles at or below c_eq. The
 // organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns the
-// sediment settled (t).
-float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth);
-// The kept water h of channel ch takes up from the fines on the reach's bed what it lacks of the
+// sediment settled (t). Over `days` (0..1) of standing the shares are min(1, velocity x days / depth).
+float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth, float days = 1.0f);
+// The soil of channel ch's banks and bed, found once (bank_p and bank_orgn, kg per t): the surface
+// soil of the HRUs that drain into it, directly or as elements of their routing units, weighted by
+// their areas; a reach that only channels feed takes the mean of theirs; none without either.
+void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// The water h of channel ch takes up from the fines on the reach's bed what it lacks of the
 // washload concentration, at most the whole deposit, with the deposit's organic N and
-// sediment-bound P in the same share (they leave the deposit). Returns the sediment taken up (t).
+// sediment-bound P in the same share (they leave the deposit); what the deposit lacks, a bed with
+// clay (ch_clay above 0) gives of its own material, with the P and organic N of its soil
+// (channel_bank_soil). Returns the sediment taken up (t).
 float channel_bed_washload(hydrograph_module::HYDROGRAPH& h, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // What the current channel's store settles since its last day: water that left it other than by
 // its outflow (the bed's seepage into a coupled aquifer, water taken from it) left its sediment
@@ -71,6 +77,13 @@ float channel_bed_washload(hydrograph_module::HYDROGRAPH& h, vk_channel_module::
 // The day ends with channel_store_left.
 float channel_store_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
                              bool flood_plain);
+// The day's routed outflow `out` of the current channel settles over its travel time along the
+// reach at its depth (channel_standing_settling for that share of a day, at most one): the depth
+// and travel time of the rating table at the day's mean flow, below the table's lowest point the
+// water's own depth in the channel's trapezoid and its Manning velocity. What settles joins the
+// fines on the reach's bed. Returns the sediment settled (t).
+float channel_transit_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                               hydrograph_module::HYDROGRAPH& out);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.

@@ -7,6 +7,7 @@
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
 #include "plant/sed_nutrient_loss.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace channel_subdaily_erosion {
@@ -57,59 +58,6 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 
 }  // namespace channel_subdaily_erosion
 
-namespace {
-
-// The soil of channel ich's banks and bed: the surface soil of the HRUs that drain into it,
-// directly or as elements of their routing units, weighted by their areas; a reach that only
-// channels feed takes the mean of theirs; none without either.
-void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  using namespace objects_module;
-  double area = 0.0, p = 0.0, n = 0.0, up_p = 0.0, up_n = 0.0;
-  int ups = 0;
-  const auto add_hru = [&](int h) {
-    if (h < 1 || !hru_module::hru.in_bounds(h)) return;
-    const double a = std::max(0.0f, hru_module::hru(h).area_ha);
-    float hp = 0.0f, hn = 0.0f;
-    soil_surface_nutrient_content(h, hp, hn);
-    area += a;
-    p += a * hp;
-    n += a * hn;
-  };
-  if (spatial_object.in_bounds(ch.obj_no)) {
-    const SPATIAL_OBJECT& ob = spatial_object(ch.obj_no);
-    for (int k = 1; k <= ob.in_tot; ++k) {
-      const int src = ob.obj_in(k);
-      if (!spatial_object.in_bounds(src)) continue;
-      const SPATIAL_OBJECT& so = spatial_object(src);
-      if (so.itype == OBJ_HRU) {
-        add_hru(so.num);
-      } else if (so.itype == OBJ_RU && ru_module::ru_def.in_bounds(so.num)) {
-        const auto& def = ru_module::ru_def(so.num);
-        for (int e = 1; e <= def.elem_tot && def.elem.in_bounds(e); ++e) {
-          if (!ru_module::ru_elem.in_bounds(def.elem(e))) continue;
-          const auto& el = ru_module::ru_elem(def.elem(e));
-          if (el.obtyp == "hru") add_hru(el.obtyp_no);
-        }
-      } else if (so.itype == OBJ_CHANDEG && vk_channel_module::vk_ch.in_bounds(so.num) &&
-                 vk_channel_module::vk_ch(so.num).bank_p >= 0.0f) {
-        ++ups;
-        up_p += vk_channel_module::vk_ch(so.num).bank_p;
-        up_n += vk_channel_module::vk_ch(so.num).bank_orgn;
-      }
-    }
-  }
-  if (area > 0.0) {
-    ch.bank_p = static_cast<float>(p / area);
-    ch.bank_orgn = static_cast<float>(n / area);
-  } else if (ups > 0) {
-    ch.bank_p = static_cast<float>(up_p / ups);
-    ch.bank_orgn = static_cast<float>(up_n / ups);
-  } else {
-    ch.bank_p = ch.bank_orgn = 0.0f;
-  }
-}
-
-}  // namespace
 
 void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   using namespace vk_channel_module;
@@ -148,7 +96,7 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   const float eroded = e.bank_t + e.bed_t;
   // The eroded bank and bed are soil and carry its phosphorus and organic N; as sediment
   // alone they diluted the water's sediment P to nothing between storms.
-  if (eroded > 0.0f && ch.bank_p < 0.0f) channel_bank_soil(ch);
+  if (eroded > 0.0f) channel_bank_soil(ch);
   const float p = eroded > 0.0f ? eroded * ch.bank_p : 0.0f;     // kg
   const float n = eroded > 0.0f ? eroded * ch.bank_orgn : 0.0f;  // kg
   HYDROGRAPH& to = day.ht_out.flo > 0.0f ? day.ht_out : ch_stor(day.ich);

@@ -109,7 +109,8 @@ struct CbWorst {
 // Organic N or sediment-bound P that a channel deposited over a run (kg), the spread of its days'
 // roundings, and the soil (t) its banks and bed lost on the days of the sub-daily routing.
 struct CbDeposit {
-  double kg = 0.0, spread = 0.0, eroded_t = 0.0;
+  // given_t: the sediment the bed gave on the days its water took up more than settled (t)
+  double kg = 0.0, spread = 0.0, eroded_t = 0.0, given_t = 0.0;
 };
 
 std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
@@ -239,15 +240,18 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
   const char* n_forms[] = {"orgn", "no3", "nh3", "no2"};
   const char* p_forms[] = {"sedp", "solp"};
-  // The most organic N and sediment-bound P per tonne (kg/t) that each channel's stored sediment
-  // held over the run: what its bed's fines can give back with each tonne (what the store settled).
+  // The most organic N and sediment-bound P per tonne (kg/t) that each channel's stored or
+  // outflowing sediment held over the run: what its bed can give back with each tonne (what the
+  // water settled, or the bed's own soil, which the water that takes it up carries on).
   std::map<std::string, std::map<std::string, double>> bed_per_t;
   for (const auto& w : vk.rows) {
-    const double sed = vk.at(w, "sed_stor");
-    if (!(sed > 0.0)) continue;
-    for (const char* f : {"orgn", "sedp"}) {
-      double& r = bed_per_t[w[6]][f];
-      r = std::max(r, vk.at(w, std::string(f) + "_stor") / sed);
+    for (const char* part : {"_stor", "_out"}) {
+      const double sed = vk.at(w, std::string("sed") + part);
+      if (!(sed > 1.0e-4)) continue;  // a tonne's ratio, not the rounding of a trace
+      for (const char* f : {"orgn", "sedp"}) {
+        double& r = bed_per_t[w[6]][f];
+        r = std::max(r, vk.at(w, std::string(f) + part) / sed);
+      }
     }
   }
   std::map<std::string, const std::vector<std::string>*> previous;
@@ -327,23 +331,25 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
       // Organic N and sediment-bound P deposit with the sediment, which no table prints: the
       // dissolved forms close, and of the bound forms what the day does not account for is a
-      // deposit, never more than the reach held and received. It is negative only where the kept
-      // water took up from its bed's fines what it lacked of its washload (10 mg/L), with their
-      // organic N and P (at most the day's shortfall of the store it began with, at the most per
-      // tonne the stored sediment held over the run; over the run it is positive), and on the
-      // sub-daily routing's days of bank or bed erosion, whose soil brings its own P and organic N
-      // (which no table prints either). The store the day begins with holds, where the groundwater
-      // exchanges before the channel's day, the day's gains too: clear water whose washload the
-      // bed gives as well (a loss taken before the day leaves less water, a smaller shortfall).
-      const CbValue kept = at(vk, b, "flo_stor"), kept_sed = at(vk, b, "sed_stor");
-      double kept_m3 = kept.v + kept.half;
+      // deposit, never more than the reach held and received. It is negative only where the water
+      // took up from its bed what it lacked of its washload (10 mg/L), with the organic N and P of
+      // the bed's fines or, where they are spent, of the bed's own soil: at most the washload of the
+      // water the day began with and of the day's outflow, which passes the reach (the kept water
+      // may settle its excess onto the bed and the outflow take its washload up on the same day), at
+      // the most per tonne the stored or outflowing sediment held over the run; over the run it is
+      // positive, and on days of bank or bed erosion, whose soil brings its own P and organic N
+      // (which no table prints either), it is not bounded. The water the day begins with holds,
+      // where the groundwater exchanges before the channel's day, the day's gains too: clear water
+      // whose washload the bed gives as well.
+      const CbValue kept = at(vk, b, "flo_stor");
+      double kept_m3 = kept.v + kept.half + 86400.0 * (flo_out.v + flo_out.half);
       if (check.exchange_before_day) {
         for (const char* x : {"gwsw", "canl", "drng"}) {
           const CbValue g = at(vk, w, x);
           kept_m3 += std::max(0.0, g.v + g.half);
         }
       }
-      const double shortfall = std::max(0.0, 1.0e-5 * kept_m3 - (kept_sed.v - kept_sed.half));
+      const double shortfall = 1.0e-5 * kept_m3;
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
       // The water's own print floor: no nutrient form below 1e-6 mg/L (1e-9 kg a m3).
@@ -357,7 +363,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         dep.add(-1, at(vk, w, k + "_out"));
         dep.add(-1, at(vk, w, k + "_stor"));
         dep.rounding += floor_kg;
-        const bool eroded = !daily && at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v > 0.0;
+        const bool eroded = at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v > 0.0;
         if (!eroded) {
           const double given = shortfall * bed_per_t[w[6]][k];
           EXPECT_GE(dep.sum, -dep.tolerance() - given) << where << " " << k << " made beyond the bed's washload";
@@ -367,6 +373,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         run_dep.kg += dep.sum;
         run_dep.spread += dep.tolerance() * dep.tolerance() / 3.0;
         if (eroded) run_dep.eroded_t += at(morph, mw, "deg_bank").v + at(morph, mw, "deg_btm").v;
+        run_dep.given_t += std::max(0.0, -at(morph, mw, "dep").v);
       }
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
@@ -391,9 +398,11 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
-  // The bed's fines give back only what settled on them, so over the run a channel deposits. On
-  // the sub-daily routing the soil its banks and bed lose brings the land's organic N and P, which
-  // no table prints: a channel with such days is not bounded by its deposits (its total is shown).
+  // The bed gives back with the sediment its water takes up at most the most organic N and P per
+  // tonne its sediment held: over the run a channel deposits, or gives no more than that with the
+  // sediment of its days of net take-up. The soil its banks and bed lose brings the land's
+  // organic N and P, which no table prints: a channel with such days is not bounded by its
+  // deposits (its total is shown).
   std::map<std::string, double> total;
   for (const auto& [channel, forms] : deposited) {
     for (const auto& [k, d] : forms) {
@@ -403,8 +412,8 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
                     k.c_str(), d.kg, d.eroded_t);
         continue;
       }
-      EXPECT_GE(d.kg, -3.0 * std::sqrt(d.spread)) << channel << " " << k
-                                                  << ": the bed gave back more than the water left on it";
+      EXPECT_GE(d.kg, -d.given_t * bed_per_t[channel][k] - 3.0 * std::sqrt(d.spread))
+          << channel << " " << k << ": the bed gave back more than the water left on it and its soil holds";
     }
   }
   for (const auto& [k, v] : total) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);

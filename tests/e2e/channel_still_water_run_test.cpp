@@ -3,20 +3,19 @@
 // water a reach keeps after a storm settles its sediment, and a trickle evaporates from its own
 // water surface.
 // - On the outlet's days at or below its median flow (more than 1 m3 of outflow), sediment above
-//   100 mg/L on at most 5 % of the days, and the median day's sediment within 1 to 50 mg/L
-//   (shipped step): the low flow of small agricultural streams carries 5 to 50 mg/L, not the 100 to
-//   2000 mg/L of a storm, nor none (the still water keeps its washload, 10 mg/L, where its bed holds
-//   fines; the outlet's day mixes it with the day's clear groundwater).
+//   100 mg/L on at most 5 % of the days, and the median day's sediment within 1 to 50 mg/L (both
+//   steps): the low flow of small agricultural streams carries 5 to 50 mg/L, not the 100 to 2000
+//   mg/L of a storm, nor none (the still water keeps its washload, 10 mg/L, from its bed's fines
+//   or, on a bare bed, the clay of the bed itself; the outlet's day mixes it with the day's clear
+//   groundwater).
 // - The outlet's water carries less than 0.001 mg/L of total phosphorus on at most 5 % of its days
-//   with more than 1 m3 of outflow (shipped step), counted from its first day that carries
-//   sediment: the washload keeps the bed's P in the water. The runs start with empty channels on
-//   bare beds; until the first storm leaves fines on them, the groundwater that fills the
-//   channels runs clear (the coupled and soft_cal outlets' first 40 to 47 days).
+//   with more than 1 m3 of outflow (both steps), from the run's first day: the washload keeps the
+//   bed's P in the water, also in the first weeks, before any storm has left fines on the beds.
 // - No line of the daily channel tables prints a non-zero mass that its water holds below 1e-6
 //   mg/L (both steps): the stored, inflowing and outflowing masses of "channel_vk_day.txt" in the
 //   store's and the day's water, the sediment in and out, N and P of the morphology table.
-// - No channel delivers over the run more sediment than it receives (shipped step) unless its
-//   banks and bed erode and the example's README says so for that channel.
+// - No channel delivers over the run more sediment than it receives (both steps) unless its banks
+//   and bed erode and the example's README says so for that channel.
 // - No channel-day with more than 1 m3 of outflow carries more than 10 mg/L of total phosphorus
 //   outside the channel's 1 % of days with most flow, unless the day's own inflow carried more (a
 //   storm straight off a tilled field; 1 % for the printed rounding): the still water after a
@@ -159,9 +158,7 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
     const double ratio = sed_in > 0.0 ? sed_out / sed_in : 0.0;
     std::printf("%-26s %-11s sediment delivered %.3f of %.1f t\n", label.c_str(), name.c_str(), ratio, sed_in);
     const bool eroding = ex.eroding && (std::string("|") + ex.eroding + "|").find("|" + name + "|") != std::string::npos;
-    if (ex.subdaily) {
-      // The delivery is the shipped step's figure; the sub-daily erosion is printed only.
-    } else if (eroding) {
+    if (eroding) {
       EXPECT_NE(readme.find(ex.eroding_reason), std::string::npos) << label << ": README does not say \""
                                                                     << ex.eroding_reason << "\"";
     } else {
@@ -183,7 +180,7 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
       if (tp > 10.0 && q < top && tp > 1.01 * tp_in && tp_days++ == 0) tp_first = day + ": " + std::to_string(tp) + " mg/L";
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
       if (no3 > 50.0 && no3_days++ == 0) no3_first = day + ": " + std::to_string(no3) + " mg/L";
-      if (name == outlet && (days_flowing > 0 || t.at(w, "sed_out") > 0.0)) {
+      if (name == outlet) {
         ++days_flowing;
         if (tp < 0.001) ++days_without_p;
       }
@@ -203,14 +200,10 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
       std::printf("%-26s outlet: %d of %d days at or below the median flow above 100 mg/L of sediment, their median "
                   "%.3g mg/L; %d of %d days below 0.001 mg/L of total P\n",
                   label.c_str(), low_turbid, low_days, low_median, days_without_p, days_flowing);
-      // The shipped step; the sub-daily erosion of the gwflow example's steep reaches feeds its low
-      // flow from the banks.
-      if (!ex.subdaily) {
-        EXPECT_LE(20 * low_turbid, low_days) << label << ": the low flow carries storm sediment";
-        EXPECT_GE(low_median, 1.0) << label << ": the low flow runs clear of sediment";
-        EXPECT_LE(low_median, 50.0) << label << ": the low flow carries more than a stream's washload";
-        EXPECT_LE(20 * days_without_p, days_flowing) << label << ": the outlet runs without phosphorus";
-      }
+      EXPECT_LE(20 * low_turbid, low_days) << label << ": the low flow carries storm sediment";
+      EXPECT_GE(low_median, 1.0) << label << ": the low flow runs clear of sediment";
+      EXPECT_LE(low_median, 50.0) << label << ": the low flow carries more than a stream's washload";
+      EXPECT_LE(20 * days_without_p, days_flowing) << label << ": the outlet runs without phosphorus";
     }
   }
 }

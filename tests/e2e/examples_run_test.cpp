@@ -607,7 +607,8 @@ const char* const kExDissolvedN[] = {"no3", "nh3", "no2"};
 //   width x length being 10 x the printed area (ha); allowed at the printed water temperature.
 // - Concentrations below 1e-6 mg/L are set to 0: up to 1e-9 kg per m3 of inflow and form a day.
 // Organic N and sediment-bound P deposit with the sediment, which no table prints: what the run
-// does not account for of each is never negative and never more than came in.
+// does not account for of each is never negative and never more than came in, in a channel whose
+// banks and bed do not erode ("channel_vkmorph_day.txt"): eroded soil brings its own N and P.
 void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& example) {
   const e2e::DailyTable t = ex_daily(run, "channel_vk_day.txt");
   ASSERT_FALSE(t.rows.empty()) << example;
@@ -625,7 +626,13 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
       {"organic nitrogen", {"orgn"}, nullptr, 0.0f},
       {"sediment phosphorus", {"sedp"}, nullptr, 0.0f}};
   const bool coupled = std::find(t.heads.begin(), t.heads.end(), "gwsw_n") != t.heads.end();
+  std::map<std::string, double> eroded_t;  // by channel name, t over the run
+  if (run.has_file("channel_vkmorph_day.txt")) {
+    const e2e::DailyTable m = ex_daily(run, "channel_vkmorph_day.txt");
+    for (const auto& w : m.rows) eroded_t[w[m.col("name")]] += m.at(w, "deg_btm") + m.at(w, "deg_bank");
+  }
   for (const auto& [key, rows] : ex_series(t, {"unit", "name"})) {
+    const double eroded = eroded_t[(*rows.front())[t.col("name")]];
     for (const Element& el : elements) {
       ExClosure c;
       for (std::size_t d = 1; d < rows.size(); ++d) {
@@ -652,8 +659,9 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
         ex_expect_closed(example, std::string("channel ") + key + " " + el.label, c);
       } else {
         const std::string what = std::string("channel ") + key + " " + el.label;
-        std::printf("%s %-34s %5d days: in %12.5g, deposited %12.5g\n", example.c_str(), what.c_str(), c.days,
-                    c.moved, c.residual.v);
+        std::printf("%s %-34s %5d days: in %12.5g, deposited %12.5g (%.4g t of eroded soil)\n", example.c_str(),
+                    what.c_str(), c.days, c.moved, c.residual.v, eroded);
+        if (eroded > 0.0) continue;
         EXPECT_GE(c.residual.v, -c.tolerance()) << example << " " << what << " made";
         EXPECT_LE(c.residual.v, c.moved + c.tolerance()) << example << " " << what << " deposited beyond its inflow";
       }

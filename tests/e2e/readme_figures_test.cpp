@@ -456,8 +456,9 @@ std::string rf_storm_and_sediment_words(const RfOutlet& o) {
 
 // The outlets of the examples whose reaches deposit storm sediment on their flood plains on the
 // daily step, run on the sub-daily channel step (code 1 of "codes.bsn"), which deposits none
-// there: the flow-weighted total phosphorus of the outlet, above the streams' 0.05 to 0.5 mg/L,
-// and the sediment the reaches deliver and the storm days that carry it, which give the reason.
+// there but lets the routed water settle along its reaches: the flow-weighted total phosphorus of
+// the outlet, within the streams' 0.05 to 0.5 mg/L, the sediment the reaches deliver and the
+// storm days that carry it.
 TEST(ReadmeFigures, SubdailyStepOutlets) {
   for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
     e2e::ProjectRun run(std::string("examples/") + example);
@@ -476,9 +477,12 @@ TEST(ReadmeFigures, SubdailyStepOutlets) {
     const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
     const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
     const auto delivered = rf_delivery(t);
+    EXPECT_GE(o.run.tp_mg_l(), 0.05) << example;
+    EXPECT_LE(o.run.tp_mg_l(), 0.5) << example;
     rf_says(rf_readme(example), example,
             rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet carries %.2f "
-                    "mg/L of total phosphorus weighted by flow: that step deposits no sediment on the flood plain, so "
+                    "mg/L of total phosphorus weighted by flow: that step deposits no sediment on the flood plain, "
+                    "but the routed water settles what it carries above its washload on its way along each reach, so "
                     "the reaches deliver %.2f, %.2f and %.2f of the sediment they receive and ",
                     o.run.tp_mg_l(), delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower")) +
                 rf_storm_words(o) + rf_text(", the rest of the days at %.2f mg/L.", o.rest.tp_mg_l()));
@@ -775,13 +779,13 @@ TEST(ReadmeFigures, Gwflow) {
           rf_text("The upper channel cha_upper loses water to the grid (\"gwsw\" of \"channel_vk_day.txt\" negative) on "
                   "%d of the %d days after the first and gains on none, so the grid brings it no phosphorus: its total "
                   "phosphorus is below 0.0001 mg/L on %d of its %zu days with more than 1 m3 of outflow (%.0f %%), "
-                  "between storms what the storm water left in its reach.",
+                  "between storms what the storm water left in its reach",
                   losing, days, low, upper.size(),
                   100.0 * low / static_cast<double>(upper.size())));
-  // Those days are the first year's, before the storms have left fines on the bare bed.
-  EXPECT_EQ(rf_count(upper, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4 && d.year != 2015; }), 0)
-      << "cha_upper below 0.0001 mg/L after 2015";
-  rf_says(readme, "gwflow", "All of them lie in the dry first year 2015, before the storms have left fines on the bare bed");
+  // From the run's first day: before the storms have left fines on the bed, its own clay gives the
+  // water its washload, with the phosphorus of its soil.
+  EXPECT_EQ(low, 0) << "cha_upper below 0.0001 mg/L";
+  rf_says(readme, "gwflow", "the washload of the bed's own clay with the phosphorus of its soil");
 
   // Over the six years: the sediment each channel receives and delivers (t, every day after the
   // first), and its banks' and beds' erosion and its deposit ("channel_vkmorph_day.txt", t).

@@ -101,6 +101,35 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
   EXPECT_GT(bed_eroded, 0.1f);
 }
 
+// The soil the banks and the bed lose carries its P and organic N (here 0.8 kg and 1.5 kg a
+// tonne): on a flood day with an inflow without either, and no water lost to the bed or the air,
+// what leaves and stays of them is 0.8 and 1.5 times the eroded tonnes.
+TEST(ChannelDaily, ErodedSoilCarriesItsPhosphorusAndOrganicN) {
+  channel_test::ChannelProject p(1);
+  p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.connect(0.f, 0.f);
+  channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  basin_module::basin_parameters.chan_stor_mult = 1.f;
+  vk_ch(1).chk = 0.f;
+  vk_ch(1).bank_p = 0.8f;
+  vk_ch(1).bank_orgn = 1.5f;
+  const int iob = object_counts_module::object_counts.first_chandeg;
+  auto& ob = objects_module::spatial_object(iob);
+  ob.hin = inflow(5.e6f, 300.f);
+  ob.hin.orgn = 0.f;
+  ch_stor(1) = {};
+  objects_module::icmd = iob;
+  command_loop_module::channel_day.ich = ob.num;
+  vk_channel_control(command_loop_module::channel_day);
+  const auto& m = ch_morph_d(1);
+  const float eroded = m(MF_DEG_BANK_T) + m(MF_DEG_BTM_T);
+  ASSERT_GT(eroded, 0.1f);
+  const auto& out = ob.hd(1);
+  EXPECT_NEAR(out.sedp + ch_stor(1).sedp, 0.8f * eroded, 1e-4f * eroded);
+  EXPECT_NEAR(out.orgn + ch_stor(1).orgn, 1.5f * eroded, 1e-4f * eroded);
+}
+
 TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   channel_test::ChannelProject p(2);
   p.put("chandeg.con", con_file(con_line(1, "wet", 500.f, "out 1 tot 1.0") + con_line(2, "dry", 50.f, "out 1 tot 1.0")));

@@ -147,6 +147,44 @@ TEST(ChannelStillWater, KeptWaterTakesItsWashloadFromTheBedsFines) {
   }
 }
 
+// What the deposit lacks, a bed with clay gives of its own material, with the P and organic N of
+// its soil (here 0.8 kg of P and 1.5 kg of organic N a tonne); a bed without clay gives nothing.
+// 2000 m3 at 2.5 mg/L want 0.015 t: from a bare bed all of it, 0.012 kg of P and 0.0225 kg of N;
+// from a deposit of 0.01 t (1 kg of P and 2 kg of N a tonne) that deposit and 0.005 t of the
+// bed's soil, 0.01 + 0.004 kg of P and 0.02 + 0.0075 kg of N.
+TEST(ChannelStillWater, ABedOfClayGivesTheWashloadItsDepositLacks) {
+  struct Case {
+    const char* what;
+    float clay, sed, bed;       // %, t, t
+    float taken, p, orgn;       // t, kg, kg by hand
+  };
+  const Case cases[] = {
+      {"bare bed of clay", 20.f, 0.005f, 0.f, 0.015f, 0.012f, 0.0225f},
+      {"the deposit, then the bed's soil", 20.f, 0.005f, 0.01f, 0.015f, 0.014f, 0.0275f},
+      {"a deposit large enough", 20.f, 0.005f, 1.f, 0.015f, 0.015f, 0.03f},
+      {"bed without clay", 0.f, 0.005f, 0.f, 0.f, 0.f, 0.f},
+      {"water at the washload", 20.f, 0.02f, 0.f, 0.f, 0.f, 0.f},
+  };
+  for (const Case& k : cases) {
+    ZEVEVIV_CHANNEL_DYNAMIC ch;
+    ch.ch_clay = k.clay;
+    ch.bank_p = 0.8f;
+    ch.bank_orgn = 1.5f;
+    ch.bed_fines_sed = k.bed;
+    ch.bed_fines_orgn = 2.f * k.bed;
+    ch.bed_fines_sedp = 1.f * k.bed;
+    hydrograph_module::HYDROGRAPH h;
+    h.flo = 2000.f;
+    h.sed = k.sed;
+    const float taken = channel_bed_washload(h, ch);
+    EXPECT_NEAR(taken, k.taken, 1e-7f) << k.what;
+    EXPECT_NEAR(h.sed, k.sed + k.taken, 1e-7f) << k.what;
+    EXPECT_NEAR(h.sedp, k.p, 1e-6f) << k.what;
+    EXPECT_NEAR(h.orgn, k.orgn, 1e-6f) << k.what;
+    EXPECT_GE(ch.bed_fines_sed, 0.f) << k.what;
+  }
+}
+
 // A reach 10 m wide at the top (a 6 m bottom, side slope 2), 1 m deep and 2 km long holds
 // yesterday's storm water, 5000 m3 at 1000 mg/L (5 t, with 5 kg of sediment P and 10 kg of
 // organic N), and today's flow falls tenfold to 5000 m3 of clean water. The kept water stood
@@ -190,9 +228,10 @@ TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
 // water settles to the washload and, once the water comes in clear, takes the washload up from
 // the fines the storm left on its bed. Day by day the sediment closes with the deposit: what the
 // reach held and received is what it holds, what left and what lies on its bed; the bed holds the
-// day's net deposits; the kept water holds 10 mg/L once it has settled and taken up, so the
-// outflow, the kept water mixed with the clear day's water, carries at most 10 mg/L and does not
-// run clear; and the taken-up sediment carries the bed's 1 kg of P and 2 kg of organic N a tonne.
+// day's net deposits (to the float rounding of a day's sums); the kept water holds 10 mg/L once it
+// has settled and taken up, and the outflow, the kept water mixed with the clear day's water,
+// takes up what it lacks of it too, so it carries at most 10 mg/L and does not run clear; and the
+// taken-up sediment carries the bed's 1 kg of P and 2 kg of organic N a tonne.
 TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
   StillReach r(0.f, 10.f, 1.f, 0.002f, 2.f, 0.04f);
   ch_stor(1) = {};
@@ -213,7 +252,7 @@ TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
     out_sed += out.sed;
     out_p += out.sedp;
     EXPECT_NEAR(held, out.sed + ch_stor(1).sed + dep, 1e-5f) << "day " << d;
-    EXPECT_NEAR(vk_ch(1).bed_fines_sed, bed_expected, 1e-5f) << "day " << d;
+    EXPECT_NEAR(vk_ch(1).bed_fines_sed, bed_expected, 3e-5f) << "day " << d;
     EXPECT_GE(vk_ch(1).bed_fines_sed, 0.f) << "day " << d;
     // From the second day the kept water is shallower than a day's fall of clay: it settles to
     // the washload, or takes it up from the bed once the first day's storm water has left; the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
@@ -14,6 +15,7 @@
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_rating.h"
+#include "water_bodies/channel_subdaily_routing.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
 
@@ -149,12 +151,49 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   EXPECT_EQ(d.water_stor + d.benthic, 0.0f);
 }
 
+// Still-water settling velocity of 2 um clay (2.65 t/m3) by Stokes' law at 20 deg C: g (rho_s -
+// rho_w) d^2 / (18 mu), m a day (0.3108).
+constexpr float clay_m_day = 9.81f * 1650.0f * 2.0e-6f * 2.0e-6f / (18.0f * 1.0e-3f) * 86400.0f;
+
+// Share of the routed water's sediment above the washload that falls to the bed over its travel
+// time along the reach: as clay through the depth of the day's mean flow in the rating table,
+// for the travel time's share of a day.
+float transit_share(float out_m3) {
+  const float q = out_m3 / 86400.0f;
+  const vkm::VK_RATING_POINT p = rating_point_by_flow(1, q);
+  float depth = p.dep, hours = p.ttime;
+  const auto& t = vkm::rating_tables(1);
+  if (q < t.point(1).flo) {
+    // Below the table's lowest point: the water's own depth and radius in the trapezoid, and the
+    // time of its velocity along the reach by the table's Manning form, R^0.6666 S^(1/2) / (n + 0.001).
+    const auto section = channel_subdaily_routing::flow_section(t.point(1), t.point(2), p, q);
+    const auto& ch = vkm::vk_ch(1);
+    depth = section.depth;
+    hours = ch.chl / (3.6f * std::pow(section.radius, 0.6666f) * std::sqrt(ch.chs) / (ch.chn + 0.001f));
+  }
+  return std::min(1.0f, clay_m_day * std::min(1.0f, hours / 24.0f) / depth);
+}
+
+// The routed outflow held s before its travel, of which share f of the excess over the washload
+// settled (10 mg/L of its water w): it keeps s - f (s - w); from what it keeps, s and the part settled.
+struct TransitSettled {
+  float before = 0.0f, settled = 0.0f;
+};
+TransitSettled transit_settled(const HYDROGRAPH& out) {
+  const float f = transit_share(out.flo);
+  const float w = 10.0f * out.flo / 1.0e6f;
+  if (!(out.sed > w)) return {out.sed, 0.0f};
+  const float s = (out.sed - f * w) / (1.0f - f);
+  return {s, f * (s - w)};
+}
+
 // Water that seeps and evaporates, and water taken from the store between days, leave their
 // sediment on the bed with the organic N and the phosphorus bound to it: the outflow's and the
 // store's sediment keep the inflow's 0.4 kg of organic N and 0.1 kg of P per tonne. Seeping water
 // that took the sediment's N and P and left the sediment, or a store that kept the sediment of
 // water taken from it, would change them. Without erosion the sediment that settles is the
-// outflow's sediment times the water lost over the water that left.
+// outflow's sediment times the water lost over the water that left, and what the routed water
+// settles of its excess over the washload along the reach.
 TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   vkm::vk_ch(1).cherod = 0.0f;  // no bank or bed erosion
   inflow(1.5e5f, 30.0f);
@@ -170,14 +209,18 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   ASSERT_GT(out.sed, 0.0f);
   EXPECT_NEAR(out.orgn / out.sed, 0.4f, 1e-4f);
   EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
-  EXPECT_NEAR(m(vkm::MF_DEP), out.sed * (wb.tl + wb.ev) / out.flo, 1e-4f * m(vkm::MF_DEP) + 1e-7f);
+  // What the lost water's sediment left, and then what settled of the rest along the reach.
+  const TransitSettled routed = transit_settled(out);
+  ASSERT_GT(routed.settled, 0.0f);
+  EXPECT_NEAR(m(vkm::MF_DEP), routed.before * (wb.tl + wb.ev) / out.flo + routed.settled,
+              1e-4f * m(vkm::MF_DEP) + 1e-7f);
   EXPECT_NEAR(5.0f, out.sed + m(vkm::MF_DEP) + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-4f);
 
   // Between days, half of the stored water is taken (as a coupled aquifer's seepage takes it);
   // on a day without inflow, rain, seepage or evaporation, half of the stored sediment settles
   // with it, and of the other half's excess over the washload (10 mg/L of the water left) what
   // falls through the depth of the water left in a day: the sediment, without size classes, at
-  // clay's 0.311 m a day.
+  // clay's 0.3108 m a day (clay_m_day); and what the day's outflow settles along the reach.
   auto& st = vkm::ch_stor(1);
   ASSERT_GT(st.sed, 0.0f);
   ASSERT_FLOAT_EQ(vkm::vk_ch(1).stor_flo_left, st.flo);
@@ -185,7 +228,7 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   st.flo *= 0.5f;
   const float depth = rating_point_by_volume(1, st.flo + vkm::fp_stor(1).flo).dep;
   ASSERT_GT(depth, 0.0f);
-  const float standing = std::min(1.0f, 0.311f / depth);
+  const float standing = std::min(1.0f, clay_m_day / depth);
   const float excess = 0.5f * stored_sed - 10.0f * st.flo / 1.0e6f;
   vkm::vk_ch(1).chk = 0.0f;
   climate_module::wst(1).weather.pet = 0.0f;
@@ -193,7 +236,9 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   inflow(0.0f, 0.0f);
   o.hin.sed = 0.0f;
   vk_channel_control_alt(command_loop_module::channel_day);
-  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed + standing * excess, 1e-3f * stored_sed);
+  ASSERT_GT(out.flo, 0.0f);
+  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed + standing * excess + transit_settled(out).settled,
+              1e-3f * stored_sed);
   if (out.sed > 0.0f) {
     EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
   }
