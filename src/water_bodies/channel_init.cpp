@@ -12,6 +12,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "input/basin_module.h"
 #include "input/channel_db.h"
 #include "input/channel_read.h"
 #include "input/chem_db.h"
@@ -133,7 +134,9 @@ void channel_storage(int ich) {
     t.out1 = rating_result;
     tot_stor(ich).flo = rating_result.vol;
     hyd_conc_to_mass(tot_stor(ich));
-    if (init.flo <= 1.0f || rating_result.vol <= 0.0f) {
+    // The daily step keeps one store, the reach's, and never reads the flood plain's: water started
+    // there would neither flow nor be printed, so above the banks it starts in the reach's store.
+    if (init.flo <= 1.0f || rating_result.vol <= 0.0f || basin_module::basin_codes.channel_routing == 0) {
       ch_stor(ich) = tot_stor(ich);
       fp_stor(ich) = hydrograph_module::hyd_zero;
     } else {

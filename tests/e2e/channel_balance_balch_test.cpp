@@ -420,28 +420,6 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   return worst;
 }
 
-// "codes.bsn" with its channel-routing code (the 24th value) set to the sub-daily routing.
-std::string cb_subdaily_routing(const std::string& text) {
-  auto codes = test_support::lines_of(text);
-  if (codes.size() < 3) {
-    ADD_FAILURE() << "short codes.bsn";
-    return text;
-  }
-  std::istringstream f(codes[2]);
-  std::vector<std::string> w;
-  for (std::string s; f >> s;) w.push_back(s);
-  if (w.size() < 24) {
-    ADD_FAILURE() << "short codes line";
-    return text;
-  }
-  w[23] = "1";
-  codes[2].clear();
-  for (const auto& s : w) codes[2] += s + "  ";
-  std::string out;
-  for (const auto& l : codes) out += l + "\n";
-  return out;
-}
-
 // Whether "codes.bsn" couples the watershed to the KARSTEL aquifer (its 26th value).
 bool cb_karstel_coupled(const std::string& text) {
   const auto codes = test_support::lines_of(text);
@@ -509,7 +487,7 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.replace("print.prt", "channel_vk            n        y        y       y",
               "channel_vk            y        y        y       y");
-  run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
+  run.write_file("codes.bsn", e2e::subdaily_channel_codes(run.file("codes.bsn")));
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
@@ -549,7 +527,7 @@ CbFloodDay cb_subdaily_to(const std::string& folder, const std::string& first_ye
                           const std::string& end_year, int ic) {
   CbFloodDay d;
   test_support::TestFolder dir(folder);
-  dir.put("codes.bsn", cb_subdaily_routing(dir.get("codes.bsn")));
+  dir.put("codes.bsn", e2e::subdaily_channel_codes(dir.get("codes.bsn")));
   // The channels' daily tables (the watershed prints them already).
   dir.replace_first("print.prt", "channel_vk            n        y        y       y",
                     "channel_vk            y        y        y       y");
@@ -627,7 +605,7 @@ TEST_P(ChannelBalanceEveryExample, EveryChannelClosesEveryDay) {
   const CbExampleCase& c = GetParam();
   e2e::ProjectRun run(std::string("examples/") + c.example);
   e2e::print_channel_days(run);
-  if (c.routing != 0) run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
+  if (c.routing != 0) run.write_file("codes.bsn", e2e::subdaily_channel_codes(run.file("codes.bsn")));
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = c.routing == 0 ? CbChannelCheck::default_step : CbChannelCheck::subdaily_routing;

@@ -47,22 +47,6 @@ struct StillWaterCase {
 
 std::string sw_label(const StillWaterCase& c) { return std::string(c.folder) + (c.subdaily ? " sub-daily" : ""); }
 
-// "codes.bsn" with the channel-routing code (its 24th value) set to the sub-daily step.
-std::string sw_subdaily_codes(const std::string& text) {
-  auto lines = test_support::lines_of(text);
-  if (lines.size() < 3) return text;
-  std::istringstream f(lines[2]);
-  std::vector<std::string> w;
-  for (std::string x; f >> x;) w.push_back(x);
-  if (w.size() < 24) return text;
-  w[23] = "1";
-  lines[2].clear();
-  for (const auto& x : w) lines[2] += x + "  ";
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  return out;
-}
-
 const StillWaterCase kStillWaterCases[] = {
     {"basic", false},
     {"basic", true},
@@ -87,7 +71,7 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
   const std::string label = sw_label(ex);
   e2e::ProjectRun run(std::string("examples/") + ex.folder);
   e2e::print_channel_days(run);
-  if (ex.subdaily) run.write_file("codes.bsn", sw_subdaily_codes(run.file("codes.bsn")));
+  if (ex.subdaily) e2e::use_subdaily_channel_step(run);
   ASSERT_EQ(run.run(), 0) << run.console();
   std::string outlet;
   for (const auto& w : e2e::table_rows(run.file("chandeg.con"), 2))

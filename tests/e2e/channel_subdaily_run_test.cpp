@@ -14,19 +14,6 @@ using test_support::lines_of;
 
 namespace {
 
-// codes.bsn with the channel-routing code (the 24th value) set to `code`.
-std::string with_channel_routing(const std::string& codes, int code) {
-  std::vector<std::string> lines = lines_of(codes);
-  std::istringstream in(lines.at(2));
-  std::vector<std::string> v;
-  std::string word;
-  while (in >> word) v.push_back(word);
-  v.at(23) = std::to_string(code);
-  std::string out = lines.at(0) + "\n" + lines.at(1) + "\n";
-  for (const auto& x : v) out += x + "  ";
-  return out + "\n";
-}
-
 // The average-annual water (m3/s) that the outlet receives from the channels.
 double outlet_inflow(const std::string& hydin) {
   double sum = 0.0;
@@ -49,7 +36,7 @@ TEST(ChannelSubdailyRun, ExampleNetworkReachesTheOutlet) {
   const double q_daily = outlet_inflow(daily.file("hydin_aa.txt"));
 
   e2e::ProjectRun sub("examples/basic");
-  sub.write_file("codes.bsn", with_channel_routing(sub.file("codes.bsn"), 1));
+  e2e::use_subdaily_channel_step(sub);
   ASSERT_EQ(sub.run(), 0) << sub.console();
   const double q_sub = outlet_inflow(sub.file("hydin_aa.txt"));
   ASSERT_GT(q_daily, 0.0);

@@ -463,16 +463,7 @@ TEST(ReadmeFigures, SubdailyStepOutlets) {
   for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
     e2e::ProjectRun run(std::string("examples/") + example);
     e2e::print_channel_days(run);
-    auto codes = test_support::lines_of(run.file("codes.bsn"));
-    ASSERT_GT(codes.size(), 2u);
-    std::istringstream line(codes[2]);
-    std::vector<std::string> v;
-    for (std::string x; line >> x;) v.push_back(x);
-    ASSERT_GT(v.size(), 23u);
-    v[23] = "1";
-    std::string text = codes[0] + "\n" + codes[1] + "\n";
-    for (const auto& x : v) text += x + "  ";
-    run.write_file("codes.bsn", text + "\n");
+    e2e::use_subdaily_channel_step(run);
     ASSERT_EQ(run.run(), 0) << run.console();
     const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
     const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));

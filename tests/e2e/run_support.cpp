@@ -272,6 +272,12 @@ std::string with_token(const std::string& text, int line, int token, const std::
   return out;
 }
 
+std::string subdaily_channel_codes(const std::string& codes_bsn) { return with_token(codes_bsn, 3, 24, "1"); }
+
+void use_subdaily_channel_step(const ProjectRun& run) {
+  run.write_file("codes.bsn", subdaily_channel_codes(run.file("codes.bsn")));
+}
+
 bool is_non_finite_word(const std::string& word) {
   std::string s;
   for (char ch : word) s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -166,4 +166,9 @@ std::vector<NonFiniteCount> non_finite_numbers(const ProjectRun& run, const std:
 // replaced; the damaged line is written with single blanks between its tokens.
 std::string with_token(const std::string& text, int line, int token, const std::string& value);
 
+// A copy's "codes.bsn" with its channel-routing code (the 24th value of its third line) set to the
+// sub-daily channel step.
+std::string subdaily_channel_codes(const std::string& codes_bsn);
+void use_subdaily_channel_step(const ProjectRun& run);
+
 }  // namespace e2e

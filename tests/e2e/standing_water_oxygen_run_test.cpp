@@ -191,4 +191,24 @@ TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturat
   EXPECT_NEAR(cbod_in, 2.5, 0.05);
 }
 
+// On the sub-daily channel step the water the reservoirs receive comes another way; the same
+// checks hold day by day for main_res, north_pond and the paddy.
+TEST(StandingWaterOxygenRun, OnTheSubDailyChannelStepToo) {
+  for (const char* example : {"watershed", "basic"}) {
+    SCOPED_TRACE(example);
+    e2e::ProjectRun run(std::string("examples/") + example);
+    swo_print_row_on(run, "channel_vk");
+    swo_print_row_on(run, "reservoir");
+    e2e::use_subdaily_channel_step(run);
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const auto temps = swo_water_temps(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
+    if (std::string(example) == "watershed") {
+      EXPECT_GT(swo_check(run.file("reservoir_day.txt"), "main_res", temps).released, 1000);
+    } else {
+      EXPECT_GT(swo_check(run.file("reservoir_day.txt"), "north_pond", temps).released, 100);
+      EXPECT_GT(swo_check(run.file("wetland_day.txt"), "hru_midslope", temps).released, 10);
+    }
+  }
+}
+
 }  // namespace

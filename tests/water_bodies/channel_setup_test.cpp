@@ -14,6 +14,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
+#include "input/basin_module.h"
 #include "input/channel_db.h"
 #include "input/channel_read.h"
 #include "input/database_counts_module.h"
@@ -22,6 +23,7 @@
 #include "support/stop_capture.h"
 #include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
+#include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_init.h"
 #include "water_bodies/channel_setup.h"
 #include "water_bodies/floodplain_lists.h"
@@ -256,10 +258,15 @@ TEST(ChannelSetup, FloodPlainListsMapRoutingUnitElementsToHrus) {
 }
 
 // A channel that starts above its banks holds salt in all its water, banks and flood plain: the
-// initial salt mass is the set's concentration times the whole reach volume.
+// initial salt mass is the set's concentration times the whole reach volume. The sub-daily step
+// starts the water above the banks on the flood plain; the daily step, which has no flood-plain
+// store, starts all of it in the reach's store.
 TEST(ChannelSetup, InitialSaltIsInTheWholeReachWater) {
+ for (const int routing : {1, 0}) {
+  SCOPED_TRACE(routing == 1 ? "sub-daily step" : "daily step");
   auto& cat = constituent_mass_module::constituent_catalog;
   channel_test::ChannelProject p(1);
+  basin_module::basin_codes.channel_routing = routing;
   cat.salt_list.num = 1;
   cat.salt_list.names.allocate(1, 1);
   cat.total = 1;
@@ -283,11 +290,17 @@ TEST(ChannelSetup, InitialSaltIsInTheWholeReachWater) {
   salt_module::salt_channel_init_count = 1;
   vk_channel_init();
   const float reach = tot_stor(1).flo;
-  ASSERT_GT(fp_stor(1).flo, 0.f);  // above the banks
+  ASSERT_GT(reach, rating_tables(1).point(2).vol);  // above the banks
+  if (routing == 1) {
+    EXPECT_GT(fp_stor(1).flo, 0.f);
+  } else {
+    EXPECT_EQ(fp_stor(1).flo, 0.f);
+  }
   EXPECT_NEAR(reach, ch_stor(1).flo + fp_stor(1).flo, 1e-3f * reach);
   // 40 mg/L = 40 g/m3 over the reach: 40 x volume / 1000 kg.
   EXPECT_FLOAT_EQ(ch_water(1).salt_conc(1), 40.f);
   EXPECT_NEAR(ch_water(1).salt(1), 40.f * reach / 1000.f, 1e-5f * reach);
+ }
 }
 
 // The calibration's channel water-quality names change the water quality of "cha" channel n,
