@@ -249,43 +249,43 @@ void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   }
 }
 
-
 float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   if (!(h.flo > 0.0f)) return 0.0f;
-  float short_t = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
-  if (!(short_t > 0.0f)) return 0.0f;
+  const float wanted = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
+  if (!(wanted > 0.0f)) return 0.0f;
+  // From the fines the water left on the bed, at most all of them, with their organic N and P in
+  // the same share.
   float taken = 0.0f;
   if (ch.bed_fines_sed > 0.0f) {
-    if (short_t >= ch.bed_fines_sed) {  // the whole deposit
+    if (wanted >= ch.bed_fines_sed) {
       taken = ch.bed_fines_sed;
-      h.sed += taken;
       h.orgn += ch.bed_fines_orgn;
       h.sedp += ch.bed_fines_sedp;
       ch.bed_fines_sed = ch.bed_fines_orgn = ch.bed_fines_sedp = 0.0f;
     } else {
-      const float of_bed = short_t / ch.bed_fines_sed;
+      taken = wanted;
+      const float of_bed = wanted / ch.bed_fines_sed;
       const float orgn = ch.bed_fines_orgn * of_bed;
       const float sedp = ch.bed_fines_sedp * of_bed;
-      h.sed += short_t;
       h.orgn += orgn;
       h.sedp += sedp;
-      ch.bed_fines_sed -= short_t;
+      ch.bed_fines_sed -= wanted;
       ch.bed_fines_orgn -= orgn;
       ch.bed_fines_sedp -= sedp;
-      return short_t;
     }
+    h.sed += taken;
   }
   // What the deposit lacks, the clay of the bed's own material gives, with the phosphorus and
-  // organic N of the soil the bed is made of: a run starts with bare deposits, and the clear water
-  // of its first weeks carried neither sediment nor phosphorus over a bed of 20 to 30 % clay. A bed
+  // organic N of the soil the bed is made of: a run starts with bare beds, and the clear water of
+  // its first weeks carried neither sediment nor phosphorus over a bed of 20 to 30 % clay. A bed
   // without clay gives none.
-  short_t -= taken;
-  if (!(ch.ch_clay > 0.0f) || !(short_t > 0.0f)) return taken;
+  const float from_bed = wanted - taken;
+  if (!(from_bed > 0.0f) || !(ch.ch_clay > 0.0f)) return taken;
   channel_bank_soil(ch);
-  h.sed += short_t;
-  h.sedp += short_t * std::max(0.0f, ch.bank_p);
-  h.orgn += short_t * std::max(0.0f, ch.bank_orgn);
-  return taken + short_t;
+  h.sed += from_bed;
+  h.sedp += from_bed * std::max(0.0f, ch.bank_p);
+  h.orgn += from_bed * std::max(0.0f, ch.bank_orgn);
+  return taken + from_bed;
 }
 
 float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {

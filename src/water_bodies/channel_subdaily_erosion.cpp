@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hru/hru_module.h"
 #include "objects/objects_module.h"
-#include "objects/ru_module.h"
-#include "plant/sed_nutrient_loss.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -57,7 +54,6 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 }
 
 }  // namespace channel_subdaily_erosion
-
 
 void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   using namespace vk_channel_module;
