@@ -1,5 +1,6 @@
-// Whole runs of every example with the daily channel table on, judged as a water-quality modeller
-// judges a stream: from "channel_vk_day.txt", per channel and day,
+// Whole runs of every example with the daily channel table on, on the default channel step and on
+// the sub-daily one, judged as a water-quality modeller judges a stream: from
+// "channel_vk_day.txt", per channel and day,
 // - the outlet's dissolved oxygen, weighted by flow over the run, lies between 70 % and 110 % of
 //   the saturation at the printed water temperature (weighted the same way), and no channel-day
 //   with flow holds more than 130 % of saturation;
@@ -59,6 +60,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/run_support.h"
@@ -219,12 +221,15 @@ void sc_check_hru_fed_inflow_oxygen(const e2e::ProjectRun& run, const std::strin
   std::printf("%-16s %d channels fed only by HRUs\n", folder.c_str(), channels);
 }
 
-class StreamChemistryRun : public ::testing::TestWithParam<StreamCase> {};
+// Each example on the default channel step and on the sub-daily one.
+class StreamChemistryRun : public ::testing::TestWithParam<std::tuple<StreamCase, bool>> {};
 
 TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
-  const StreamCase& ex = GetParam();
+  const StreamCase& ex = std::get<0>(GetParam());
+  const bool subdaily = std::get<1>(GetParam());
   e2e::ProjectRun run(std::string("examples/") + ex.folder);
   e2e::print_channel_days(run);
+  if (subdaily) e2e::use_subdaily_channel_step(run);
   // The hydrographs of the aquifer objects, day by day, for the oxygen of their baseflow.
   const bool aquifers = run.has_file("aquifer.con");
   if (aquifers) {
@@ -385,8 +390,10 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       s.p.add(t.at_printed(w, std::string(x) + "_p"));
     }
     s.floors += 1.0e-9 * 86400.0 * t.at(w, "flo_in");
-    // The bed's release at the default rates over the water surface (10 x the printed area, m x km).
-    const double surface = 10.0 * t.at(w, "area") * std::pow(1.074, std::max(0.1, temp) - 20.0) / 1.0e6;
+    // The bed's release at the default rates over the water surface (10 x the printed area, m x km),
+    // in the default step's water-quality step; the sub-daily step carries N and P without reactions.
+    const double surface =
+        subdaily ? 0.0 : 10.0 * t.at(w, "area") * std::pow(1.074, std::max(0.1, temp) - 20.0) / 1.0e6;
     s.n_bed += defaults.rs3 * surface;
     s.p_bed += defaults.rs2 * surface;
   }
@@ -409,7 +416,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       e2e::PrintedSum& b = s.bound[f];
       b.add(t.at_printed(*last[name], std::string(f) + "_stor"), -1.0);
       b.add(t.at_printed(*first[name], std::string(f) + "_stor"));
-      if (eroded_t[name] > 0.0) {
+      // On the sub-daily step the routed water settles and takes up its washload within the day,
+      // at ratios no table prints: the channel balance bounds those deposits day by day.
+      if (subdaily || eroded_t[name] > 0.0) {
         std::printf("%s %s deposited %.4g kg, with %.4g t of eroded soil\n", where.c_str(), f, b.v, eroded_t[name]);
         continue;
       }
@@ -455,7 +464,8 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     EXPECT_LE(s.p.v, s.p.tol + 1.0e-3 * s.p_in + 2.0 * s.floors) << where << " phosphorus lost without a record";
     EXPECT_GE(s.p.v, -s.p_bed - s.p.tol - 1.0e-3 * s.p_in) << where << " phosphorus made";
   }
-  sc_check_flood_plain_days(run, ex.folder);
+  // The sub-daily step puts no sediment on the flood plain and prints no peak rate.
+  if (!subdaily) sc_check_flood_plain_days(run, ex.folder);
   sc_check_hru_fed_inflow_oxygen(run, ex.folder, t);
 
   // ---- The outlet's phosphorus between storms and over the run ----
@@ -554,7 +564,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, StreamChemistryRun, ::testing::ValuesIn(kStreamCases),
-                         [](const ::testing::TestParamInfo<StreamCase>& i) { return std::string(i.param.folder); });
+INSTANTIATE_TEST_SUITE_P(Examples, StreamChemistryRun, ::testing::Combine(::testing::ValuesIn(kStreamCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<StreamCase, bool>>& i) {
+                           return std::string(std::get<0>(i.param).folder) + (std::get<1>(i.param) ? "_subdaily" : "");
+                         });
 
 }  // namespace
