@@ -249,6 +249,18 @@ void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   }
 }
 
+namespace {
+
+// What water settled between `before` and `after` lies on the reach's bed with its organic N and
+// sediment-bound P: the fines its washload can take up again.
+void channel_bed_receives(ZEVEVIV_CHANNEL_DYNAMIC& ch, const HYDROGRAPH& before, const HYDROGRAPH& after) {
+  ch.bed_fines_sed += std::max(0.0f, before.sed - after.sed);
+  ch.bed_fines_orgn += std::max(0.0f, before.orgn - after.orgn);
+  ch.bed_fines_sedp += std::max(0.0f, before.sedp - after.sedp);
+}
+
+}  // namespace
+
 float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   if (!(h.flo > 0.0f)) return 0.0f;
   const float wanted = channel_washload_mg_l * h.flo / 1.0e6f - std::max(0.0f, h.sed);
@@ -303,9 +315,7 @@ float channel_store_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch
   settled += channel_standing_settling(st, depth);
   // What the reach's own water settled lies on its bed with its organic N and phosphorus (what
   // the flood plain's water settles lies on the flood plain).
-  ch.bed_fines_sed += std::max(0.0f, before.sed - st.sed);
-  ch.bed_fines_orgn += std::max(0.0f, before.orgn - st.orgn);
-  ch.bed_fines_sedp += std::max(0.0f, before.sedp - st.sedp);
+  channel_bed_receives(ch, before, st);
   if (plain) settled += channel_standing_settling(*plain, depth);
   // The kept water takes up from its bed's fines what it lacks of the washload
   // concentration, so that clear groundwater in a reach with a silty bed carries what such a
@@ -329,9 +339,7 @@ float channel_transit_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& 
   }
   const HYDROGRAPH before = out;
   const float settled = channel_standing_settling(out, depth, std::clamp(hours / 24.0f, 0.0f, 1.0f));
-  ch.bed_fines_sed += std::max(0.0f, before.sed - out.sed);
-  ch.bed_fines_orgn += std::max(0.0f, before.orgn - out.orgn);
-  ch.bed_fines_sedp += std::max(0.0f, before.sedp - out.sedp);
+  channel_bed_receives(ch, before, out);
   return settled;
 }
 
