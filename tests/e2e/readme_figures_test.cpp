@@ -144,10 +144,13 @@ int rf_count(const std::vector<RfDay>& days, const std::function<bool(const RfDa
   return n;
 }
 
-// A figure given to two significant digits or three, as the READMEs give sediment (360, 1270).
+// A whole figure given to two significant digits or three, as the READMEs give sediment (360,
+// 1270, 87): rounded once, never finer than a unit, so that printing it with "%.0f" rounds nothing
+// again (87.45 is 87, not 87.5 and then 88).
 double rf_sig(double x, int digits) {
   if (x == 0.0) return 0.0;
-  const double scale = std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(x)))));
+  const double scale =
+      std::min(1.0, std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(x))))));
   return std::round(x * scale) / scale;
 }
 
