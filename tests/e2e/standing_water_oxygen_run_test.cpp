@@ -15,7 +15,7 @@
 // - the water holds a median of at least half saturation, and every release carries oxygen;
 // - the watershed reservoir's release carries over the run, weighted by flow, the dissolved
 //   oxygen and the share of saturation its README gives (10.4 mg/L, 97 %), and a tenth of
-//   the oxygen demand its inflow brings (0.3 of 3.9 mg/L); the basic pond's carries 8.9 mg/L of
+//   the oxygen demand its inflow brings (0.3 of 3.8 mg/L); the basic pond's carries 8.9 mg/L of
 //   oxygen (86 % of saturation) where its inlet brings 3.7, and 0.5 mg/L of the inlet's
 //   2.5 mg/L of demand.
 // Saturation is the standard oxygen-solubility equation in double precision.
@@ -24,14 +24,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "support/test_folder.h"
 
 namespace {
+
+// The example's README, every run of whitespace folded to one blank, says the words, which give
+// the run's figures at the README's precision (each rounded once, by the format).
+void swo_readme_says(const std::string& example, const std::string& words) {
+  std::istringstream r(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "examples" / example /
+                                               "README.md"));
+  std::string text;
+  for (std::string w; r >> w;) text += (text.empty() ? "" : " ") + w;
+  std::printf("%s: %s\n", example.c_str(), words.c_str());
+  EXPECT_NE(text.find(words), std::string::npos) << "examples/" << example << "/README.md does not say: " << words;
+}
+
+std::string swo_text(const char* format, double a, double b, double c, double d, double e = 0.0) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, format, a, b, c, d, e);
+  return buf;
+}
 
 // Day key: year * 1000 + day of the year.
 int swo_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + std::stoi(w[0]); }
@@ -150,10 +170,9 @@ TEST(StandingWaterOxygenRun, TheWatershedReservoirReleasesTheOxygenOfItsWater) {
   std::printf("main_res: stored oxygen at most %.3f of saturation; release %.2f mg/L of oxygen (%.1f %% of "
               "saturation), %.2f mg/L of demand (inflow %.2f)\n",
               r.highest_ratio, dox, share, cbod_out, cbod_in);
-  EXPECT_NEAR(dox, 10.4, 0.05);
-  EXPECT_NEAR(share, 97.0, 0.5);
-  EXPECT_NEAR(cbod_out, 0.3, 0.05);
-  EXPECT_NEAR(cbod_in, 3.8, 0.05);
+  swo_readme_says("watershed", swo_text("its release carries %.1f mg/L of dissolved oxygen (%.0f %% of saturation) "
+                                        "and %.1f mg/L of oxygen demand, of the %.1f mg/L its inflow brings",
+                                        dox, share, cbod_out, cbod_in));
 }
 
 TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturation) {
@@ -184,11 +203,10 @@ TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturat
   std::printf("north_pond release: %.2f mg/L of oxygen (%.1f %% of saturation), %.2f mg/L of demand; inflow %.2f and "
               "%.2f mg/L\n",
               dox, share, cbod, dox_in, cbod_in);
-  EXPECT_NEAR(dox, 8.9, 0.05);
-  EXPECT_NEAR(share, 86.0, 0.5);
-  EXPECT_NEAR(cbod, 0.5, 0.05);
-  EXPECT_NEAR(dox_in, 3.7, 0.05);
-  EXPECT_NEAR(cbod_in, 2.5, 0.05);
+  swo_readme_says("basic", swo_text("Weighted by flow its release carries %.1f mg/L of dissolved oxygen (%.0f %% of "
+                                    "saturation), where the inlet's water brings %.1f mg/L, and %.1f mg/L of oxygen "
+                                    "demand, of the inlet's %.1f mg/L",
+                                    dox, share, dox_in, cbod, cbod_in));
 }
 
 // On the sub-daily channel step the water the reservoirs receive comes another way; the same
