@@ -483,6 +483,38 @@ TEST(ReadmeFigures, SubdailyStepOutlets) {
   }
 }
 
+// The outlets of the examples whose reaches the sub-daily channel step runs as it runs the daily
+// step's (no flood-plain deposit on either): the outlet's flow-weighted total phosphorus, within
+// the streams' 0.05 to 0.5 mg/L, what each reach delivers of the sediment it receives, in the
+// order of "chandeg.con", and the storm days.
+TEST(ReadmeFigures, SubdailyStepOutletsOfTheOtherExamples) {
+  const std::vector<std::pair<const char*, std::vector<const char*>>> examples = {
+      {"basic", {"cha_head", "cha_middle", "cha_lower"}},
+      {"gwflow", {"cha_upper", "cha_lower"}},
+      {"watershed", {"cha_north", "cha_east", "cha_middle", "cha_south", "cha_lower"}}};
+  for (const auto& [example, reaches] : examples) {
+    e2e::ProjectRun run(std::string("examples/") + example);
+    e2e::print_channel_days(run);
+    e2e::use_subdaily_channel_step(run);
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+    const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
+    const auto delivered = rf_delivery(t);
+    EXPECT_GE(o.run.tp_mg_l(), 0.05) << example;
+    EXPECT_LE(o.run.tp_mg_l(), 0.5) << example;
+    std::string shares;
+    for (std::size_t i = 0; i < reaches.size(); ++i)
+      shares += rf_text("%s%.2f (%s)", i == 0 ? "" : i + 1 == reaches.size() ? " and " : ", ",
+                        delivered.at(reaches[i]), reaches[i]);
+    rf_says(rf_readme(example), example,
+            rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet cha_lower "
+                    "carries %.2f mg/L of total phosphorus weighted by flow, and the reaches deliver ",
+                    o.run.tp_mg_l()) +
+                shares + " of the sediment they receive; " + rf_storm_words(o) +
+                rf_text(", the rest of the days at %.2f mg/L.", o.rest.tp_mg_l()));
+  }
+}
+
 TEST(ReadmeFigures, Coupled) {
   e2e::ProjectRun run("examples/coupled");
   e2e::print_channel_days(run);
