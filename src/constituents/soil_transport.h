@@ -16,6 +16,12 @@ void hru_cs_soil_flux();
 // most of the eight ions together); returns whether they were brought down. The mass beyond stays
 // in the layer's amount, undissolved, and is in its water again as soon as the layer wets.
 bool hold_in_layer_water(float* conc, int n);
+// The most boron a litre of soil water holds, mg/L of B: boric acid, the form boron takes in soil
+// water, dissolves to about 47 g/L at 20 deg C (CRC Handbook of Chemistry and Physics), of which
+// 10.81 / 61.83 is boron, 8.2 g/L.
+inline constexpr float cs_boron_solubility = 8200.0f;
+// Position of boron in the other constituents (seo4, seo3, boron).
+inline constexpr int cs_boron = 3;
 // The day's salt paths, soil total and mean concentration into the current HRU's salt balance.
 void hru_salt_balance_day();
 // The day's other-constituent paths, the dissolved and sorbed soil totals and the mean soil-water
