@@ -297,10 +297,33 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
   }
 }
 
+// The boron a layer's water v (m3 over an HRU of `area` ha) keeps beyond its solubility, before
+// the brine limit of the three together: it leaves the water (mass and conc, boron at [2]) for the
+// layer's solid store `on_soil` (its sorbed mass, kg/ha; none: null, and the water keeps it), which
+// the next day's sorption returns to the water as far as the water then holds it; the day's
+// sorption term `sorb` (kg/ha onto the soil; none: null) takes it.
+inline void hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
+  if (on_soil == nullptr || !(area > 0.0f)) return;
+  float& dissolved = mass[cs_boron - 1];
+  const float held = cs_boron_solubility * v / (1000.0f * area);  // kg/ha
+  if (!(dissolved > held)) return;
+  const float excess = dissolved - held;
+  dissolved = held;
+  conc[cs_boron - 1] = cs_boron_solubility;
+  *on_soil += excess;
+  if (sorb) *sorb += excess;
+}
+
+// A layer's solid store of boron, where the layer has one.
+inline float* boron_store(CONSTITUENT_MASS& layer, int n) {
+  return n >= cs_boron && layer.cs_sorb.ubound() >= cs_boron ? &layer.cs_sorb(cs_boron) : nullptr;
+}
+
 // One layer's other constituents.
 inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
                                                          float* const mass, float* const conc, float st, float lat_mult,
-                                                         float prk, float v, bool still) {
+                                                         float prk, float v, bool still, float* boron_on_soil,
+                                                         float* boron_sorb) {
   const bool has_water = v > 0.0f;
   const bool has_soil_water = st > 0.0f;
   // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -340,11 +363,12 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     store3(mass, kept);
     const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
+    if (has_water) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
     // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
     // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
     // included.
-    if (any_lane(c_kept > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
+    if (any_lane(load3(conc) > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -355,25 +379,9 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     if (i == cs_boron - 1) c = std::min(c, cs_boron_solubility / 100.0f);
     leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
   }
+  if (has_water && n >= cs_boron) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
   // At most what the water holds, as above.
   if (has_water) hold_in_layer_water(conc, n);
-}
-
-// The boron of a layer's water v (m3 over an HRU of `area` ha) beyond its solubility: it leaves the
-// water for the layer's solid store (the sorbed mass), which the next day's sorption returns to
-// the water as far as the water then holds it; the day's sorption term `sorb` (kg/ha, onto the
-// soil; none: null) takes it.
-inline void hold_boron_undissolved(CONSTITUENT_MASS& layer, float v, float area, float* sorb) {
-  if (layer.cs.ubound() < cs_boron || layer.cs_sorb.ubound() < cs_boron || layer.cs_conc.ubound() < cs_boron) return;
-  if (!(v > 0.0f) || !(area > 0.0f)) return;
-  float& dissolved = layer.cs(cs_boron);
-  const float held = cs_boron_solubility * v / (1000.0f * area);  // kg/ha
-  if (!(dissolved > held)) return;
-  const float excess = dissolved - held;
-  dissolved = held;
-  layer.cs_sorb(cs_boron) += excess;
-  layer.cs_conc(cs_boron) = std::min(layer.cs_conc(cs_boron), cs_boron_solubility);
-  if (sorb) *sorb += excess;
 }
 
 // The percolation out of the profile handed to gwflow, which carries it to the linked cells.
@@ -496,10 +504,9 @@ void move(const Group& g, int n) {
         salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
     } else {
       if (!top && !drain)
-        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still);
+        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
       else
-        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still);
-      hold_boron_undissolved(layer, v, p.area, boron_sorb);
+        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) hand_percolation_to_gwflow(g, j, n, p.perc_row);
@@ -600,8 +607,10 @@ void hru_constituent_day_start() {
   // other ions' entries hold 0 throughout.
 }
 
+void hru_salt_soil_move() { move<true>(salt_group, constituent_catalog.salt_list.num); }
+
 void hru_salt_soil_flux() {
-  move<true>(salt_group, constituent_catalog.salt_list.num);
+  hru_salt_soil_move();
   // The water each layer keeps holds no more than its minerals' solubility.
   hru_salt_soil_settle();
 }

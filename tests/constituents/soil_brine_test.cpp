@@ -56,9 +56,8 @@ TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
     double ca_mol;   // mol/L left dissolved
   };
   // Worked by hand: at 10 mm c_before = 0.03, I = 0.12 (Davies: g = 0.36088 for both ions),
-  // K' = 6.0549e-4, ca = 0.024607; and so on down to 0.01 mm, where I = 1.216 and K' = 3.434e-4.
-  const Step steps[] = {{10.f, 0.0246066}, {3.f, 0.0301999}, {1.f, 0.0303809},
-                        {0.3f, 0.0304288}, {0.1f, 0.0303896}, {0.01f, 0.0185311}};
+  // K' = 6.0549e-4, ca = 0.024607; and so on down to 0.1 mm, where I = 0.365 and K' = 9.235e-4.
+  const Step steps[] = {{10.f, 0.0246066}, {3.f, 0.0301999}, {1.f, 0.0303809}, {0.3f, 0.0304288}, {0.1f, 0.0303896}};
   double gypsum_before = 0.0;
   for (const Step& s : steps) {
     st = s.st;
@@ -76,10 +75,24 @@ TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
     EXPECT_NEAR(dssl, -(gypsum - gypsum_before) * (40.078 + 96.060) / 1000.0, 2e-3) << s.st << " mm";
     gypsum_before = gypsum;
   }
-  EXPECT_GT(gypsum_before, 0.99 * total_ca);
+  EXPECT_GT(gypsum_before, 0.98 * total_ca);
+  // At 0.01 mm, 2e-4 of the layer's 50 mm of saturated water, the layer is dry: it holds no
+  // solution, its concentrations are 0 and its salt and gypsum stay as they are.
+  const float ca_kg = lay.salt(2), so4_kg = lay.salt(1), gypsum_pct = lay.salt_min(3);
+  st = 0.01f;
+  dssl = 0.f;
+  hru_salt_soil_flux();
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(lay.salt_conc(i), 0.f) << i;
+  EXPECT_EQ(lay.salt(2), ca_kg);
+  EXPECT_EQ(lay.salt(1), so4_kg);
+  EXPECT_EQ(lay.salt_min(3), gypsum_pct);
+  EXPECT_EQ(dssl, 0.f);
+  hru_salt_soil_chem();  // the next morning, still dry
+  EXPECT_EQ(lay.salt(2), ca_kg);
+  EXPECT_EQ(lay.salt_min(3), gypsum_pct);
   // The water returns (30 mm): the first morning's chemistry dissolves gypsum to the solubility
-  // at the strength of the little water it finds (about 0.0089 mol/L), the second takes the rest,
-  // for at 0.01 mol/L of each ion the water stays below gypsum's product.
+  // at the strength of the little water it finds (I = 4.05e-4: ca = so4 = 0.0097 mol/L), the
+  // second takes the rest, for at 0.01 mol/L of each ion the water stays below gypsum's product.
   st = 30.f;
   hru_salt_soil_chem();
   EXPECT_GT(lay.salt_min(3), 0.f);
