@@ -1,6 +1,7 @@
 #include "constituents/cs_soil_plant.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
@@ -89,6 +90,10 @@ void hru_cs_sorption() {
       const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
       plat::Float4 d1 = zero;
       if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
+      // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
+      const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
+      constexpr float no_cap = std::numeric_limits<float>::infinity();
+      d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
       const plat::Float4 sorbed = total - d1;
       if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
       plat::store3(cs, d1 / 1.0e6f / area);
@@ -104,6 +109,8 @@ void hru_cs_sorption() {
       const float total = d0 + c.cs_sorb(i) * 1.0e6f * area;
       float d1 = 0.f;  // a layer without water holds everything sorbed
       if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
+      // At most boron's solubility, as above.
+      if (i == cs_boron) d1 = std::min(d1, cs_boron_solubility * vol * 1000.f);
       const float sorbed = total - d1;
       if (with_conc) c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
       // At most what the water holds, as in hold_dissolved.

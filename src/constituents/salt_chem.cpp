@@ -293,8 +293,11 @@ void hru_salt_soil_chem() {
       const auto& p = sol.phys(l);
       if (!holds_salt(cs)) continue;
       const float v = p.st / 1000.0f * (10000.0f * a);
-      // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
-      if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+      // A layer without water (or dry to its last film), or without a soil to hold minerals,
+      // keeps its salt as it is.
+      if (!(v > 0.0f) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) ||
+          !(a > 0.0f))
+        continue;
       const float theta = p.st / p.thick;
       // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
       float* const salt = &cs.salt(1);
@@ -363,6 +366,59 @@ void hru_salt_soil_chem() {
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's
   // stored salt moves by its flows and this term alone.
   if (bal.in_bounds(j) && bal(j).in_bounds(1) && a > 0.0f) bal(j)(1).dssl = (after - before) / a;
+}
+
+void hru_salt_soil_settle() {
+  using namespace hru_module;
+  const int j = ihru;
+  if (salt_count() != salt_ion_count || !hru_cs_module::hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j))
+    return;
+  auto& sol = soil_module::soil(j);
+  auto& layers = hru_cs_module::hru_soil_cs(j);
+  const float a = hru(j).area_ha;
+  if (!(a > 0.0f)) return;
+  const int nl = std::min(sol.nly, layers.ubound());
+  float before = 0.0f, after = 0.0f;
+  bool settled = false;
+  for (int l = 1; l <= nl; ++l) {
+    auto& cs = layers(l);
+    const auto& p = sol.phys(l);
+    if (!holds_salt(cs)) continue;
+    const float v = p.st / 1000.0f * (10000.0f * a);
+    if (!(v > 0.0f) || !(v < inf) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f))
+      continue;
+    const float theta = p.st / p.thick;
+    if (!mineral_factors_finite(p.bd, theta)) continue;
+    float* const salt = &cs.salt(1);
+    float* const conc = &cs.salt_conc(1);
+    float* const minerals = &cs.salt_min(1);
+    // The water the day's movement left in the layer: its ions' masses over its water.
+    SALT_EQ_WATER w;
+    for (int i = 0; i < salt_ion_count; ++i)
+      w.ion[i] = salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v);
+    // Water within every mineral's solubility keeps its ions until the next day's chemistry.
+    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true)) continue;
+    settled = true;
+    salt_layer_ions::ions_before(salt, conc, a, v, before);
+    float to_mol[5];
+    salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
+    salt_equilibrium_solve_waters(&w, 1, salt_ksp_soil, true);
+    // No mineral holds k or hco3: they keep their concentrations.
+    w.conc_eq[4] = conc[4];
+    w.conc_eq[7] = conc[7];
+    float brine = 0.0f;
+    salt_layer_ions::ions_after(w.conc_eq, conc, salt, a, v, after, brine);
+    salt_hold_sum_in_brine(conc, salt_ion_count, brine);
+    float percent[5];
+    salt_layer_ions::mineral_percent(w.mineral, to_mol, percent);
+    REACTING_LAYER y{};
+    y.l = l;
+    y.minerals = minerals;
+    set_minerals(j, y, percent);
+  }
+  auto& bal = hru_cs_module::hru_salt_bal;
+  // What precipitated joins the day's dissolution, which the morning's chemistry set.
+  if (settled && bal.in_bounds(j) && bal(j).in_bounds(1)) bal(j)(1).dssl += (after - before) / a;
 }
 
 void soil_layer_salt_chem(int hru, int layer, float theta) {

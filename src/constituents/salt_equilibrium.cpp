@@ -317,6 +317,17 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   }
 }
 
+bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded) {
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  double kp[5];
+  remembered_products(static_cast<float>(I), ksp, guarded, kp);
+  // The pairs as the mineral steps take them: a product above the conditional one precipitates.
+  return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
+         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
+}
+
 bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }
 
 namespace {

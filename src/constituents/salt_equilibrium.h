@@ -44,6 +44,10 @@ struct SALT_EQ_WATER {
   double conc_eq[8];
 };
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded);
+// Whether a water of ion molarities `ion` (mol/L, the order of the work record) holds more of some
+// mineral's two ions than the mineral's conditional product at the water's ionic strength allows,
+// so that the mineral's step would precipitate from it.
+bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
 // salt_exchanger_to_conc.

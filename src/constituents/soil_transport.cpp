@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/salt_chem.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
 #include "control/run_needs_module.h"
@@ -295,10 +297,33 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
   }
 }
 
+// The boron a layer's water v (m3 over an HRU of `area` ha) keeps beyond its solubility, before
+// the brine limit of the three together: it leaves the water (mass and conc, boron at [2]) for the
+// layer's solid store `on_soil` (its sorbed mass, kg/ha; none: null, and the water keeps it), which
+// the next day's sorption returns to the water as far as the water then holds it; the day's
+// sorption term `sorb` (kg/ha onto the soil; none: null) takes it.
+inline void hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
+  if (on_soil == nullptr || !(area > 0.0f)) return;
+  float& dissolved = mass[cs_boron - 1];
+  const float held = cs_boron_solubility * v / (1000.0f * area);  // kg/ha
+  if (!(dissolved > held)) return;
+  const float excess = dissolved - held;
+  dissolved = held;
+  conc[cs_boron - 1] = cs_boron_solubility;
+  *on_soil += excess;
+  if (sorb) *sorb += excess;
+}
+
+// A layer's solid store of boron, where the layer has one.
+inline float* boron_store(CONSTITUENT_MASS& layer, int n) {
+  return n >= cs_boron && layer.cs_sorb.ubound() >= cs_boron ? &layer.cs_sorb(cs_boron) : nullptr;
+}
+
 // One layer's other constituents.
 inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
                                                          float* const mass, float* const conc, float st, float lat_mult,
-                                                         float prk, float v, bool still) {
+                                                         float prk, float v, bool still, float* boron_on_soil,
+                                                         float* boron_sorb) {
   const bool has_water = v > 0.0f;
   const bool has_soil_water = st > 0.0f;
   // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -315,6 +340,10 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
       const Float4 by_water = own / st;
       c = still_water ? (own <= finite_max ? 0.0f * own : by_water) : by_water;
     }
+    // Water leaving the layer carries boron at no more than its solubility (kg/ha per mm; 100
+    // mg/L is 1 kg/ha per mm); the rest stays in the layer.
+    constexpr float no_cap = std::numeric_limits<float>::infinity();
+    c = min4(c, Float4{no_cap, no_cap, cs_boron_solubility / 100.0f, no_cap});
     if (top) {
       const Float4 s = min4(p.surq_share * c, m);
       store3(p.surq_row, s);
@@ -334,19 +363,23 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     store3(mass, kept);
     const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
+    if (has_water) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
     // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
     // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
     // included.
-    if (any_lane(c_kept > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
+    if (any_lane(load3(conc) > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
     return;
   }
   for (int i = 0; i < n; ++i) {
     const float own = std::max(mass[i], 0.0f);
     float m = p.perc_row[i] + own;
-    const float c = !has_soil_water ? 0.0f : still_water && own <= finite_max ? 0.0f * own : own / st;
+    float c = !has_soil_water ? 0.0f : still_water && own <= finite_max ? 0.0f * own : own / st;
+    // At most boron's solubility, as above.
+    if (i == cs_boron - 1) c = std::min(c, cs_boron_solubility / 100.0f);
     leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
   }
+  if (has_water && n >= cs_boron) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
   // At most what the water holds, as above.
   if (has_water) hold_in_layer_water(conc, n);
 }
@@ -423,6 +456,12 @@ void move(const Group& g, int n) {
   static_cast<void>(sol.ly(nly));
   const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
   const soil_module::SOILAYER* const lys = &sol.ly(1);
+  // The HRU's sorption term of boron, which takes the boron a drying layer holds undissolved.
+  float* boron_sorb = nullptr;
+  if constexpr (!Salt) {
+    auto& bal = hru_cs_module::hru_cs_bal;
+    if (n >= cs_boron && bal.in_bounds(j) && bal(j).in_bounds(cs_boron)) boron_sorb = &bal(j)(cs_boron).sorb;
+  }
   for (int l = 1; l <= nly; ++l) {
     const auto& ph = phys[l - 1];
     const auto& ly = lys[l - 1];
@@ -451,17 +490,23 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += p.tile;
       const float mobile = (1.0f - sol.anion_excl) * ph.ul;
-      const unsigned held = ph.st > 0.0f ? mineral_ions_held(layer.salt_min, n) : 0u;
+      // A layer that held no solution (dry: its concentrations all 0) has no equilibrium
+      // concentration to hold the water leaving it to.
+      bool had_solution = false;
+      for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
+      const unsigned held = ph.st > 0.0f && had_solution ? mineral_ions_held(layer.salt_min, n) : 0u;
+      // A layer dry to its last film holds no solution: its concentrations are 0.
+      const float v_solution = salt_layer_holds_solution(ph.st, ph.ul) ? v : 0.0f;
       // A layer below the top that drains no tile (most layers) has a walk without those paths.
       if (!top && !drain)
-        salt_layer_move(p, n, false, false, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+        salt_layer_move(p, n, false, false, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
       else
-        salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+        salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
     } else {
       if (!top && !drain)
-        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still);
+        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
       else
-        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still);
+        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) hand_percolation_to_gwflow(g, j, n, p.perc_row);
@@ -562,8 +607,12 @@ void hru_constituent_day_start() {
   // other ions' entries hold 0 throughout.
 }
 
+void hru_salt_soil_move() { move<true>(salt_group, constituent_catalog.salt_list.num); }
+
 void hru_salt_soil_flux() {
-  move<true>(salt_group, constituent_catalog.salt_list.num);
+  hru_salt_soil_move();
+  // The water each layer keeps holds no more than its minerals' solubility.
+  hru_salt_soil_settle();
 }
 
 void hru_cs_soil_flux() {

@@ -81,8 +81,11 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         // A still top layer (no flow of any kind) over a flushed one; no mobile pores in the second.
         {{10.f, 1e29f, 3.f, 0.f, 2.f, 1e-3f, 40.f, 8.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 25.f, 0.f, 0.f, 6.f, 2.f, 0.f, 0.f,
          0.f},
-        // A layer drying to its last trace of water: the brine limit binds.
-        {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 1e-6f, 3.f, 1.f, 2.f, 0.f, 1.f,
+        // A layer drying to 0.1 mm of water: the brine limit binds.
+        {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 0.1f, 3.f, 1.f, 2.f, 0.f, 1.f,
+         0.f, 50.f},
+        // A layer dried to its last film of water (1e-6 mm of 50): it holds no solution.
+        {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {1.f, 0.f, 0.f, 0.f, 0.f}, 1e-6f, 3.f, 1.f, 2.f, 0.f, 1.f,
          0.f, 50.f},
         // Just below and just above a sixteenth of the limit in a single ion.
         {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6749.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
@@ -129,7 +132,9 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         const bool top = l == 1, drain = l == 1;
         const float lat = std::max(0.0f, ly.flat);
         const float lat_mult = lat * (top ? coef : 1.0f);
-        const float v = a * 10000.0f * (ph.st / 1000.0f);
+        // A layer at or below 1e-3 of its saturated water holds no solution: no concentration.
+        const bool solution = ph.st > 0.0f && ph.st > 1.0e-3f * ph.ul;
+        const float v = solution ? a * 10000.0f * (ph.st / 1000.0f) : 0.0f;
         const bool still =
             lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || k.tile == 0.0f);
         float w = 1.0e-10f + ly.prk + lat;
@@ -156,7 +161,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         }
         if (v > 0.0f) salt_hold_in_brine(conc[l].data(), 8);
       }
-      hru_salt_soil_flux();
+      hru_salt_soil_move();
       using namespace salt_module;
       for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
@@ -173,6 +178,9 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         float sum = 0.f;
         for (int i = 1; i <= 8; ++i) sum += salt_test::layer(1).salt_conc(i);
         EXPECT_NEAR(sum, salt_brine_limit, 1.0e-3f * salt_brine_limit);
+      }
+      if (&k == &cases[4]) {
+        for (int i = 1; i <= 8; ++i) EXPECT_EQ(salt_test::layer(1).salt_conc(i), 0.f) << "dry layer, ion " << i;
       }
     }
   });
@@ -221,9 +229,11 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
         for (int i = 0; i < 3; ++i) {
           const float own = std::max(mass[l][i], 0.0f);
           const float m = p.perc[i] + own;
-          const float c = !(ph.st > 0.0f)                                    ? 0.0f
-                          : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own
-                                                                            : own / ph.st;
+          float c = !(ph.st > 0.0f)                                    ? 0.0f
+                    : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own
+                                                                      : own / ph.st;
+          // Boron leaves at most at its solubility, 8 200 mg/L: 82 kg/ha per mm.
+          if (i == 2) c = std::min(c, 82.0f);
           plain_leave(i, m, c, top, drain, surq, tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
         }
         // The layer's water holds the three together at most at the brine limit.
@@ -280,6 +290,8 @@ TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
             const float total = d0 + layers(k).cs_sorb(i) * 1.0e6f * area;
             float d1 = 0.f;
             if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
+            // Boron dissolves at most to 8 200 mg/L of the layer's water.
+            if (i == 3) d1 = std::min(d1, 8200.f * vol * 1000.f);
             const float sorbed = total - d1;
             cconc[k].push_back(with_conc ? (vol > 0.f ? d1 / vol / 1000.f : 0.f) : 99.f);
             cs[k].push_back(d1 / 1.0e6f / area);

@@ -52,30 +52,34 @@ double half_last_digit(const std::string& printed) {
 }  // namespace
 
 TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets) {
-  // 100 mg/L is 1 kg/ha per mm of water. Dried to 1e-3 mm, a layer's 0.4, 0.1 and 5 kg/ha of seo4,
-  // seo3 and boron would be 4e4, 1e4 and 5e5 mg/L, 5.5e5 together: brought down by 3.6/5.5 =
-  // 0.654545 to 26,181.8, 6,545.45 and 327,272.7 mg/L, which 1e-3 mm of water holds as 0.261818,
-  // 0.0654545 and 3.272727 kg/ha; 0.138182, 0.0345455 and 1.727273 kg/ha stay undissolved. With
-  // seo4 and seo3 alone, 3 and 2 kg/ha would be 3e5 and 2e5 mg/L: 2.16e5 and 1.44e5 stay dissolved
-  // (2.16 and 1.44 kg/ha), 0.84 and 0.56 kg/ha are held. Layer 2's 20 mm hold 5 mg/L per kg/ha, and
-  // so does layer 1 once wetted to 20 mm: everything is in its water again. Each within the limit
-  // but 4.5e5 mg/L together, 2, 1 and 1.5 kg/ha (2e5, 1e5 and 1.5e5 mg/L) come down by 3.6/4.5 =
-  // 0.8 to 1.6e5, 0.8e5 and 1.2e5 mg/L: 1.5 - 1.2 = 0.3 kg/ha of boron is held.
+  // 100 mg/L is 1 kg/ha per mm of water; dried to 1e-3 mm, 1 kg/ha is 1e5 mg/L. Boron dissolves at
+  // most to boric acid's 8 200 mg/L (0.082 kg/ha in 1e-3 mm): the rest waits on the soil, in the
+  // sorbed mass. Then the three together hold at most the brine limit. 0.4, 0.1 and 5 kg/ha of
+  // seo4, seo3 and boron: 4e4, 1e4 and 8 200 mg/L, 4.918 kg/ha of boron on the soil, no brine.
+  // seo4 and seo3 alone, 3 and 2 kg/ha: 3e5 and 2e5 mg/L come down by 3.6 / 5 to 2.16e5 and
+  // 1.44e5, and 0.56 kg/ha of seo3 stays undissolved in its amount. 3, 2 and 1 kg/ha: boron 8 200
+  // mg/L (0.918 kg/ha on the soil), then 5.082e5 mg/L together come down by 3.6 / 5.082 to
+  // 212,514.8, 141,676.5 and 5,808.74 mg/L; of boron's 0.082 kg/ha dissolved, 0.0239126 stays
+  // undissolved in its amount. Layer 2's 20 mm hold 5 mg/L per kg/ha, and so does layer 1 once
+  // wetted to 20 mm and its sorbed boron returned by the next sorption: everything is in its water.
   struct Case {
     const char* what;
     int n;
-    bool sorption;  // the sorption step, else the soil movement
-    float mass[3];  // kg/ha in each layer
-    float dry[3];   // layer 1's concentrations, mg/L
-    float held;     // layer 1's undissolved kg/ha of the last constituent
+    bool sorption;    // the sorption step, else the soil movement
+    float mass[3];    // kg/ha in each layer
+    float dry[3];     // layer 1's concentrations, mg/L
+    float held;       // layer 1's kg/ha of the last constituent undissolved in its amount (brine)
+    float on_soil;    // layer 1's kg/ha of boron moved onto the soil
   };
   const Case cases[] = {
-      {"movement, three constituents", 3, false, {0.4f, 0.1f, 5.f}, {26181.82f, 6545.455f, 327272.7f}, 1.727273f},
-      {"sorption, three constituents", 3, true, {0.4f, 0.1f, 5.f}, {26181.82f, 6545.455f, 327272.7f}, 1.727273f},
-      {"movement, seo4 and seo3 alone", 2, false, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f},
-      {"sorption, seo4 and seo3 alone", 2, true, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f},
-      {"movement, three each within the limit", 3, false, {2.f, 1.f, 1.5f}, {1.6e5f, 0.8e5f, 1.2e5f}, 0.3f},
-      {"sorption, three each within the limit", 3, true, {2.f, 1.f, 1.5f}, {1.6e5f, 0.8e5f, 1.2e5f}, 0.3f},
+      {"movement, three constituents", 3, false, {0.4f, 0.1f, 5.f}, {4e4f, 1e4f, 8200.f}, 0.f, 4.918f},
+      {"sorption, three constituents", 3, true, {0.4f, 0.1f, 5.f}, {4e4f, 1e4f, 8200.f}, 0.f, 4.918f},
+      {"movement, seo4 and seo3 alone", 2, false, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f, 0.f},
+      {"sorption, seo4 and seo3 alone", 2, true, {3.f, 2.f, 0.f}, {2.16e5f, 1.44e5f, 0.f}, 0.56f, 0.f},
+      {"movement, boron and the brine", 3, false, {3.f, 2.f, 1.f}, {212514.8f, 141676.5f, 5808.737f}, 0.0239126f,
+       0.918f},
+      {"sorption, boron and the brine", 3, true, {3.f, 2.f, 1.f}, {212514.8f, 141676.5f, 5808.737f}, 0.0239126f,
+       0.918f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,27 +94,34 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
       const float conc = layers(1).cs_conc(i);
       EXPECT_NEAR(conc, c.dry[i - 1], 1e-5 * c.dry[i - 1]);
       // What stays dissolved and what is held make up the layer's mass, which stays in the layer.
-      EXPECT_LE(conc * st / 100.f, m * (1.f + 1e-6f));
-      EXPECT_NEAR(layers(1).cs(i), m, 1e-6 * m);
+      EXPECT_LE(conc * st / 100.f, layers(1).cs(i) * (1.f + 1e-6f));
+      EXPECT_NEAR(layers(1).cs(i) + layers(1).cs_sorb(i), m, 1e-6 * m);
       EXPECT_NEAR(layers(2).cs_conc(i), 5.f * m, 1e-5 * m);
     }
     const int last = c.n;
     EXPECT_NEAR(layers(1).cs(last) - layers(1).cs_conc(last) * st / 100.f, c.held, 1e-5);
+    if (c.n == 3) {
+      EXPECT_NEAR(layers(1).cs_sorb(3), c.on_soil, 1e-5);
+    }
     if (!c.sorption) {
-      // The day's balance: the profile keeps every kilogram; its mean concentration is the held one's.
+      // The day's balance: the profile's dissolved store, what went onto the soil, and the mean
+      // concentration of its two layers.
       hru_cs_balance_day();
       const auto& b = hru_cs_module::hru_cs_bal(1)(last);
-      EXPECT_NEAR(b.sl, 2.f * c.mass[last - 1], 1e-5);
+      EXPECT_NEAR(b.sl, 2.f * c.mass[last - 1] - c.on_soil, 1e-5);
+      EXPECT_NEAR(b.sorb, c.on_soil, 1e-5);
       EXPECT_NEAR(b.conc, (c.dry[last - 1] + 5.f * c.mass[last - 1]) / 2.f, 1e-5 * c.dry[last - 1]);
     }
-    // The layer wets: everything is in its water again.
+    // The layer wets: everything is in its water again once the sorption has run.
     st = 20.f;
     step();
+    if (!c.sorption) hru_cs_sorption();
     for (int i = 1; i <= c.n; ++i) {
       const float m = c.mass[i - 1];
       EXPECT_NEAR(layers(1).cs_conc(i), 5.f * m, 1e-5 * m) << i;
       EXPECT_NEAR(layers(1).cs_conc(i) * st / 100.f, m, 1e-6 * m) << i;
       EXPECT_NEAR(layers(1).cs(i), m, 1e-6 * m) << i;
+      EXPECT_NEAR(layers(1).cs_sorb(i), 0.f, 1e-6) << i;
     }
   }
   reset_all_modules();
@@ -139,7 +150,7 @@ TEST(LayerWaterHold, AnyDissolvedAmountInALayerKeepsTheSameRule) {
 TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
   // The watershed example with the daily HRU salt and constituent tables on: its dry summers dry
   // layers to their last 1e-6 mm of water, and every concentration printed stays within what that
-  // water holds, the kind's solutes together; the driest HRU-days come near it.
+  // water holds, the kind's solutes together.
   test_support::TestFolder dir("examples/watershed");
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_salt              n", "hru_salt              y"));
   ASSERT_TRUE(dir.replace_first("print.prt", "hru_cs                n", "hru_cs                y"));
@@ -192,7 +203,6 @@ TEST(LayerWaterHold, NoHruDayOfTheWatershedPrintsMoreThanItsWaterHolds) {
     }
     // Every printed day of the example's 16 HRUs: more than three years of them.
     EXPECT_GT(days, 16 * 365 * 3);
-    EXPECT_GT(highest, water_limit / 10.0);
   }
   dir.leave();
   reset_all_modules();

@@ -98,7 +98,7 @@ TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
   layer(1).salt(8) = 5e-7f;  // a trace stays where it is
   float before[9];
   for (int i = 1; i <= 8; ++i) before[i] = soil_total(i);
-  hru_salt_soil_flux();
+  hru_salt_soil_move();
   using namespace salt_module;
   for (int i = 1; i <= 8; ++i) {
     const float out = salt_surq(1, i) + salt_tile(1, i) + salt_latq(1, i) + salt_perc(1, i);
@@ -423,15 +423,14 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
 }
 
 // A layer dried to its last 1e-6 mm of water holds 0.684 kg/ha of salt, 6.84e7 mg/L were it all
-// dissolved (kg/ha x 100 / mm): its water holds a saturated brine of 3.6e5 mg/L in the salt's
-// proportions (so4 0.12 / 0.684 x 3.6e5 = 63157.9 mg/L, na 21052.6, hco3 94736.8), the rest stays in
-// the layer, and the HRU prints the mean of its two layers. Wetted to 20 mm the layer holds all
-// of it again: so4 0.12 x 100 / 20 = 0.6 mg/L.
-TEST(SaltSoil, ADriedLayersWaterHoldsABrineAndTheRestOfItsSaltWaitsForWater) {
+// dissolved (kg/ha x 100 / mm): it holds no solution, its salt stays in the layer as a crust and
+// its concentrations are 0, so the HRU prints the mean of 0 and its wet layer's. Wetted to 20 mm
+// the layer holds all of it again: so4 0.12 x 100 / 20 = 0.6 mg/L.
+TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   salt_test::salt_list();
   Layer dry;
   dry.thick = 190.f;
-  dry.st = 1.0e-6f;
+  dry.st = 1.0e-6f;  // 2e-8 of its 50 mm of saturated water: no solution
   Layer wet;  // 30 mm
   salt_test::one_hru({dry, wet});
   using namespace salt_module;
@@ -444,34 +443,36 @@ TEST(SaltSoil, ADriedLayersWaterHoldsABrineAndTheRestOfItsSaltWaitsForWater) {
   hru_constituent_day_start();
   hru_salt_soil_flux();
   hru_salt_balance_day();
-  float held = 0.f;
   for (int i = 1; i <= 8; ++i) {
     EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
-    held += layer(1).salt_conc(i);
+    EXPECT_EQ(layer(1).salt_conc(i), 0.f) << i;
   }
-  EXPECT_NEAR(held, 3.6e5f, 1.f);
-  EXPECT_NEAR(layer(1).salt_conc(1), 63157.9f, 0.5f);
-  EXPECT_NEAR(layer(1).salt_conc(8), 94736.8f, 0.5f);
   const auto& bal = hru_cs_module::hru_salt_bal(1);
-  EXPECT_NEAR(bal(1).conc, 31578.9f, 0.5f);
-  EXPECT_NEAR(bal(4).conc, 0.5f * (21052.6f + 400.f), 0.5f);
+  EXPECT_EQ(bal(1).conc, 0.f);
+  EXPECT_NEAR(bal(4).conc, 0.5f * 400.f, 1e-3f);
   EXPECT_NEAR(bal(1).soil, 0.12f, 1e-6f);
-  // The layer wets again.
+  // The morning chemistry leaves the dry layer as it is.
+  hru_salt_soil_chem();
+  for (int i = 1; i <= 8; ++i) EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
+  // The layer wets: 0.12 kg/ha in 20 mm is 0.6 mg/L (100 mg/L is 1 kg/ha per mm).
   soil_module::soil(1).phys(1).st = 20.f;
   hru_constituent_day_start();
   hru_salt_soil_flux();
   EXPECT_NEAR(layer(1).salt_conc(1), 0.6f, 1e-5f);
   EXPECT_NEAR(layer(1).salt_conc(8), 0.9f, 1e-5f);
   EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 400.f);
-  // The morning chemistry of the dried layer leaves its water at most the brine too, and keeps
-  // its potassium and bicarbonate, which no mineral holds.
-  soil_module::soil(1).phys(1).st = 1.0e-6f;
-  hru_salt_soil_chem();
-  held = 0.f;
-  for (int i = 1; i <= 8; ++i) held += layer(1).salt_conc(i);
-  EXPECT_LE(held, 3.6e5f * (1.f + 1e-6f));
-  EXPECT_FLOAT_EQ(layer(1).salt(5), crust[4]);
-  EXPECT_FLOAT_EQ(layer(1).salt(8), crust[7]);
+  // Above the floor, at 0.1 mm (1 m3 on the ha), ions that no mineral holds stay dissolved up to a
+  // saturated brine: 300 kg/ha of k and 500 of hco3 would be 3e5 and 5e5 mg/L; 3.6 / 8 of them,
+  // 1.35e5 and 2.25e5 mg/L, are in the water and the rest waits undissolved in the layer's salt.
+  for (int i = 1; i <= 8; ++i) layer(1).salt(i) = 0.f;
+  layer(1).salt(5) = 300.f;
+  layer(1).salt(8) = 500.f;
+  soil_module::soil(1).phys(1).st = 0.1f;
+  hru_salt_soil_flux();
+  EXPECT_NEAR(layer(1).salt_conc(5), 1.35e5f, 10.f);
+  EXPECT_NEAR(layer(1).salt_conc(8), 2.25e5f, 10.f);
+  EXPECT_FLOAT_EQ(layer(1).salt(5), 300.f);
+  EXPECT_FLOAT_EQ(layer(1).salt(8), 500.f);
 }
 
 // An aquifer over 1 % gypsum whose water rises and falls (100, 300, 50, 100, 300 mm over 10 ha):

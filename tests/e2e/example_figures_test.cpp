@@ -739,8 +739,8 @@ TEST(ExampleLandFigures, Watershed) {
                                {"basin", "2019", LQ::water_yield, 23, 23, 1},   {"basin", "2020", LQ::water_yield, 21.5, 21.5, 0.1},
                                {"basin", "2021", LQ::water_yield, 19, 19, 1},   {"basin", "2022", LQ::water_yield, 13.5, 13.5, 0.1}};
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
-  f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
-  f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
+  f.push_back({"basin", "", LQ::salt_release, -1, 16, 1});
+  f.push_back({"*", "", LQ::salt_release, -117, 118, 1});
   add_outlet_quality(f, {10.5, 99, 2.73, 0.31});
   expect_land_figures("watershed", f);
 }

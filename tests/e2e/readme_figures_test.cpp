@@ -399,7 +399,7 @@ TEST(ReadmeFigures, Basic) {
   {
     const RfSoilWaterSalt salt = rf_soil_water_salt(run);
     rf_says(readme, "basic", rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", salt.fresh_pct));
-    const std::string reaches = rf_text("%.1fe5 mg/L", salt.most / 1.0e5);
+    const std::string reaches = rf_text("%.0f mg/L", rf_sig(salt.most, 2));
     rf_says(readme, "basic", "so the mean reaches some " + reaches);
     rf_guide_says("the daily table shows up to about " + reaches + " in basic");
   }
@@ -911,10 +911,9 @@ TEST(ReadmeFigures, Watershed) {
   ASSERT_EQ(run.run(), 0) << run.console();
   {
     const RfSoilWaterSalt salt = rf_soil_water_salt(run);
-    rf_guide_says(rf_text("and %.1fe5 mg/L in watershed when most of a profile is dry", salt.most / 1.0e5));
-    rf_guide_says(rf_text("(watershed's daily table reaches %.1fe5 mg/L, where boric acid saturates near 8,200 mg/L of "
-                          "boron)",
-                          salt.most_boron / 1.0e5));
+    rf_guide_says(rf_text("and %.0f mg/L in watershed when most of a profile is dry", rf_sig(salt.most, 2)));
+    rf_guide_says(rf_text("(watershed's daily table reaches %.0f mg/L, the mean of a layer at boric acid's solubility",
+                          rf_sig(salt.most_boron, 2)));
   }
   const std::string readme = rf_readme("watershed");
   const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
