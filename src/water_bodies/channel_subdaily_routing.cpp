@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
@@ -70,6 +71,15 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
   c.c2 /= s;
   c.c3 /= s;
   return c;
+}
+
+float muskingum_store_release(float store, float inflow, float k, float x, float t) {
+  if (!(store > 0.0f)) return 0.0f;
+  const float lag = k * (1.0f - x);
+  if (!(lag > 0.0f) || !(t > 0.0f)) return store;
+  const float above = store - x * k * inflow / t;
+  if (!(above > 0.0f)) return 0.0f;
+  return std::min(store, above * (1.0f - std::exp(-t / lag)));
 }
 
 FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
@@ -186,6 +196,52 @@ void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDR
   out = hyd_zero;
 }
 
+// Seepage and evaporation of the water the reach holds at the day's end (tot_stor of channel
+// ic), over the wetted bed and the water surface at the depth of that water (the rating table's
+// point at its volume), for what they exceed of the bed (bed_flow m3 a day) and the surface
+// (surf_flow, top width m x length km) that the day's flow covers: still water loses to its bed
+// and the air too, and a reach's bed is counted once a day. Seepage takes the dissolved masses with
+// its water (the dissolved N and soluble P booked, negative, in the groundwater exchange);
+// evaporation takes water alone, the oxygen keeping its concentration. The banks and the flood
+// plain share what is left by the bankfull volume. Returns {seepage, evaporation}, m3.
+std::pair<float, float> lose_from_held_water(int ic, float bed_flow, float surf_flow, float pet) {
+  using namespace vk_channel_module;
+  HYDROGRAPH& held = tot_stor(ic);
+  if (!(held.flo > 0.0f)) return {0.0f, 0.0f};
+  const auto& ch = vk_ch(ic);
+  const VK_RATING_POINT pt = rating_point_by_volume(ic, held.flo);
+  const float bed = basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : pt.wet_perim * ch.chk * ch.chl;
+  const float seep = std::min(held.flo, std::max(0.0f, bed - bed_flow));
+  const float surface = std::max(0.0f, pt.surf_area - surf_flow);
+  const float evap =
+      std::min(held.flo - seep, std::max(0.0f, surface * basin_module::basin_parameters.evrch * pet));
+  if (!(seep > 0.0f) && !(evap > 0.0f)) return {0.0f, 0.0f};
+  if (seep > 0.0f) {
+    const float n0 = held.no3 + held.nh3 + held.no2, p0 = held.solp;
+    scale_with_water(held, seep < held.flo ? 1.0f - seep / held.flo : 0.0f);
+    if (seep >= held.flo) held.flo = 0.0f;
+    if (ch_gwx_d.in_bounds(ic)) {
+      ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n0 - (held.no3 + held.nh3 + held.no2));
+      ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p0 - held.solp);
+    }
+  }
+  if (evap > 0.0f && held.flo > 0.0f) {
+    const float keep = evap < held.flo ? 1.0f - evap / held.flo : 0.0f;
+    held.flo = keep > 0.0f ? held.flo - evap : 0.0f;
+    held.dox *= keep;
+  }
+  const float bankfull_vol = rating_tables(ic).point(2).vol_ch;
+  if (held.flo > bankfull_vol) {
+    const float g = (held.flo - bankfull_vol) / held.flo;
+    fp_stor(ic) = hydrograph_module::hyd_mult_const(g, held);
+    ch_stor(ic) = hydrograph_module::hyd_mult_const(1.0f - g, held);
+  } else {
+    ch_stor(ic) = held;
+    fp_stor(ic) = hyd_zero;
+  }
+  return {seep, evap};
+}
+
 void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
   using namespace hru_module;
   const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
@@ -197,6 +253,37 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 }
 
 }  // namespace
+
+REACH_DRY_OUTCOME channel_reach_dry_rule(HYDROGRAPH& out, HYDROGRAPH& store) {
+  REACH_DRY_OUTCOME r = REACH_DRY_OUTCOME::flows;
+  const float out_temp = out.temp, store_temp = store.temp;
+  if (store.flo < channel_dry_volume) {
+    out = hydrograph_module::hyd_add(out, store);
+    store = hyd_zero;
+    r = REACH_DRY_OUTCOME::dried;
+  }
+  if (out.flo < channel_least_outflow) {
+    store = hydrograph_module::hyd_add(store, out);
+    out = hyd_zero;
+    r = REACH_DRY_OUTCOME::held;
+  }
+  out.temp = out_temp;
+  store.temp = store_temp;
+  return r;
+}
+
+float channel_store_release(const HYDROGRAPH& total, float c, HYDROGRAPH& out, HYDROGRAPH& store) {
+  out = hydrograph_module::hyd_mult_const(c, total);
+  store = hydrograph_module::hyd_subtract(total, out);
+  switch (channel_reach_dry_rule(out, store)) {
+    case REACH_DRY_OUTCOME::dried:
+      return 1.0f;
+    case REACH_DRY_OUTCOME::held:
+      return 0.0f;
+    default:
+      return c;
+  }
+}
 
 void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   using namespace vk_channel_module;
@@ -240,6 +327,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
 
   const float dt_s = step_min / static_cast<float>(nsub) * 60.0f;
   const float bankfull_vol = rt.point(2).vol_ch;
+  // Travel-time constant K (h) of the routing, the weighted mean of the two K values.
+  const auto& bsn = basin_module::basin_parameters;
+  const float k_sum = bsn.msk_co1 + bsn.msk_co2;
+  const float k_h = k_sum > 0.0f ? (bsn.msk_co1 * ch.msk_kbf + bsn.msk_co2 * ch.msk_k01) / k_sum
+                                 : 0.5f * (ch.msk_kbf + ch.msk_k01);
   for (int k = 1; k <= nsub_day; ++k) {
     const int s = (k - 1) / nsub + 1;
     const int j = (k - 1) % nsub + 1;
@@ -272,6 +364,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       continue;
     }
     float o2 = ch.msk_c1 * i2 + ch.msk_c2 * ch.in1_vol + ch.msk_c3 * ch.out1_vol;
+    // The outflow is at least what the held water sustains by the routing's storage relation,
+    // so that a store keeps draining once its inflow stops instead of falling by c3 a sub-step.
+    o2 = std::max(o2, channel_subdaily_routing::muskingum_store_release(store.flo, i2, k_h, bsn.msk_x, dt_s / 3600.0f));
     o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
@@ -320,6 +415,8 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
   const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
   const float n_routed = dissolved_n(out), p_routed = out.solp;
+  const auto [tl_held, ev_held] =
+      lose_from_held_water(ic, q > 1.0e-6f ? bed_loss : 0.0f, q > 1.0e-6f ? rt.out2.surf_area : 0.0f, w.pet);
   if (q > 1.0e-6f) {
     // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
     // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
@@ -362,6 +459,26 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       keep_in_reach(out, !(tl > 0.0f), ch_stor(ic), tot_stor(ic), fp_stor(ic));
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
     }
+  }
+  ev += ev_held;
+  tl += tl_held;
+  // The dry reach: a store under a cubic metre leaves with the outflow, an outflow under a litre
+  // stays in the store; the sub-daily outflow follows.
+  const HYDROGRAPH out_routed = out;
+  const bool dries = tot_stor(ic).flo < channel_dry_volume;
+  const REACH_DRY_OUTCOME dry = channel_reach_dry_rule(out, tot_stor(ic));
+  if (dries) {
+    // What is left (nothing, or an outflow under a litre held back) lies within the banks.
+    ch_stor(ic) = tot_stor(ic);
+    fp_stor(ic) = hyd_zero;
+  } else if (dry == REACH_DRY_OUTCOME::held) {
+    ch_stor(ic) = hydrograph_module::hyd_add(ch_stor(ic), out_routed);
+  }
+  if (dry == REACH_DRY_OUTCOME::held) {
+    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
+  } else if (dry == REACH_DRY_OUTCOME::dried && row_steps > 0) {
+    const float joined = (out.flo - out_routed.flo) / static_cast<float>(row_steps);
+    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += joined;
   }
   wat.evap = ev;
   wat.seep = tl;

@@ -36,6 +36,13 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
 // chs. A section that carries no flow (no depth or no width) gives a K of 0.
 float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
 
+// Volume (m3) that the water a reach holds, `store` m3, releases over a sub-step of t h by the
+// Muskingum storage relation S = K (x I + (1 - x) O), with the sub-step's inflow `inflow` m3
+// (the rate inflow / t) and the travel-time constant k (h): the water above x K I drains as a
+// linear store of lag K (1 - x), by the share 1 - exp(-t / (K (1 - x))) over the sub-step; all of
+// it without a lag, none at or below x K I. At most `store`.
+float muskingum_store_release(float store, float inflow, float k, float x, float t);
+
 // Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
 // `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
 // scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
