@@ -169,8 +169,8 @@ void scale_dissolved_with_seepage(HYDROGRAPH& h, float f) {
 
 // The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
 // sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
-// settles the seeped water's share of them on the bed, as the default step does; the plain form
-// let the seeping water take the sediment's N and P and leave the sediment behind.
+// settles the seeped water's share of them on the bed, as the default step does: the N and P bound
+// to the sediment stay with the sediment, not with the seeping water.
 void scale_with_water(HYDROGRAPH& h, float f) {
   h.flo *= f;
   scale_dissolved_with_seepage(h, f);
@@ -197,38 +197,46 @@ void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDR
 }
 
 // Seepage and evaporation of the water the reach holds at the day's end (tot_stor of channel
-// ic), over the wetted bed and the water surface at the depth of that water (the rating table's
-// point at its volume), for what they exceed of the bed (bed_flow m3 a day) and the surface
-// (surf_flow, top width m x length km) that the day's flow covers: still water loses to its bed
-// and the air too, and a reach's bed is counted once a day. Seepage takes the dissolved masses with
-// its water (the dissolved N and soluble P booked, negative, in the groundwater exchange);
-// evaporation takes water alone, the oxygen keeping its concentration. The banks and the flood
-// plain share what is left by the bankfull volume. Returns {seepage, evaporation}, m3.
-std::pair<float, float> lose_from_held_water(int ic, float bed_flow, float surf_flow, float pet) {
+// ic). The day's bed loss is the bed conductivity over the wetted perimeter of the deeper of the
+// day's flow (perimeter p_flow m) and the held water (the rating table's point at its volume), and
+// its evaporation is over the wider of their water surfaces (surf_flow, top width m x length km):
+// the reach's bed and surface count once a day. The day's outflow loses its share first
+// (tl_out, ev_out m3); the held water loses the rest, so still water loses to its bed and the air
+// too. Seepage takes the dissolved masses with its water at the concentration the evaporation
+// raises (the dissolved N and soluble P booked, negative, in the groundwater exchange);
+// evaporation takes water alone, the oxygen keeping its concentration. The banks and the flood plain share what is left by the bankfull volume.
+// Returns {seepage, evaporation}, m3.
+std::pair<float, float> lose_from_held_water(int ic, float p_flow, float surf_flow, float tl_out, float ev_out,
+                                             float pet) {
   using namespace vk_channel_module;
   HYDROGRAPH& held = tot_stor(ic);
   if (!(held.flo > 0.0f)) return {0.0f, 0.0f};
   const auto& ch = vk_ch(ic);
   const VK_RATING_POINT pt = rating_point_by_volume(ic, held.flo);
-  const float bed = basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : pt.wet_perim * ch.chk * ch.chl;
-  const float seep = std::min(held.flo, std::max(0.0f, bed - bed_flow));
-  const float surface = std::max(0.0f, pt.surf_area - surf_flow);
-  const float evap =
-      std::min(held.flo - seep, std::max(0.0f, surface * basin_module::basin_parameters.evrch * pet));
+  const float bed = basin_module::basin_codes.karstel_coupling == 1
+                        ? 0.0f
+                        : std::max(pt.wet_perim, p_flow) * ch.chk * ch.chl;
+  const float seep = std::min(held.flo, std::max(0.0f, bed - tl_out));
+  const float surface = std::max(pt.surf_area, surf_flow);
+  const float evap = std::min(held.flo - seep,
+                              std::max(0.0f, surface * basin_module::basin_parameters.evrch * pet - ev_out));
   if (!(seep > 0.0f) && !(evap > 0.0f)) return {0.0f, 0.0f};
-  if (seep > 0.0f) {
-    const float n0 = held.no3 + held.nh3 + held.no2, p0 = held.solp;
-    scale_with_water(held, seep < held.flo ? 1.0f - seep / held.flo : 0.0f);
-    if (seep >= held.flo) held.flo = 0.0f;
-    if (ch_gwx_d.in_bounds(ic)) {
-      ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n0 - (held.no3 + held.nh3 + held.no2));
-      ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p0 - held.solp);
-    }
-  }
-  if (evap > 0.0f && held.flo > 0.0f) {
-    const float keep = evap < held.flo ? 1.0f - evap / held.flo : 0.0f;
-    held.flo = keep > 0.0f ? held.flo - evap : 0.0f;
-    held.dox *= keep;
+  // The held water is one parcel losing to the bed and the air at once: it keeps the dissolved
+  // share channel_dissolved_kept_share gives, the seepage carrying the rest; the oxygen keeps its
+  // concentration in the water left.
+  const float v0 = held.flo;
+  const float left = std::max(0.0f, v0 - seep - evap);
+  const float n0 = held.no3 + held.nh3 + held.no2, p0 = held.solp;
+  // A reach whose bed took water in the day and that dries sends its last water into the bed
+  // with what it holds, as the outflow does.
+  const float kept = left > 0.0f || !(seep + tl_out > 0.0f) ? channel_dissolved_kept_share(v0, seep, left) : 0.0f;
+  const float dox = held.dox * (left / v0);
+  scale_dissolved_with_seepage(held, kept);
+  held.dox = dox;
+  held.flo = left;
+  if (kept < 1.0f && ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n0 - (held.no3 + held.nh3 + held.no2));
+    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p0 - held.solp);
   }
   const float bankfull_vol = rating_tables(ic).point(2).vol_ch;
   if (held.flo > bankfull_vol) {
@@ -342,9 +350,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      // Below the table's lowest point the lookup scales area and wetted perimeter
-      // alike, so a trickle kept that point's hydraulic radius and depth and its shear eroded the
-      // banks; the erosion takes the radius and the depth of the water's own section.
+      // Below the table's lowest point the lookup scales area and wetted perimeter alike and
+      // keeps that point's hydraulic radius and depth; the erosion takes the radius and the depth
+      // of the water's own section, so that a trickle's shear is a trickle's.
       const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
       day.step_hyd_rad(s) = section.radius;
       day.step_ttime(s) = rt.in2.ttime;
@@ -404,7 +412,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     const float rain = wat.precip / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
   }
-  // Transmission losses through the wetted perimeter, taken from the day's outflow. With the
+  // Transmission losses through the wetted perimeter, taken first from the day's outflow. With the
   // KARSTEL linkage on, the linkage owns the exchange with the ground below the channel, as in
   // the default step.
   // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
@@ -415,11 +423,16 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
   const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
   const float n_routed = dissolved_n(out), p_routed = out.solp;
-  const auto [tl_held, ev_held] =
-      lose_from_held_water(ic, q > 1.0e-6f ? bed_loss : 0.0f, q > 1.0e-6f ? rt.out2.surf_area : 0.0f, w.pet);
+  // The outflow's losses below, worked out ahead so that the held water loses the rest first.
+  const float tl_out = q > 1.0e-6f ? std::min(bed_loss, q) : 0.0f;
+  const float ev_surf = rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f;
+  const bool out_evaporates = q - tl_out > 1.0e-6f && q > tl_out;
+  const float ev_out = out_evaporates ? std::min(std::max(0.0f, ev_surf), q - tl_out) : 0.0f;
+  const auto [tl_held, ev_held] = lose_from_held_water(ic, q > 1.0e-6f ? day.rating.wet_perim : 0.0f,
+                                                       out_evaporates ? rt.out2.surf_area : 0.0f, tl_out, ev_out, w.pet);
   if (q > 1.0e-6f) {
-    // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
-    // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
+    // The outflow's loss is bounded by the outflow it is taken from, so that a reach that drains
+    // within the day still loses to its bed; the held water loses the rest above.
     tl = std::min(bed_loss, q);
     if (q > tl) {
       const float keep = 1.0f - tl / q;
@@ -442,11 +455,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
-      // The dissolved oxygen keeps its concentration as the water evaporates, held by
-      // the exchange with the air, as in the default step; the plain form concentrated it in the
-      // water left, above saturation.
+      // The dissolved oxygen keeps its concentration as the water evaporates, held by the
+      // exchange with the air, as in the default step, so the water left stays at or below
+      // saturation.
       out.dox *= keep;
-      // The seepage left the water at the concentration the evaporation raises, not at the
+      // The seepage leaves the water at the concentration the evaporation raises, not at the
       // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
       if (tl > 0.0f && q > tl)
         scale_dissolved_with_seepage(out, channel_dissolved_kept_share(q, tl, out.flo) * q / (q - tl));
@@ -483,8 +496,8 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   wat.evap = ev;
   wat.seep = tl;
   day.ht_out = out;
-  // What seeped with the transmission losses is booked with the channel's groundwater
-  // exchange, as the default step books its seepage; unbooked, the reach lost it from its balance.
+  // What seeps with the transmission losses is booked with the channel's groundwater exchange,
+  // as the default step books its seepage, so that the reach's balance keeps it.
   if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
     ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
     ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);

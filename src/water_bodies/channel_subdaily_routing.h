@@ -61,10 +61,13 @@ FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
 // inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
 // sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
-// Muskingum outflow of each sub-step leaves the reach store, the store is split between the
-// banks and the flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs.
-// The routed outflow, less transmission losses and surface evaporation and plus rain on the
-// water surface, ends in the record's ht_out; ch_wat_d and ch_wb record the day, and the
+// Muskingum outflow of each sub-step, at least what the store sustains by the storage relation
+// (muskingum_store_release), leaves the reach store, the store is split between the banks and the
+// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. The routed
+// outflow, less transmission losses and surface evaporation and plus rain on the water surface,
+// ends in the record's ht_out; the water held at the day's end loses what the bed and the surface
+// at its own depth take beyond the outflow's losses; then the dry reach (channel_reach_dry_rule)
+// applies. ch_wat_d and ch_wb record the day, and the
 // dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
 // in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).
 void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day,
