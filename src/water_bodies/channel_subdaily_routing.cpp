@@ -475,6 +475,15 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   }
   ev += ev_held;
   tl += tl_held;
+  wat.evap = ev;
+  wat.seep = tl;
+  // What seeps with the transmission losses is booked with the channel's groundwater exchange,
+  // as the default step books its seepage, so that the reach's balance keeps it.
+  if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
+    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
+  }
+
   // The dry reach: a store under a cubic metre leaves with the outflow, an outflow under a litre
   // stays in the store; the sub-daily outflow follows.
   const HYDROGRAPH out_routed = out;
@@ -493,16 +502,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     const float joined = (out.flo - out_routed.flo) / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += joined;
   }
-  wat.evap = ev;
-  wat.seep = tl;
   day.ht_out = out;
-  // What seeps with the transmission losses is booked with the channel's groundwater exchange,
-  // as the default step books its seepage, so that the reach's balance keeps it.
-  if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
-    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
-    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
-  }
-
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   wb.inflo = day_in + (lateral_in ? lateral.flo : 0.0f);
   wb.outflo = out.flo;
