@@ -187,12 +187,11 @@ void vk_channel_control(CHANNEL_DAY& day) {
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
   // Storage routing: a share c of the day's water and the stored water leaves.
-  const float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
+  float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
   {
     HYDROGRAPH total = hydrograph_module::hyd_add(day.ht_out, ch_stor(day.ich));
     clear_trace_nutrient_forms(total);  // the store, too, keeps the outflow's 1e-6 mg/L floor
-    day.ht_out = hydrograph_module::hyd_mult_const(c, total);
-    ch_stor(day.ich) = hydrograph_module::hyd_subtract(total, day.ht_out);
+    c = channel_store_release(total, c, day.ht_out, ch_stor(day.ich));  // the dry reach: channel_processes.h
   }
   // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
   // washload, as the kept water does: after a day that left the reach dry, the clear water of the

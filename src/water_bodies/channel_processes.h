@@ -6,6 +6,9 @@
 namespace vk_channel_module {
 struct CHANNEL_DAY;
 }
+namespace hydrograph_module {
+struct HYDROGRAPH;
+}
 
 // In-stream water quality: the outflow work hydrograph's concentrations from the inflow
 // concentrations (ht_in_conc) of a reach flushed within the day, with the oxygen reaerated over
@@ -46,5 +49,19 @@ void channel_cs_seepage(vk_channel_module::CHANNEL_DAY& day, float water, float 
 void channel_cs_routing(vk_channel_module::CHANNEL_DAY& day, float c);
 // The day's salt and constituent balance records once the outflow water (m3) is final.
 void channel_cs_balance(vk_channel_module::CHANNEL_DAY& day, float outflow_water);
+// The dry reach, one rule for both channel steps: a store below channel_dry_volume m3 (a film of
+// under a cubic metre, well under a millimetre over any reach's bed) is no pool: it leaves with the
+// day's outflow, masses and all, and the reach is dry. Water of less than channel_least_outflow m3
+// (a litre) a day does not flow: an outflow below it stays in the store (with the masses an
+// outflow without water holds) and leaves with the next day's water. The outflow is then 0 or at
+// least a litre, and the water only moves between the two, so the reach's balance is unchanged.
+inline constexpr float channel_dry_volume = 1.0f;
+inline constexpr float channel_least_outflow = 1.0e-3f;
+enum class REACH_DRY_OUTCOME { flows, dried, held };
+REACH_DRY_OUTCOME channel_reach_dry_rule(hydrograph_module::HYDROGRAPH& out, hydrograph_module::HYDROGRAPH& store);
+// The daily step's storage routing: the share c of the reach's water `total` leaves as `out`, the
+// rest is the store, then the dry rule applies; returns the share of `total` that left.
+float channel_store_release(const hydrograph_module::HYDROGRAPH& total, float c, hydrograph_module::HYDROGRAPH& out,
+                            hydrograph_module::HYDROGRAPH& store);
 // Muskingum coefficients and routing sub-steps of channel ich from its rating geometry.
 void vk_channel_muskingum_init(int ich);

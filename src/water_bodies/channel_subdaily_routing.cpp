@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
@@ -70,6 +71,15 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
   c.c2 /= s;
   c.c3 /= s;
   return c;
+}
+
+float muskingum_store_release(float store, float inflow, float k, float x, float t) {
+  if (!(store > 0.0f)) return 0.0f;
+  const float lag = k * (1.0f - x);
+  if (!(lag > 0.0f) || !(t > 0.0f)) return store;
+  const float above = store - x * k * inflow / t;
+  if (!(above > 0.0f)) return 0.0f;
+  return std::min(store, above * (1.0f - std::exp(-t / lag)));
 }
 
 FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
@@ -159,8 +169,8 @@ void scale_dissolved_with_seepage(HYDROGRAPH& h, float f) {
 
 // The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
 // sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
-// settles the seeped water's share of them on the bed, as the default step does; the plain form
-// let the seeping water take the sediment's N and P and leave the sediment behind.
+// settles the seeped water's share of them on the bed, as the default step does: the N and P bound
+// to the sediment stay with the sediment, not with the seeping water.
 void scale_with_water(HYDROGRAPH& h, float f) {
   h.flo *= f;
   scale_dissolved_with_seepage(h, f);
@@ -186,6 +196,60 @@ void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDR
   out = hyd_zero;
 }
 
+// Seepage and evaporation of the water the reach holds at the day's end (tot_stor of channel
+// ic). The day's bed loss is the bed conductivity over the wetted perimeter of the deeper of the
+// day's flow (perimeter p_flow m) and the held water (the rating table's point at its volume), and
+// its evaporation is over the wider of their water surfaces (surf_flow, top width m x length km):
+// the reach's bed and surface count once a day. The day's outflow loses its share first
+// (tl_out, ev_out m3); the held water loses the rest, so still water loses to its bed and the air
+// too. Seepage takes the dissolved masses with its water at the concentration the evaporation
+// raises (the dissolved N and soluble P booked, negative, in the groundwater exchange);
+// evaporation takes water alone, the oxygen keeping its concentration. The banks and the flood plain share what is left by the bankfull volume.
+// Returns {seepage, evaporation}, m3.
+std::pair<float, float> lose_from_held_water(int ic, float p_flow, float surf_flow, float tl_out, float ev_out,
+                                             float pet) {
+  using namespace vk_channel_module;
+  HYDROGRAPH& held = tot_stor(ic);
+  if (!(held.flo > 0.0f)) return {0.0f, 0.0f};
+  const auto& ch = vk_ch(ic);
+  const VK_RATING_POINT pt = rating_point_by_volume(ic, held.flo);
+  const float bed = basin_module::basin_codes.karstel_coupling == 1
+                        ? 0.0f
+                        : std::max(pt.wet_perim, p_flow) * ch.chk * ch.chl;
+  const float seep = std::min(held.flo, std::max(0.0f, bed - tl_out));
+  const float surface = std::max(pt.surf_area, surf_flow);
+  const float evap = std::min(held.flo - seep,
+                              std::max(0.0f, surface * basin_module::basin_parameters.evrch * pet - ev_out));
+  if (!(seep > 0.0f) && !(evap > 0.0f)) return {0.0f, 0.0f};
+  // The held water is one parcel losing to the bed and the air at once: it keeps the dissolved
+  // share channel_dissolved_kept_share gives, the seepage carrying the rest; the oxygen keeps its
+  // concentration in the water left.
+  const float v0 = held.flo;
+  const float left = std::max(0.0f, v0 - seep - evap);
+  const float n0 = held.no3 + held.nh3 + held.no2, p0 = held.solp;
+  // A reach whose bed took water in the day and that dries sends its last water into the bed
+  // with what it holds, as the outflow does.
+  const float kept = left > 0.0f || !(seep + tl_out > 0.0f) ? channel_dissolved_kept_share(v0, seep, left) : 0.0f;
+  const float dox = held.dox * (left / v0);
+  scale_dissolved_with_seepage(held, kept);
+  held.dox = dox;
+  held.flo = left;
+  if (kept < 1.0f && ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n0 - (held.no3 + held.nh3 + held.no2));
+    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p0 - held.solp);
+  }
+  const float bankfull_vol = rating_tables(ic).point(2).vol_ch;
+  if (held.flo > bankfull_vol) {
+    const float g = (held.flo - bankfull_vol) / held.flo;
+    fp_stor(ic) = hydrograph_module::hyd_mult_const(g, held);
+    ch_stor(ic) = hydrograph_module::hyd_mult_const(1.0f - g, held);
+  } else {
+    ch_stor(ic) = held;
+    fp_stor(ic) = hyd_zero;
+  }
+  return {seep, evap};
+}
+
 void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
   using namespace hru_module;
   const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
@@ -197,6 +261,37 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 }
 
 }  // namespace
+
+REACH_DRY_OUTCOME channel_reach_dry_rule(HYDROGRAPH& out, HYDROGRAPH& store) {
+  REACH_DRY_OUTCOME r = REACH_DRY_OUTCOME::flows;
+  const float out_temp = out.temp, store_temp = store.temp;
+  if (store.flo < channel_dry_volume) {
+    out = hydrograph_module::hyd_add(out, store);
+    store = hyd_zero;
+    r = REACH_DRY_OUTCOME::dried;
+  }
+  if (out.flo < channel_least_outflow) {
+    store = hydrograph_module::hyd_add(store, out);
+    out = hyd_zero;
+    r = REACH_DRY_OUTCOME::held;
+  }
+  out.temp = out_temp;
+  store.temp = store_temp;
+  return r;
+}
+
+float channel_store_release(const HYDROGRAPH& total, float c, HYDROGRAPH& out, HYDROGRAPH& store) {
+  out = hydrograph_module::hyd_mult_const(c, total);
+  store = hydrograph_module::hyd_subtract(total, out);
+  switch (channel_reach_dry_rule(out, store)) {
+    case REACH_DRY_OUTCOME::dried:
+      return 1.0f;
+    case REACH_DRY_OUTCOME::held:
+      return 0.0f;
+    default:
+      return c;
+  }
+}
 
 void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   using namespace vk_channel_module;
@@ -240,6 +335,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
 
   const float dt_s = step_min / static_cast<float>(nsub) * 60.0f;
   const float bankfull_vol = rt.point(2).vol_ch;
+  // Travel-time constant K (h) of the routing, the weighted mean of the two K values.
+  const auto& bsn = basin_module::basin_parameters;
+  const float k_sum = bsn.msk_co1 + bsn.msk_co2;
+  const float k_h = k_sum > 0.0f ? (bsn.msk_co1 * ch.msk_kbf + bsn.msk_co2 * ch.msk_k01) / k_sum
+                                 : 0.5f * (ch.msk_kbf + ch.msk_k01);
   for (int k = 1; k <= nsub_day; ++k) {
     const int s = (k - 1) / nsub + 1;
     const int j = (k - 1) % nsub + 1;
@@ -250,9 +350,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     rt.in2 = rating_point_by_flow(ic, i2 / dt_s);
     day.rating = rt.in2;
     if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
-      // Below the table's lowest point the lookup scales area and wetted perimeter
-      // alike, so a trickle kept that point's hydraulic radius and depth and its shear eroded the
-      // banks; the erosion takes the radius and the depth of the water's own section.
+      // Below the table's lowest point the lookup scales area and wetted perimeter alike and
+      // keeps that point's hydraulic radius and depth; the erosion takes the radius and the depth
+      // of the water's own section, so that a trickle's shear is a trickle's.
       const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
       day.step_hyd_rad(s) = section.radius;
       day.step_ttime(s) = rt.in2.ttime;
@@ -272,6 +372,9 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       continue;
     }
     float o2 = ch.msk_c1 * i2 + ch.msk_c2 * ch.in1_vol + ch.msk_c3 * ch.out1_vol;
+    // The outflow is at least what the held water sustains by the routing's storage relation,
+    // so that a store keeps draining once its inflow stops instead of falling by c3 a sub-step.
+    o2 = std::max(o2, channel_subdaily_routing::muskingum_store_release(store.flo, i2, k_h, bsn.msk_x, dt_s / 3600.0f));
     o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
@@ -309,7 +412,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     const float rain = wat.precip / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
   }
-  // Transmission losses through the wetted perimeter, taken from the day's outflow. With the
+  // Transmission losses through the wetted perimeter, taken first from the day's outflow. With the
   // KARSTEL linkage on, the linkage owns the exchange with the ground below the channel, as in
   // the default step.
   // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
@@ -320,9 +423,16 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
   const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
   const float n_routed = dissolved_n(out), p_routed = out.solp;
+  // The outflow's losses below, worked out ahead so that the held water loses the rest first.
+  const float tl_out = q > 1.0e-6f ? std::min(bed_loss, q) : 0.0f;
+  const float ev_surf = rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f;
+  const bool out_evaporates = q - tl_out > 1.0e-6f && q > tl_out;
+  const float ev_out = out_evaporates ? std::min(std::max(0.0f, ev_surf), q - tl_out) : 0.0f;
+  const auto [tl_held, ev_held] = lose_from_held_water(ic, q > 1.0e-6f ? day.rating.wet_perim : 0.0f,
+                                                       out_evaporates ? rt.out2.surf_area : 0.0f, tl_out, ev_out, w.pet);
   if (q > 1.0e-6f) {
-    // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
-    // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
+    // The outflow's loss is bounded by the outflow it is taken from, so that a reach that drains
+    // within the day still loses to its bed; the held water loses the rest above.
     tl = std::min(bed_loss, q);
     if (q > tl) {
       const float keep = 1.0f - tl / q;
@@ -345,11 +455,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
-      // The dissolved oxygen keeps its concentration as the water evaporates, held by
-      // the exchange with the air, as in the default step; the plain form concentrated it in the
-      // water left, above saturation.
+      // The dissolved oxygen keeps its concentration as the water evaporates, held by the
+      // exchange with the air, as in the default step, so the water left stays at or below
+      // saturation.
       out.dox *= keep;
-      // The seepage left the water at the concentration the evaporation raises, not at the
+      // The seepage leaves the water at the concentration the evaporation raises, not at the
       // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
       if (tl > 0.0f && q > tl)
         scale_dissolved_with_seepage(out, channel_dissolved_kept_share(q, tl, out.flo) * q / (q - tl));
@@ -363,16 +473,36 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
     }
   }
+  ev += ev_held;
+  tl += tl_held;
   wat.evap = ev;
   wat.seep = tl;
-  day.ht_out = out;
-  // What seeped with the transmission losses is booked with the channel's groundwater
-  // exchange, as the default step books its seepage; unbooked, the reach lost it from its balance.
+  // What seeps with the transmission losses is booked with the channel's groundwater exchange,
+  // as the default step books its seepage, so that the reach's balance keeps it.
   if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
     ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
     ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
   }
 
+  // The dry reach: a store under a cubic metre leaves with the outflow, an outflow under a litre
+  // stays in the store; the sub-daily outflow follows.
+  const HYDROGRAPH out_routed = out;
+  const bool dries = tot_stor(ic).flo < channel_dry_volume;
+  const REACH_DRY_OUTCOME dry = channel_reach_dry_rule(out, tot_stor(ic));
+  if (dries) {
+    // What is left (nothing, or an outflow under a litre held back) lies within the banks.
+    ch_stor(ic) = tot_stor(ic);
+    fp_stor(ic) = hyd_zero;
+  } else if (dry == REACH_DRY_OUTCOME::held) {
+    ch_stor(ic) = hydrograph_module::hyd_add(ch_stor(ic), out_routed);
+  }
+  if (dry == REACH_DRY_OUTCOME::held) {
+    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
+  } else if (dry == REACH_DRY_OUTCOME::dried && row_steps > 0) {
+    const float joined = (out.flo - out_routed.flo) / static_cast<float>(row_steps);
+    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += joined;
+  }
+  day.ht_out = out;
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   wb.inflo = day_in + (lateral_in ? lateral.flo : 0.0f);
   wb.outflo = out.flo;

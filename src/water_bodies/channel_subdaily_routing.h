@@ -36,6 +36,13 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
 // chs. A section that carries no flow (no depth or no width) gives a K of 0.
 float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
 
+// Volume (m3) that the water a reach holds, `store` m3, releases over a sub-step of t h by the
+// Muskingum storage relation S = K (x I + (1 - x) O), with the sub-step's inflow `inflow` m3
+// (the rate inflow / t) and the travel-time constant k (h): the water above x K I drains as a
+// linear store of lag K (1 - x), by the share 1 - exp(-t / (K (1 - x))) over the sub-step; all of
+// it without a lag, none at or below x K I. At most `store`.
+float muskingum_store_release(float store, float inflow, float k, float x, float t);
+
 // Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
 // `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
 // scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
@@ -54,10 +61,13 @@ FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
 // inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
 // sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
-// Muskingum outflow of each sub-step leaves the reach store, the store is split between the
-// banks and the flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs.
-// The routed outflow, less transmission losses and surface evaporation and plus rain on the
-// water surface, ends in the record's ht_out; ch_wat_d and ch_wb record the day, and the
+// Muskingum outflow of each sub-step, at least what the store sustains by the storage relation
+// (muskingum_store_release), leaves the reach store, the store is split between the banks and the
+// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. The routed
+// outflow, less transmission losses and surface evaporation and plus rain on the water surface,
+// ends in the record's ht_out; the water held at the day's end loses what the bed and the surface
+// at its own depth take beyond the outflow's losses; then the dry reach (channel_reach_dry_rule)
+// applies. ch_wat_d and ch_wb record the day, and the
 // dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
 // in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).
 void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day,

@@ -565,7 +565,10 @@ TEST(ChannelBalanceRun, FloodPlainWaterIsPrintedWithTheStore) {
   std::map<int, CbFloodDay> day;
   for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
   const CbFloodDay& flood = day[165];
-  EXPECT_GT(flood.plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
+  // The flood's water drains from the flood plain within the day by the reach's storage relation:
+  // at the day's end the reach (3,843 m3 on the way down) is within its banks (26,880 m3).
+  EXPECT_EQ(flood.plain.flo, 0.0f);
+  EXPECT_GT(flood.banks.flo, 1000.0f);
   cb_expect_flood_days_close(day, 165, 166, "cha_east");
   // The printed store (columns 8 and 9 after the seven leading: flo_stor, sed_stor) is the banks'
   // and the flood plain's together.
@@ -576,13 +579,18 @@ TEST(ChannelBalanceRun, FloodPlainWaterIsPrintedWithTheStore) {
 }
 
 // The basic example's head channel in the storm of early March 2024, routed sub-daily: its flood
-// days close with the flood plain's water in the printed store.
+// days close. The reach drains by its storage relation, so that no day ends with water on the flood
+// plain; the banks hold the storm's tail.
 TEST(ChannelBalanceRun, BasicHeadChannelsFloodDaysClose) {
   std::map<int, CbFloodDay> day;
   for (int jday = 66; jday <= 71; ++jday) day[jday] = cb_subdaily_to("examples/basic", "2023", jday, "2024", 1);
-  double held = 0.0;
-  for (int jday = 67; jday <= 71; ++jday) held = std::max(held, double(day[jday].plain.flo));
-  EXPECT_GT(held, 100.0);  // m3 on the flood plain
+  double held = 0.0, banks = 0.0;
+  for (int jday = 67; jday <= 71; ++jday) {
+    held = std::max(held, double(day[jday].plain.flo));
+    banks = std::max(banks, double(day[jday].banks.flo));
+  }
+  EXPECT_EQ(held, 0.0);     // m3 on the flood plain at the days' ends
+  EXPECT_GT(banks, 100.0);  // m3 within the banks
   cb_expect_flood_days_close(day, 67, 71, "cha_head");
 }
 

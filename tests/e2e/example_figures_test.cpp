@@ -682,7 +682,7 @@ TEST(ExampleLandFigures, CoupledUnits) {
                      {"cha_lower", "2024", LQ::outlet_share, 13, 13, 1},
                      {"rech", "2023", LQ::groundwater, 92, 92, 1},
                      {"rech", "2024", LQ::groundwater, 177, 177, 1},
-                     {"swgw", "2023", LQ::groundwater, 63, 63, 1},
+                     {"swgw", "2023", LQ::groundwater, 62, 62, 1},
                      {"swgw", "2024", LQ::groundwater, 97, 97, 1},
                      {"bndr", "2023", LQ::groundwater, -115, -115, 1},
                      {"bndr", "2024", LQ::groundwater, -135, -135, 1},

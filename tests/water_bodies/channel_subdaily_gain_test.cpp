@@ -130,7 +130,8 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   const float out = objects_module::spatial_object(1).hd(1).flo;
   EXPECT_GT(out, 0.0f);
   EXPECT_NEAR(sg_reach() + out, 1100.0f, 1e-3f);
-  EXPECT_GE(sg_reach(), 800.0f - 1e-3f);
+  // The store the run starts with is no gain, but it is held water and drains like any.
+  EXPECT_LT(sg_reach(), 800.0f);
   // A day without a gain routes none of the store, and a store that lost water between days (to
   // a coupled aquifer) gains nothing either.
   vk_channel_control_alt(command_loop_module::channel_day);

@@ -2,6 +2,7 @@
 // wetland: the water over the day's sub-steps, its masses, the wetland transfers, losses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "climate/climate_module.h"
@@ -142,10 +143,12 @@ TEST_F(SubdailyChannel, FloodPlainFillsTheWetlandAndSumsTheDay) {
   EXPECT_FLOAT_EQ(hru_module::hru_wet_bal(1).overbank, 0.0f);
 }
 
+// At a steady inflow the Muskingum outflow c1 I + c2 I + c3 I is the sub-step's whole inflow:
+// the storm's water has left the reach by the end of its steady hours, and it holds nothing more.
 TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
   for (int d = 0; d < 6; ++d) run_day(8.64e4f, 0.0f);  // 1 m3/s
   EXPECT_NEAR(command_loop_module::channel_day.ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
-  EXPECT_GT(reach_water(), 0.0f);
+  EXPECT_NEAR(reach_water(), 0.0f, 1e-3f);
   // Each hour's flow properties come from the rating table.
   EXPECT_GT(command_loop_module::channel_day.step_hyd_rad(1), 0.0f);
   EXPECT_GT(command_loop_module::channel_day.step_ttime(1), 0.0f);
@@ -217,29 +220,28 @@ TEST_F(SubdailyChannel, LinkedGroundwaterOwnsTheBedExchange) {
 }
 
 // Transmission losses: wetted perimeter (m) x bed conductivity (mm/day) x length (km) is the
-// day's loss in m3 (m x 1000 m x mm / 1000), at most the routed outflow it is taken from; the
-// outflow keeps the share 1 - loss / outflow.
+// day's loss in m3 (m x 1000 m x mm / 1000), taken from the routed outflow first; the outflow
+// keeps the share 1 - loss / outflow, and a loss beyond the outflow takes the reach's water.
 TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
   // The routing does not depend on the bed conductivity: a day without losses gives the outflow
   // Q, the water T left in the reach and the wetted perimeter P of the last lookup. The storm of
-  // 3e5 m3 passes the 3 km reach almost whole: T is well below Q.
+  // 3e5 m3 passes the 3 km reach whole by the end of its steady hours: T is 0.
   run_day(3.0e5f, 0.0f);
   const float q = command_loop_module::channel_day.ht_out.flo;
   const float stored = vkm::tot_stor(1).flo;
   const float perim = command_loop_module::channel_day.rating.wet_perim;
   ASSERT_GT(perim, 0.0f);
-  ASSERT_GT(stored, 0.0f);
-  ASSERT_GT(q, 10.0f * stored);
+  ASSERT_EQ(stored, 0.0f);
+  ASSERT_GT(q, 1.0e5f);
   const float chl = vkm::vk_ch(1).chl;
   struct Case {
     const char* what;
     float loss;      // P x chk x length, m3
     float expected;  // the day's transmission loss, m3
   } cases[] = {
-      // Half the reach water: one day's loss, no factor of 24 hours (24 times it would be 12 T).
-      {"a loss below the reach water", 0.5f * stored, 0.5f * stored},
-      // Between the reach water and the outflow: still the whole loss, taken from the outflow.
-      {"a loss above the reach water", 0.5f * (stored + q), 0.5f * (stored + q)},
+      // A tenth of the outflow: one day's loss, no factor of 24 hours (24 times it would be 2.4 Q).
+      {"a loss below the outflow", 0.1f * q, 0.1f * q},
+      {"a loss of most of the outflow", 0.9f * q, 0.9f * q},
       // Twice the outflow: the outflow's water, and the outflow is gone.
       {"a loss above the outflow", 2.0f * q, q},
   };
@@ -249,6 +251,6 @@ TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
     vkm::vk_ch(1).chk = c.loss / (perim * chl);
     run_day(3.0e5f, 0.0f);
     EXPECT_NEAR(vkm::ch_wb(1).tl, c.expected, 1e-4f * c.expected);
-    EXPECT_NEAR(command_loop_module::channel_day.ht_out.flo, q - c.expected, 1e-4f * q);
+    EXPECT_NEAR(command_loop_module::channel_day.ht_out.flo, std::max(0.0f, q - c.expected), 1e-4f * q);
   }
 }

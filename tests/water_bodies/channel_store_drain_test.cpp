@@ -1,0 +1,226 @@
+// Stores that drain: the held water's release by the routing's storage relation, the dry reach
+// of both channel steps, the losses of still water on the sub-daily step and the oxygen of a
+// reach that evaporates dry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/module_reset.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/basin_module.h"
+#include "objects/command_loop_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/channel_subdaily_routing.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+using hydrograph_module::HYDROGRAPH;
+
+namespace {
+
+HYDROGRAPH water_with(float flo, float no3, float sed) {
+  HYDROGRAPH h;
+  h.flo = flo;
+  h.no3 = no3;
+  h.sed = sed;
+  return h;
+}
+
+// One 3 km channel 6 m wide and 1 m deep on hourly steps, without a flood-plain HRU.
+struct StoreDrainReach : ::testing::Test {
+  void SetUp() override {
+    reset_all_modules();
+    auto& t = time_module::sim_time;
+    t.step = 24;
+    t.dtm = 60.0f;
+    vkm::vk_channel_records_ensure(1);
+    auto& ch = vkm::vk_ch(1);
+    ch.chw = 6.0f;
+    ch.chd = 1.0f;
+    ch.chs = 0.001f;
+    ch.chl = 3.0f;
+    ch.chn = 0.04f;
+    ch.chss = 2.0f;
+    ch.fps = 0.001f;
+    ch.fpn = 0.1f;
+    ch.chk = 0.0f;
+    rating_table_build(1);
+    vk_channel_muskingum_init(1);
+    climate_module::wst.allocate(0, 1);
+    auto& o = objects_module::spatial_object;
+    o.allocate(1, 1);
+    o(1).num = 1;
+    o(1).wst = 1;
+    o(1).area_ha = 400.0f;
+    o(1).hin_sub.allocate(1, 24, 0.0f);
+    o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
+    objects_module::icmd = 1;
+    command_loop_module::channel_day.ich = 1;
+  }
+
+  // The reach starts the day holding `held` within its banks.
+  static void hold(const HYDROGRAPH& held) {
+    vkm::ch_stor(1) = held;
+    vkm::tot_stor(1) = held;
+  }
+
+  // A day whose inflow `in` arrives evenly over the 24 hours.
+  static void run_day(const HYDROGRAPH& in) {
+    auto& o = objects_module::spatial_object(1);
+    for (int s = 1; s <= 24; ++s) o.hin_sub(s) = in.flo / 24.0f;
+    command_loop_module::channel_day.ht_in = in;
+    vk_channel_route_subday(command_loop_module::channel_day);
+  }
+
+  static float reach_water() { return vkm::ch_stor(1).flo + vkm::fp_stor(1).flo; }
+  static const HYDROGRAPH& outflow() { return command_loop_module::channel_day.ht_out; }
+};
+
+}  // namespace
+
+// The water above x K I drains as a linear store of lag K (1 - x) over the sub-step t.
+TEST(StoreRelease, MuskingumStorageRelation) {
+  struct Case {
+    const char* what;
+    float store, inflow, k, x, t;
+    float expected;  // m3
+  } cases[] = {
+      // No inflow, K 2 h, x 0.2, t 1 h: lag 1.6 h, share 1 - exp(-0.625) = 0.4647386.
+      {"a still store", 1000.0f, 0.0f, 2.0f, 0.2f, 1.0f, 464.7386f},
+      // 100 m3 over the hour: x K I = 0.2 x 2 h x 100 m3/h = 40 m3 stay, 960 x 0.4647386 drain.
+      {"a store fed by inflow", 1000.0f, 100.0f, 2.0f, 0.2f, 1.0f, 446.1490f},
+      // 30 m3 held below x K I = 40 m3: the inflow sustains the store, nothing drains from it.
+      {"a store below what the inflow holds", 30.0f, 100.0f, 2.0f, 0.2f, 1.0f, 0.0f},
+      // Without travel time the whole store leaves within the sub-step.
+      {"a reach without lag", 250.0f, 0.0f, 0.0f, 0.2f, 1.0f, 250.0f},
+      {"an empty reach", 0.0f, 10.0f, 2.0f, 0.2f, 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(channel_subdaily_routing::muskingum_store_release(c.store, c.inflow, c.k, c.x, c.t), c.expected,
+                1e-5f * std::max(1.0f, c.expected));
+  }
+}
+
+// The dry reach: a store under 1 m3 joins the outflow, an outflow under a litre stays stored.
+TEST(ReachDryRule, SmallStoresAndTrickles) {
+  struct Case {
+    const char* what;
+    HYDROGRAPH out, store;
+    REACH_DRY_OUTCOME outcome;
+    HYDROGRAPH out_after, store_after;
+  } cases[] = {
+      {"a flowing reach with a pool", water_with(500.0f, 1.0f, 0.0f), water_with(5.0f, 0.5f, 0.1f),
+       REACH_DRY_OUTCOME::flows, water_with(500.0f, 1.0f, 0.0f), water_with(5.0f, 0.5f, 0.1f)},
+      {"a film of 0.4 m3 leaves with the flow", water_with(500.0f, 1.0f, 0.0f), water_with(0.4f, 0.2f, 0.1f),
+       REACH_DRY_OUTCOME::dried, water_with(500.4f, 1.2f, 0.1f), water_with(0.0f, 0.0f, 0.0f)},
+      {"a still film of 0.6 m3 flows out whole", water_with(0.0f, 0.0f, 0.3f), water_with(0.6f, 0.05f, 0.0f),
+       REACH_DRY_OUTCOME::dried, water_with(0.6f, 0.05f, 0.3f), water_with(0.0f, 0.0f, 0.0f)},
+      {"half a litre stays in a pool of 20 m3", water_with(5.0e-4f, 1.0e-3f, 0.0f), water_with(20.0f, 0.5f, 0.0f),
+       REACH_DRY_OUTCOME::held, water_with(0.0f, 0.0f, 0.0f), water_with(20.0005f, 0.501f, 0.0f)},
+      {"0.7 litres in all stay in the reach", water_with(4.0e-4f, 0.0f, 0.0f), water_with(3.0e-4f, 0.0f, 0.2f),
+       REACH_DRY_OUTCOME::held, water_with(0.0f, 0.0f, 0.0f), water_with(7.0e-4f, 0.0f, 0.2f)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(channel_reach_dry_rule(c.out, c.store), c.outcome);
+    for (const auto& [got, want] : {std::pair{c.out, c.out_after}, std::pair{c.store, c.store_after}}) {
+      EXPECT_NEAR(got.flo, want.flo, 1e-6f * std::max(1.0f, want.flo));
+      EXPECT_NEAR(got.no3, want.no3, 1e-6f);
+      EXPECT_NEAR(got.sed, want.sed, 1e-6f);
+    }
+  }
+}
+
+// The daily step's storage routing: the share c leaves, then the dry rule; the share that left.
+TEST(ReachDryRule, DailyStorageRoutingShare) {
+  struct Case {
+    float total, c;
+    float share, out, store;
+  } cases[] = {
+      {100.0f, 0.3f, 0.3f, 30.0f, 70.0f},   // a pool of 70 m3 stays
+      {1.2f, 0.5f, 1.0f, 1.2f, 0.0f},       // 0.6 m3 would stay: the reach dries
+      {5.0e-4f, 0.5f, 0.0f, 0.0f, 5.0e-4f}, // half a litre does not flow
+  };
+  for (const Case& c : cases) {
+    HYDROGRAPH out, store;
+    EXPECT_FLOAT_EQ(channel_store_release(water_with(c.total, 0.0f, 0.0f), c.c, out, store), c.share) << c.total;
+    EXPECT_NEAR(out.flo, c.out, 1e-6f * std::max(1.0f, c.out)) << c.total;
+    EXPECT_NEAR(store.flo, c.store, 1e-6f * std::max(1.0f, c.store)) << c.total;
+  }
+}
+
+// A reach that holds 2000 m3 and receives nothing drains: by the storage relation it keeps at
+// most 2000 exp(-24 h / (K (1 - x))) m3 at the day's end, below 1 m3 for this reach's K, so it is
+// dry and the whole store left as the day's outflow, spread over the hours. The routing from the
+// inflow alone releases nothing from it: no inflow, no previous outflow.
+TEST_F(StoreDrainReach, StillStoreDrainsWithoutInflow) {
+  const auto& ch = vkm::vk_ch(1);
+  const auto& bsn = basin_module::basin_parameters;
+  const float k = (bsn.msk_co1 * ch.msk_kbf + bsn.msk_co2 * ch.msk_k01) / (bsn.msk_co1 + bsn.msk_co2);
+  ASSERT_GT(k, 0.0f);
+  ASSERT_LT(2000.0 * std::exp(-24.0 / (k * (1.0 - bsn.msk_x))), 1.0);
+  hold(water_with(2000.0f, 4.0f, 0.0f));
+  run_day(HYDROGRAPH{});
+  EXPECT_NEAR(outflow().flo, 2000.0f, 1e-3f);
+  EXPECT_NEAR(outflow().no3, 4.0f, 1e-5f);
+  EXPECT_EQ(reach_water(), 0.0f);
+  EXPECT_EQ(vkm::tot_stor(1).flo, 0.0f);
+  float rows = 0.0f;
+  for (int s = 1; s <= 24; ++s) rows += objects_module::spatial_object(1).hyd_flo(1, s);
+  EXPECT_NEAR(rows, 2000.0f, 1e-2f);
+  EXPECT_FLOAT_EQ(vkm::ch_wb(1).outflo, outflow().flo);
+}
+
+// Still water seeps through the bed it covers. A rough reach (n 3) drains slowly: a day without
+// losses gives the outflow Q, the pool V it holds at the day's end and the wetted perimeters of
+// the day's last flow and of the pool. The day's bed loss is chk over the wetted perimeter of the
+// deeper of the two, along the reach, once; the outflow loses first, the pool the rest. A bed that
+// takes Q + V / 2 leaves no outflow and half the pool.
+TEST_F(StoreDrainReach, StillWaterLosesThroughItsWettedBed) {
+  const auto rough = [] {
+    vkm::vk_ch(1).chn = 3.0f;
+    rating_table_build(1);
+    vk_channel_muskingum_init(1);
+    hold(water_with(20000.0f, 0.0f, 0.0f));
+  };
+  rough();
+  run_day(HYDROGRAPH{});
+  const float q = outflow().flo;
+  const float pool = reach_water();
+  const float perim = std::max(rating_point_by_volume(1, pool).wet_perim, command_loop_module::channel_day.rating.wet_perim);
+  ASSERT_GT(q, 100.0f);
+  ASSERT_GT(pool, 100.0f);
+  ASSERT_GT(perim, 0.0f);
+  SetUp();
+  rough();
+  vkm::vk_ch(1).chk = (q + 0.5f * pool) / (perim * 3.0f);  // mm a day over perim m along 3 km
+  run_day(HYDROGRAPH{});
+  EXPECT_NEAR(vkm::ch_wb(1).tl, q + 0.5f * pool, 1e-4f * (q + pool));
+  EXPECT_EQ(outflow().flo, 0.0f);
+  EXPECT_NEAR(reach_water(), 0.5f * pool, 1e-4f * pool);
+  EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, vkm::ch_wb(1).tl);
+}
+
+// A reach that evaporates dry without seepage: 50 m3 carrying 3 kg of nitrate, 0.45 kg of
+// oxygen (9 mg/L) and 2 t of sediment under a potential evaporation of 10 m. The air takes all
+// the water; the nitrate and the sediment stay on the dry bed (evaporation takes water alone), and
+// the oxygen, dissolved in the water that evaporated, goes with it: the dry reach holds 0 kg.
+TEST_F(StoreDrainReach, ReachEvaporatedDryKeepsNoOxygen) {
+  climate_module::wst(1).weather.pet = 1.0e4f;
+  HYDROGRAPH in = water_with(50.0f, 3.0f, 2.0f);
+  in.dox = 0.45f;
+  run_day(in);
+  EXPECT_EQ(outflow().flo, 0.0f);
+  EXPECT_EQ(outflow().dox, 0.0f);
+  EXPECT_EQ(reach_water(), 0.0f);
+  EXPECT_NEAR(vkm::ch_wb(1).ev, 50.0f, 1e-4f);
+  EXPECT_NEAR(vkm::ch_stor(1).no3, 3.0f, 1e-5f);
+  EXPECT_NEAR(vkm::ch_stor(1).sed, 2.0f, 1e-5f);
+  EXPECT_EQ(vkm::ch_stor(1).dox, 0.0f);
+  EXPECT_EQ(vkm::fp_stor(1).dox, 0.0f);
+}
