@@ -62,6 +62,11 @@ void channel_oxygen_reaeration(vkm::CHANNEL_DAY& day, float ttime) {
   reaerate(vkm::ch_stor(day.ich), 1.0f);
 }
 
+float channel_rain_oxygen(const vkm::CHANNEL_DAY& day) {
+  const auto& wat = vkm::ch_wat_d;
+  return wat.in_bounds(day.ich) ? channel_wq::rain_oxygen(day.wtemp, wat(day.ich).precip) : 0.0f;
+}
+
 namespace {
 
 void ensure(plat::Array1<float>& a, int n) {
