@@ -99,9 +99,9 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
     settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
   // The routed water settles what it carries above the washload over its time in the reach, and
-  // after the banks' and the bed's erosion takes up what it lacks of it from the bed: the plain
-  // form settled nothing in transit, so that a reach handed its inflow's field sediment on at low
-  // flow, and the day's water, which passes the small store the step keeps, carried no washload.
+  // after the banks' and the bed's erosion takes up what it lacks of it from the bed: settling
+  // nothing in transit, a reach would hand its inflow's field sediment on at low flow, and the
+  // day's water, which passes the small store the step keeps, would carry no washload.
   settled += channel_transit_settling(day, ch, day.ht_out);
   vk_channel_erosion_subday(day, steps);
   settled -= channel_bed_washload(day.ht_out, ch);
