@@ -184,7 +184,7 @@ void vk_channel_control(CHANNEL_DAY& day) {
   day.ht_out.flo = water;
   // The rain joins the day's water at saturation (channel_rain_oxygen), and the bed and the air
   // take the mixture's oxygen at its concentration.
-  if (before_seep > 0.0f) day.ht_out.dox = (day.ht_out.dox + channel_rain_oxygen(day)) * water / before_seep;
+  if (before_seep > 0.0f) day.ht_out.dox = (day.ht_out.dox + channel_rain_oxygen(day)) * (water / before_seep);
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 

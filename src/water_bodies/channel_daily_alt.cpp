@@ -129,7 +129,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   // losses from it at the water's oxygen concentration: it brings its oxygen at saturation, and
   // the outflow keeps the share of it that the losses left (the outflow over the water before them).
   if (const float before_losses = day.ht_out.flo + bal.tl + bal.ev; before_losses > 0.0f)
-    day.ht_out.dox += channel_rain_oxygen(day) * day.ht_out.flo / before_losses;
+    day.ht_out.dox += channel_rain_oxygen(day) * (day.ht_out.flo / before_losses);
   channel_oxygen_reaeration(day, ttime);
   channel_flow_control_and_allocation(day, iob, ch);
 
