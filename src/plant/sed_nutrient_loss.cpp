@@ -238,13 +238,13 @@ void hru_surq_wq() {
     return;
   }
   const float active = active_humus_share(j);
-  // Chlorophyll-a rides on the living share of the organic N the sediment carries; the plain form
-  // took a tenth of all organic and nitrate N (mg/L) as chlorophyll, as if the runoff's nitrogen
-  // were mostly algae (1-2 mg/L of chlorophyll-a in every stream).
+  // Chlorophyll-a rides on the living share of the organic N the sediment carries: the runoff's
+  // nitrogen is mostly humus and nitrate, not algae, and a tenth of all of it as chlorophyll
+  // would put 1-2 mg/L of chlorophyll-a in every stream.
   surq_chla(j) = active * sedorgn(j) * 100.0f / q * 0.1f;
   // Only the active share of the sediment's organic carbon demands oxygen within the days the
-  // water is in the streams: the plain form counted the humus, which decays over decades, and gave
-  // 25-470 mg/L of oxygen demand. This holds for the carbon of every carbon model.
+  // water is in the streams: the humus decays over decades, and counted as demand it would give
+  // 25-470 mg/L. This holds for the carbon of every carbon model.
   float carbon = 0.0f;
   if (basin_module::basin_codes.carbon_model == 2) {
     // The eroded carbon (kg/ha) that the carbon model books, over the HRU's area.

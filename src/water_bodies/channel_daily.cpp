@@ -178,11 +178,13 @@ void vk_channel_control(CHANNEL_DAY& day) {
     ch_gwx_d(day.ich).gwsw_p -= p;
   }
   if (e > 1.e-6f && water / e < 1.0f) {
-    day.ht_out.dox *= water / e;
     // The sediment and algae that the evaporated and seeped water carried settle.
     settled += channel_loss_settling(day.ht_out, e, water);
   }
   day.ht_out.flo = water;
+  // The rain joins the day's water at saturation (channel_rain_oxygen), and the bed and the air
+  // take the mixture's oxygen at its concentration.
+  if (before_seep > 0.0f) day.ht_out.dox = (day.ht_out.dox + channel_rain_oxygen(day)) * (water / before_seep);
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 

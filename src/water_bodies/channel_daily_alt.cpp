@@ -99,9 +99,9 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
     settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
   // The routed water settles what it carries above the washload over its time in the reach, and
-  // after the banks' and the bed's erosion takes up what it lacks of it from the bed: the plain
-  // form settled nothing in transit, so that a reach handed its inflow's field sediment on at low
-  // flow, and the day's water, which passes the small store the step keeps, carried no washload.
+  // after the banks' and the bed's erosion takes up what it lacks of it from the bed: settling
+  // nothing in transit, a reach would hand its inflow's field sediment on at low flow, and the
+  // day's water, which passes the small store the step keeps, would carry no washload.
   settled += channel_transit_settling(day, ch, day.ht_out);
   vk_channel_erosion_subday(day, steps);
   settled -= channel_bed_washload(day.ht_out, ch);
@@ -125,6 +125,11 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   const float ttime = day.rating.ttime;
   channel_sed_class_routing(day, iob, r, ttime);
 
+  // The rain on the water surface joined the routed outflow before the bed and the air took their
+  // losses from it at the water's oxygen concentration: it brings its oxygen at saturation, and
+  // the outflow keeps the share of it that the losses left (the outflow over the water before them).
+  if (const float before_losses = day.ht_out.flo + bal.tl + bal.ev; before_losses > 0.0f)
+    day.ht_out.dox += channel_rain_oxygen(day) * (day.ht_out.flo / before_losses);
   channel_oxygen_reaeration(day, ttime);
   channel_flow_control_and_allocation(day, iob, ch);
 

@@ -19,6 +19,10 @@ void channel_water_quality(vk_channel_module::CHANNEL_DAY& day);
 // time (h, at most the day) and the water left in the reach (ch_stor) over the whole day, at the
 // reaeration rate of the channel's nutrient record.
 void channel_oxygen_reaeration(vk_channel_module::CHANNEL_DAY& day, float ttime);
+// Dissolved oxygen (kg) of the day's rain on the current channel's water surface (ch_wat_d's
+// precip, m3): rain falls through the air and joins the reach's water at saturation for the
+// channel's water temperature (wtemp).
+float channel_rain_oxygen(const vk_channel_module::CHANNEL_DAY& day);
 // Pesticides in the channel water and bed: partition, reaction, volatilisation, settling,
 // resuspension, diffusion, burial; splits the water-column mass between the work outflow
 // record (cs_out_work) and ch_water; leaves the day's terms in the record's ch_pest_wrk.

@@ -26,6 +26,11 @@ float groundwater_inflow_oxygen(float tave, float flo_m3) {
   return oxygen_saturation(channel_water_temp(tave)) * flo_m3 / 1000.0f;
 }
 
+float rain_oxygen(float water_temp, float rain_m3) {
+  if (!(rain_m3 > 0.0f)) return 0.0f;
+  return oxygen_saturation(water_temp) * rain_m3 / 1000.0f;
+}
+
 bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHANNEL_WQ_DAY& day, HYDROGRAPH& in_conc,
                          HYDROGRAPH& out_conc) {
   const float t = channel_water_temp(day.tave);

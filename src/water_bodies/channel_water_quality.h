@@ -28,6 +28,11 @@ float reaerated_oxygen(float do_in, float do_sat, float k_r, float days);
 // joins, so that no groundwater enters above saturation for that water; 0 for no water.
 float groundwater_inflow_oxygen(float tave, float flo_m3);
 
+// Dissolved oxygen (kg) that `rain_m3` of rain falling on a reach's water surface brings to water
+// at `water_temp` (deg C): rain falls through the air and joins at saturation for that water; 0
+// for no rain.
+float rain_oxygen(float water_temp, float rain_m3);
+
 // The day of one channel as the kinetics see it.
 struct CHANNEL_WQ_DAY {
   float depth = 0.0f;       // flow depth, m

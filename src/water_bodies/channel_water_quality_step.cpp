@@ -42,9 +42,9 @@ void channel_water_quality(vkm::CHANNEL_DAY& day) {
 }
 
 void channel_oxygen_reaeration(vkm::CHANNEL_DAY& day, float ttime) {
-  // A reach flushed within the day hands its inflow's oxygen on and never reaerates, which left
-  // channels fed by deoxygenated water without oxygen; the water exchanges oxygen with the air
-  // instead for as long as it is in the reach.
+  // The water exchanges oxygen with the air for as long as it is in the reach: handed on as it
+  // came, as by a reach flushed within the day, a channel fed by deoxygenated water would carry
+  // none.
   const auto& p = nutrient_record(day.inut);
   const float t = day.wtemp;
   const float sat = oxygen_saturation(t);
@@ -60,6 +60,11 @@ void channel_oxygen_reaeration(vkm::CHANNEL_DAY& day, float ttime) {
   };
   reaerate(day.ht_out, tau);
   reaerate(vkm::ch_stor(day.ich), 1.0f);
+}
+
+float channel_rain_oxygen(const vkm::CHANNEL_DAY& day) {
+  const auto& wat = vkm::ch_wat_d;
+  return wat.in_bounds(day.ich) ? channel_wq::rain_oxygen(day.wtemp, wat(day.ich).precip) : 0.0f;
 }
 
 namespace {

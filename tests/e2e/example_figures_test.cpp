@@ -585,7 +585,7 @@ TEST(ExampleLandFigures, Basic) {
                                 {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 22, 22, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 43, 43, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
                                 {"basin", "2024", LQ::salt_release, 10, 10, 1}};
-  add_outlet_quality(f, {10.7, 99, 1.40, 0.24});
+  add_outlet_quality(f, {10.8, 100, 1.40, 0.24});
   expect_land_figures("basic", f);
 }
 
@@ -626,7 +626,7 @@ TEST(ExampleLandFigures, SoftCal) {
                      {"cha_lower", "2024", LQ::outlet_share, 18, 18, 1},
                      {"perc", "2023", LQ::basin_water, 111, 111, 1},
                      {"perc", "2024", LQ::basin_water, 205, 205, 1}});
-  add_outlet_quality(f, {11.1, 98, 1.49, 0.46});
+  add_outlet_quality(f, {11.2, 99, 1.49, 0.46});
   expect_land_figures("soft_cal", f);
 }
 
@@ -645,7 +645,7 @@ TEST(ExampleLandFigures, CoupledStreams) {
                      {"rctn", "2024", LQ::aquifer_nitrate, -72, -72, 1},
                      {"rech", "2023", LQ::aquifer_nitrate, 15, 15, 1},
                      {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
-  add_outlet_quality(f, {11.0, 99, 1.07, 0.20});
+  add_outlet_quality(f, {11.1, 100, 1.07, 0.20});
   expect_land_figures("coupled_streams", f);
 }
 
@@ -668,7 +668,7 @@ TEST(ExampleLandFigures, Coupled) {
                      {"gwchange", "2023", LQ::groundwater, -35, -35, 1},
                      {"gwchange", "2024", LQ::groundwater, 35, 35, 1},
                      {"gwvolume", "", LQ::groundwater, 4200, 4200, 100}});
-  add_outlet_quality(f, {11.1, 99, 1.05, 0.33});
+  add_outlet_quality(f, {11.2, 100, 1.05, 0.33});
   expect_land_figures("coupled", f);
 }
 
@@ -691,7 +691,7 @@ TEST(ExampleLandFigures, CoupledUnits) {
                      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
                      // The least and the most of the three channels' days of most, to 0.1 mg/L.
                      {"cha_*", "", LQ::stream_phosphorus_day_most, 5.2, 11.5, 0.1}});
-  add_outlet_quality(f, {11.1, 97, 0.60, 0.40});
+  add_outlet_quality(f, {11.4, 99, 0.60, 0.40});
   expect_land_figures("coupled_units", f);
 }
 

@@ -49,7 +49,11 @@
 // - no channel-day with more than 1 m3 of outflow prints a nitrogen or phosphorus form above 0 but
 //   below the 1e-6 mg/L floor of a reach's water (a store fed none otherwise decays to 1e-39);
 // - the baseflow of every aquifer object enters its channel at saturation for the channel's
-//   water temperature, never above ("hydout_day.txt").
+//   water temperature, never above ("hydout_day.txt");
+// - water that carries little oxygen demand (at most 3 mg/L of CBOD and 1 mg/L of ammonia-N) holds
+//   at least 60 % of saturation on all but 1 % of the channel-days with more than 1 m3 of
+//   outflow: without a demand to consume it, a stream's water is held near saturation by the air
+//   (rain included, which falls through it); the outlet's days below 80 % are printed.
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
 #include <gtest/gtest.h>
 
@@ -529,6 +533,31 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       }
     }
     EXPECT_EQ(traces, 0) << ex.folder << ": first " << first_trace;
+  }
+
+  // ---- Water without oxygen demand near saturation ----
+  {
+    int days = 0, low = 0, outlet_days = 0, outlet_below_80 = 0;
+    std::string first_low;
+    for (const auto& w : t.rows) {
+      const double q = 86400.0 * t.at(w, "flo_out");
+      if (!(q > 1.0)) continue;
+      ++days;
+      const double ratio = t.at(w, "dox_out") * 1000.0 / q / stream_saturation(t.at(w, "water_temp"));
+      if (w[t.col("name")] == outlet) {
+        ++outlet_days;
+        if (ratio < 0.8) ++outlet_below_80;
+      }
+      const double cbod = t.at(w, "cbod_out") * 1000.0 / q, nh3 = t.at(w, "nh3_out") * 1000.0 / q;
+      if (cbod <= 3.0 && nh3 <= 1.0 && ratio < 0.6 && low++ == 0)
+        first_low = w[t.col("name")] + " " + w[t.col("yr")] + " day " + w[t.col("jday")] + ": " +
+                    std::to_string(100.0 * ratio) + " % of saturation";
+    }
+    std::printf("%-16s %d of %d channel-days without oxygen demand below 60 %% of saturation; outlet %d of %d days "
+                "below 80 %%\n",
+                ex.folder, low, days, outlet_below_80, outlet_days);
+    EXPECT_LE(100 * low, days) << ex.folder << ": water without oxygen demand far below saturation, first "
+                               << first_low;
   }
 
   // ---- The oxygen of the aquifers' baseflow: at saturation for the water it enters ----

@@ -1,10 +1,11 @@
 // Stream chemistry of a chandeg channel's day, through the channel step itself: the oxygen the
-// reach takes up from the air, the water temperature on a freezing day, and the dissolved masses
-// that evaporation leaves behind and seepage takes away.
+// reach takes up from the air and the rain brings, the water temperature on a freezing day, and
+// the dissolved masses that evaporation leaves behind and seepage takes away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "channel_support.h"
 #include "climate/climate_module.h"
@@ -14,6 +15,7 @@
 #include "input/basin_module.h"
 #include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -236,4 +238,82 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   ASSERT_NEAR(rating_point_by_volume(1, 40000.f).dep, 1.0571f, 1e-4f);
   vk_channel_control(command_loop_module::channel_day);
   EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 3.6f * 0.311f / 1.0571f, 2e-3f);
+}
+
+namespace {
+
+// One day of OneReach on the default step or on the sub-daily one, from an empty store.
+void rain_day(const OneReach& r, const hydrograph_module::HYDROGRAPH& in, bool subdaily) {
+  basin_module::basin_codes.channel_routing = subdaily ? 1 : 0;
+  if (subdaily) {
+    vk_channel_muskingum_init(1);
+    vk_ch(1).in1_vol = vk_ch(1).out1_vol = 0.f;
+  }
+  r.ob().hin = in;
+  ch_stor(1) = {};
+  fp_stor(1) = {};
+  objects_module::icmd = r.iob;
+  command_loop_module::channel_day.ich = r.ob().num;
+  if (subdaily) {
+    vk_channel_control_alt(command_loop_module::channel_day);
+  } else {
+    vk_channel_control(command_loop_module::channel_day);
+  }
+  basin_module::basin_codes.channel_routing = 0;
+}
+
+}  // namespace
+
+// Rain falls through the air and joins the reach's water at saturation for the water's
+// temperature. At 20 deg C of air the water is at 20 deg C, saturated at 9.0925 mg/L (the
+// published fresh-water saturation equation); 10 mm of rain on the reach's 2 ha of water surface
+// are 200 m3 bringing 1.8185 kg of oxygen. The day's water is the mixture of the inflow and the
+// rain, and the bed and the air take its oxygen at the mixture's concentration:
+// - rain alone on an empty reach: saturation;
+// - 1000 m3 entering at 2 mg/L and the 200 m3 of rain: (2000 + 1818.5) / 1200 = 3.18209 mg/L;
+// - 1000 m3 entering at saturation, 20 mm of rain (400 m3), a bed losing 50 mm a day and 5 mm of
+//   evapotranspiration: saturation, whatever the losses.
+// The default step then reaerates what stays in the reach over the day (rate 1 per day at 20 deg
+// C): 9.0925 - (9.0925 - 3.18209) exp(-1) = 6.91819 mg/L for the second; saturated water stays
+// saturated. On either step the outflow reaerates over its travel time tau (days):
+// 9.0925 - (9.0925 - mixture) exp(-tau).
+TEST(ChannelStreamChemistry, RainJoinsTheReachAtSaturationOnBothSteps) {
+  struct Case {
+    float in_m3, in_mg_l, rain_mm, chk, pet, mixture, stored;
+  };
+  const float sat = 9.0925f;
+  const Case cases[] = {{0.f, 0.f, 10.f, 0.f, 0.f, sat, sat},
+                        {1000.f, 2.f, 10.f, 0.f, 0.f, 3.18209f, 6.91819f},
+                        {1000.f, sat, 20.f, 50.f, 5.f, sat, sat}};
+  for (const bool subdaily : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(subdaily ? "sub-daily step, " : "default step, ") + std::to_string(c.in_m3) + " m3 in, " +
+                   std::to_string(c.rain_mm) + " mm of rain");
+      OneReach r(c.rain_mm, c.pet, 20.f, c.chk);
+      const hydrograph_module::HYDROGRAPH in =
+          c.in_m3 > 0.f ? hydrograph_module::hyd_mult_const(c.in_m3 / 50000.f, chem_inflow(1.f, 0.5f, 0.05f, 0.02f, c.in_mg_l))
+                        : hydrograph_module::HYDROGRAPH{};
+      rain_day(r, in, subdaily);
+      ASSERT_NEAR(ch_wat_d(1).precip, 20.f * c.rain_mm, 1e-3f);
+      const auto& out = r.ob().hd(1);
+      ASSERT_GT(out.flo, 1.f);
+      if (c.chk > 0.f) {
+        ASSERT_GT(ch_wat_d(1).seep, 1.f);
+      }
+      const auto& day = command_loop_module::channel_day;
+      const float hours = subdaily ? day.rating.ttime : day.rttime;
+      const float tau = std::min(1.f, std::max(0.f, hours) / 24.f);
+      // The routed water of the sub-daily step comes from a store that held only the inflow.
+      float mixture = c.mixture;
+      if (subdaily && c.in_m3 > 0.f && c.in_mg_l < sat) {
+        const float routed = out.flo - ch_wat_d(1).precip;
+        ASSERT_GT(routed, 0.f);
+        mixture = (c.in_mg_l * routed + sat * ch_wat_d(1).precip) / out.flo;
+      }
+      EXPECT_NEAR(conc(out.dox, out.flo), sat - (sat - mixture) * std::exp(-tau), 3e-3f) << hours << " h";
+      if (!subdaily && ch_stor(1).flo > 1.f) {
+        EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), c.stored, 3e-3f);
+      }
+    }
+  }
 }
