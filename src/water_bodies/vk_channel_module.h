@@ -315,7 +315,7 @@ struct CHANNEL_DAY {
 
 // The module's current channel number, which the command loop, the output loop and a table's
 // "chan_change" set. No channel step reads it: a channel's day works on the channel of its record,
-// so a "chan_change" on another channel no longer turns the rest of a day onto that channel's records.
+// so a "chan_change" on another channel leaves the rest of the day on the day's own channel.
 inline int ich = 0;
 
 // Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
