@@ -13,7 +13,6 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/channel_read.h"
-#include "objects/command_loop_module.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/unit_numbers.h"
@@ -25,6 +24,9 @@
 #include "water_bodies/water_body_daily.h"
 
 namespace {
+
+// The channels' day record, as the day's pass of the command loop holds it.
+vk_channel_module::CHANNEL_DAY channel_day;
 
 // n channels, each naming one of three "hyd-sed-lte.cha" records, all draining to one outlet.
 void write_project(int n, const std::filesystem::path& dir) {
@@ -91,7 +93,7 @@ void BM_ChannelDay(benchmark::State& state) {
     for (int i = 1; i <= n; ++i) {
       set_inflow(i);
       objects_module::icmd = oc.first_chandeg + i - 1;
-      vk_channel_control(command_loop_module::channel_day);
+      vk_channel_control(channel_day);
     }
   };
   run_day();

@@ -12,7 +12,6 @@
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/chem_db.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
@@ -25,6 +24,9 @@
 namespace vkm = vk_channel_module;
 
 namespace {
+
+// The channels' day record, as the day's pass of the command loop holds it.
+vk_channel_module::CHANNEL_DAY channel_day;
 
 // n channels of 3 to 12 m width, one object each, with a station of summer weather; the
 // day's inflow varies from channel to channel and arrives as a storm in the morning.
@@ -55,8 +57,8 @@ void set_up(int n, int steps, int npest) {
   }
   constituent_mass_module::cs_work_records_allocate();
   vkm::vk_channel_records_ensure(n);
-  command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-  command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
   db_module::ch_nut.allocate(0, 1);
   climate_module::wst.allocate(0, 1);
   auto& w = climate_module::wst(1).weather;
@@ -112,10 +114,10 @@ void BM_ChannelSubdailyDay(benchmark::State& state) {
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
       objects_module::icmd = i;
-      command_loop_module::channel_day.ich = i;
-      command_loop_module::channel_day.ht_in = objects_module::spatial_object(i).hin;
-      vk_channel_route_subday(command_loop_module::channel_day);
-      vk_channel_erosion_subday(command_loop_module::channel_day, steps);
+      channel_day.ich = i;
+      channel_day.ht_in = objects_module::spatial_object(i).hin;
+      vk_channel_route_subday(channel_day);
+      vk_channel_erosion_subday(channel_day, steps);
     }
   };
   run_day();
@@ -141,22 +143,22 @@ void BM_ChannelQualityDay(benchmark::State& state) {
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
       const auto& o = objects_module::spatial_object(i);
-      command_loop_module::channel_day.ich = i;
-      command_loop_module::channel_day.iwst_ch = 1;
-      command_loop_module::channel_day.inut = 1;
-      command_loop_module::channel_day.ht_in = o.hin;
-      command_loop_module::channel_day.ht_in_conc = o.hin;
-      hydrograph_module::hyd_mass_to_conc(command_loop_module::channel_day.ht_in_conc);
-      command_loop_module::channel_day.ht_out = hydrograph_module::hyd_zero;
-      command_loop_module::channel_day.ht_out.flo = o.hin.flo;
-      command_loop_module::channel_day.rttime = 4.0f + static_cast<float>(i % 20);
-      command_loop_module::channel_day.rchdep = 0.3f + 0.05f * static_cast<float>(i % 9);
-      command_loop_module::channel_day.sfc_area = vkm::vk_ch(i).chw * vkm::vk_ch(i).chl;
-      channel_water_quality(command_loop_module::channel_day);
+      channel_day.ich = i;
+      channel_day.iwst_ch = 1;
+      channel_day.inut = 1;
+      channel_day.ht_in = o.hin;
+      channel_day.ht_in_conc = o.hin;
+      hydrograph_module::hyd_mass_to_conc(channel_day.ht_in_conc);
+      channel_day.ht_out = hydrograph_module::hyd_zero;
+      channel_day.ht_out.flo = o.hin.flo;
+      channel_day.rttime = 4.0f + static_cast<float>(i % 20);
+      channel_day.rchdep = 0.3f + 0.05f * static_cast<float>(i % 9);
+      channel_day.sfc_area = vkm::vk_ch(i).chw * vkm::vk_ch(i).chl;
+      channel_water_quality(channel_day);
       if (npest > 0) {
-        command_loop_module::channel_day.cs_in_work.pest(1) = 0.02f;
-        channel_pesticide_step(command_loop_module::channel_day);
-        channel_pesticide_balance(command_loop_module::channel_day);
+        channel_day.cs_in_work.pest(1) = 0.02f;
+        channel_pesticide_step(channel_day);
+        channel_pesticide_balance(channel_day);
       }
     }
   };
@@ -168,7 +170,7 @@ void BM_ChannelQualityDay(benchmark::State& state) {
     run_day();
     allocated += bench_support::allocation_count() - before;
     ++days;
-    benchmark::DoNotOptimize(command_loop_module::channel_day.ht_out.no3);
+    benchmark::DoNotOptimize(channel_day.ht_out.no3);
   }
   state.counters["channels"] = n;
   state.counters["allocs_per_day"] = days > 0 ? static_cast<double>(allocated) / static_cast<double>(days) : 0.0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fchar.h"
@@ -132,9 +133,47 @@ void BM_TableLinesFromFile(benchmark::State& state) {
   set_rates(state);
 }
 
+// Table lines written through formats used in turn, as a table writer that alternates a
+// header-like and a data format does: `formats` texts (1, 2 or 8) lie 128 bytes apart, the places
+// that a table of sixteen slots keyed by the address gives one slot. Reports the look-ups that
+// hash a whole format text and the compilations, per line; each text is hashed once, so both
+// fall towards zero as the lines grow.
+void BM_FormatsInTurn(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  static char texts[8 * 128];
+  const std::string_view shapes[2] = {kTable, "(4i6,2i8,2x,a,28es12.4)"};
+  std::vector<std::string_view> fmts;
+  for (int k = 0; k < n; ++k) {
+    // Texts of the same shape are told apart by the blanks before them.
+    const std::string t = std::string(static_cast<std::size_t>(k / 2), ' ') + std::string(shapes[k % 2]);
+    char* at = texts + 128 * k;
+    t.copy(at, t.size());
+    fmts.emplace_back(at, t.size());
+  }
+  plat::forget_compiled_formats();
+  const plat::FormatLookups start = plat::format_lookups();
+  const auto& data = lines();
+  std::string out;
+  out.reserve(512);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    plat::FmtWriter w(out, fmts[i % fmts.size()]);
+    put_line(w, data[i++ & 1023]);
+    w.end();
+    benchmark::DoNotOptimize(out.data());
+  }
+  const plat::FormatLookups end = plat::format_lookups();
+  const double lines_written = static_cast<double>(state.iterations());
+  state.counters["text_hashes"] = static_cast<double>(end.by_text - start.by_text);
+  state.counters["compiles"] = static_cast<double>(end.compiled - start.compiled);
+  state.counters["hashes_per_line"] = static_cast<double>(end.by_text - start.by_text) / lines_written;
+  set_rates(state);
+}
+
 BENCHMARK(BM_TableLinesToFile);
 BENCHMARK(BM_CsvLinesToFile);
 BENCHMARK(BM_TableLinesToText);
 BENCHMARK(BM_TableLinesFromFile);
+BENCHMARK(BM_FormatsInTurn)->Arg(1)->Arg(2)->Arg(8);
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "constituents/recall_cs_module.h"
 #include "constituents/salt_module.h"
 #include "objects/aqu_cha_module.h"
-#include "objects/command_loop_module.h"
 #include "input/recall_module.h"
 #include "management/decision_table_module.h"
 #include "management/mgt_module.h"
@@ -86,10 +85,6 @@ void save_run_state() {
     keep(vk_ch_geo);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_outflow_d, ch_outflow_m, ch_outflow_y, ch_outflow_a);
-    // The channel day's record carries no mass from one channel or day to the next (each channel's
-    // day begins it and sets every mass it reads); its lists keep only their sizes. It goes back
-    // with the run so that a re-run begins from the record the first run began with.
-    keep(command_loop_module::channel_day);
     // Salt and other-constituent balances of the channels, by day and period.
     keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }

@@ -31,11 +31,15 @@ namespace {
 
 constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
 
+// The first making of an outflow's list, once a run: out of line.
+[[gnu::noinline]] void allocate_list(plat::Array1<float>& a, int n) { a.allocate(1, n, 0.0f); }
+
 // Makes a list of an outflow's masses exist at its group's count; a list that exists keeps its
 // values, which the outflow step then overwrites or zeroes. A group without constituents is not
-// touched: nothing reads its elements.
-void ensure_list(plat::Array1<float>& a, int n) {
-  if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
+// touched: nothing reads its elements. The test, made for every list of every HRU-day, is always
+// in line.
+[[gnu::always_inline]] inline void ensure_list(plat::Array1<float>& a, int n) {
+  if (n > 0 && !a.allocated()) allocate_list(a, n);
 }
 
 // Zeroes the n floats from p on, four at a time: a list longer than four, out of line.

@@ -170,7 +170,7 @@ float channel_cell_move(int ch, int cell, float q, const ExchangeRule& rule, con
       if (cm != nullptr && s == 2) p_gained = *cm - before;
     }
   }
-  // Mended fault: these exchanges changed the channel's store and no channel field showed them.
+  // The exchange changes the channel's store, so a field of the channel's tables books it.
   book_channel_exchange(ch, rule.table_field, -q, n_gained, p_gained);
   return q;
 }

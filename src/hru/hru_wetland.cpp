@@ -292,7 +292,7 @@ void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   if (tables.in_bounds(table)) {
     decision_table_module::current_dtbl = &tables(table);
     dtbl_conditions(iob, table);
-    res_release_dtbl(day, iob, table, b.pvol, b.evol);
+    res_release_dtbl(day, tables(table), b.pvol, b.evol);
   }
   const float o = std::clamp(out.flo, 0.0f, std::max(0.0f, v.flo));
   out.flo = o;

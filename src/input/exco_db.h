@@ -15,6 +15,7 @@ struct EXCO_DEF {
   plat::Chr<16> path_name;  // set of "exco_path.exc"
   plat::Chr<16> hmet_name;  // set of "exco_hmet.exc"
   plat::Chr<16> salt_name;  // set of "exco_salt.exc"
+  long line = 0;            // line of "exco.exc" the record was read from (0: none)
 };
 
 // The load released each day: water, sediment and nutrients as a hydrograph.

@@ -7,7 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/dr_cs_read.h"
 #include "input/exco_db.h"
-#include "input/exco_read.h"
+#include "input/exco_set_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 

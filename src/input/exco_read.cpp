@@ -1,14 +1,15 @@
 #include "input/exco_read.h"
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "constituents/constituent_mass_module.h"
-#include "input/exco_path.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/exco_db.h"
+#include "input/exco_path.h"
+#include "input/exco_set_check.h"
 #include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/con_support.h"
@@ -33,7 +34,6 @@ int exco_record(int iob, bool report) {
   return 0;
 }
 
-std::vector<long> exco_lines;  // the line of each record of "exco.exc", from 1
 
 void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
   const auto& oc = object_counts_module::object_counts;
@@ -45,26 +45,13 @@ void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
 
 }  // namespace
 
-// A set name that its set file lacks stops instead of releasing nothing of the group.
-void require_exco_set(int record, std::string_view name, std::string_view file, int count, int pos) {
-  const auto k = static_cast<std::size_t>(record);
-  const long line = k < exco_lines.size() ? exco_lines[k] : 0;
-  dbio::require_record_of_held_database({input_file_names.exco.exco_exc.trim(), line},
-                                        "export-coefficient record " + db::exco_db(record).name.str(),
-                                        {file, count, "export coefficient set"}, name, pos);
-}
-
 void exco_read() {
-  exco_lines.assign(1, 0);
   database_counts.exco_count = dbio::read_table_then(
       input_file_names.exco.exco_exc.view(), db::exco_db,
       [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
       },
-      [](db::EXCO_DEF&, int j, dbio::Place at) {
-        if (exco_lines.size() <= static_cast<std::size_t>(j)) exco_lines.resize(static_cast<std::size_t>(j) + 1, 0);
-        exco_lines[static_cast<std::size_t>(j)] = at.line;
-      },
+      [](db::EXCO_DEF& e, int, dbio::Place at) { e.line = at.line; },
       dbio::named_layout("export coefficient", dbio::water_body_layout(dbio::INPUT_UNIT)));
   const auto& cat = constituent_mass_module::constituent_catalog;
   read_exco_om_exc();

@@ -216,8 +216,8 @@ void rivers(bool kv4n) {
       taken = take_from(vk::ch_stor(c).flo, Q);
       vk::ch_gwx_d(c).gwsw -= taken;
       gain_oxygen(c, -taken);
-      // Mended fault: the seeping water left its solutes behind, so that a losing channel's store
-      // concentrated without bound; it now carries its store's dissolved masses with it.
+      // The seeping water carries its store's dissolved masses with it, so that a losing
+      // channel's store does not concentrate without bound.
       const NP_GIVEN g = channel_seepage_solutes(c, taken, held, !kv4n);
       vk::ch_gwx_d(c).gwsw_n -= g.n;
       vk::ch_gwx_d(c).gwsw_p -= g.p;
@@ -379,8 +379,8 @@ void reservoirs(bool kv4n) {
     if (rm::res_stor.in_bounds(n) && n >= 1) {
       const float held = rm::res_stor(n).flo;
       taken = take_from(rm::res_stor(n).flo, Q);
-      // Mended fault, as for river cells: the seeping water carries the reservoir's dissolved
-      // masses at their concentration instead of leaving them to concentrate in what stays.
+      // As for river cells, the seeping water carries the reservoir's dissolved masses at their
+      // concentration, so that they do not concentrate in what stays.
       const float f = seepage_share(taken, held);
       const NP_GIVEN g = seep_dissolved(rm::res_stor(n), f, true);
       d.n_to_aquifer_total += g.n;

@@ -357,8 +357,8 @@ void limit_seepage_to_held_water(bool log) {
         log_seepage_limit("diversion", dv, held, fraction(held, d.diversion_seep_max[static_cast<std::size_t>(dv)]));
       }
     }
-    // Mended fault: a cell gaining at the start of the day that turned to losing took water its
-    // water body did not hold; its reach on turning is limited to what the losing cells leave:
+    // A cell gaining at the start of the day may turn to losing; so that it never takes water its
+    // water body does not hold, its reach on turning is limited to what the losing cells leave:
     // the fraction of it that the water held, less the largest seepage of the losing cells, is.
     sum_rows(row_turn_max, d.channel_turn_max, d.diversion_turn_max);
     each_row([&](int l, double held, int k, bool diversion) {
@@ -401,8 +401,8 @@ void limit_seepage_to_held_water(bool log) {
       const int n = q.resv_cell_res(j);
       if (n >= 1 && n <= nres) d.reservoir_seep_max[static_cast<std::size_t>(n)] += m;
     }
-    // Mended fault: as for river cells, a cell gaining at the start of the day could turn to
-    // losing and take water its reservoir did not hold; its bed base is raised toward the stage
+    // As for river cells, a cell gaining at the start of the day may turn to losing; so that it
+    // never takes water its reservoir does not hold, its bed base is raised toward the stage
     // until its reach on turning stays within what the losing cells leave of the water held.
     std::vector<double> turn(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
     std::vector<double> cell_turn(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
@@ -484,9 +484,9 @@ void qlnk_apply_stresses() {
     }
   }
 
-  // Mended fault: the river, canal and reservoir conductances alone let KARSTEL take more
-  // seepage than the water bodies hold, and that water was booked only as a deficit; they are
-  // limited here so that the watershed and the grid together keep their water.
+  // The river, canal and reservoir conductances alone would let KARSTEL take more seepage than
+  // the water bodies hold; they are limited to the water held, so that the watershed and the
+  // grid together keep their water.
   limit_seepage_to_held_water(!qlnk_module::qlnk_day.stresses_pending);
 }
 

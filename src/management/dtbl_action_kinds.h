@@ -30,6 +30,7 @@ struct DTBL_ACT {
   int iob;                                 // second argument
   int id;                                  // third argument
   plant_module::AUTO_OPERATIONS* ops;      // counters of the action's HRU, null when it has none
+  const float* flow_today;                 // outflow (m3) of the channel's day running the table, or null
 
   // The action may run: its count this year is within its limit (none without counters).
   bool limit_ok() const;

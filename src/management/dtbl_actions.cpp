@@ -93,7 +93,7 @@ bool dtbl_hru_ok(int j) {
          organic_mineral_mass_module::soil1.in_bounds(j) && organic_mineral_mass_module::pl_mass.in_bounds(j);
 }
 
-void dtbl_actions(int& ob, int& iob, int& id) {
+void dtbl_actions(int& ob, int& iob, int& id, const float* flow_today) {
   using namespace decision_table_module;
   DECISION_TABLE* d = current_dtbl;
   if (d == nullptr) return;
@@ -110,7 +110,7 @@ void dtbl_actions(int& ob, int& iob, int& id) {
     const bool on_caller = kind == DtblAct::irrigate || kind == DtblAct::fert_future || kind == DtblAct::manure_demand;
     const int j = on_caller ? ob : dtbl_act_object(a.ob_num, ob);
     mgt_module::act_hru = j;
-    DTBL_ACT x{*d, ia, a, j, ob, iob, id, hru_counters(j, id, d)};
+    DTBL_ACT x{*d, ia, a, j, ob, iob, id, hru_counters(j, id, d), flow_today};
     switch (kind) {
       case DtblAct::plant: case DtblAct::harvest: case DtblAct::kill: case DtblAct::harvest_kill:
       case DtblAct::rot_reset: case DtblAct::grow_init: case DtblAct::grow_end: case DtblAct::pheno_reset:

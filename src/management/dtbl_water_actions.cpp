@@ -233,16 +233,12 @@ void split_links(int iob, int k) {
 
 // The outflow (m3) that a flow-control table splits today. A channel runs its table after routing
 // and before its outflow hydrograph takes the day's water, so that hydrograph still holds
-// yesterday's outflow; the split must follow the water the channel is sending on today.
-float flow_to_split(int iob) {
-  float today = 0.0f;
-  if (vk_channel_module::channel_outflow_today(iob, today)) return today;
-  return object_outflow(iob);
-}
+// yesterday's outflow; the split follows the water the channel's day hands to the table.
+float flow_to_split(const DTBL_ACT& x) { return x.flow_today ? *x.flow_today : object_outflow(x.iob); }
 
 void act_flow_control(DTBL_ACT& x) {
   using mgt_module::flow_frac;
-  const float q = flow_to_split(x.iob) / 86400.0f;
+  const float q = flow_to_split(x) / 86400.0f;
   const auto& opt = x.a.option;
   if (opt == "min_cms") flow_frac = q < x.a.const1 + 0.0001f ? 1.0f : x.a.const1 / q;
   else if (opt == "all_flo") flow_frac = 1.0f;

@@ -90,6 +90,6 @@ void fert_to_ponded_water(int& ifrt, float& amount) {
     h.sedp += a * p.orgp;
   };
   add(hru_module::hru_wet_stor(j));
-  // Mended fault: what the pond received was in no table; it is booked in the pond's inflow.
+  // What the pond receives is booked in the pond's inflow, so that its tables show it.
   if (hru_module::hru(j).db.surf_stor > 0 && hru_module::hru_wet_in_d.in_bounds(j)) add(hru_module::hru_wet_in_d(j));
 }

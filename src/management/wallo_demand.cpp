@@ -58,7 +58,9 @@ void wallo_demand(int iwallo, int idmd) {
       int ch_ob = w.cha_num > 0 ? oc.first_chandeg + w.cha_num - 1 : 0;
       int id = d.rec_num;
       dtbl_conditions(ob, id);
-      dtbl_actions(ob, ch_ob, id);
+      // Within the day of the demand's channel, the table splits the water that day sends on.
+      const bool in_day = wa::ch_work_hyd && ch_ob > 0 && ch_ob == wa::ch_work_ob;
+      dtbl_actions(ob, ch_ob, id, in_day ? &wa::ch_work_hyd->flo : nullptr);
       out.demand = mgt_module::divert_vol;
     }
   } else if (d.kind == wa::DMD_HRU) {

@@ -371,8 +371,10 @@ void wallo_channel_step(int ich, hydrograph_module::HYDROGRAPH& water) {
   int i = vk_channel_module::vk_ch(ich).wallo_no;
   if (i < 1 || i > wa::wallo_count) return;
   wa::ch_work_hyd = &water;
+  wa::ch_work_ob = vk_channel_module::vk_ch(ich).obj_no;
   wallo_control(i);
   wa::ch_work_hyd = nullptr;
+  wa::ch_work_ob = 0;
 }
 
 void wallo_control(int& iwallo) {

@@ -110,6 +110,8 @@ inline float div_lag_factor = 0.f;          // exp(-1 / (lag + 1e-6)) of the div
 // before it runs its allocation object (null outside that step: a "cha" source then gives
 // nothing).
 inline HYDROGRAPH* ch_work_hyd = nullptr;
+// The object of that channel (0 outside the step).
+inline int ch_work_ob = 0;
 
 // Day terms of the water-allocation wells handed to KARSTEL that could not be added because the
 // well list was full (reported once).
@@ -132,6 +134,7 @@ inline void reset_water_allocation_module() {
   div_withdr_cum = {};
   div_lag_factor = 0.f;
   ch_work_hyd = nullptr;
+  ch_work_ob = 0;
   karstel_wells_full_reported = false;
   iwallo_cur = 0;
   idmd_cur = 0;

@@ -18,7 +18,6 @@
 #include "input/delratio_module.h"
 #include "input/recall_module.h"
 #include "linkage/qlnk_link.h"
-#include "objects/command_loop_module.h"
 #include "objects/command_loop_output.h"
 #include "objects/dr_daily.h"
 #include "objects/objects_module.h"
@@ -35,6 +34,7 @@
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/channel_day_shared.h"
+#include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
 
@@ -310,9 +310,18 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs, vk_channel_module
   if (cs) constituent_mass_module::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.0f, day.cs_in_work);
 }
 
+// The work records of the routing water bodies, owned by the day's pass: the day of the chandeg
+// channel and of the reservoir being processed. The pass begins neither: each object's step
+// begins the record of its kind for its own day. Their lists keep their sizes from one object to
+// the next within the day.
+struct WaterBodyDays {
+  vk_channel_module::CHANNEL_DAY channel;
+  reservoir_module::WATER_BODY_DAY water_body;
+};
+
 // The object's daily process by type. A channel's and a reservoir's step runs on the work record
-// of its kind that the loop holds.
-void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& karstel_done) {
+// of its kind that the day's pass holds.
+void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool& gwflow_done, bool& karstel_done) {
   switch (o.itype) {
     case OBJ_HRU:
       hru_module::ihru = o.num;
@@ -348,7 +357,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
     case OBJ_RES:
       if (o.in_tot > 0) {
         int i = o.num;
-        res_control(i, command_loop_module::water_body_day);
+        res_control(i, days.water_body);
       }
       break;
     case OBJ_RECALL:
@@ -366,12 +375,12 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
       vk_channel_module::ich = o.num;
       if (vk_channel_module::vk_ch(o.num).chl > 0.001f) {
         if (basin_module::basin_codes.channel_routing == 0) {
-          vk_channel_control(command_loop_module::channel_day);
+          vk_channel_control(days.channel);
         } else {
-          vk_channel_control_alt(command_loop_module::channel_day);
+          vk_channel_control_alt(days.channel);
         }
       } else {
-        channel_pass_through(iob, o, cs, command_loop_module::channel_day);
+        channel_pass_through(iob, o, cs, days.channel);
       }
       break;
     default:  // "chan", "exco" and records without a type keep their outflows
@@ -445,6 +454,7 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && run_needs_module::run_needs.hyd_link_sums;
   bool gwflow_done = false;
   bool karstel_done = false;
+  WaterBodyDays days;
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
@@ -470,7 +480,7 @@ void object_command_loop() {
     } else {
       sum_total_inflows(iob, o, cs, steps);
     }
-    run_process(iob, o, cs, gwflow_done, karstel_done);
+    run_process(iob, o, cs, days, gwflow_done, karstel_done);
     // The output of the turn belongs to this object whatever a process left in icmd.
     icmd = iob;
     after_process(o, out);

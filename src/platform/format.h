@@ -26,6 +26,13 @@ bool check_format(std::string_view text, std::string* err);
 // fuzz target) keeps its memory bounded. Every reference returned by format() before becomes
 // invalid, including those the writers keep in statics: the program itself never calls this.
 void forget_compiled_formats();
+// Counts, since the start of the run, of the format look-ups that hash a whole format text (the
+// text met at a place for the first time, or a text changed at its place) and of the compilations.
+struct FormatLookups {
+  long long by_text = 0;
+  long long compiled = 0;
+};
+FormatLookups format_lookups();
 
 // One formatted write statement. Items are passed with <<; the statement ends (its last record
 // is written) with end() or when the writer is destroyed.

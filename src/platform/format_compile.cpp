@@ -335,16 +335,65 @@ std::unordered_map<std::string, std::unique_ptr<Format>, TextHash, TextEq>& cach
   return c;
 }
 
-
-// The formats last found, by the place of their text: the writers pass the same constant text
-// line after line, so a look-up usually ends at one comparison of the text instead of a hash.
-struct RecentFormat {
+// The formats found by the place of their text. The writers pass the same constant text line
+// after line, so a look-up usually ends at one probe and one comparison of the text instead of a
+// hash of the whole text. Every place keeps a slot of its own (open addressing, the table doubled
+// when half full), so texts used in turn never evict each other, wherever the linker puts them.
+struct PlacedFormat {
   const char* at = nullptr;
   const Format* f = nullptr;
 };
-RecentFormat g_recent_formats[16];
+constexpr std::size_t kPlacedFirst = 64;       // slots to begin with, a power of two
+constexpr std::size_t kPlacedMost = 1U << 16;  // a table this full starts afresh
+// Constant-initialized, so that a format looked up while statics are built finds a table.
+std::unique_ptr<PlacedFormat[]> g_placed;
+std::size_t g_placed_size = 0;  // slots, a power of two (0 before the first look-up)
+std::size_t g_placed_used = 0;  // slots holding a place
+FormatLookups g_lookups;
 
-std::size_t recent_slot(const char* at) { return (reinterpret_cast<std::uintptr_t>(at) >> 3) & 15U; }
+std::size_t placed_slot(const char* at) {
+  // Fibonacci hashing of the address: neighbouring texts spread over the whole table.
+  const auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(at));
+  return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ULL) >> 32) & (g_placed_size - 1);
+}
+
+void placed_reset(std::size_t size) {
+  g_placed = std::make_unique<PlacedFormat[]>(size);
+  g_placed_size = size;
+  g_placed_used = 0;
+}
+
+// The slot of the text at `at`: the one holding that place, or the empty one where it goes.
+std::size_t placed_find(const char* at) {
+  std::size_t i = placed_slot(at);
+  while (g_placed[i].at != nullptr && g_placed[i].at != at) i = (i + 1) & (g_placed_size - 1);
+  return i;
+}
+
+// Records that the text at `at` compiles to f, growing the table when it would be more than
+// half full; texts built at ever new places (a format fuzz run) start it afresh at its limit.
+void placed_keep(const char* at, const Format* f) {
+  std::size_t i = placed_find(at);
+  if (g_placed[i].at == nullptr) {
+    if (2 * (g_placed_used + 1) > g_placed_size) {
+      if (g_placed_size >= kPlacedMost) {
+        placed_reset(kPlacedFirst);
+      } else {
+        std::unique_ptr<PlacedFormat[]> old = std::move(g_placed);
+        const std::size_t n = g_placed_size;
+        placed_reset(2 * n);
+        for (std::size_t k = 0; k < n; ++k)
+          if (old[k].at != nullptr) {
+            g_placed[placed_find(old[k].at)] = old[k];
+            ++g_placed_used;
+          }
+      }
+      i = placed_find(at);
+    }
+    ++g_placed_used;
+  }
+  g_placed[i] = PlacedFormat{at, f};
+}
 
 }  // namespace
 
@@ -352,17 +401,22 @@ std::size_t recent_slot(const char* at) { return (reinterpret_cast<std::uintptr_
 // Compilation and cache
 
 const Format& format(std::string_view text, std::string_view context) {
-  RecentFormat& r = g_recent_formats[recent_slot(text.data())];
-  // The text at that place may have changed since: the slot holds only when it is the same text.
-  if (r.f != nullptr && r.at == text.data() && r.f->text.size() == text.size() &&
-      std::memcmp(r.f->text.data(), text.data(), text.size()) == 0)
-    return *r.f;
+  const char* at = text.data();
+  if (at != nullptr && g_placed_size > 0) {
+    const PlacedFormat& p = g_placed[placed_find(at)];
+    // The text at that place may have changed since: the slot holds only when it is the same text.
+    if (p.at == at && p.f->text.size() == text.size() && std::memcmp(p.f->text.data(), at, text.size()) == 0)
+      return *p.f;
+  }
+  if (g_placed_size == 0) placed_reset(kPlacedFirst);
   auto& c = cache();
+  ++g_lookups.by_text;
   auto it = c.find(text);
   if (it != c.end()) {
-    r = RecentFormat{text.data(), it->second.get()};
+    if (at != nullptr) placed_keep(at, it->second.get());
     return *it->second;
   }
+  ++g_lookups.compiled;
   auto f = std::make_unique<Format>();
   std::string err = compile(text, *f);
   if (!err.empty()) {
@@ -373,15 +427,19 @@ const Format& format(std::string_view text, std::string_view context) {
   }
   const Format& ref = *f;
   c.emplace(std::string(text), std::move(f));
+  if (at != nullptr) placed_keep(at, &ref);
   return ref;
 }
 
 void forget_compiled_formats() {
-  for (RecentFormat& r : g_recent_formats) r = RecentFormat{};
+  placed_reset(kPlacedFirst);
   cache().clear();
 }
 
+FormatLookups format_lookups() { return g_lookups; }
+
 bool check_format(std::string_view text, std::string* err) {
+  ++g_lookups.by_text;
   if (cache().count(text)) return true;
   Format f;
   std::string e = compile(text, f);

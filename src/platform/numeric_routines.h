@@ -46,7 +46,8 @@ float exp_storage_mean(float a, float t, float c, float y0, float s);
 float oxygen_saturation(float t);
 // Water temperature (deg C) of a stream, and of the soil, tile and aquifer water that feeds it,
 // from the mean air temperature of the day (deg C): 5 + 0.75 x the air temperature, floored at
-// 0.1 deg C, since flowing water is not below 0; the plain form reaches -8 deg C on cold days.
+// 0.1 deg C, since flowing water is not below 0 (the linear relation alone gives -8 deg C at
+// -17 deg C of air).
 // The one place this relation is written.
 float channel_water_temp(float tave);
 // Saturation vapour pressure (kPa) at temperature t (deg C).

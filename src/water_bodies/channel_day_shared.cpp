@@ -125,7 +125,7 @@ void channel_flow_control_and_allocation(CHANNEL_DAY& day, int iob, const ZEVEVI
     int ch_no = day.ich;
     int ob_no = iob;
     dtbl_conditions(ch_no, k);
-    dtbl_actions(ch_no, ob_no, k);
+    dtbl_actions(ch_no, ob_no, k, &day.ht_out.flo);
   }
   if (ch.wallo_no > 0) wallo_channel_step(day.ich, day.ht_out);
 }

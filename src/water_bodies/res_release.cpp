@@ -56,12 +56,8 @@ float measured_flow(int n) {
 
 }  // namespace
 
-void res_release_dtbl(rm::WATER_BODY_DAY& day, int& id, int& table, float& pvol, float& evol) {
-  (void)id;
-  (void)table;
-  const dt::DECISION_TABLE* tp = dt::current_dtbl;
-  if (!tp || tp->num_acts <= 0) return;
-  const dt::DECISION_TABLE& t = *tp;
+void res_release_dtbl(rm::WATER_BODY_DAY& day, const dt::DECISION_TABLE& t, float& pvol, float& evol) {
+  if (t.num_acts <= 0) return;
   // Without a state of its own (a water body set up outside the reservoir set-up) the table's
   // choices last for this call only.
   rm::RELEASE_STATE scratch;

@@ -127,7 +127,7 @@ void res_control(int& jres, rm::WATER_BODY_DAY& day) {
       decision_table_module::current_dtbl = &tables(table);
       int j = jres;
       dtbl_conditions(j, table);
-      res_release_dtbl(day, j, table, r.pvol, r.evol);
+      res_release_dtbl(day, tables(table), r.pvol, r.evol);
     }
   } else {
     res_conds_select(day, link.release, stor, day.res_inflow, 0.f);

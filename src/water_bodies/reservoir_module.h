@@ -219,14 +219,11 @@ struct WATER_BODY_DAY {
   CONSTITUENT_MASS res_outflow_cs;
   // What settled out of the water today (sediment and classes in tons, nutrients kg).
   HYDROGRAPH wbody_settled;
-  // Nitrogen and phosphorus settling rates chosen for the day's nutrient step.
-  float n_settle_rate = 0.f;
-  float p_settle_rate = 0.f;
 };
 
 // Begins the day of the water body with storage `stor`, balance record `wb`, release-table state
 // `rel` (nullptr: none) and weir crest height `weir_hgt` (m), whose day brings `inflow`: the
-// outflow, what settled and the settling rates at zero. The outflow's constituent lists keep their
+// outflow and what settled at zero. The outflow's constituent lists keep their
 // sizes.
 inline void water_body_day_begin(WATER_BODY_DAY& day, HYDROGRAPH& stor, WATER_BODY_BALANCE& wb, RELEASE_STATE* rel,
                                  float weir_hgt, const HYDROGRAPH& inflow) {
@@ -237,14 +234,11 @@ inline void water_body_day_begin(WATER_BODY_DAY& day, HYDROGRAPH& stor, WATER_BO
   day.res_inflow = inflow;
   day.res_outflow = HYDROGRAPH{};
   day.wbody_settled = HYDROGRAPH{};
-  day.n_settle_rate = day.p_settle_rate = 0.f;
 }
 
 // Release-table state of every reservoir (1..reservoirs) and HRU wetland (1..HRUs).
 inline plat::Array1<RELEASE_STATE> res_rel_state;
 inline plat::Array1<RELEASE_STATE> wet_rel_state;
-// "y" while every condition compared so far holds.
-inline plat::Chr<1> cond_flag = "y";
 
 // Basin sums over all reservoirs, 1..pesticides.
 inline plat::Array1<RES_PESTICIDE_PROCESSES> bres_pest_d, bres_pest_m, bres_pest_y, bres_pest_a;
@@ -262,7 +256,6 @@ inline void reset_reservoir_module() {
   res_stor_init = {};
   res_rel_state = {};
   wet_rel_state = {};
-  cond_flag = "y";
   res_in_d = {};
   res_in_m = {};
   res_in_y = {};

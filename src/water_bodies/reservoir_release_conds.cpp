@@ -10,32 +10,32 @@ namespace {
 
 // One operator test serves the release-condition tables and the decision tables.
 template <class T>
-void compare(std::string_view op, T value, T limit) {
-  if (dtbl_op_fails(dtbl_op_of(op), value, limit)) rm::cond_flag = "n";
+bool compare(std::string_view op, T value, T limit) {
+  return !dtbl_op_fails(dtbl_op_of(op), value, limit);
 }
 
 // Compares the conditions of a set or row; "day" only where `with_day`. A name that is not a
 // variable of the table is passed over and does not fail.
 bool conditions_hold(const plat::Array1<rm::RES_COND>& conds, int nconds, float stor, float inflo, float drought,
                      bool with_day) {
-  rm::cond_flag = "y";
-  for (int k = 1; k <= nconds; ++k) {
+  bool holds = true;
+  for (int k = 1; k <= nconds && holds; ++k) {
     const auto& c = conds(k);
     const std::string_view var = c.var.trim();
     const std::string_view op = c.op.trim();
-    if (var == "stor") dtbl_res_compare(op, stor, c.lim);
-    else if (var == "inflo") dtbl_res_compare(op, inflo, c.lim);
-    else if (with_day && var == "pdsi") dtbl_res_compare(op, drought, c.lim);
+    if (var == "stor") holds = dtbl_res_compare(op, stor, c.lim);
+    else if (var == "inflo") holds = dtbl_res_compare(op, inflo, c.lim);
+    else if (with_day && var == "pdsi") holds = dtbl_res_compare(op, drought, c.lim);
     // No day is kept for the tables: a "day" condition sees day 0.
-    else if (with_day && var == "day") dtbl_res_compare_int(op, 0, static_cast<int>(c.lim));
+    else if (with_day && var == "day") holds = dtbl_res_compare_int(op, 0, static_cast<int>(c.lim));
   }
-  return rm::cond_flag == "y";
+  return holds;
 }
 
 }  // namespace
 
-void dtbl_res_compare(std::string_view op, float value, float limit) { compare(op, value, limit); }
-void dtbl_res_compare_int(std::string_view op, int value, int limit) { compare(op, value, limit); }
+bool dtbl_res_compare(std::string_view op, float value, float limit) { return compare(op, value, limit); }
+bool dtbl_res_compare_int(std::string_view op, int value, int limit) { return compare(op, value, limit); }
 
 void res_conds_select(rm::WATER_BODY_DAY& day, int record, const hydrograph_module::HYDROGRAPH& storage,
                       const hydrograph_module::HYDROGRAPH& inflow, float drought) {

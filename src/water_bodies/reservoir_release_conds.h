@@ -9,9 +9,9 @@ namespace reservoir_module {
 struct WATER_BODY_DAY;
 }
 
-// Clears cond_flag ("n") when `value op limit` does not hold; an unknown operator never fails.
-void dtbl_res_compare(std::string_view op, float value, float limit);
-void dtbl_res_compare_int(std::string_view op, int value, int limit);
+// True when `value op limit` holds; an unknown operator never fails.
+bool dtbl_res_compare(std::string_view op, float value, float limit);
+bool dtbl_res_compare_int(std::string_view op, int value, int limit);
 
 // Sets the day's res_outflow.flo (m^3) to the release of table `record`: the first condition set
 // that holds names a release table, whose first holding row gives the volume (0 when none holds).

@@ -313,12 +313,9 @@ struct CHANNEL_DAY {
   plat::Array1<float> pest_frac_sor;
 };
 
-// The record of the latest channel's day begun (nullptr before any), which a flow-control table
-// reads for that channel's outflow (channel_outflow_today).
-inline const CHANNEL_DAY* channel_day_running = nullptr;
 // The module's current channel number, which the command loop, the output loop and a table's
 // "chan_change" set. No channel step reads it: a channel's day works on the channel of its record,
-// so a "chan_change" on another channel no longer turns the rest of a day onto that channel's records.
+// so a "chan_change" on another channel leaves the rest of the day on the day's own channel.
 inline int ich = 0;
 
 // Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
@@ -326,7 +323,6 @@ inline int ich = 0;
 // serve every channel in turn; the day's inflow, routing and pesticide steps set what the day
 // uses of them.
 inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
-  channel_day_running = &day;
   day.ich = ich;
   day.ich2 = ich2;
   day.jrch = day.iwst_ch = day.inut = 0;
@@ -336,17 +332,6 @@ inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ht_out = HYDROGRAPH{};
   day.ht_in_conc = HYDROGRAPH{};
   day.rating = VK_RATING_POINT{};
-}
-
-// Today's outflow (m3) of the channel whose day runs on object iob, as its steps leave it: a
-// table acting on the channel's outflow runs before the object's outflow hydrograph takes the
-// day's water. False when no channel's day runs on iob.
-inline bool channel_outflow_today(int iob, float& flo) {
-  if (!channel_day_running) return false;
-  const CHANNEL_DAY& day = *channel_day_running;
-  if (iob < 1 || !vk_ch.in_bounds(day.ich) || vk_ch(day.ich).obj_no != iob) return false;
-  flo = day.ht_out.flo;
-  return true;
 }
 
 inline void reset_vk_channel_module() {
@@ -396,7 +381,6 @@ inline void reset_vk_channel_module() {
   vk_lte = {};
   ch_hydsep = {};
   rating_result = {};
-  channel_day_running = nullptr;
   ich = 0;
 }
 

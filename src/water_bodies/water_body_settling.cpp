@@ -62,7 +62,7 @@ void standing_water_oxygen(HYDROGRAPH& s, float x, float depth, float tave) {
   const float sat = oxygen_saturation(tw);
   const float w = std::max(x, 0.f);
   s.dox = std::clamp(s.dox, 0.f, sat * w / 1000.f);
-  // Mended fault: water held below saturation takes oxygen in across its surface instead of keeping what its inflow brought.
+  // Water held below saturation takes oxygen in across its surface, beside what its inflow brings.
   if (w > 0.f && depth > 0.f) {
     const float k2 = theta_temp_adjust(surface_transfer_20, surface_transfer_theta, tw) / depth;
     s.dox = channel_wq::reaerated_oxygen(s.dox * 1000.f / w, sat, k2, 1.f) * w / 1000.f;
@@ -161,7 +161,7 @@ void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
   // The water left stands over the balance record's area (ha) at this depth, m.
   const float a = area_of_water_body(day);
   const float depth = a > 1.0e-6f ? s.flo / (a * 10000.f) : 0.f;
-  // Mended fault: oxygen and oxygen demand no longer pile up in the water and leave none with the release.
+  // The water's oxygen and oxygen demand leave with the release in its share, so they do not pile up in the water.
   standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), depth, t);
 
   // A nearly empty water body settles nothing: it keeps its nutrients while nothing flows out,
@@ -178,8 +178,9 @@ void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
   const db::RES_NUTRIENT_PARAMS p = db::res_nut.in_bounds(nut) ? db::res_nut(nut) : db::RES_NUTRIENT_PARAMS{};
   const int mon = time_module::sim_time.mon;
   const bool in_season = !(mon < p.mid_start_mon || mon > p.mid_end_mon);
-  day.n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
-  day.p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
+  // The day's nitrogen and phosphorus settling velocities (m/day): the mid-year ones in season.
+  const float n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
+  const float p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
 
   // Concentrations, mg/L, and the settled fractions above the minimum concentrations.
   const float v = s.flo;
@@ -194,8 +195,8 @@ void res_nutrient_settle(rm::WATER_BODY_DAY& day, int nut, int ob) {
     const float share = std::clamp(theta_temp_adjust(rate, theta, t) / depth, 0.f, 1.f);
     return std::clamp(share * (conc - conc_min) / conc, 0.f, 1.f);
   };
-  const float fn = settled_fraction(day.n_settle_rate, p.theta_n, n, p.conc_n_min);
-  const float fp = settled_fraction(day.p_settle_rate, p.theta_p, pc, p.conc_p_min);
+  const float fn = settled_fraction(n_settle_rate, p.theta_n, n, p.conc_n_min);
+  const float fp = settled_fraction(p_settle_rate, p.theta_p, pc, p.conc_p_min);
   settle(s.orgn, st.orgn, fn * s.orgn);
   settle(s.no3, st.no3, fn * s.no3);
   settle(s.nh3, st.nh3, fn * s.nh3);

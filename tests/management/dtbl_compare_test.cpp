@@ -58,15 +58,10 @@ TEST(DtblCompare, ReleaseConditionsShareTheTest) {
   struct Case {
     const char* op;
     float value, limit;
-    const char* flag;
-  } cases[] = {{"<", 1.f, 1.f, "n"}, {"<=", 1.f, 1.f, "y"}, {"-", 5.f, 1.f, "y"},
-               {"=", std::nanf(""), 1.f, "n"}, {"/=", std::nanf(""), 1.f, "y"}, {">= ", 0.f, 1.f, "n"}};
-  for (const auto& c : cases) {
-    reservoir_module::cond_flag = "y";
-    dtbl_res_compare(c.op, c.value, c.limit);
-    EXPECT_EQ(reservoir_module::cond_flag, c.flag) << c.op;
-  }
-  reservoir_module::cond_flag = "y";
+    bool holds;
+  } cases[] = {{"<", 1.f, 1.f, false}, {"<=", 1.f, 1.f, true}, {"-", 5.f, 1.f, true},
+               {"=", std::nanf(""), 1.f, false}, {"/=", std::nanf(""), 1.f, true}, {">= ", 0.f, 1.f, false}};
+  for (const auto& c : cases) EXPECT_EQ(dtbl_res_compare(c.op, c.value, c.limit), c.holds) << c.op;
 }
 
 // The published check of the multiplicative generator with multiplier 16807: from seed 1 the

@@ -16,7 +16,6 @@
 #include "management/decision_tables.h"
 #include "management/water_allocation_module.h"
 #include "objects/hyd_connect.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "platform/units.h"
 #include "support/object_tables.h"
@@ -74,11 +73,12 @@ void two_way_source(int src, float yesterday) {
   }
 }
 
-// The channel's table acts on object iob of channel ch.
-void run_split_table(int ch, int iob) {
+// The channel's table acts on object iob of channel ch; a channel's day hands it the outflow
+// (m3) it sends on today (null: none runs).
+void run_split_table(int ch, int iob, const float* today) {
   dtm::current_dtbl = &dtm::flo_con_dtbls(1);
   int ob = ch, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(ob, iob, id, today);
 }
 
 float share_to(int receiver) { return objects_module::spatial_object(receiver).frac_in(1); }
@@ -186,15 +186,15 @@ void split_day_channels() {
 // Channels 1 and 2 on objects 3 and 6, each with yesterday's 1 m3/s in its outflow hydrograph and
 // a table keeping at least 2 m3/s on its first link. Channel 1 sends 8 m3/s on today: 2/8 stays on
 // the first link. Channel 2 then sends 4 m3/s: 2/4 on its first link, and channel 1's split is
-// left as it was. While channel 2's day runs, a table on channel 1's object splits the outflow
-// that object's hydrograph now holds (3 m3/s: 2/3).
+// left as it was. A table on channel 1's object that no channel's day runs splits the outflow
+// that object's hydrograph holds (3 m3/s: 2/3).
 TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
   two_channels_on_a_split_table(1.f);
-  auto& day = command_loop_module::channel_day;
+  vk_channel_module::CHANNEL_DAY day;
 
   vkm::channel_day_begin(day, 1, 0);
   day.ht_out.flo = 8.f * 86400.f;
-  run_split_table(1, 3);
+  run_split_table(1, 3, &day.ht_out.flo);
   EXPECT_FLOAT_EQ(share_to(4), 0.25f);
   EXPECT_FLOAT_EQ(share_to(5), 0.75f);
   EXPECT_FLOAT_EQ(objects_module::spatial_object(4).in_link(1).frac, 0.25f);
@@ -202,18 +202,14 @@ TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
 
   vkm::channel_day_begin(day, 2, 0);
   day.ht_out.flo = 4.f * 86400.f;
-  float today = -1.f;
-  ASSERT_TRUE(vkm::channel_outflow_today(6, today));
-  EXPECT_FLOAT_EQ(today, 4.f * 86400.f);
-  EXPECT_FALSE(vkm::channel_outflow_today(3, today));
-  run_split_table(2, 6);
+  run_split_table(2, 6, &day.ht_out.flo);
   EXPECT_FLOAT_EQ(share_to(7), 0.5f);
   EXPECT_FLOAT_EQ(share_to(8), 0.5f);
   EXPECT_FLOAT_EQ(share_to(4), 0.25f);
   EXPECT_FLOAT_EQ(share_to(5), 0.75f);
 
   objects_module::spatial_object(3).hd(1).flo = 3.f * 86400.f;
-  run_split_table(1, 3);
+  run_split_table(1, 3, nullptr);
   EXPECT_NEAR(share_to(4), 2.f / 3.f, 1e-6f);
   EXPECT_NEAR(share_to(5), 1.f / 3.f, 1e-6f);
   EXPECT_FLOAT_EQ(share_to(7), 0.5f);
@@ -223,10 +219,10 @@ TEST(FlowSplitChannels, EachChannelsTableSplitsTheWaterThatChannelSendsToday) {
 // the other channel sends.
 TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
   two_channels_on_a_split_table(10.f);
-  auto& day = command_loop_module::channel_day;
+  vk_channel_module::CHANNEL_DAY day;
   vkm::channel_day_begin(day, 2, 0);
   day.ht_out.flo = 1.5f * 86400.f;
-  run_split_table(2, 6);
+  run_split_table(2, 6, &day.ht_out.flo);
   EXPECT_FLOAT_EQ(share_to(7), 1.f);
   EXPECT_FLOAT_EQ(share_to(8), 0.f);
 }
@@ -235,6 +231,7 @@ TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
 // day) sets the module's current channel and channel 2's use label, while the rest of channel 1's
 // day keeps to channel 1: its outflow, store and records are channel 1's.
 TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   reset_all_modules();
   auto& ch = vkm::vk_ch;
   ch.allocate(1, 2);
@@ -247,11 +244,11 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   d.acts(1).target_name = "irrigation";
   dtm::flo_con_dtbls.allocate(1, 1);
   dtm::flo_con_dtbls(1) = d;
-  vkm::channel_day_begin(command_loop_module::channel_day, 1, 0);
-  run_split_table(2, 3);
+  vkm::channel_day_begin(channel_day, 1, 0);
+  run_split_table(2, 3, &channel_day.ht_out.flo);
   EXPECT_EQ(vkm::ich, 2);
   EXPECT_TRUE(ch(2).hs_label == "irrigation");
-  EXPECT_EQ(command_loop_module::channel_day.ich, 1);
+  EXPECT_EQ(channel_day.ich, 1);
 
   // The whole day of channel 1, whose water allocation evaluates a diversion's table during the
   // day: the table runs on no channel (object 0), and its "chan_change" turns the module's current
@@ -262,7 +259,7 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   split_day_channels();
   vkm::ich = 1;  // as the command loop sets it for channel 1's day
   objects_module::icmd = vkm::vk_ch(1).obj_no;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(channel_day);
   EXPECT_EQ(vkm::ich, 0);
   EXPECT_NEAR(vkm::ch_outflow_d(1).flo, 2500.f / 86400.f, 1e-7f);
   EXPECT_NEAR(objects_module::spatial_object(vkm::vk_ch(1).obj_no).hd(1).flo, 2500.f, 1e-2f);

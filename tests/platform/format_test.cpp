@@ -444,6 +444,55 @@ TEST(Format, FormatsCompileAgainAfterTheCompiledOnesAreForgotten) {
   EXPECT_THROW(plat::format("(I5,F10)"), plat::StopRun);
 }
 
+// Two formats whose texts lie 128 bytes apart (the places a table of sixteen slots keyed by the
+// address would give one slot) written in turn for 1000 lines: each text is hashed and compiled
+// once, on its first line, and every line is the text the format gives: "   42" and "  4.50".
+TEST(Format, FormatsUsedInTurnAreFoundByTheirPlace) {
+  plat::forget_compiled_formats();
+  char texts[256] = {};
+  const std::string_view a("(I5)"), b("(F6.2)");
+  a.copy(texts, a.size());
+  b.copy(texts + 128, b.size());
+  const std::string_view at_a(texts, a.size()), at_b(texts + 128, b.size());
+  const plat::FormatLookups start = plat::format_lookups();
+  for (int line = 0; line < 1000; ++line) {
+    std::string out;
+    if (line % 2 == 0) {
+      plat::FmtWriter(out, at_a) << 42;
+      ASSERT_EQ(out, "   42") << line;
+    } else {
+      plat::FmtWriter(out, at_b) << 4.5;
+      ASSERT_EQ(out, "  4.50") << line;
+    }
+  }
+  const plat::FormatLookups end = plat::format_lookups();
+  EXPECT_EQ(end.by_text - start.by_text, 2);
+  EXPECT_EQ(end.compiled - start.compiled, 2);
+
+  // A text changed at its place is the new text's format: "(I3)" writes 42 as " 42".
+  texts[2] = '3';
+  std::string out;
+  plat::FmtWriter(out, at_a) << 42;
+  EXPECT_EQ(out, " 42");
+  EXPECT_EQ(plat::format_lookups().compiled - start.compiled, 3);
+
+  // Many places (past any fixed table) each keep their format: the first pass hashes and
+  // compiles each text once, the second pass hashes none.
+  std::vector<std::string> many;
+  for (int w = 10; w < 610; ++w) many.push_back("(I" + std::to_string(w) + ")");
+  const plat::FormatLookups before = plat::format_lookups();
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k < many.size(); ++k) {
+      std::string o;
+      plat::FmtWriter(o, many[k]) << 7;
+      ASSERT_EQ(o.size(), k + 10);
+      ASSERT_EQ(o.back(), '7');
+    }
+  EXPECT_EQ(plat::format_lookups().by_text - before.by_text, 600);
+  EXPECT_EQ(plat::format_lookups().compiled - before.compiled, 600);
+  plat::forget_compiled_formats();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input
 

@@ -9,7 +9,6 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
@@ -43,6 +42,7 @@ struct Day {
 }  // namespace
 
 TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   const Day days[] = {
       {500.f, 0.5f, 0.f, 0.f, 0.f, 5.f, 1.f, false},            // dry: the store drains, loses and evaporates
       {2000.f, 1.f, 50000.f, 20.f, 2.f, 4.f, 1.f, false},       // in the banks
@@ -67,8 +67,8 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
     const auto stor0 = ch_stor(1);
     objects_module::icmd = iob;
-    command_loop_module::channel_day.ich = ob.num;
-    vk_channel_control(command_loop_module::channel_day);
+    channel_day.ich = ob.num;
+    vk_channel_control(channel_day);
 
     const auto& out = ob.hd(1);
     const auto& sur = ob.hd(3);
@@ -105,6 +105,7 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
 // tonne): on a flood day with an inflow without either, and no water lost to the bed or the air,
 // what leaves and stays of them is 0.8 and 1.5 times the eroded tonnes.
 TEST(ChannelDaily, ErodedSoilCarriesItsPhosphorusAndOrganicN) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   channel_test::ChannelProject p(1);
   p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
@@ -120,8 +121,8 @@ TEST(ChannelDaily, ErodedSoilCarriesItsPhosphorusAndOrganicN) {
   ob.hin.orgn = 0.f;
   ch_stor(1) = {};
   objects_module::icmd = iob;
-  command_loop_module::channel_day.ich = ob.num;
-  vk_channel_control(command_loop_module::channel_day);
+  channel_day.ich = ob.num;
+  vk_channel_control(channel_day);
   const auto& m = ch_morph_d(1);
   const float eroded = m(MF_DEG_BANK_T) + m(MF_DEG_BTM_T);
   ASSERT_GT(eroded, 0.1f);
@@ -131,6 +132,7 @@ TEST(ChannelDaily, ErodedSoilCarriesItsPhosphorusAndOrganicN) {
 }
 
 TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   channel_test::ChannelProject p(2);
   p.put("chandeg.con", con_file(con_line(1, "wet", 500.f, "out 1 tot 1.0") + con_line(2, "dry", 50.f, "out 1 tot 1.0")));
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
@@ -144,22 +146,23 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   // A flood in channel 1 leaves a short travel time in the shared work state.
   objects_module::spatial_object(first).hin = inflow(5.e6f, 100.f);
   objects_module::icmd = first;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(channel_day);
   EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
-  const float flood_time = command_loop_module::channel_day.rttime;
+  const float flood_time = channel_day.rttime;
   // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
   const float own_time = vk_ch(2).ttime_last;
   ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
   ch_stor(2) = inflow(1000.f, 0.f);
   objects_module::spatial_object(first + 1).hin = {};
   objects_module::icmd = first + 1;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(channel_day);
   const float c = 24.f / (own_time + 24.f);
   EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
   EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
 }
 
 TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   channel_test::ChannelProject p(1);
   p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
@@ -174,19 +177,20 @@ TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
   ob.wallo_rtn_in.flo = 800.f;
   ch_morph_d(1)(MF_GEO_BF) = 7.f;
   ch_morph_d(1)(MF_AQU_IN_MM) = 2.f;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50800.f, 0.05f);
   EXPECT_FLOAT_EQ(ob.wallo_rtn_in.flo, 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_GEO_BF), 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_AQU_IN_MM), 0.f);
   // The next day only the linked inflow arrives.
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
 }
 
 // Each reach's water warms with the mean air temperature of its own weather station:
 // 5 + 0.75 * tave, carried by the stored water and the day's outflow.
 TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   channel_test::ChannelProject p(2);
   p.put("chandeg.con", con_file(con_line(1, "cold", 500.f, "out 1 tot 1.0") + con_line(2, "warm", 500.f, "out 1 tot 1.0")));
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
@@ -204,7 +208,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
     auto& ob = objects_module::spatial_object(first + k);
     ob.hin = inflow(50000.f, 1.f);
     objects_module::icmd = first + k;
-    vk_channel_control(command_loop_module::channel_day);
+    vk_channel_control(channel_day);
     EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
     EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
   }
@@ -215,6 +219,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
 // when its head lies below the ground plus the channel depth, out of it otherwise; a day in the
 // banks exchanges nothing. The channel's water balance counts the exchange.
 TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   struct Case {
     const char* what;
     float in_flo;   // the day's inflow, m3
@@ -254,7 +259,7 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
     ob.hin = inflow(c.in_flo, 10.f);
     ch_stor(1) = inflow(1000.f, 0.f);
     objects_module::icmd = iob;
-    vk_channel_control(command_loop_module::channel_day);
+    vk_channel_control(channel_day);
     const float to_cell = gwflow_module::gw_terms_day(1)(gwflow_module::FPLN);
     EXPECT_NEAR(to_cell, c.to_cell, 1e-3f) << c.what;
     // start + in = out + evaporation + seepage + to the cell + end
@@ -272,6 +277,7 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
 // Over 500 ha the day's peak is the mean rate: 9 m3/s stays within the deepened banks and
 // deposits nothing; 13 m3/s deposits half of the 40 t.
 TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   struct Case {
     float peak, deposited;
   };
@@ -288,11 +294,11 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.peak * 86400.f, 40.f);
     objects_module::icmd = iob;
-    command_loop_module::channel_day.ich = ob.num;
-    vk_channel_control(command_loop_module::channel_day);
+    channel_day.ich = ob.num;
+    vk_channel_control(channel_day);
     EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
     EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
-    EXPECT_NEAR(command_loop_module::channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
+    EXPECT_NEAR(channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
   }
 }
 
@@ -310,6 +316,7 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
 // the store mixed with what is left of the day's water, whatever share of it the storage routing
 // hands on.
 TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   struct Case {
     const char* what;
     float in_m3, chk_mm, pet_mm;
@@ -353,8 +360,8 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     ch_stor(1).no3 = store_kg;
     ch_gwx_d(1) = {};
     objects_module::icmd = iob;
-    command_loop_module::channel_day.ich = ob.num;
-    vk_channel_control(command_loop_module::channel_day);
+    channel_day.ich = ob.num;
+    vk_channel_control(channel_day);
 
     const auto& out = ob.hd(1);
     ASSERT_GT(out.flo, 0.f) << k.what;
@@ -381,6 +388,7 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
 // 0.0025925 m deep, 1528.98 m2 (not the 7500 m2 between the banks); none without flow. At 2 mm a
 // day the trickle seeps 3.058 m3, a tenth of its water, not the 15 m3 of the whole bankfull bed.
 TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   channel_test::ChannelProject p(1);
   p.put("chandeg.con", con_file(con_line(1, "reach", 220.f, "out 1 tot 1.0")));
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
@@ -388,14 +396,14 @@ TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
   channel_test::set_channel(1, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
   const auto& t = rating_tables(1);
   ASSERT_NEAR(t.point(1).flo, 8.036e-3f, 2e-6f);
-  command_loop_module::channel_day.ich = 1;
+  channel_day.ich = 1;
   struct Case {
     float flo, m2;
   };
   const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
   for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1528.98f}, Case{t.point(1).flo, 2170.82f},
                        Case{mid, 5189.51f}, Case{t.point(2).flo, 8208.20f}}) {
-    EXPECT_NEAR(channel_wetted_bed(command_loop_module::channel_day, k.flo), k.m2, 2e-4f * k.m2 + 0.05f) << k.flo;
+    EXPECT_NEAR(channel_wetted_bed(channel_day, k.flo), k.m2, 2e-4f * k.m2 + 0.05f) << k.flo;
   }
   vk_ch(1).chk = 2.f;
   basin_module::basin_parameters.chan_stor_mult = 1.f;
@@ -405,8 +413,8 @@ TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
   ob.hin.flo = 30.f;
   ch_stor(1) = {};
   objects_module::icmd = iob;
-  command_loop_module::channel_day.ich = ob.num;
-  vk_channel_control(command_loop_module::channel_day);
+  channel_day.ich = ob.num;
+  vk_channel_control(channel_day);
   EXPECT_NEAR(ch_wat_d(1).seep, 3.0580f, 1e-3f);
   // The day's water closes: in = out + seepage + what the reach keeps.
   EXPECT_NEAR(30.f, ob.hd(1).flo + ch_wat_d(1).seep + ch_stor(1).flo, 1e-4f);

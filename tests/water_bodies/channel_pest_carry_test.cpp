@@ -7,7 +7,6 @@
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -34,8 +33,9 @@ void pest_carry_one_pesticide() {
   db_module::pestcp(1).ben = 0.99f;
 }
 
-// Runs channel object iob's day with the given inflow water (m3) and pesticide (kg).
-void pest_carry_day(int iob, float flo, float pest) {
+// Runs channel object iob's day on the day record `day` with the given inflow water (m3) and
+// pesticide (kg).
+void pest_carry_day(vk_channel_module::CHANNEL_DAY& day, int iob, float flo, float pest) {
   auto& ob = objects_module::spatial_object(iob);
   ob.hin = {};
   ob.hin.flo = flo;
@@ -45,7 +45,7 @@ void pest_carry_day(int iob, float flo, float pest) {
   in.pest(1) = pest;
   objects_module::icmd = iob;
   pest_carry_vk::ich = ob.num;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(day);
 }
 
 float pest_carry_out(int iob) {
@@ -59,6 +59,7 @@ float pest_carry_out(int iob) {
 // pesticide, and channel 1 runs dry the next day: neither passes on or books any inflow.
 TEST(ChannelPestCarry, AChannelWithoutPesticideInflowPassesNoneOn) {
   channel_test::ChannelProject p(2);
+  vk_channel_module::CHANNEL_DAY day;  // one record for both channels' days, as the day's pass holds it
   pest_carry_one_pesticide();
   p.put("chandeg.con", channel_test::con_file(channel_test::con_line(1, "wet", 500.f, "out 1 tot 1.0") +
                                               channel_test::con_line(2, "dry", 50.f, "out 1 tot 1.0")));
@@ -70,7 +71,7 @@ TEST(ChannelPestCarry, AChannelWithoutPesticideInflowPassesNoneOn) {
   const int first = object_counts_module::object_counts.first_chandeg;
   const auto& books = ch_pesticide_module::ch_pest_d;
 
-  pest_carry_day(first, 50000.f, 2.0f);
+  pest_carry_day(day, first, 50000.f, 2.0f);
   ASSERT_GT(pest_carry_out(first), 0.0f);
   EXPECT_FLOAT_EQ(books(1).pest(1).tot_in, 2.0f);
 
@@ -80,7 +81,7 @@ TEST(ChannelPestCarry, AChannelWithoutPesticideInflowPassesNoneOn) {
   };
   const Case cases[] = {{"the next channel", first + 1, 2}, {"the next day", first, 1}};
   for (const auto& c : cases) {
-    pest_carry_day(c.iob, 0.0f, 0.0f);
+    pest_carry_day(day, c.iob, 0.0f, 0.0f);
     EXPECT_EQ(pest_carry_out(c.iob), 0.0f) << c.what;
     const auto& b = books(c.ch).pest(1);
     EXPECT_EQ(b.tot_in, 0.0f) << c.what;
@@ -99,6 +100,7 @@ TEST(ChannelPestCarry, PesticideOfADayWithoutReactionsPassesWithItsWater) {
   const Case cases[] = {{"no water", 0.0f}, {"below the hydraulics", 1.0e-6f}, {"a trickle of 5 litres", 0.005f}};
   for (const auto& c : cases) {
     channel_test::ChannelProject p(1);
+    vk_channel_module::CHANNEL_DAY day;
     pest_carry_one_pesticide();
     p.put("chandeg.con", channel_test::con_file(channel_test::con_line(1, "reach", 500.f, "out 1 tot 1.0")));
     p.put("outlet.con", channel_test::con_file(channel_test::con_line(1, "out", 0.f)));
@@ -106,7 +108,7 @@ TEST(ChannelPestCarry, PesticideOfADayWithoutReactionsPassesWithItsWater) {
     channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
     basin_module::basin_parameters.chan_stor_mult = 1.f;
     const int iob = object_counts_module::object_counts.first_chandeg;
-    pest_carry_day(iob, c.flo, 0.3f);
+    pest_carry_day(day, iob, c.flo, 0.3f);
     EXPECT_FLOAT_EQ(pest_carry_out(iob), 0.3f) << c.what;
     const auto& b = ch_pesticide_module::ch_pest_d(1).pest(1);
     EXPECT_FLOAT_EQ(b.tot_in, 0.3f) << c.what;

@@ -7,7 +7,6 @@
 #include "channel_support.h"
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_rating.h"
@@ -21,6 +20,7 @@ using channel_test::con_line;
 namespace {
 
 struct StillReach {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the reach's day record
   channel_test::ChannelProject p{1};
   int iob = 0;
   StillReach(float pet, float chw, float chd, float chs, float chl, float chn) {
@@ -33,7 +33,7 @@ struct StillReach {
     basin_module::basin_parameters.chan_stor_mult = 1.f;
     iob = object_counts_module::object_counts.first_chandeg;
     objects_module::icmd = iob;
-    command_loop_module::channel_day.ich = 1;
+    channel_day.ich = 1;
   }
   objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
 };
@@ -204,7 +204,7 @@ TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
   ASSERT_NEAR(rating_point_by_volume(1, 5000.f).dep, 0.329268f, 2e-5f);
   r.ob().hin = {};
   r.ob().hin.flo = 5000.f;
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(r.channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
   const float settled = 4.95f * 0.943854f;
@@ -245,7 +245,7 @@ TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
     const float held = ch_stor(1).sed;
     r.ob().hin = {};
     r.ob().hin.flo = 2000.f;
-    vk_channel_control(command_loop_module::channel_day);
+    vk_channel_control(r.channel_day);
     const auto& out = r.ob().hd(1);
     const float dep = ch_morph_d(1)(MF_DEP);
     bed_expected += dep;
@@ -288,7 +288,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
   for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1526.0f}, Case{t.point(1).flo, 2100.f},
                        Case{mid, 0.5f * (0.84f + 3.f) * 2500.f}, Case{t.point(2).flo, 7500.f}}) {
-    EXPECT_NEAR(channel_water_surface(command_loop_module::channel_day, k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
+    EXPECT_NEAR(channel_water_surface(r.channel_day, k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
   }
   // The coupled valley's head channel at 30 m3 a day and 6 mm of evapotranspiration (evrch 0.6):
   // 0.6 x 0.006 x 1526 = 5.49 m3 evaporate, not the 27 m3 of its 7500 m2 between the banks.
@@ -297,7 +297,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   r.ob().hin = {};
   r.ob().hin.flo = 30.f;
   r.ob().hin.no3 = 30.f * 15.f / 1000.f;  // 15 mg/L
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(r.channel_day);
   EXPECT_NEAR(ch_wat_d(1).evap, 5.494f, 5e-3f);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);

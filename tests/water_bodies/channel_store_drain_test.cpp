@@ -10,7 +10,6 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
@@ -21,6 +20,9 @@ namespace vkm = vk_channel_module;
 using hydrograph_module::HYDROGRAPH;
 
 namespace {
+
+// The day record that the command loop's pass holds for the reach.
+vk_channel_module::CHANNEL_DAY drain_day;
 
 HYDROGRAPH water_with(float flo, float no3, float sed) {
   HYDROGRAPH h;
@@ -59,7 +61,7 @@ struct StoreDrainReach : ::testing::Test {
     o(1).hin_sub.allocate(1, 24, 0.0f);
     o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
     objects_module::icmd = 1;
-    command_loop_module::channel_day.ich = 1;
+    drain_day.ich = 1;
   }
 
   // The reach starts the day holding `held` within its banks.
@@ -72,12 +74,12 @@ struct StoreDrainReach : ::testing::Test {
   static void run_day(const HYDROGRAPH& in) {
     auto& o = objects_module::spatial_object(1);
     for (int s = 1; s <= 24; ++s) o.hin_sub(s) = in.flo / 24.0f;
-    command_loop_module::channel_day.ht_in = in;
-    vk_channel_route_subday(command_loop_module::channel_day);
+    drain_day.ht_in = in;
+    vk_channel_route_subday(drain_day);
   }
 
   static float reach_water() { return vkm::ch_stor(1).flo + vkm::fp_stor(1).flo; }
-  static const HYDROGRAPH& outflow() { return command_loop_module::channel_day.ht_out; }
+  static const HYDROGRAPH& outflow() { return drain_day.ht_out; }
 };
 
 }  // namespace
@@ -192,7 +194,7 @@ TEST_F(StoreDrainReach, StillWaterLosesThroughItsWettedBed) {
   run_day(HYDROGRAPH{});
   const float q = outflow().flo;
   const float pool = reach_water();
-  const float perim = std::max(rating_point_by_volume(1, pool).wet_perim, command_loop_module::channel_day.rating.wet_perim);
+  const float perim = std::max(rating_point_by_volume(1, pool).wet_perim, drain_day.rating.wet_perim);
   ASSERT_GT(q, 100.0f);
   ASSERT_GT(pool, 100.0f);
   ASSERT_GT(perim, 0.0f);

@@ -13,7 +13,6 @@
 #include "control/time_module.h"
 #include "input/channel_read.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
@@ -42,6 +41,7 @@ hydrograph_module::HYDROGRAPH chem_inflow(float no3, float orgn, float solp, flo
 // One reach, 2 km long and 10 m wide (2 ha of water surface), an empty store, the whole day's
 // share leaving (storage coefficient 1), the station's weather of the day.
 struct OneReach {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the reach's day record
   channel_test::ChannelProject p{1};
   int iob = 0;
   OneReach(float precip, float pet, float tave, float chk) {
@@ -54,12 +54,12 @@ struct OneReach {
     iob = object_counts_module::object_counts.first_chandeg;
   }
   objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
-  void run(const hydrograph_module::HYDROGRAPH& in) const {
+  void run(const hydrograph_module::HYDROGRAPH& in) {
     ob().hin = in;
     ch_stor(1) = {};
     objects_module::icmd = iob;
-    command_loop_module::channel_day.ich = ob().num;
-    vk_channel_control(command_loop_module::channel_day);
+    channel_day.ich = ob().num;
+    vk_channel_control(channel_day);
   }
 };
 
@@ -77,8 +77,8 @@ TEST(ChannelStreamChemistry, OxygenReaeratesOverTheTravelTimeAndTheDay) {
   const auto& out = r.ob().hd(1);
   ASSERT_GT(out.flo, 0.f);
   ASSERT_GT(ch_stor(1).flo, 0.f);
-  const float tau = std::min(1.f, command_loop_module::channel_day.rttime / 24.f);
-  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f - 7.0925f * std::exp(-tau), 3e-3f) << command_loop_module::channel_day.rttime;
+  const float tau = std::min(1.f, r.channel_day.rttime / 24.f);
+  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f - 7.0925f * std::exp(-tau), 3e-3f) << r.channel_day.rttime;
   EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), 6.483312f, 3e-3f);
   // Water above saturation gives its excess to the air the same way: 14 mg/L leaves at
   // 9.0925 + 4.9075 exp(-tau).
@@ -101,12 +101,12 @@ TEST(ChannelStreamChemistry, ReaerationRateFollowsTheWaterTemperature) {
     SCOPED_TRACE(c.water);
     OneReach r(0.f, 0.f, c.tave, 0.f);
     r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 2.f));
-    ASSERT_NEAR(command_loop_module::channel_day.wtemp, c.water, 1e-5f);
+    ASSERT_NEAR(r.channel_day.wtemp, c.water, 1e-5f);
     const auto& out = r.ob().hd(1);
     ASSERT_GT(out.flo, 0.f);
     EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), c.stored, 3e-3f);
-    const float tau = std::min(1.f, command_loop_module::channel_day.rttime / 24.f);
-    EXPECT_NEAR(conc(out.dox, out.flo), c.sat - (c.sat - 2.f) * std::exp(-c.k * tau), 3e-3f) << command_loop_module::channel_day.rttime;
+    const float tau = std::min(1.f, r.channel_day.rttime / 24.f);
+    EXPECT_NEAR(conc(out.dox, out.flo), c.sat - (c.sat - 2.f) * std::exp(-c.k * tau), 3e-3f) << r.channel_day.rttime;
   }
 }
 
@@ -148,7 +148,7 @@ TEST(ChannelStreamChemistry, SubDailyRunReaeratesAsTheDailyRun) {
 TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
   OneReach r(0.f, 0.f, -20.f, 0.f);
   r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.wtemp, 0.1f);
+  EXPECT_FLOAT_EQ(r.channel_day.wtemp, 0.1f);
   EXPECT_FLOAT_EQ(r.ob().hd(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_stor(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_outflow_d(1).temp, 0.1f);
@@ -177,7 +177,7 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsS
   const auto& wb = ch_wat_d(1);
   ASSERT_NEAR(wb.evap, 39.719f, 2e-3f);
   ASSERT_NEAR(wb.seep, 669.305f, 2e-2f);
-  ASSERT_NEAR(command_loop_module::channel_day.fp_dep_t, 2.5f, 1e-5f);
+  ASSERT_NEAR(r.channel_day.fp_dep_t, 2.5f, 1e-5f);
   EXPECT_NEAR(out.flo + st.flo, 50000.f - 709.024f, 0.05f);
   const float seeped = 0.0133914f;  // share of the dissolved masses, by hand above
   EXPECT_NEAR(out.no3 + st.no3, 49.3304f, 1e-4f);
@@ -217,8 +217,8 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   ASSERT_NEAR(rating_point_by_volume(1, 1000.f).dep, 0.0806f, 1e-4f);
   r.ob().hin = {};
   objects_module::icmd = r.iob;
-  command_loop_module::channel_day.ich = r.ob().num;
-  vk_channel_control(command_loop_module::channel_day);
+  r.channel_day.ich = r.ob().num;
+  vk_channel_control(r.channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
   EXPECT_NEAR(out.flo + st.flo, 1000.f, 1e-3f);
@@ -236,11 +236,14 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   ch_stor(1).sed = 4.f;
   vk_ch(1).stor_flo_left = 30000.f;
   ASSERT_NEAR(rating_point_by_volume(1, 40000.f).dep, 1.0571f, 1e-4f);
-  vk_channel_control(command_loop_module::channel_day);
+  vk_channel_control(r.channel_day);
   EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 3.6f * 0.311f / 1.0571f, 2e-3f);
 }
 
 namespace {
+
+// The day record that the command loop's pass holds for the reach, begun afresh each day.
+vk_channel_module::CHANNEL_DAY rain_channel_day;
 
 // One day of OneReach on the default step or on the sub-daily one, from an empty store.
 void rain_day(const OneReach& r, const hydrograph_module::HYDROGRAPH& in, bool subdaily) {
@@ -253,11 +256,12 @@ void rain_day(const OneReach& r, const hydrograph_module::HYDROGRAPH& in, bool s
   ch_stor(1) = {};
   fp_stor(1) = {};
   objects_module::icmd = r.iob;
-  command_loop_module::channel_day.ich = r.ob().num;
+  rain_channel_day = {};
+  rain_channel_day.ich = r.ob().num;
   if (subdaily) {
-    vk_channel_control_alt(command_loop_module::channel_day);
+    vk_channel_control_alt(rain_channel_day);
   } else {
-    vk_channel_control(command_loop_module::channel_day);
+    vk_channel_control(rain_channel_day);
   }
   basin_module::basin_codes.channel_routing = 0;
 }
@@ -300,7 +304,7 @@ TEST(ChannelStreamChemistry, RainJoinsTheReachAtSaturationOnBothSteps) {
       if (c.chk > 0.f) {
         ASSERT_GT(ch_wat_d(1).seep, 1.f);
       }
-      const auto& day = command_loop_module::channel_day;
+      const auto& day = rain_channel_day;
       const float hours = subdaily ? day.rating.ttime : day.rttime;
       const float tau = std::min(1.f, std::max(0.f, hours) / 24.f);
       // The routed water of the sub-daily step comes from a store that held only the inflow.

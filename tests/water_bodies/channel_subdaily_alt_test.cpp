@@ -10,7 +10,6 @@
 #include "control/module_reset.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/ch_pesticide_module.h"
@@ -25,6 +24,7 @@ using hydrograph_module::HYDROGRAPH;
 namespace {
 
 struct AltStep : ::testing::Test {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the day record the loop's day pass holds
   void SetUp() override {
     reset_all_modules();
     auto& t = time_module::sim_time;
@@ -52,8 +52,8 @@ struct AltStep : ::testing::Test {
     ch.cherod = 0.002f;
     rating_table_build(1);
     vk_channel_muskingum_init(1);
-    command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
 
     climate_module::wst.allocate(0, 1);
     climate_module::wst(1).weather.tave = 12.0f;
@@ -97,14 +97,14 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
   for (float v : {4.0e5f, 1.5e5f, 0.0f}) {
     const float water_start = vkm::ch_stor(1).flo + vkm::fp_stor(1).flo;
     inflow(v, 0.2f * v / 1000.0f);  // 200 mg/L
-    vk_channel_control_alt(command_loop_module::channel_day);
+    vk_channel_control_alt(channel_day);
     const auto& o = objects_module::spatial_object(1);
     const auto& wb = vkm::ch_wb(1);
     const auto& wat = vkm::ch_wat_d(1);
     // Water: start + in + rain = out + losses + evaporation + end.
     EXPECT_NEAR(water_start + v + wat.precip,
                 o.hd(1).flo + wb.tl + wb.ev + vkm::ch_stor(1).flo + vkm::fp_stor(1).flo, 1e-5f * (v + 1e4f));
-    EXPECT_FLOAT_EQ(o.hd(1).flo, command_loop_module::channel_day.ht_out.flo);
+    EXPECT_FLOAT_EQ(o.hd(1).flo, channel_day.ht_out.flo);
     // Salt: what enters is in the outflow, seeped with the losses, or stored.
     const auto& rec = vkm::ch_salt_d(1)(1);
     const float out_salt = objects_module::object_constituents(1).hd_cs(1).salt(1);
@@ -138,12 +138,12 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   auto& c = objects_module::object_constituents(1);
   c.hin_cs(1) = constituent_mass_module::cs_mass_zero_record();
   c.hd_cs(1) = constituent_mass_module::cs_mass_zero_record();
-  command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-  command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
   inflow(2.0e5f, 40.0f);
   c.hin_cs(1).pest(1) = 0.6f;
-  command_loop_module::channel_day.cs_in_work.pest(1) = 0.6f;
-  vk_channel_control_alt(command_loop_module::channel_day);
+  channel_day.cs_in_work.pest(1) = 0.6f;
+  vk_channel_control_alt(channel_day);
   const auto& d = ch_pesticide_module::ch_pest_d(1).pest(1);
   EXPECT_FLOAT_EQ(d.tot_in, 0.6f);
   EXPECT_FLOAT_EQ(d.sol_out, 0.6f);
@@ -200,7 +200,7 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   auto& o = objects_module::spatial_object(1);
   o.hin.orgn = 2.0f;
   o.hin.sedp = 0.5f;
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   const auto& m = vkm::ch_morph_d(1);
   const auto& wb = vkm::ch_wb(1);
   const HYDROGRAPH& out = o.hd(1);
@@ -235,7 +235,7 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   climate_module::wst(1).weather.precip = 0.0f;
   inflow(0.0f, 0.0f);
   o.hin.sed = 0.0f;
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   ASSERT_GT(out.flo, 0.0f);
   EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed + standing * excess + transit_settled(out).settled,
               1e-3f * stored_sed);
@@ -268,7 +268,7 @@ TEST_F(AltStep, DayWhollyLostToBedAndAirLeavesItsNitrateWithTheSeepage) {
     basin_module::basin_parameters.evrch = 1.0f;
     inflow(2000.0f, 0.0f);
     objects_module::spatial_object(1).hin.no3 = 2.0f;  // 1 mg/L
-    vk_channel_control_alt(command_loop_module::channel_day);
+    vk_channel_control_alt(channel_day);
     const auto& wb = vkm::ch_wb(1);
     ASSERT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).flo, 0.0f) << cases[i].what;
     ASSERT_GT(wb.tl + wb.ev, 0.0f) << cases[i].what;

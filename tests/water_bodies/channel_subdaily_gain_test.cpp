@@ -14,7 +14,6 @@
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
-#include "objects/command_loop_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_subdaily_erosion.h"
@@ -31,6 +30,7 @@ namespace {
 // One 2 km channel 5 m wide and 0.8 m deep on one time step a day, without bed losses, rain or
 // evaporation unless a test sets them.
 struct SubdailyGain : ::testing::Test {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the day record the loop's day pass holds
   void SetUp() override {
     reset_all_modules();
     auto& t = time_module::sim_time;
@@ -52,8 +52,8 @@ struct SubdailyGain : ::testing::Test {
     ch.cherod = 0.0f;
     rating_table_build(1);
     vk_channel_muskingum_init(1);
-    command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
     climate_module::wst.allocate(0, 1);
     climate_module::wst(1).weather.tave = 12.0f;
     auto& so = objects_module::spatial_object;
@@ -71,7 +71,7 @@ struct SubdailyGain : ::testing::Test {
     objects_module::cs_on.allocate(1, 1, 0);
     objects_module::object_constituents.allocate(1, 1);
     objects_module::icmd = 1;
-    command_loop_module::channel_day.ich = 1;
+    channel_day.ich = 1;
   }
 
   static void sg_inflow(float volume, float no3) {
@@ -93,7 +93,7 @@ struct SubdailyGain : ::testing::Test {
 // longer grows. Left in the store, the gain never reached the outflow.
 TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
   sg_inflow(0.0f, 0.0f);
-  vk_channel_control_alt(command_loop_module::channel_day);  // the first day keeps the store the run starts with
+  vk_channel_control_alt(channel_day);  // the first day keeps the store the run starts with
   ASSERT_GE(vkm::vk_ch(1).stor_flo_left, 0.0f);
   float no3_out = 0.0f;
   for (int d = 0; d < 20; ++d) {
@@ -102,7 +102,7 @@ TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
     vkm::ch_stor(1).flo += 5000.0f;
     vkm::ch_stor(1).no3 += 10.0f;
     sg_inflow(0.0f, 0.0f);
-    vk_channel_control_alt(command_loop_module::channel_day);
+    vk_channel_control_alt(channel_day);
     const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
     // out = gain - change of the store.
     EXPECT_NEAR(out.flo, 5000.0f - (sg_reach() - start), 1e-3f * 5000.0f) << d;
@@ -125,7 +125,7 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   vkm::ch_stor(1).flo += 300.0f;
   ASSERT_LT(vkm::vk_ch(1).stor_flo_left, 0.0f);
   sg_inflow(0.0f, 0.0f);
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   EXPECT_NEAR(vkm::ch_wb(1).inflo, 300.0f, 1e-3f);
   const float out = objects_module::spatial_object(1).hd(1).flo;
   EXPECT_GT(out, 0.0f);
@@ -134,10 +134,10 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   EXPECT_LT(sg_reach(), 800.0f);
   // A day without a gain routes none of the store, and a store that lost water between days (to
   // a coupled aquifer) gains nothing either.
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
   vkm::ch_stor(1).flo *= 0.5f;
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
 }
 
@@ -147,13 +147,13 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
 TEST_F(SubdailyGain, SeepageCarriesAndBooksItsDissolvedNutrients) {
   vkm::vk_ch(1).chk = 50.0f;
   sg_inflow(8.64e4f, 0.0f);
-  vk_channel_control_alt(command_loop_module::channel_day);  // fill the reach
+  vk_channel_control_alt(channel_day);  // fill the reach
   vkm::ch_gwx_d(1) = vkm::VK_GW_EXCHANGE_RECORD{};
   const float n_before = vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3;
   auto& o = objects_module::spatial_object(1);
   sg_inflow(8.64e4f, 8.64f);  // 0.1 mg/L
   o.hin.solp = 0.864f;        // 0.01 mg/L
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   const auto& wb = vkm::ch_wb(1);
   ASSERT_GT(wb.tl, 100.0f);
   const float routed = o.hd(1).flo + wb.tl;
@@ -198,7 +198,7 @@ TEST_F(SubdailyGain, EvaporationLeavesTheOxygensConcentration) {
     sg_inflow(2000.0f, 0.0f);
     objects_module::spatial_object(1).hin.dox = sat * 2.0f;  // 2000 m3 at saturation, kg
     objects_module::spatial_object(1).hin.temp = channel_water_temp(w.tave);
-    vk_channel_control_alt(command_loop_module::channel_day);
+    vk_channel_control_alt(channel_day);
   }
   const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
   ASSERT_GT(vkm::ch_wb(1).ev, 10.0f);
@@ -272,7 +272,7 @@ TEST_F(SubdailyGain, ErodedSoilCarriesItsPhosphorusAndNitrogen) {
   objects_module::spatial_object(1).hin.sed = 1.0f;
   objects_module::spatial_object(1).hin.sedp = 0.2f;
   objects_module::spatial_object(1).hin.orgn = 0.3f;
-  vk_channel_control_alt(command_loop_module::channel_day);
+  vk_channel_control_alt(channel_day);
   const auto& m = vkm::ch_morph_d(1);
   const float eroded = m(vkm::MF_DEG_BANK_T) + m(vkm::MF_DEG_BTM_T);
   ASSERT_GT(eroded, 0.01f);

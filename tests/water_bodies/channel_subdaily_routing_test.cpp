@@ -10,7 +10,6 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
-#include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
@@ -25,6 +24,7 @@ namespace {
 // One 3 km channel 6 m wide and 1 m deep on hourly steps, whose flood plain holds one HRU of
 // 10 ha with a wetland of 5000 m3.
 struct SubdailyChannel : ::testing::Test {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the day record the loop's day pass holds
   void SetUp() override {
     reset_all_modules();
     auto& t = time_module::sim_time;
@@ -64,7 +64,7 @@ struct SubdailyChannel : ::testing::Test {
     o(1).hin_sub.allocate(1, 24, 0.0f);
     o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
     objects_module::icmd = 1;
-    command_loop_module::channel_day.ich = 1;
+    channel_day.ich = 1;
   }
 
   // A day's inflow of `volume` m3 with nitrate, arriving as a six-hour storm from 06:00 and
@@ -76,8 +76,8 @@ struct SubdailyChannel : ::testing::Test {
     in.flo = volume;
     in.no3 = no3;
     in.sed = 2.0f;
-    command_loop_module::channel_day.ht_in = in;
-    vk_channel_route_subday(command_loop_module::channel_day);
+    channel_day.ht_in = in;
+    vk_channel_route_subday(channel_day);
   }
 
   static float reach_water() { return vkm::ch_stor(1).flo + vkm::fp_stor(1).flo; }
@@ -99,10 +99,10 @@ TEST_F(SubdailyChannel, WaterBalanceOverTheSubSteps) {
     const auto& wat = vkm::ch_wat_d(1);
     const float wet_gain = hru_module::hru_wet_stor(1).flo - wet_start;
     const float in = start + v + wat.precip;
-    const float out = command_loop_module::channel_day.ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain;
+    const float out = channel_day.ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain;
     EXPECT_NEAR(in, out, 1e-5f * std::max(1.0f, in)) << v;
     EXPECT_FLOAT_EQ(wb.inflo, v);
-    EXPECT_FLOAT_EQ(wb.outflo, command_loop_module::channel_day.ht_out.flo);
+    EXPECT_FLOAT_EQ(wb.outflo, channel_day.ht_out.flo);
     EXPECT_FLOAT_EQ(wb.tot_stor_init, start);
     EXPECT_FLOAT_EQ(wb.tot_stor, reach_water());
     EXPECT_FLOAT_EQ(wat.seep, wb.tl);
@@ -110,7 +110,7 @@ TEST_F(SubdailyChannel, WaterBalanceOverTheSubSteps) {
     // The sub-daily outflow sums to the day's outflow.
     float sub = 0.0f;
     for (int s = 1; s <= 24; ++s) sub += objects_module::spatial_object(1).hyd_flo(1, s);
-    EXPECT_NEAR(sub, command_loop_module::channel_day.ht_out.flo, 1e-4f * std::max(1.0f, command_loop_module::channel_day.ht_out.flo)) << v;
+    EXPECT_NEAR(sub, channel_day.ht_out.flo, 1e-4f * std::max(1.0f, channel_day.ht_out.flo)) << v;
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(SubdailyChannel, MassesFollowTheWater) {
     run_day(v, 25.0f);
     const float end = vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3;
     const float wet_gain = hru_module::hru_wet_stor(1).no3 - wet_start;
-    EXPECT_NEAR(start + 25.0f, command_loop_module::channel_day.ht_out.no3 + end + wet_gain, 1e-4f) << v;
+    EXPECT_NEAR(start + 25.0f, channel_day.ht_out.no3 + end + wet_gain, 1e-4f) << v;
     start = end;
   }
 }
@@ -147,11 +147,11 @@ TEST_F(SubdailyChannel, FloodPlainFillsTheWetlandAndSumsTheDay) {
 // the storm's water has left the reach by the end of its steady hours, and it holds nothing more.
 TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
   for (int d = 0; d < 6; ++d) run_day(8.64e4f, 0.0f);  // 1 m3/s
-  EXPECT_NEAR(command_loop_module::channel_day.ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
+  EXPECT_NEAR(channel_day.ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
   EXPECT_NEAR(reach_water(), 0.0f, 1e-3f);
   // Each hour's flow properties come from the rating table.
-  EXPECT_GT(command_loop_module::channel_day.step_hyd_rad(1), 0.0f);
-  EXPECT_GT(command_loop_module::channel_day.step_ttime(1), 0.0f);
+  EXPECT_GT(channel_day.step_hyd_rad(1), 0.0f);
+  EXPECT_GT(channel_day.step_ttime(1), 0.0f);
 }
 
 TEST_F(SubdailyChannel, EvaporationFromTheWaterSurfaceInSquareMetres) {
@@ -166,7 +166,7 @@ TEST_F(SubdailyChannel, EvaporationFromTheWaterSurfaceInSquareMetres) {
 TEST_F(SubdailyChannel, LossesLargerThanTheOutflowLeaveNothing) {
   vkm::vk_ch(1).chk = 1.0e6f;
   run_day(1.0e3f, 5.0f);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.flo, 0.0f);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.flo, 0.0f);
   for (int s = 1; s <= 24; ++s) EXPECT_FLOAT_EQ(objects_module::spatial_object(1).hyd_flo(1, s), 0.0f);
 }
 
@@ -178,14 +178,14 @@ TEST_F(SubdailyChannel, ShortReachCapsItsSubSteps) {
   EXPECT_EQ(ch.nsub_day, 60 * 24);
   EXPECT_NEAR(ch.msk_c1 + ch.msk_c2 + ch.msk_c3, 1.0f, 1e-6f);
   run_day(1.0e4f, 0.0f);
-  EXPECT_TRUE(std::isfinite(command_loop_module::channel_day.ht_out.flo));
+  EXPECT_TRUE(std::isfinite(channel_day.ht_out.flo));
 }
 
 TEST_F(SubdailyChannel, EvaporatedOutflowLeavesItsMassesInTheReach) {
   climate_module::wst(1).weather.pet = 1.0e4f;
   run_day(50.0f, 3.0f);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.flo, 0.0f);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.no3, 0.0f);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.flo, 0.0f);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.no3, 0.0f);
   EXPECT_NEAR(vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3, 3.0f, 1e-5f);
   EXPECT_NEAR(vkm::ch_stor(1).sed, 2.0f, 1e-5f);
 }
@@ -213,7 +213,7 @@ TEST_F(SubdailyChannel, LinkedGroundwaterOwnsTheBedExchange) {
     EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, wb.tl);
     const float wet_gain = hru_module::hru_wet_stor(1).flo;
     EXPECT_NEAR(start + 3.0e5f + vkm::ch_wat_d(1).precip,
-                command_loop_module::channel_day.ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain,
+                channel_day.ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain,
                 1.0f)
         << c.coupling;
   }
@@ -227,9 +227,9 @@ TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
   // Q, the water T left in the reach and the wetted perimeter P of the last lookup. The storm of
   // 3e5 m3 passes the 3 km reach whole by the end of its steady hours: T is 0.
   run_day(3.0e5f, 0.0f);
-  const float q = command_loop_module::channel_day.ht_out.flo;
+  const float q = channel_day.ht_out.flo;
   const float stored = vkm::tot_stor(1).flo;
-  const float perim = command_loop_module::channel_day.rating.wet_perim;
+  const float perim = channel_day.rating.wet_perim;
   ASSERT_GT(perim, 0.0f);
   ASSERT_EQ(stored, 0.0f);
   ASSERT_GT(q, 1.0e5f);
@@ -251,6 +251,6 @@ TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
     vkm::vk_ch(1).chk = c.loss / (perim * chl);
     run_day(3.0e5f, 0.0f);
     EXPECT_NEAR(vkm::ch_wb(1).tl, c.expected, 1e-4f * c.expected);
-    EXPECT_NEAR(command_loop_module::channel_day.ht_out.flo, std::max(0.0f, q - c.expected), 1e-4f * q);
+    EXPECT_NEAR(channel_day.ht_out.flo, std::max(0.0f, q - c.expected), 1e-4f * q);
   }
 }

@@ -7,7 +7,6 @@
 #include "control/module_reset.h"
 #include "input/channel_db.h"
 #include "objects/aqu_cha_module.h"
-#include "objects/command_loop_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -16,6 +15,7 @@ namespace vkm = vk_channel_module;
 namespace {
 
 struct ChannelCs : ::testing::Test {
+  vk_channel_module::CHANNEL_DAY channel_day;  // the day record the loop's day pass holds
   void SetUp() override {
     reset_all_modules();
     auto& cat = constituent_mass_module::constituent_catalog;
@@ -24,16 +24,16 @@ struct ChannelCs : ::testing::Test {
     cat.total = 3;
     constituent_mass_module::cs_work_records_allocate();
     vkm::vk_channel_records_ensure(1);
-    command_loop_module::channel_day.ich = 1;
-    command_loop_module::channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
-    command_loop_module::channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.ich = 1;
+    channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
   }
 };
 
 }  // namespace
 
 TEST_F(ChannelCs, SaltAndConstituentBalancesClose) {
-  auto& in = command_loop_module::channel_day.cs_in_work;
+  auto& in = channel_day.cs_in_work;
   in.salt(1) = 40.0f;
   in.salt(2) = 8.0f;
   in.cs(1) = 2.0f;
@@ -50,18 +50,18 @@ TEST_F(ChannelCs, SaltAndConstituentBalancesClose) {
   const float start[3] = {10.0f, 1.0f, 0.5f};
   const float inflow[3] = {40.0f + 3.0f, 8.0f + 1.0f, 2.0f + 0.5f};
 
-  channel_cs_aquifer_share(command_loop_module::channel_day, 1, 0.5f);
+  channel_cs_aquifer_share(channel_day, 1, 0.5f);
   // 2000 m3 of water of which 500 m3 seep: a quarter of each inflow mass leaves with it.
-  channel_cs_seepage(command_loop_module::channel_day, 2000.0f, 500.0f);
-  channel_cs_routing(command_loop_module::channel_day, 0.6f);
+  channel_cs_seepage(channel_day, 2000.0f, 500.0f);
+  channel_cs_routing(channel_day, 0.6f);
   const float outflow_water = 1200.0f;
-  channel_cs_balance(command_loop_module::channel_day, outflow_water);
+  channel_cs_balance(channel_day, outflow_water);
 
   const auto& salt = vkm::ch_salt_d(1);
   const auto& cs = vkm::ch_cs_d(1);
   const vkm::CH_SALT_RECORD* rec[3] = {&salt(1), &salt(2), &cs(1)};
   const float end_store[3] = {stored.salt(1), stored.salt(2), stored.cs(1)};
-  const auto& out = command_loop_module::channel_day.cs_out_work;
+  const auto& out = channel_day.cs_out_work;
   const float out_mass[3] = {out.salt(1), out.salt(2), out.cs(1)};
   for (int k = 0; k < 3; ++k) {
     const auto& r = *rec[k];
@@ -95,16 +95,16 @@ TEST_F(ChannelCs, SeepageEdgeCases) {
       {400.0f, 100.0f, -1.0f, 10.0f},
   };
   for (const Case& c : cases) {
-    command_loop_module::channel_day.cs_in_work.salt(1) = 40.0f;
-    channel_cs_seepage(command_loop_module::channel_day, c.water, c.seep, c.left);
+    channel_day.cs_in_work.salt(1) = 40.0f;
+    channel_cs_seepage(channel_day, c.water, c.seep, c.left);
     EXPECT_NEAR(vkm::ch_salt_d(1)(1)(vkm::SF_SEEP), c.lost, 1e-5f) << c.water << " " << c.seep;
-    EXPECT_NEAR(command_loop_module::channel_day.cs_out_work.salt(1), 40.0f - c.lost, 1e-5f);
+    EXPECT_NEAR(channel_day.cs_out_work.salt(1), 40.0f - c.lost, 1e-5f);
   }
   // A storage coefficient of 0 keeps everything in the channel; a dry outflow reports no
   // concentration.
   vkm::ch_water(1).salt(1) = 5.0f;
-  channel_cs_routing(command_loop_module::channel_day, 0.0f);
-  channel_cs_balance(command_loop_module::channel_day, 0.0f);
+  channel_cs_routing(channel_day, 0.0f);
+  channel_cs_balance(channel_day, 0.0f);
   EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_OUT), 0.0f);
   EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_CONC), 0.0f);
   EXPECT_FLOAT_EQ(vkm::ch_water(1).salt(1), 35.0f);  // the outflow's 30 kg joined the 5 kg stored
@@ -124,44 +124,45 @@ TEST_F(ChannelCs, VanishingOutflowReportsNoConcentration) {
       {3.0f, 3000.0f},
   };
   for (const Case& c : cases) {
-    command_loop_module::channel_day.cs_out_work.salt(1) = 9.0f;
-    channel_cs_balance(command_loop_module::channel_day, c.water);
+    channel_day.cs_out_work.salt(1) = 9.0f;
+    channel_cs_balance(channel_day, c.water);
     EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_CONC), c.conc) << c.water;
     EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_OUT), 9.0f) << c.water;
   }
 }
 
 TEST(ChannelWqStep, NoInflowKeepsTheStoredWater) {
+  vk_channel_module::CHANNEL_DAY channel_day;
   reset_all_modules();
   vkm::vk_channel_records_ensure(1);
-  command_loop_module::channel_day.ich = 1;
+  channel_day.ich = 1;
   db_module::ch_nut.allocate(0, 1);
-  command_loop_module::channel_day.inut = 1;
+  channel_day.inut = 1;
   climate_module::wst.allocate(0, 1);
   climate_module::wst(1).weather.tave = 20.0f;
-  command_loop_module::channel_day.iwst_ch = 1;
-  command_loop_module::channel_day.rchdep = 0.5f;
-  command_loop_module::channel_day.rttime = 10.0f;
-  command_loop_module::channel_day.sfc_area = 1.0f;
+  channel_day.iwst_ch = 1;
+  channel_day.rchdep = 0.5f;
+  channel_day.rttime = 10.0f;
+  channel_day.sfc_area = 1.0f;
   vkm::ch_stor(1).flo = 300.0f;
   vkm::ch_stor(1).no3 = 2.0f;
-  command_loop_module::channel_day.ht_in_conc = {};
-  command_loop_module::channel_day.ht_out.flo = 5.0f;
-  command_loop_module::channel_day.ht_out.no3 = 7.0f;
-  channel_water_quality(command_loop_module::channel_day);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.flo, 0.0f);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.no3, 0.0f);
+  channel_day.ht_in_conc = {};
+  channel_day.ht_out.flo = 5.0f;
+  channel_day.ht_out.no3 = 7.0f;
+  channel_water_quality(channel_day);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.flo, 0.0f);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.no3, 0.0f);
   EXPECT_FLOAT_EQ(vkm::ch_stor(1).flo, 300.0f);
   EXPECT_FLOAT_EQ(vkm::ch_stor(1).no3, 2.0f);
-  EXPECT_EQ(command_loop_module::channel_day.jrch, 1);
+  EXPECT_EQ(channel_day.jrch, 1);
 
   // With inflow the reach is flushed within the day: the inflow's nitrate leaves.
-  command_loop_module::channel_day.ht_in_conc.flo = 1000.0f;
-  command_loop_module::channel_day.ht_in_conc.no3 = 4.0f;
-  command_loop_module::channel_day.ht_in_conc.dox = 8.0f;
-  command_loop_module::channel_day.ht_out = {};
-  command_loop_module::channel_day.ht_out.flo = 1000.0f;
-  channel_water_quality(command_loop_module::channel_day);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.no3, 4.0f);
-  EXPECT_FLOAT_EQ(command_loop_module::channel_day.ht_out.flo, 1000.0f);
+  channel_day.ht_in_conc.flo = 1000.0f;
+  channel_day.ht_in_conc.no3 = 4.0f;
+  channel_day.ht_in_conc.dox = 8.0f;
+  channel_day.ht_out = {};
+  channel_day.ht_out.flo = 1000.0f;
+  channel_water_quality(channel_day);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.no3, 4.0f);
+  EXPECT_FLOAT_EQ(channel_day.ht_out.flo, 1000.0f);
 }

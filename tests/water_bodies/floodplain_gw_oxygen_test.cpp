@@ -8,7 +8,6 @@
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
-#include "objects/command_loop_module.h"
 #include "water_bodies/channel_hydraulics.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -44,7 +43,7 @@ void floodplain_oxygen_day(float head) {
   vkm::ch_stor(1).dox = 5.f;
   const int iob = object_counts_module::object_counts.first_chandeg;
   objects_module::icmd = iob;
-  auto& day = command_loop_module::channel_day;
+  vkm::CHANNEL_DAY day;
   vkm::channel_day_begin(day, 1, 0);
   day.iwst_ch = objects_module::spatial_object(iob).wst;
   day.ht_in.flo = 5.e6f;

@@ -73,9 +73,7 @@ class WaterBodyRelease : public ::testing::Test {
     day_.res_inflow = {};
     day_.res_inflow.flo = inflow;
     day_.res_outflow = {};
-    dt::current_dtbl = &t;
-    int id = 1, tb = 1;
-    res_release_dtbl(day_, id, tb, pvol_, evol_);
+    res_release_dtbl(day_, t, pvol_, evol_);
     return day_.res_outflow.flo;
   }
 
@@ -121,6 +119,17 @@ TEST_F(WaterBodyRelease, ReleaseOfEachRule) {
     auto t = table(c.acts);
     EXPECT_NEAR(release(t, c.s, c.area, c.inflow), c.want, 1e-3f * std::max(1.f, c.want));
   }
+}
+
+// The release follows the table the water body's day hands over, whichever table the decision
+// tables evaluated last: 1 m3/s for a day, 86 400 m3, not the other table's 2 m3/s.
+TEST_F(WaterBodyRelease, TheTableHandedOverReleases) {
+  auto own = table({{"rate", 1.f}});
+  auto other = table({{"rate", 2.f}});
+  dt::current_dtbl = &other;
+  EXPECT_NEAR(release(own, 5.0e4f), 86400.f, 1e-2f);
+  dt::current_dtbl = nullptr;
+  EXPECT_NEAR(release(own, 5.0e4f), 86400.f, 1e-2f);
 }
 
 // Only actions carried out for an alternative that holds release anything.

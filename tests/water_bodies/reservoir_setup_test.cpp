@@ -282,14 +282,9 @@ TEST(ReservoirReleaseConditions, Comparisons) {
                         {"??", 1.f, 2.f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " " << c.op << " " << c.limit);
-    rm::cond_flag = "y";
-    dtbl_res_compare(c.op, c.value, c.limit);
-    EXPECT_EQ(rm::cond_flag == "y", c.holds);
-    rm::cond_flag = "y";
-    dtbl_res_compare_int(c.op, static_cast<int>(c.value), static_cast<int>(c.limit));
-    EXPECT_EQ(rm::cond_flag == "y", c.holds);
+    EXPECT_EQ(dtbl_res_compare(c.op, c.value, c.limit), c.holds);
+    EXPECT_EQ(dtbl_res_compare_int(c.op, static_cast<int>(c.value), static_cast<int>(c.limit)), c.holds);
   }
-  rm::cond_flag = "y";
 }
 
 }  // namespace

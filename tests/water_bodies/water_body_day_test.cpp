@@ -93,7 +93,7 @@ TEST_F(WaterBodyDayRecord, EachReservoirWorksOnItsOwnWaterWithNothingLeftFromThe
 }
 
 // Beginning a record that another water body's day filled: it points at the new water body, holds
-// the new day's inflow, and its outflow, what settled and the settling rates start at zero; the
+// the new day's inflow, and its outflow and what settled start at zero; the
 // outflow's constituent lists keep their sizes.
 TEST(WaterBodyDayBegin, PointsAtTheNewWaterBodyAndKeepsNothingOfTheLastDay) {
   reset_all_modules();
@@ -108,7 +108,6 @@ TEST(WaterBodyDayBegin, PointsAtTheNewWaterBodyAndKeepsNothingOfTheLastDay) {
   day.wbody_weir_hgt = 1.5f;
   day.res_inflow.flo = day.res_outflow.flo = 700.f;
   day.res_outflow.no3 = day.res_outflow.dox = day.wbody_settled.sed = day.wbody_settled.no3 = 3.f;
-  day.n_settle_rate = day.p_settle_rate = 0.2f;
   cm::cs_mass_clear(day.res_outflow_cs);
   day.res_outflow_cs.pest(2) = 4.f;
   HYDROGRAPH in;
@@ -128,8 +127,6 @@ TEST(WaterBodyDayBegin, PointsAtTheNewWaterBodyAndKeepsNothingOfTheLastDay) {
     EXPECT_EQ(h->dox, zero.dox);
     EXPECT_EQ(h->sed, zero.sed);
   }
-  EXPECT_EQ(day.n_settle_rate, 0.f);
-  EXPECT_EQ(day.p_settle_rate, 0.f);
   ASSERT_EQ(day.res_outflow_cs.pest.size(), 2);
   reset_all_modules();
 }
