@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "objects/objects_module.h"
-#include "water_bodies/channel_day_shared.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace channel_subdaily_erosion {

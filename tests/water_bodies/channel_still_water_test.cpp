@@ -9,6 +9,7 @@
 #include "input/basin_module.h"
 #include "objects/command_loop_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"

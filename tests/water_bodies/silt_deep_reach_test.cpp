@@ -2,7 +2,7 @@
 // the settling velocity over the depth, of the water's sediment above the still-water washload.
 #include <gtest/gtest.h>
 
-#include "water_bodies/channel_day_shared.h"
+#include "water_bodies/channel_bed_settling.h"
 
 namespace {
 
