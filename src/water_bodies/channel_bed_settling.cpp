@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
@@ -114,7 +116,6 @@ void hru_surface_soil_content(int j, float& p, float& orgn) {
 }  // namespace
 
 void channel_bank_soil(ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  if (ch.bank_p >= 0.0f) return;  // found once
   using namespace objects_module;
   double area = 0.0, p = 0.0, n = 0.0, up_p = 0.0, up_n = 0.0;
   int ups = 0;
@@ -157,6 +158,45 @@ void channel_bank_soil(ZEVEVIV_CHANNEL_DYNAMIC& ch) {
     ch.bank_orgn = static_cast<float>(up_n / ups);
   } else {
     ch.bank_p = ch.bank_orgn = 0.0f;
+  }
+}
+
+void channel_bank_soil_setup() {
+  using namespace objects_module;
+  const int n = std::min(object_counts_module::object_counts.chandeg, vk_ch.ubound());
+  if (n < 1) return;
+  for (int ich = 1; ich <= n; ++ich) vk_ch(ich).bank_p = -1.0f;
+  // Upstream reaches first, so that a reach that only channels feed finds their soil formed: a
+  // depth-first walk up the channel sources of each reach, without a recursion's depth; a reach
+  // met again on its own walk (a loop of channels) is left out of the mean it would join.
+  enum : char { unformed, walking, formed };
+  std::vector<char> state(n + 1, unformed);
+  std::vector<std::pair<int, bool>> stack;  // reach, its sources already pushed
+  const auto upstream_reach = [&](int src) {
+    if (!spatial_object.in_bounds(src)) return 0;
+    const SPATIAL_OBJECT& so = spatial_object(src);
+    return so.itype == OBJ_CHANDEG && so.num >= 1 && so.num <= n ? so.num : 0;
+  };
+  for (int first = 1; first <= n; ++first) {
+    if (state[first] != unformed) continue;
+    stack.push_back({first, false});
+    while (!stack.empty()) {
+      auto [ich, expanded] = stack.back();
+      if (expanded) {
+        stack.pop_back();
+        if (state[ich] == walking) channel_bank_soil(vk_ch(ich));
+        state[ich] = formed;
+        continue;
+      }
+      stack.back().second = true;
+      if (state[ich] != unformed) continue;
+      state[ich] = walking;
+      const int iob = vk_ch(ich).obj_no;
+      if (!spatial_object.in_bounds(iob)) continue;
+      const SPATIAL_OBJECT& ob = spatial_object(iob);
+      for (int k = 1; k <= ob.in_tot; ++k)
+        if (const int up = upstream_reach(ob.obj_in(k)); up > 0 && state[up] == unformed) stack.push_back({up, false});
+    }
   }
 }
 
@@ -204,7 +244,6 @@ float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   // gives. A bed without clay gives none.
   const float from_bed = wanted - taken;
   if (!(from_bed > 0.0f) || !(ch.ch_clay > 0.0f)) return taken;
-  channel_bank_soil(ch);
   h.sed += from_bed;
   h.sedp += from_bed * std::max(0.0f, ch.bank_p);
   h.orgn += from_bed * std::max(0.0f, ch.bank_orgn);

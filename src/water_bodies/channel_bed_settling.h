@@ -26,10 +26,15 @@ inline constexpr float channel_washload_mg_l = 10.0f;
 // organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns the
 // sediment settled (t). Over `days` (0..1) of standing the shares are min(1, velocity x days / depth).
 float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth, float days = 1.0f);
-// The soil of channel ch's banks and bed, found once (bank_p and bank_orgn, kg per t): the surface
-// soil of the HRUs that drain into it, directly or as elements of their routing units, weighted by
-// their areas; a reach that only channels feed takes the mean of theirs; none without either.
+// The soil of channel ch's banks and bed (bank_p and bank_orgn, kg per t): the surface soil of the
+// HRUs that drain into it, directly or as elements of their routing units, weighted by their
+// areas; a reach that only channels feed takes the mean of those whose soil is formed (bank_p at
+// least 0); none without either.
 void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// The soil of every chandeg channel's banks and bed (channel_bank_soil), formed once at set-up
+// from the HRUs' soils as they are initialised, upstream reaches before the reaches they feed, so
+// that it depends neither on the day a reach first erodes nor on the order of first erosion.
+void channel_bank_soil_setup();
 // The water h of channel ch takes up from the fines on the reach's bed what it lacks of the
 // washload concentration, at most the whole deposit, with the deposit's organic N and
 // sediment-bound P in the same share (they leave the deposit); what the deposit lacks, a bed with

@@ -188,7 +188,6 @@ void vk_channel_control(CHANNEL_DAY& day) {
   // The soil the banks and the bed lose carries its phosphorus and organic N, as on the sub-daily
   // step, so that it does not dilute the water's sediment P.
   if (const float eroded = day.ebank_t + day.ebtm_t; eroded > 0.0f) {
-    channel_bank_soil(ch);
     day.ht_out.sedp += eroded * std::max(0.0f, ch.bank_p);
     day.ht_out.orgn += eroded * std::max(0.0f, ch.bank_orgn);
   }
