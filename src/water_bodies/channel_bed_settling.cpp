@@ -3,6 +3,7 @@
 #include "water_bodies/channel_bed_settling.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,19 @@
 using namespace vk_channel_module;
 using hydrograph_module::HYDROGRAPH;
 
+namespace {
+
+// The sediment's size classes of h, finest last but one as the hydrograph holds them.
+std::array<float*, 6> size_classes(HYDROGRAPH& h) { return {&h.san, &h.sil, &h.cla, &h.sag, &h.lag, &h.grv}; }
+
+}  // namespace
+
 float channel_settle_share(HYDROGRAPH& h, float share) {
   share = std::clamp(share, 0.0f, 1.0f);
   const float settled = h.sed * share;
   h.sed -= settled;
+  // The size classes settle in the sediment's share, so that they never hold more than it.
+  for (float* mass : size_classes(h)) *mass -= *mass * share;
   h.orgn -= h.orgn * share;
   h.sedp -= h.sedp * share;
   h.chla -= h.chla * share;
@@ -55,14 +65,14 @@ float channel_standing_settling(HYDROGRAPH& h, float depth, float days) {
     return depth > 0.0f ? std::min(1.0f, velocity * days / depth) : 1.0f;
   };
   float classed = 0.0f, classed_settled = 0.0f;
-  const std::pair<float*, float> classes[] = {{&h.san, v.san}, {&h.sil, v.sil}, {&h.cla, v.cla},
-                                              {&h.sag, v.sag}, {&h.lag, v.lag}, {&h.grv, v.grv}};
-  for (const auto& [mass, velocity] : classes) {
-    if (!(*mass > 0.0f)) continue;
-    const float settled = *mass * share(velocity);
-    classed += *mass;
-    classed_settled += settled;
-    *mass -= settled;
+  const std::array<float*, 6> masses = size_classes(h);
+  const float velocities[] = {v.san, v.sil, v.cla, v.sag, v.lag, v.grv};
+  float class_share[6] = {};
+  for (int k = 0; k < 6; ++k) {
+    if (!(*masses[k] > 0.0f)) continue;
+    class_share[k] = share(velocities[k]);
+    classed += *masses[k];
+    classed_settled += *masses[k] * class_share[k];
   }
   // Sediment without a class is what a day's flow left suspended, the fines: it settles as clay.
   const float unclassed = std::max(0.0f, h.sed - classed);
@@ -76,6 +86,12 @@ float channel_standing_settling(HYDROGRAPH& h, float depth, float days) {
   if (!(excess > 0.0f)) return 0.0f;
   const float settled = f * excess;
   const float of_all = settled / h.sed;
+  // The washload is held back from every class alike: each settles its share of the part of it
+  // above the washload, excess / sed, so that the classes lose what the total loses of them and
+  // never hold more than it.
+  const float above = std::min(1.0f, excess / h.sed);
+  for (int k = 0; k < 6; ++k)
+    if (class_share[k] > 0.0f) *masses[k] -= *masses[k] * class_share[k] * above;
   h.sed -= settled;
   h.orgn -= h.orgn * of_all;
   h.sedp -= h.sedp * of_all;
@@ -238,6 +254,10 @@ float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
     }
     h.sed += taken;
   }
+  // What the water takes up from its bed is the washload of still water, the particles that stay
+  // suspended in it: clay, which settles 0.3 m a day, where silt settles 8 m a day and leaves a
+  // reach's kept water within the day. It joins the clay class, as it joins the sediment.
+  h.cla += taken;
   // What the deposit lacks, the clay of the bed's own material gives, with the phosphorus and
   // organic N of the soil the bed is made of: a run starts with bare beds, and the clear water of
   // its first weeks over a bed of 20 to 30 % clay carries the sediment and phosphorus such a bed
@@ -245,6 +265,7 @@ float channel_bed_washload(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   const float from_bed = wanted - taken;
   if (!(from_bed > 0.0f) || !(ch.ch_clay > 0.0f)) return taken;
   h.sed += from_bed;
+  h.cla += from_bed;
   h.sedp += from_bed * std::max(0.0f, ch.bank_p);
   h.orgn += from_bed * std::max(0.0f, ch.bank_orgn);
   return taken + from_bed;
@@ -301,11 +322,15 @@ void channel_store_left(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch) { c
 void channel_deposit_bound(HYDROGRAPH& out, float dep_t, float sed_in) {
   if (!(dep_t > 0.0f && sed_in > 0.0f)) return;
   const float share = std::min(1.0f, dep_t / sed_in);
+  for (float* mass : size_classes(out)) *mass -= *mass * share;
   out.orgn -= out.orgn * share;
   out.sedp -= out.sedp * share;
 }
 
-float channel_loss_settling(HYDROGRAPH& h, float before, float after) {
+float channel_loss_settling(HYDROGRAPH& h, ZEVEVIV_CHANNEL_DYNAMIC& ch, float before, float after) {
   if (!(before > 1.e-6f) || after / before >= 1.0f) return 0.0f;
-  return channel_settle_share(h, 1.0f - after / before);
+  const HYDROGRAPH kept = h;
+  const float settled = channel_settle_share(h, 1.0f - after / before);
+  channel_bed_receives(ch, kept, h);
+  return settled;
 }

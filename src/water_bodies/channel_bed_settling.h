@@ -6,8 +6,9 @@
 #include "objects/hydrograph.h"
 #include "water_bodies/vk_channel_module.h"
 
-// Share `share` (clamped to 0..1) of the sediment of h settles on the bed with the organic N, the
-// phosphorus bound to it and the algae; returns the sediment settled (t).
+// Share `share` (clamped to 0..1) of the sediment of h and of each of its size classes settles on
+// the bed with the organic N, the phosphorus bound to it and the algae; returns the sediment
+// settled (t).
 float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share);
 // Still-water settling velocities (m/day) of the sediment's size classes.
 struct ChannelSettlingVelocities {
@@ -22,9 +23,11 @@ inline constexpr float channel_washload_mg_l = 10.0f;
 // min(1, velocity / depth) (all of it without depth), the sediment beyond its classes as clay,
 // which gives the share f of the sediment that reaches the bed; of the sediment total, what
 // settles is f of its excess over the washload (channel_washload_mg_l in h's water), so the
-// concentration c becomes c_eq + (c - c_eq) (1 - f) and nothing settles at or below c_eq. The
-// organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns the
-// sediment settled (t). Over `days` (0..1) of standing the shares are min(1, velocity x days / depth).
+// concentration c becomes c_eq + (c - c_eq) (1 - f) and nothing settles at or below c_eq. Each
+// size class settles its share of the part of it above the washload, share x (excess / sed), so
+// that the classes lose what the total loses of them. The organic N and the phosphorus bound to the
+// sediment settle in the sediment's share. Returns the sediment settled (t). Over `days` (0..1) of
+// standing the shares are min(1, velocity x days / depth).
 float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth, float days = 1.0f);
 // The soil of channel ch's banks and bed (bank_p and bank_orgn, kg per t): the surface soil of the
 // HRUs that drain into it, directly or as elements of their routing units, weighted by their
@@ -39,7 +42,8 @@ void channel_bank_soil_setup();
 // washload concentration, at most the whole deposit, with the deposit's organic N and
 // sediment-bound P in the same share (they leave the deposit); what the deposit lacks, a bed with
 // clay (ch_clay above 0) gives of its own material, with the P and organic N of its soil
-// (channel_bank_soil). Returns the sediment taken up (t).
+// (channel_bank_soil). What it takes up joins h's clay class as it joins its sediment. Returns the
+// sediment taken up (t).
 float channel_bed_washload(hydrograph_module::HYDROGRAPH& h, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // What the current channel's store `store` settles since its last day: water that left it other
 // than by its outflow (the bed's seepage into a coupled aquifer, water taken from it) left its
@@ -63,11 +67,13 @@ float channel_transit_settling(const vk_channel_module::CHANNEL_DAY& day, vk_cha
                                hydrograph_module::HYDROGRAPH& out);
 // Records the water the day leaves in the current channel's store, for the next day's settling.
 void channel_store_left(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
-// Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N
-// and the phosphorus bound to it from `out`; deposited alone, each reach would enrich the water's
-// sediment P.
+// Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the size
+// classes, the organic N and the phosphorus bound to it from `out`; deposited alone, each reach
+// would enrich the water's sediment P and leave classes above the sediment.
 void channel_deposit_bound(hydrograph_module::HYDROGRAPH& out, float dep_t, float sed_in);
 // Water that evaporated or seeped from h, which held `before` m3 and keeps `after`: the sediment
-// and algae that water carried settle on the bed with what is bound to them, rather than staying
-// suspended in the little water left. Returns the sediment settled (t).
-float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, float before, float after);
+// and algae that water carried settle on channel ch's bed with what is bound to them, rather than
+// staying suspended in the little water left, and join the fines on the bed as the rest of the
+// reach's deposit. Returns the sediment settled (t).
+float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                            float before, float after);

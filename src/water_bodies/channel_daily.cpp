@@ -39,7 +39,7 @@ void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
 // on the reach, seepage through the bed it covers and evaporation from its surface, the dissolved
 // masses that leave with the seepage, and the sediment that the lost water carried, which settles.
 // Sets the day's water balance record and the outflow's water; returns the sediment settled (t).
-float channel_water_surface_balance(CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNAMIC& ch,
+float channel_water_surface_balance(CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch,
                                     const climate_module::WEATHER_DAILY& w) {
   const auto& bsn = basin_module::basin_parameters;
   const auto& codes = basin_module::basin_codes;
@@ -92,7 +92,7 @@ float channel_water_surface_balance(CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNA
   if (e > 1.e-6f && water / e < 1.0f) {
     day.ht_out.dox *= water / e;
     // The sediment and algae that the evaporated and seeped water carried settle.
-    settled = channel_loss_settling(day.ht_out, e, water);
+    settled = channel_loss_settling(day.ht_out, ch, e, water);
   }
   day.ht_out.flo = water;
   return settled;

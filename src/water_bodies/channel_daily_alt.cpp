@@ -97,7 +97,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {
     const VK_STORAGE_BALANCE& lost = ch_wb(day.ich);
-    settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
+    settled += channel_loss_settling(day.ht_out, ch, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
   // The routed water settles what it carries above the washload over its time in the reach, and
   // after the banks' and the bed's erosion takes up what it lacks of it from the bed: the plain

@@ -30,6 +30,15 @@ void channel_take_inflow(CHANNEL_DAY& day, int iob, objects_module::SPATIAL_OBJE
     day.ht_in = hydrograph_module::hyd_add(day.ht_in, ob.wallo_rtn_in);
     ob.wallo_rtn_in = hydrograph_module::hyd_zero;
   }
+  // The size classes of the reach's water hold at most its sediment: an inflow whose classes hold
+  // more (a reservoir's release, whose classes settle apart from its sediment) brings them scaled
+  // down to its sediment, so that the reach's classes and sediment move together.
+  HYDROGRAPH& in = day.ht_in;
+  const float classed = in.san + in.sil + in.cla + in.sag + in.lag + in.grv;
+  if (classed > std::max(0.0f, in.sed)) {
+    const float f = std::max(0.0f, in.sed) / classed;
+    for (float* mass : {&in.san, &in.sil, &in.cla, &in.sag, &in.lag, &in.grv}) *mass *= f;
+  }
   // The constituent work records serve every channel in turn: each channel's day starts from its
   // own inflow, with no pesticide outflow or process terms yet, so that a channel without
   // constituent inflow, or whose pesticide step does not run, passes on nothing another channel

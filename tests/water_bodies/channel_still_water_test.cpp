@@ -56,27 +56,35 @@ TEST(ChannelStillWater, SizeClassesFallAtTheirStokesVelocity) {
 // Of each class the share within a day's fall of the bed settles, min(1, velocity / depth); the
 // sediment beyond its classes settles as clay; that share f of the sediment, taken of its excess
 // over the washload (10 mg/L: 0.01 t in the 1000 m3 here), settles, c_eq + (c - c_eq) (1 - f);
-// organic N and sediment P go in the sediment's share.
+// each class settles its share of the part above the washload, so the classes lose what the
+// total loses of them; organic N and sediment P go in the sediment's share.
 TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
   struct Case {
     const char* what;
     float depth, sed, cla, sil;
-    float settled;  // t, by hand
+    float settled;            // t, by hand
+    float cla_left, sil_left;  // t, by hand
   };
   const float c = 0.310781f;
   ASSERT_FLOAT_EQ(channel_washload_mg_l, 10.f);
   const Case cases[] = {
-      {"no depth: all but the washload", 0.f, 2.f, 0.f, 0.f, 1.99f},
-      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 1.99f},
-      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 1.99f * c / 2.f},
+      {"no depth: all but the washload", 0.f, 2.f, 0.f, 0.f, 1.99f, 0.f, 0.f},
+      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 1.99f, 0.f, 0.f},
+      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 1.99f * c / 2.f, 0.f, 0.f},
       // 1 t of clay (share c / 2) and 0.5 t of silt (all) in 2 t: the other 0.5 t as clay, f =
-      // (0.155390 + 0.5 + 0.077695) / 2 = 0.366543 of the 1.99 t above the washload.
-      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.99f * (1.f * c / 2.f + 0.5f + 0.5f * c / 2.f) / 2.f},
+      // (0.155390 + 0.5 + 0.077695) / 2 = 0.366543 of the 1.99 t above the washload. Of the
+      // classes, 1.99 / 2 = 0.995 of their shares settle: 1 - 0.155390 x 0.995 = 0.845387 t of clay
+      // and 0.5 - 0.5 x 0.995 = 0.0025 t of silt are left.
+      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.99f * (1.f * c / 2.f + 0.5f + 0.5f * c / 2.f) / 2.f, 0.845387f,
+       0.0025f},
+      // 0.5 t of clay and 0.3 t of silt, no depth: 0.995 of each settles, 0.0025 and 0.0015 t are left.
+      {"classes with no depth", 0.f, 2.f, 0.5f, 0.3f, 1.99f, 0.0025f, 0.0015f},
       // 11 mg/L: of the 1 mg/L above the washload, all at no depth, c / 2 at 2 m.
-      {"just above the washload", 0.f, 0.011f, 0.f, 0.f, 0.001f},
-      {"just above the washload, 2 m deep", 2.f, 0.011f, 0.f, 0.f, 0.001f * c / 2.f},
-      {"at the washload", 0.f, 0.01f, 0.f, 0.f, 0.f},
-      {"below the washload", 0.f, 0.004f, 0.f, 0.f, 0.f},
+      {"just above the washload", 0.f, 0.011f, 0.f, 0.f, 0.001f, 0.f, 0.f},
+      {"just above the washload, 2 m deep", 2.f, 0.011f, 0.f, 0.f, 0.001f * c / 2.f, 0.f, 0.f},
+      {"at the washload", 0.f, 0.01f, 0.f, 0.f, 0.f, 0.f, 0.f},
+      // Below the washload nothing settles, of the sediment or of its classes.
+      {"below the washload", 0.f, 0.004f, 0.003f, 0.001f, 0.f, 0.003f, 0.001f},
   };
   for (const Case& k : cases) {
     hydrograph_module::HYDROGRAPH h;
@@ -95,12 +103,9 @@ TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
     EXPECT_NEAR(h.orgn, 4.f * (1.f - share), 4e-5f) << k.what;
     EXPECT_NEAR(h.sedp, 1.f * (1.f - share), 2e-5f) << k.what;
     EXPECT_FLOAT_EQ(h.no3, 3.f) << k.what;  // dissolved: stays in the water
-    if (k.cla > 0.f) {
-      EXPECT_NEAR(h.cla, k.cla * (1.f - std::min(1.f, c / k.depth)), 1e-5f) << k.what;
-    }
-    if (k.sil > 0.f) {
-      EXPECT_NEAR(h.sil, 0.f, 1e-6f) << k.what;
-    }
+    EXPECT_NEAR(h.cla, k.cla_left, 1e-5f) << k.what;
+    EXPECT_NEAR(h.sil, k.sil_left, 1e-6f) << k.what;
+    EXPECT_LE(h.cla + h.sil, h.sed * (1.f + 1e-6f)) << k.what;  // the classes never hold more than the total
   }
 }
 
