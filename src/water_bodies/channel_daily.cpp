@@ -11,6 +11,7 @@
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/channel_constituents.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
@@ -34,6 +35,71 @@ void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
     if (*m < floor_kg) *m = 0.0f;
 }
 
+// The water balance of the current channel's water surface on the day's outflow day.ht_out: rain
+// on the reach, seepage through the bed it covers and evaporation from its surface, the dissolved
+// masses that leave with the seepage, and the sediment that the lost water carried, which settles.
+// Sets the day's water balance record and the outflow's water; returns the sediment settled (t).
+float channel_water_surface_balance(CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                                    const climate_module::WEATHER_DAILY& w) {
+  const auto& bsn = basin_module::basin_parameters;
+  const auto& codes = basin_module::basin_codes;
+  float settled = 0.0f;
+  WATER_BODY_BALANCE& wb = ch_wat_d(day.ich);
+  wb.area = ch.chl * ch.chw / 10.0f;
+  wb.precip = 10.0f * wb.area * w.precip;
+  const float e = day.ht_out.flo;
+  // The water evaporates from the day's water surface, the top width at the depth of the day's
+  // flow in the rating table along the reach, so that a trickle loses what its own narrow surface
+  // gives up, not what a bankfull surface would.
+  wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
+  // The water seeps through the bed it covers, the wetted perimeter at the depth of the day's
+  // flow along the reach (chk mm a day), not through the whole bankfull bed.
+  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * channel_wetted_bed(day, e / 86400.0f) / 1000.0f;
+  float water = e + wb.precip;
+  const float before_seep = water;
+  if (water < wb.seep) {
+    wb.seep = water;
+    water = 0.0f;
+  } else {
+    water -= wb.seep;
+  }
+  if (water < wb.evap) {
+    wb.evap = water;
+    water = 0.0f;
+  } else {
+    water -= wb.evap;
+  }
+  channel_cs_seepage(day, before_seep, wb.seep, water);
+  // Evaporation takes water, not mass: the dissolved and organic masses stay with the water that
+  // flows on, as sediment does. Seepage takes the dissolved nitrogen and soluble P, as the salt
+  // ions, at the concentration of the water it leaves from while the evaporation raises it
+  // (channel_dissolved_kept_share), booked (negative, leaving the channel) with the channel's
+  // groundwater exchange, so that every mass that leaves with the water has its record. Dissolved
+  // oxygen keeps its concentration through both losses, since it is held near saturation by
+  // exchange with the air. A day whose water the bed and the air take whole leaves no dissolved
+  // mass behind, none of it to a store without that water.
+  if (before_seep > 0.0f && wb.seep > 0.0f) {
+    const float f = 1.0f - channel_dissolved_kept_share(before_seep, wb.seep, water);
+    const float n = (day.ht_out.no3 + day.ht_out.nh3 + day.ht_out.no2) * f;
+    const float p = day.ht_out.solp * f;
+    day.ht_out.no3 -= day.ht_out.no3 * f;
+    day.ht_out.nh3 -= day.ht_out.nh3 * f;
+    day.ht_out.no2 -= day.ht_out.no2 * f;
+    day.ht_out.solp -= day.ht_out.solp * f;
+    ch_gwx_d(day.ich).gwsw_n -= n;
+    ch_gwx_d(day.ich).gwsw_p -= p;
+  }
+  if (e > 1.e-6f && water / e < 1.0f) {
+    // The sediment and algae that the evaporated and seeped water carried settle.
+    settled = channel_loss_settling(day.ht_out, ch, e, water);
+  }
+  day.ht_out.flo = water;
+  // The rain joins the day's water at saturation (channel_rain_oxygen), and the bed and the air
+  // take the mixture's oxygen at its concentration.
+  if (before_seep > 0.0f) day.ht_out.dox = (day.ht_out.dox + channel_rain_oxygen(day)) * (water / before_seep);
+  return settled;
+}
+
 }  // namespace
 
 void vk_channel_control(CHANNEL_DAY& day) {
@@ -54,7 +120,7 @@ void vk_channel_control(CHANNEL_DAY& day) {
   VK_MORPH_RECORD& morph = ch_morph_d(day.ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles.
-  float settled = channel_store_settling(day, ch, false);
+  float settled = channel_store_settling(day, ch, ch_stor(day.ich), nullptr);
   day.wtemp = channel_water_temp(w.tave);
   day.ht_in.temp = day.wtemp;
   ch_stor(day.ich).temp = day.wtemp;
@@ -118,73 +184,18 @@ void vk_channel_control(CHANNEL_DAY& day) {
   }
   // Without water to react in, the day's pesticide passes on with the water that passes.
   if (!pesticides_reacted) channel_pesticide_pass(day);
-  // The sediment that deposits takes its share of the organic N and phosphorus bound to it; the
-  // plain form deposited the sediment alone, so that each reach enriched the water's sediment P.
+  // The sediment that deposits takes its share of the organic N and phosphorus bound to it, so
+  // that no reach enriches the water's sediment P.
   channel_deposit_bound(day.ht_out, day.fp_dep_t, day.ht_in.sed);
   // The soil the banks and the bed lose carries its phosphorus and organic N, as on the sub-daily
-  // step; as sediment alone it diluted the water's sediment P.
+  // step, so that it does not dilute the water's sediment P.
   if (const float eroded = day.ebank_t + day.ebtm_t; eroded > 0.0f) {
-    channel_bank_soil(ch);
     day.ht_out.sedp += eroded * std::max(0.0f, ch.bank_p);
     day.ht_out.orgn += eroded * std::max(0.0f, ch.bank_orgn);
   }
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
-  WATER_BODY_BALANCE& wb = ch_wat_d(day.ich);
-  wb.area = ch.chl * ch.chw / 10.0f;
-  wb.precip = 10.0f * wb.area * w.precip;
-  const float e = day.ht_out.flo;
-  // The water evaporates from the day's water surface, the top width at the depth of
-  // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
-  // most of its water and stood with its nitrate many times concentrated.
-  wb.evap = bsn.evrch * w.pet * channel_water_surface(day, e / 86400.0f) / 1000.0f;
-  // The water seeps through the bed it covers, the wetted perimeter at the depth of the
-  // day's flow along the reach (chk mm a day); through the whole bankfull bed a trickle lost a
-  // third of its water.
-  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * channel_wetted_bed(day, e / 86400.0f) / 1000.0f;
-  float water = e + wb.precip;
-  const float before_seep = water;
-  if (water < wb.seep) {
-    wb.seep = water;
-    water = 0.0f;
-  } else {
-    water -= wb.seep;
-  }
-  if (water < wb.evap) {
-    wb.evap = water;
-    water = 0.0f;
-  } else {
-    water -= wb.evap;
-  }
-  channel_cs_seepage(day, before_seep, wb.seep, water);
-  // Evaporation takes water, not mass: the dissolved and organic masses stay with the water that
-  // flows on, as sediment does. Seepage takes the dissolved nitrogen and soluble P, as the salt
-  // ions, at the concentration of the water it leaves from while the evaporation raises it
-  // (channel_dissolved_kept_share), booked (negative, leaving the channel) with the channel's
-  // groundwater exchange. Dissolved oxygen keeps its concentration through both losses, since it
-  // is held near saturation by exchange with the air. The plain form scaled every quality field by
-  // the share of water left, losing the masses that seeped and evaporated without a record.
-  // A day whose water the bed and the air take whole leaves no dissolved mass behind;
-  // taken at the inflow's concentration, seepage left the rest to a store without that water.
-  if (before_seep > 0.0f && wb.seep > 0.0f) {
-    const float f = 1.0f - channel_dissolved_kept_share(before_seep, wb.seep, water);
-    const float n = (day.ht_out.no3 + day.ht_out.nh3 + day.ht_out.no2) * f;
-    const float p = day.ht_out.solp * f;
-    day.ht_out.no3 -= day.ht_out.no3 * f;
-    day.ht_out.nh3 -= day.ht_out.nh3 * f;
-    day.ht_out.no2 -= day.ht_out.no2 * f;
-    day.ht_out.solp -= day.ht_out.solp * f;
-    ch_gwx_d(day.ich).gwsw_n -= n;
-    ch_gwx_d(day.ich).gwsw_p -= p;
-  }
-  if (e > 1.e-6f && water / e < 1.0f) {
-    // The sediment and algae that the evaporated and seeped water carried settle.
-    settled += channel_loss_settling(day.ht_out, e, water);
-  }
-  day.ht_out.flo = water;
-  // The rain joins the day's water at saturation (channel_rain_oxygen), and the bed and the air
-  // take the mixture's oxygen at its concentration.
-  if (before_seep > 0.0f) day.ht_out.dox = (day.ht_out.dox + channel_rain_oxygen(day)) * (water / before_seep);
+  settled += channel_water_surface_balance(day, ch, w);
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
@@ -196,8 +207,8 @@ void vk_channel_control(CHANNEL_DAY& day) {
     c = channel_store_release(total, c, day.ht_out, ch_stor(day.ich));  // the dry reach: channel_processes.h
   }
   // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
-  // washload, as the kept water does: after a day that left the reach dry, the clear water of the
-  // next passed on without sediment or phosphorus.
+  // washload, as the kept water does, so that after a day that leaves the reach dry the clear water
+  // of the next carries the sediment and phosphorus of low flow.
   settled -= channel_bed_washload(day.ht_out, ch);
   channel_cs_routing(day, c);
   channel_oxygen_reaeration(day, ttime);

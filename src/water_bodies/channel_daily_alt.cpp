@@ -13,6 +13,7 @@
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/channel_constituents.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
@@ -78,7 +79,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   VK_MORPH_RECORD& morph = ch_morph_d(day.ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles, as in the default step.
-  float settled = channel_store_settling(day, ch, true);
+  float settled = channel_store_settling(day, ch, ch_stor(day.ich), channel_flood_plain_store(day));
   day.wtemp = channel_water_temp(w.tave);
   day.ht_in.temp = day.wtemp;
 
@@ -96,7 +97,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {
     const VK_STORAGE_BALANCE& lost = ch_wb(day.ich);
-    settled += channel_loss_settling(day.ht_out, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
+    settled += channel_loss_settling(day.ht_out, ch, day.ht_out.flo + lost.tl + lost.ev, day.ht_out.flo);
   }
   // The routed water settles what it carries above the washload over its time in the reach, and
   // after the banks' and the bed's erosion takes up what it lacks of it from the bed: settling

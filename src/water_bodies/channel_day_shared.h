@@ -1,7 +1,7 @@
 // Steps that the default and the alternative channel days share: the inflow with the water
 // returned by water allocation, the aquifer's baseflow share, flow control and water allocation
-// on the day's outflow, the outflow's constituent lists, and the settling and deposition of
-// sediment with what is bound to it.
+// on the day's outflow, the outflow's constituent lists, and the water surface and wetted bed of
+// the day's flow.
 #pragma once
 
 #include "objects/objects_module.h"
@@ -36,54 +36,6 @@ void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from)
 // The outflow's pesticide, salt and constituent lists onto the object's outflow record.
 void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day, int iob);
 
-// Share `share` (clamped to 0..1) of the sediment of h settles on the bed with the organic N, the
-// phosphorus bound to it and the algae; returns the sediment settled (t).
-float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share);
-// Still-water settling velocities (m/day) of the sediment's size classes.
-struct ChannelSettlingVelocities {
-  float san, sil, cla, sag, lag, grv;
-};
-extern const ChannelSettlingVelocities channel_settling_velocities;
-// The washload of still water (mg/L of sediment): the fines that the water a stream keeps between
-// storms holds in suspension, as a standing water body holds its equilibrium concentration; the
-// low flow of small agricultural streams carries 5 to 50 mg/L.
-inline constexpr float channel_washload_mg_l = 10.0f;
-// The sediment of water h standing `depth` m deep for a day settles: of each size class the share
-// min(1, velocity / depth) (all of it without depth), the sediment beyond its classes as clay,
-// which gives the share f of the sediment that reaches the bed; of the sediment total, what
-// settles is f of its excess over the washload (channel_washload_mg_l in h's water), so the
-// concentration c becomes c_eq + (c - c_eq) (1 - f) and nothing settles at or below c_eq. The
-// organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns the
-// sediment settled (t). Over `days` (0..1) of standing the shares are min(1, velocity x days / depth).
-float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth, float days = 1.0f);
-// The soil of channel ch's banks and bed, found once (bank_p and bank_orgn, kg per t): the surface
-// soil of the HRUs that drain into it, directly or as elements of their routing units, weighted by
-// their areas; a reach that only channels feed takes the mean of theirs; none without either.
-void channel_bank_soil(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
-// The water h of channel ch takes up from the fines on the reach's bed what it lacks of the
-// washload concentration, at most the whole deposit, with the deposit's organic N and
-// sediment-bound P in the same share (they leave the deposit); what the deposit lacks, a bed with
-// clay (ch_clay above 0) gives of its own material, with the P and organic N of its soil
-// (channel_bank_soil). Returns the sediment taken up (t).
-float channel_bed_washload(hydrograph_module::HYDROGRAPH& h, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
-// What the current channel's store settles since its last day: water that left it other than by
-// its outflow (the bed's seepage into a coupled aquifer, water taken from it) left its sediment
-// and algae behind, and they and what is bound to them settle in the same share, so the store
-// does not concentrate them; then the water the reach kept (with its flood plain's, when
-// `flood_plain`) settles through its depth in the rating table (channel_standing_settling). What
-// the store settled joins the fines on the reach's bed, from which the store then takes up what
-// it lacks of the washload (channel_bed_washload). Returns the day's net deposit of sediment (t):
-// what settled less what the store took up, negative on a day the bed gave more than settled.
-// The day ends with channel_store_left.
-float channel_store_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
-                             bool flood_plain);
-// The day's routed outflow `out` of the current channel settles over its travel time along the
-// reach at its depth (channel_standing_settling for that share of a day, at most one): the depth
-// and travel time of the rating table at the day's mean flow, below the table's lowest point the
-// water's own depth in the channel's trapezoid and its Manning velocity. What settles joins the
-// fines on the reach's bed. Returns the sediment settled (t).
-float channel_transit_settling(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
-                               hydrograph_module::HYDROGRAPH& out);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.
@@ -92,13 +44,3 @@ float channel_water_surface(const vk_channel_module::CHANNEL_DAY& day, float flo
 // flow's depth in the rating table (below its lowest point, on the line of its in-bank points down
 // to the bottom width), along the reach; none without flow.
 float channel_wetted_bed(const vk_channel_module::CHANNEL_DAY& day, float flo);
-// Records the water the day leaves in the current channel's store, for the next day's settling.
-void channel_store_left(const vk_channel_module::CHANNEL_DAY& day, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
-// Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N
-// and the phosphorus bound to it from `out`; deposited alone, each reach would enrich the water's
-// sediment P.
-void channel_deposit_bound(hydrograph_module::HYDROGRAPH& out, float dep_t, float sed_in);
-// Water that evaporated or seeped from h, which held `before` m3 and keeps `after`: the sediment
-// and algae that water carried settle on the bed with what is bound to them, rather than staying
-// suspended in the little water left. Returns the sediment settled (t).
-float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, float before, float after);

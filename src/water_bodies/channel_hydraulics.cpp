@@ -74,6 +74,16 @@ float bank_critical_velocity(float clay, float dep) {
 
 float bed_shear_stress(float dep, float s) { return 9800.0f * dep * s; }
 
+float bank_erosion_rate(float peak, float area, float dep, float chd, float clay, float shape_co) {
+  const float vc = bank_critical_velocity(clay, dep);
+  if (!(vc > 1.e-6f && chd > 0.0f && dep / chd > 0.25f && area > 0.0f)) return 0.0f;
+  const float v = peak / area;
+  const float s = shape_co;
+  const float r = 12.0f * std::pow(s, 1.5f) / (13.0f * std::sqrt(s - 1.0f));
+  const float fb = 0.66f + 0.33f * (1.74f - 0.52f * std::log10(r));
+  return 0.00233f * std::pow(fb * v / vc, 2.2f);
+}
+
 void channel_hydraulics(CHANNEL_DAY& day, int iob) {
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
@@ -120,14 +130,7 @@ void channel_hydraulics(CHANNEL_DAY& day, int iob) {
   const float area = peak.area;
 
   // Bank erosion.
-  const float vc = bank_critical_velocity(ch.ch_clay, dep);
-  if (vc > 1.e-6f && ch.chd > 0.0f && dep / ch.chd > 0.25f && area > 0.0f) {
-    const float v = day.peakrate / area;
-    const float s = ch.shape_co;
-    const float r = 12.0f * std::pow(s, 1.5f) / (13.0f * std::sqrt(s - 1.0f));
-    const float fb = 0.66f + 0.33f * (1.74f - 0.52f * std::log10(r));
-    day.ebank_m = 0.00233f * std::pow(fb * v / vc, 2.2f);
-  }
+  day.ebank_m = bank_erosion_rate(day.peakrate, area, dep, ch.chd, ch.ch_clay, ch.shape_co);
   day.ebank_t = std::max(0.0f, 800.0f * ch.chd * ch.cov * ch.chl * ch.ch_bd * day.ebank_m);
 
   // Bed erosion deepens the channel. Its mass leaves with the day's sediment below, like the
@@ -144,9 +147,9 @@ void channel_hydraulics(CHANNEL_DAY& day, int iob) {
 
   // Flood-plain deposition, at most the sediment present, on days whose peak exceeds bankfull_flo
   // times the day's bankfull flow. That flow follows the bed's downcutting, as the overbank test
-  // above does; the rating table's bankfull point is built once at set-up and stays below it once
-  // the bed has cut down, so a channel carrying its flow within its banks deposited on its flood
-  // plain. Before any downcutting the two are the same flow.
+  // above does, rather than the rating table's bankfull point, which is built once at set-up and
+  // stays below it once the bed has cut down: a channel carrying its flow within its banks does not
+  // deposit on its flood plain. Before any downcutting the two are the same flow.
   const float sed_in = day.ht_in.sed;
   if (day.peakrate > geo.flo_bf * ch.bankfull_flo) day.fp_dep_t = ch.flood_sedfrac * sed_in;
   day.fp_dep_t = std::clamp(day.fp_dep_t, 0.0f, std::max(0.0f, sed_in + day.ebank_t + day.ebtm_t));

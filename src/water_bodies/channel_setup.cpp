@@ -8,6 +8,7 @@
 #include "objects/objects_module.h"
 #include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/chan_surf_lin.h"
 #include "water_bodies/channel_init.h"
 #include "water_bodies/floodplain_lists.h"
@@ -23,6 +24,9 @@ void channel_setup() {
   channel_cha_read();
   vk_channel_allocate_read();
   vk_channel_init();
+  // The HRUs' soils are initialised and the channels' sources connected: the soil of the reaches'
+  // banks and beds is formed from them.
+  channel_bank_soil_setup();
   cha_salt_cs_init();
   // The per-channel records of the "cha" channels.
   const auto& oc = object_counts_module::object_counts;

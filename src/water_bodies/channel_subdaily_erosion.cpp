@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "objects/objects_module.h"
-#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace channel_subdaily_erosion {
@@ -92,9 +91,8 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   const float eroded = e.bank_t + e.bed_t;
   // The eroded bank and bed are soil and carry its phosphorus and organic N; as sediment
   // alone they diluted the water's sediment P to nothing between storms.
-  if (eroded > 0.0f) channel_bank_soil(ch);
-  const float p = eroded > 0.0f ? eroded * ch.bank_p : 0.0f;     // kg
-  const float n = eroded > 0.0f ? eroded * ch.bank_orgn : 0.0f;  // kg
+  const float p = eroded > 0.0f ? eroded * std::max(0.0f, ch.bank_p) : 0.0f;     // kg
+  const float n = eroded > 0.0f ? eroded * std::max(0.0f, ch.bank_orgn) : 0.0f;  // kg
   HYDROGRAPH& to = day.ht_out.flo > 0.0f ? day.ht_out : ch_stor(day.ich);
   to.sed += eroded;
   to.sedp += p;

@@ -73,8 +73,8 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
   float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
   float stor_flo_left = -1.0f;  // water the channel's day left in its store, m3; -1 before its first day
-  // Phosphorus and organic N of the soil of its banks and bed, kg per t; bank_p below 0 until the
-  // sub-daily erosion has taken them from the land the reach drains.
+  // Phosphorus and organic N of the soil of its banks and bed, kg per t, formed at set-up from the
+  // land the reach drains (channel_bank_soil_setup); bank_p below 0 before.
   float bank_p = -1.0f;
   float bank_orgn = 0.0f;
   // The fines that the reach's kept water settled on its bed and that lie there still: sediment

@@ -29,12 +29,14 @@
 // - Evaporation takes water only. On both steps the seeping water takes its share of the
 //   dissolved nitrogen and soluble phosphorus, booked as the channel's groundwater exchange
 //   ("gwsw_n", "gwsw_p", negative).
-// - The size classes of the sediment are not parts of the sediment total: the land delivers
-//   sediment from tile flow and from some paths without classes, and the channel's erosion and
-//   flood-plain deposition change the total only. Each class is carried through the channel on
-//   its own and is checked on its own; the water a reach keeps settles each class at its own
-//   velocity, which no table prints: a day's class residual is that deposit, never negative and
-//   never more than the reach held and received.
+// - The size classes of the sediment are parts of the sediment total, not all of it: the land
+//   delivers sediment from surface runoff without classes, and the channel's erosion adds to the
+//   total only. Each class is carried through the channel on its own and is checked on its own;
+//   the water a reach keeps and its lost water settle each class in its share, which no table
+//   prints: a day's class residual is that deposit, never more than the reach held and received.
+//   The washload the water takes up from its bed is clay: the clay residual may be negative by at
+//   most the 10 mg/L washload of the water the reach kept and of the day's outflow; the other
+//   classes' residuals are never negative.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,6 +314,13 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         // What settled from the kept water: within what was there, and then booked.
         const double there = at(vk, b, k + "_stor").v + at(vk, w, k + "_in").v;
         if (bal.sum > 0.0 && bal.sum <= there + bal.tolerance()) bal.sum = 0.0;
+        // What the water took up from its bed, as clay: at most 10 mg/L of the kept water and of
+        // the day's outflow.
+        if (k == "cla" && bal.sum < 0.0) {
+          const double washload =
+              1.0e-5 * (at(vk, b, "flo_stor").v + at(vk, w, "flo_stor").v + 86400.0 * at(vk, w, "flo_out").v);
+          if (-bal.sum <= washload + bal.tolerance()) bal.sum = 0.0;
+        }
         take("size class " + k + " t", bal, at(vk, w, k + "_in").v, w[6], where);
       }
     }

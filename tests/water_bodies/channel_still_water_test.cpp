@@ -8,6 +8,7 @@
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
@@ -55,27 +56,35 @@ TEST(ChannelStillWater, SizeClassesFallAtTheirStokesVelocity) {
 // Of each class the share within a day's fall of the bed settles, min(1, velocity / depth); the
 // sediment beyond its classes settles as clay; that share f of the sediment, taken of its excess
 // over the washload (10 mg/L: 0.01 t in the 1000 m3 here), settles, c_eq + (c - c_eq) (1 - f);
-// organic N and sediment P go in the sediment's share.
+// each class settles its share of the part above the washload, so the classes lose what the
+// total loses of them; organic N and sediment P go in the sediment's share.
 TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
   struct Case {
     const char* what;
     float depth, sed, cla, sil;
-    float settled;  // t, by hand
+    float settled;            // t, by hand
+    float cla_left, sil_left;  // t, by hand
   };
   const float c = 0.310781f;
   ASSERT_FLOAT_EQ(channel_washload_mg_l, 10.f);
   const Case cases[] = {
-      {"no depth: all but the washload", 0.f, 2.f, 0.f, 0.f, 1.99f},
-      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 1.99f},
-      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 1.99f * c / 2.f},
+      {"no depth: all but the washload", 0.f, 2.f, 0.f, 0.f, 1.99f, 0.f, 0.f},
+      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 1.99f, 0.f, 0.f},
+      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 1.99f * c / 2.f, 0.f, 0.f},
       // 1 t of clay (share c / 2) and 0.5 t of silt (all) in 2 t: the other 0.5 t as clay, f =
-      // (0.155390 + 0.5 + 0.077695) / 2 = 0.366543 of the 1.99 t above the washload.
-      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.99f * (1.f * c / 2.f + 0.5f + 0.5f * c / 2.f) / 2.f},
+      // (0.155390 + 0.5 + 0.077695) / 2 = 0.366543 of the 1.99 t above the washload. Of the
+      // classes, 1.99 / 2 = 0.995 of their shares settle: 1 - 0.155390 x 0.995 = 0.845387 t of clay
+      // and 0.5 - 0.5 x 0.995 = 0.0025 t of silt are left.
+      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.99f * (1.f * c / 2.f + 0.5f + 0.5f * c / 2.f) / 2.f, 0.845387f,
+       0.0025f},
+      // 0.5 t of clay and 0.3 t of silt, no depth: 0.995 of each settles, 0.0025 and 0.0015 t are left.
+      {"classes with no depth", 0.f, 2.f, 0.5f, 0.3f, 1.99f, 0.0025f, 0.0015f},
       // 11 mg/L: of the 1 mg/L above the washload, all at no depth, c / 2 at 2 m.
-      {"just above the washload", 0.f, 0.011f, 0.f, 0.f, 0.001f},
-      {"just above the washload, 2 m deep", 2.f, 0.011f, 0.f, 0.f, 0.001f * c / 2.f},
-      {"at the washload", 0.f, 0.01f, 0.f, 0.f, 0.f},
-      {"below the washload", 0.f, 0.004f, 0.f, 0.f, 0.f},
+      {"just above the washload", 0.f, 0.011f, 0.f, 0.f, 0.001f, 0.f, 0.f},
+      {"just above the washload, 2 m deep", 2.f, 0.011f, 0.f, 0.f, 0.001f * c / 2.f, 0.f, 0.f},
+      {"at the washload", 0.f, 0.01f, 0.f, 0.f, 0.f, 0.f, 0.f},
+      // Below the washload nothing settles, of the sediment or of its classes.
+      {"below the washload", 0.f, 0.004f, 0.003f, 0.001f, 0.f, 0.003f, 0.001f},
   };
   for (const Case& k : cases) {
     hydrograph_module::HYDROGRAPH h;
@@ -94,12 +103,9 @@ TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
     EXPECT_NEAR(h.orgn, 4.f * (1.f - share), 4e-5f) << k.what;
     EXPECT_NEAR(h.sedp, 1.f * (1.f - share), 2e-5f) << k.what;
     EXPECT_FLOAT_EQ(h.no3, 3.f) << k.what;  // dissolved: stays in the water
-    if (k.cla > 0.f) {
-      EXPECT_NEAR(h.cla, k.cla * (1.f - std::min(1.f, c / k.depth)), 1e-5f) << k.what;
-    }
-    if (k.sil > 0.f) {
-      EXPECT_NEAR(h.sil, 0.f, 1e-6f) << k.what;
-    }
+    EXPECT_NEAR(h.cla, k.cla_left, 1e-5f) << k.what;
+    EXPECT_NEAR(h.sil, k.sil_left, 1e-6f) << k.what;
+    EXPECT_LE(h.cla + h.sil, h.sed * (1.f + 1e-6f)) << k.what;  // the classes never hold more than the total
   }
 }
 
@@ -303,4 +309,80 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   const auto& st = ch_stor(1);
   // What is left keeps the nitrate: 0.45 kg in 24.51 m3, 18.36 mg/L.
   EXPECT_NEAR(1000.f * (out.no3 + st.no3) / (out.flo + st.flo), 15.f * 30.f / (30.f - 5.494f), 0.02f);
+}
+
+// The size classes move with the sediment wherever it leaves the water or joins it. Water that is
+// lost (share 0.4 of 1000 m3 holding 2 t: 0.4 t of sand, 0.6 of silt, 0.8 of clay, 3 kg of organic
+// N and 1 kg of P) leaves 0.8 t on the bed with 1.2 kg of organic N and 0.4 kg of P, and every
+// class loses 0.4 of its mass: 0.24, 0.36 and 0.48 t are left. A flood-plain deposit of 1 t out of
+// an inflow of 4 t takes a quarter of every class: 0.3, 0.45 and 0.6 t are left.
+TEST(ChannelStillWater, ClassesLeaveWithTheSedimentThatSettles) {
+  const auto classed = [] {
+    hydrograph_module::HYDROGRAPH h;
+    h.flo = 1000.f;
+    h.sed = 2.f;
+    h.san = 0.4f;
+    h.sil = 0.6f;
+    h.cla = 0.8f;
+    h.orgn = 3.f;
+    h.sedp = 1.f;
+    return h;
+  };
+  ZEVEVIV_CHANNEL_DYNAMIC ch;
+  hydrograph_module::HYDROGRAPH lost = classed();
+  EXPECT_NEAR(channel_loss_settling(lost, ch, 1000.f, 600.f), 0.8f, 1e-6f);
+  EXPECT_NEAR(lost.sed, 1.2f, 1e-6f);
+  EXPECT_NEAR(lost.san, 0.24f, 1e-6f);
+  EXPECT_NEAR(lost.sil, 0.36f, 1e-6f);
+  EXPECT_NEAR(lost.cla, 0.48f, 1e-6f);
+  // The lost water's sediment lies on the bed as the rest of the reach's deposit.
+  EXPECT_NEAR(ch.bed_fines_sed, 0.8f, 1e-6f);
+  EXPECT_NEAR(ch.bed_fines_orgn, 1.2f, 1e-6f);
+  EXPECT_NEAR(ch.bed_fines_sedp, 0.4f, 1e-6f);
+  // Water that keeps all of itself settles nothing and books nothing.
+  hydrograph_module::HYDROGRAPH kept = classed();
+  EXPECT_EQ(channel_loss_settling(kept, ch, 1000.f, 1000.f), 0.f);
+  EXPECT_NEAR(ch.bed_fines_sed, 0.8f, 1e-6f);
+
+  hydrograph_module::HYDROGRAPH out = classed();
+  channel_deposit_bound(out, 1.f, 4.f);
+  EXPECT_NEAR(out.san, 0.3f, 1e-6f);
+  EXPECT_NEAR(out.sil, 0.45f, 1e-6f);
+  EXPECT_NEAR(out.cla, 0.6f, 1e-6f);
+  EXPECT_NEAR(out.orgn, 2.25f, 1e-6f);
+  EXPECT_NEAR(out.sedp, 0.75f, 1e-6f);
+}
+
+// What the water takes up from its bed joins its clay class as it joins its sediment. 2000 m3
+// at 2.5 mg/L (0.005 t, of which 0.001 t clay) want 0.015 t: from a deposit of 0.01 t and the clay
+// of the bed's own material, 0.005 t: the clay class holds 0.016 t, the sediment 0.02 t. Whatever
+// the water held of classes, they stay at or below its sediment.
+TEST(ChannelStillWater, WashloadFromTheBedJoinsTheClayClass) {
+  struct Case {
+    const char* what;
+    float bed, clay;   // t of fines on the bed, % clay of the bed's material
+    float cla_after;   // t, by hand
+  };
+  const Case cases[] = {
+      {"the deposit and the bed's clay", 0.01f, 20.f, 0.016f},
+      {"the deposit alone", 1.f, 20.f, 0.016f},
+      {"the part of the deposit a bed without clay has", 0.004f, 0.f, 0.005f},
+  };
+  for (const Case& k : cases) {
+    ZEVEVIV_CHANNEL_DYNAMIC ch;
+    ch.ch_clay = k.clay;
+    ch.bank_p = 0.8f;
+    ch.bank_orgn = 1.5f;
+    ch.bed_fines_sed = k.bed;
+    hydrograph_module::HYDROGRAPH h;
+    h.flo = 2000.f;
+    h.sed = 0.005f;
+    h.cla = 0.001f;
+    h.sil = 0.002f;
+    const float taken = channel_bed_washload(h, ch);
+    EXPECT_NEAR(h.cla, k.cla_after, 1e-8f) << k.what;
+    EXPECT_NEAR(h.cla - 0.001f, taken, 1e-8f) << k.what;
+    EXPECT_FLOAT_EQ(h.sil, 0.002f) << k.what;
+    EXPECT_LE(h.san + h.sil + h.cla + h.sag + h.lag + h.grv, h.sed * (1.f + 1e-6f)) << k.what;
+  }
 }

@@ -151,98 +151,93 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   EXPECT_EQ(d.water_stor + d.benthic, 0.0f);
 }
 
-// Still-water settling velocity of 2 um clay (2.65 t/m3) by Stokes' law at 20 deg C: g (rho_s -
-// rho_w) d^2 / (18 mu), m a day (0.3108).
-constexpr float clay_m_day = 9.81f * 1650.0f * 2.0e-6f * 2.0e-6f / (18.0f * 1.0e-3f) * 86400.0f;
-
-// Share of the routed water's sediment above the washload that falls to the bed over its travel
-// time along the reach: as clay through the depth of the day's mean flow in the rating table,
-// for the travel time's share of a day.
-float transit_share(float out_m3) {
-  const float q = out_m3 / 86400.0f;
-  const vkm::VK_RATING_POINT p = rating_point_by_flow(1, q);
-  float depth = p.dep, hours = p.ttime;
-  const auto& t = vkm::rating_tables(1);
-  if (q < t.point(1).flo) {
-    // Below the table's lowest point: the water's own depth and radius in the trapezoid, and the
-    // time of its velocity along the reach by the table's Manning form, R^0.6666 S^(1/2) / (n + 0.001).
-    const auto section = channel_subdaily_routing::flow_section(t.point(1), t.point(2), p, q);
-    const auto& ch = vkm::vk_ch(1);
-    depth = section.depth;
-    hours = ch.chl / (3.6f * std::pow(section.radius, 0.6666f) * std::sqrt(ch.chs) / (ch.chn + 0.001f));
-  }
-  return std::min(1.0f, clay_m_day * std::min(1.0f, hours / 24.0f) / depth);
-}
-
-// The routed outflow held s before its travel, of which share f of the excess over the washload
-// settled (10 mg/L of its water w): it keeps s - f (s - w); from what it keeps, s and the part settled.
-struct TransitSettled {
-  float before = 0.0f, settled = 0.0f;
+// A trickle of storm water, 200 m3 carrying 0.5 t of sediment (2500 mg/L), into the fixture's reach (5 m wide, 2 km long), whose bed has no clay of its own
+// to give. The trickle stands a few centimetres deep, less than clay falls in the hours it takes
+// to pass the reach (0.3108 m a day by Stokes' law at 20 deg C), so everything it carries above the
+// 10 mg/L washload reaches the bed on its way: the outflow leaves at 10 mg/L, 1e-5 t a m3.
+struct SettlingTrickle {
+  static constexpr float water = 200.0f;  // m3
+  static constexpr float sed = 0.5f;      // t
 };
-TransitSettled transit_settled(const HYDROGRAPH& out) {
-  const float f = transit_share(out.flo);
-  const float w = 10.0f * out.flo / 1.0e6f;
-  if (!(out.sed > w)) return {out.sed, 0.0f};
-  const float s = (out.sed - f * w) / (1.0f - f);
-  return {s, f * (s - w)};
+
+TEST_F(AltStep, EveryTonneTheSubdailyStepSettlesLiesOnTheBed) {
+  auto& ch = vkm::vk_ch(1);
+  ch.cherod = 0.0f;  // no bank or bed erosion
+  ch.ch_clay = 0.0f;
+  inflow(SettlingTrickle::water, 0.0f);
+  objects_module::spatial_object(1).hin.sed = SettlingTrickle::sed;
+  vk_channel_control_alt(channel_day);
+  const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
+  const auto& wb = vkm::ch_wb(1);
+  ASSERT_GT(out.flo, 0.0f);
+  ASSERT_GT(wb.tl + wb.ev, 0.0f);  // the bed and the air take some of the water, and its sediment settles
+  EXPECT_NEAR(out.sed, 1.0e-5f * out.flo, 1.0e-5f * out.flo * 1e-3f);
+  // Sediment: in = out + what lies on the bed + the reach's store.
+  const float stored = vkm::ch_stor(1).sed + vkm::fp_stor(1).sed;
+  EXPECT_NEAR(SettlingTrickle::sed, out.sed + ch.bed_fines_sed + stored, 1e-5f * SettlingTrickle::sed);
+  EXPECT_NEAR(ch.bed_fines_sed, vkm::ch_morph_d(1)(vkm::MF_DEP), 1e-5f * SettlingTrickle::sed);
 }
 
 // Water that seeps and evaporates, and water taken from the store between days, leave their
 // sediment on the bed with the organic N and the phosphorus bound to it: the outflow's and the
 // store's sediment keep the inflow's 0.4 kg of organic N and 0.1 kg of P per tonne. Seeping water
 // that took the sediment's N and P and left the sediment, or a store that kept the sediment of
-// water taken from it, would change them. Without erosion the sediment that settles is the
-// outflow's sediment times the water lost over the water that left, and what the routed water
-// settles of its excess over the washload along the reach.
+// water taken from it, would change them.
 TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
-  vkm::vk_ch(1).cherod = 0.0f;  // no bank or bed erosion
-  inflow(1.5e5f, 30.0f);
+  auto& ch = vkm::vk_ch(1);
+  ch.cherod = 0.0f;  // no bank or bed erosion
+  ch.ch_clay = 0.0f;
+  inflow(SettlingTrickle::water, 0.0f);
   auto& o = objects_module::spatial_object(1);
-  o.hin.orgn = 2.0f;
-  o.hin.sedp = 0.5f;
+  o.hin.sed = SettlingTrickle::sed;
+  o.hin.orgn = 0.2f;
+  o.hin.sedp = 0.05f;
   vk_channel_control_alt(channel_day);
   const auto& m = vkm::ch_morph_d(1);
-  const auto& wb = vkm::ch_wb(1);
   const HYDROGRAPH& out = o.hd(1);
   ASSERT_GT(out.flo, 0.0f);
-  ASSERT_GT(wb.tl + wb.ev, 0.0f);
+  ASSERT_GT(vkm::ch_wb(1).tl + vkm::ch_wb(1).ev, 0.0f);
   ASSERT_GT(out.sed, 0.0f);
   EXPECT_NEAR(out.orgn / out.sed, 0.4f, 1e-4f);
   EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
-  // What the lost water's sediment left, and then what settled of the rest along the reach.
-  const TransitSettled routed = transit_settled(out);
-  ASSERT_GT(routed.settled, 0.0f);
-  EXPECT_NEAR(m(vkm::MF_DEP), routed.before * (wb.tl + wb.ev) / out.flo + routed.settled,
-              1e-4f * m(vkm::MF_DEP) + 1e-7f);
-  EXPECT_NEAR(5.0f, out.sed + m(vkm::MF_DEP) + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-4f);
-
-  // Between days, half of the stored water is taken (as a coupled aquifer's seepage takes it);
-  // on a day without inflow, rain, seepage or evaporation, half of the stored sediment settles
-  // with it, and of the other half's excess over the washload (10 mg/L of the water left) what
-  // falls through the depth of the water left in a day: the sediment, without size classes, at
-  // clay's 0.3108 m a day (clay_m_day); and what the day's outflow settles along the reach.
   auto& st = vkm::ch_stor(1);
   ASSERT_GT(st.sed, 0.0f);
-  ASSERT_FLOAT_EQ(vkm::vk_ch(1).stor_flo_left, st.flo);
-  const float stored_sed = st.sed;
-  st.flo *= 0.5f;
-  const float depth = rating_point_by_volume(1, st.flo + vkm::fp_stor(1).flo).dep;
-  ASSERT_GT(depth, 0.0f);
-  const float standing = std::min(1.0f, clay_m_day / depth);
-  const float excess = 0.5f * stored_sed - 10.0f * st.flo / 1.0e6f;
-  vkm::vk_ch(1).chk = 0.0f;
+  EXPECT_NEAR(st.orgn / st.sed, 0.4f, 1e-4f);
+  EXPECT_NEAR(st.sedp / st.sed, 0.1f, 1e-4f);
+  EXPECT_NEAR(SettlingTrickle::sed, out.sed + m(vkm::MF_DEP) + st.sed + vkm::fp_stor(1).sed, 1e-5f * SettlingTrickle::sed);
+
+  // Between days, half of the stored water is taken (as a coupled aquifer's seepage takes it),
+  // from a store of V m3 at 8 mg/L (0.8e-5 V t, with 0.4 kg of organic N and 0.1 kg of P a tonne)
+  // over a bed without fines or clay of its own. On a day without inflow, rain, seepage or
+  // evaporation, half of that sediment settles onto the bed with the water taken, 0.4e-5 V t, with
+  // its N and P; the water W = V / 2 left keeps its 8 mg/L and takes up from those fines what it
+  // lacks of the 10 mg/L washload, 2 mg/L of W, 0.1e-5 V t: the day deposits 0.3e-5 V t, the
+  // bed keeps it, and the reach's water carries 0.5e-5 V t.
+  ASSERT_FLOAT_EQ(ch.stor_flo_left, st.flo);
+  const float v = st.flo;
+  ASSERT_GT(v, 0.0f);
+  st.sed = 0.8e-5f * v;
+  st.orgn = 0.4f * st.sed;
+  st.sedp = 0.1f * st.sed;
+  st.san = st.sil = st.cla = st.sag = st.lag = st.grv = 0.0f;
+  ch.bed_fines_sed = ch.bed_fines_orgn = ch.bed_fines_sedp = 0.0f;
+  st.flo = 0.5f * v;
+  ASSERT_EQ(vkm::fp_stor(1).flo, 0.0f);
+  ch.chk = 0.0f;
   climate_module::wst(1).weather.pet = 0.0f;
   climate_module::wst(1).weather.precip = 0.0f;
   inflow(0.0f, 0.0f);
   o.hin.sed = 0.0f;
   vk_channel_control_alt(channel_day);
-  ASSERT_GT(out.flo, 0.0f);
-  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed + standing * excess + transit_settled(out).settled,
-              1e-3f * stored_sed);
+  EXPECT_NEAR(m(vkm::MF_DEP), 0.3e-5f * v, 1e-4f * 0.3e-5f * v);
+  EXPECT_NEAR(out.sed + st.sed + vkm::fp_stor(1).sed, 0.5e-5f * v, 1e-4f * 0.5e-5f * v);
+  EXPECT_NEAR(ch.bed_fines_sed, 0.3e-5f * v, 1e-4f * 0.3e-5f * v);
+  EXPECT_NEAR(ch.bed_fines_sedp, 0.3e-6f * v, 1e-4f * 0.3e-6f * v);
   if (out.sed > 0.0f) {
     EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
+    EXPECT_NEAR(out.orgn / out.sed, 0.4f, 1e-4f);
   }
-  if (st.sed > 1.0e-6f) {
+  if (st.sed > 1.0e-9f) {
     EXPECT_NEAR(st.sedp / st.sed, 0.1f, 1e-4f);
   }
 }
