@@ -33,7 +33,6 @@ class CioFiles : public input_test::ProjectDir {
 TEST_F(CioFiles, ANamedFileTheFolderLacksStopsNamingLineRoleAndName) {
   land_use_line("cntabl.lum");
   EXPECT_EQ(dbio::cio_line_naming(ifm::input_file_names.landuse.cntable_lum), 21);
-  EXPECT_EQ(dbio::cio_role_of(ifm::input_file_names.landuse.cntable_lum), "curve number table database");
   test_support::expect_stop_with(test_support::run_capturing_stop(dbio::require_cio_files_present),
                                  "file.cio line 21: the curve number table database \"cntabl.lum\" is missing; a file "
                                  "that file.cio names must be there (name it \"null\" for none)");
