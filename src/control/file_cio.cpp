@@ -131,13 +131,14 @@ void file_cio_read() {
         left_out += (i > given ? ", " : "") + std::string("the ") + std::string(slots[i].role);
       if (!left_out_have_default(slots, given, folder_line)) {
         dbio::stop_at(at, line_of_class + " gives " + dbio::count_of(static_cast<long long>(given), "file name") +
-                              ", but the class has " + std::to_string(slots.size()) + " places (" + left_out +
+                              ", but the class has " + dbio::count_of(static_cast<long long>(slots.size()), "place") + " (" + left_out +
                               " left out); give each place a name, or \"null\" for none, on the class's own line");
       }
       for (std::size_t i = given; i < slots.size(); ++i) slots[i].name.assign("null");
       dbio::note_short_input(dbio::where(at) + line_of_class + " gives " +
                              dbio::count_of(static_cast<long long>(given), "file name") + " of its " +
-                             std::to_string(slots.size()) + " places; " + left_out + " read \"null\"" +
+                             dbio::count_of(static_cast<long long>(slots.size()), "place") + "; " + left_out +
+                             " read \"null\"" +
                              (folder_line ? " (the project folder)" : " (the run does not read them)"));
     }
     if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = l.number;
