@@ -70,9 +70,14 @@ void codes_bsn_read() {
 }
 
 // "codes.bsn" is read under its standard name whatever file.cio gives for it (the presence rule
-// of file.cio's names notes a name there that is not "codes.bsn"): without it the default codes
-// apply, with a note.
-void codes_bsn_presence_check() { dbio::require_named_control_file("codes.bsn", 0, "basin codes"); }
+// of file.cio's names notes a name there that is not "codes.bsn"). Where file.cio names it, it
+// must be there (without it gwflow and KARSTEL would be switched off); under any other name, or
+// "null", its absence keeps the default codes with a note, as without file.cio.
+void codes_bsn_presence_check() {
+  const long line = input_file_module::file_cio_class_line[1];
+  const bool named = plat::same_text(input_file_module::input_file_names.basin.codes_bsn.view(), "codes.bsn");
+  dbio::require_named_control_file("codes.bsn", named ? line : 0, "basin codes");
+}
 
 void parameters_bsn_read() {
   using basin_module::basin_parameters;
