@@ -98,8 +98,8 @@ inline std::string_view require_yes_no(Place at, std::string_view user, std::str
 // A two-way switch whose word `named` (in any letter case) selects `named_form` and any other
 // word the other form, `other_form`: any other word, except the plain words for the other form in
 // `quiet` (any letter case), is noted in "diagnostics.out": "<file> line <n>: <user> gives
-// <field> \"<word>\", which is not \"<named>\": <other_form> is used (write \"<named>\" for
-// <named_form>)". True when the named form is selected. The word is checked whole, before a
+// <field> \"<word>\", which is not \"<named>\", so it selects <other_form> (write \"<named>\"
+// for <named_form>)". True when the named form is selected. The word is checked whole, before a
 // short field would cut it.
 bool two_way_switch(Place at, std::string_view user, std::string_view field, std::string_view word,
                     std::string_view named, std::string_view named_form, std::string_view other_form,

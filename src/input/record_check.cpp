@@ -176,9 +176,9 @@ bool two_way_switch(Place at, std::string_view user, std::string_view field, std
   for (const std::string_view q : quiet)
     if (same_word_any_case(word, q)) return false;
   plat::warning(where(at) + std::string(user) + " gives " + std::string(field) + " \"" +
-                std::string(plat::rtrim(word)) + "\", which is not \"" + std::string(named) + "\": " +
-                std::string(other_form) + " is used (write \"" + std::string(named) + "\" for " +
-                std::string(named_form) + ")");
+                std::string(plat::rtrim(word)) + "\", which is not \"" + std::string(named) + "\", so it selects " +
+                std::string(other_form) + " (write \"" + std::string(named) + "\" for " + std::string(named_form) +
+                ")");
   return false;
 }
 

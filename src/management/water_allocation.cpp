@@ -198,8 +198,8 @@ bool read_object(dbio::InputFile& f, int i) {
   {
     static constexpr std::string_view channel_word[] = {"y"};
     const bool loop = dbio::two_way_switch(f.place(), "water-allocation object " + w.name.str(), "cha_ob", cha_ob,
-                                           "n", "the time loop running the object every day",
-                                           "the object runs only from the channel it takes water from",
+                                           "n", "the daily run by the time loop",
+                                           "the run by the channel it takes water from alone",
                                            channel_word);
     w.cha_ob = loop ? "n" : "y";
   }

@@ -134,11 +134,11 @@ TEST_F(HruLte, FormIsATwoWaySwitchAndSourceNoneOfItsChoicesStops) {
       {"HARG", "outside_bsn", true, nullptr},
       {"Harg", "deep_aqu", true, nullptr},
       {"pt", "shal_aqu", false,
-       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"pt\", which is not \"harg\": the "
-       "Priestley-Taylor form is used (write \"harg\" for the Hargreaves form)"},
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"pt\", which is not \"harg\", so it "
+       "selects the Priestley-Taylor form (write \"harg\" for the Hargreaves form)"},
       {"hargx", "outside_bsn", false,
-       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"hargx\", which is not \"harg\": the "
-       "Priestley-Taylor form is used (write \"harg\" for the Hargreaves form)"},
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"hargx\", which is not \"harg\", so it "
+       "selects the Priestley-Taylor form (write \"harg\" for the Hargreaves form)"},
       {"harg", "shallow", true,
        "hru-lte.hru line 4: hru_lte record 3 (lte3) gives irr_src \"shallow\", which is none of \"outside_bsn\", "
        "\"shal_aqu\" and \"deep_aqu\""},
