@@ -111,8 +111,12 @@ TEST(InputWords, EachWordIsTakenNotedOrStopsAsItsRuleSays) {
       continue;
     }
     const std::string diag = p.file("diagnostics.out");
-    if (*m.message != '\0') EXPECT_NE(diag.find(m.message), std::string::npos) << diag;
-    if (m.absent != nullptr) EXPECT_EQ(diag.find(m.absent), std::string::npos) << diag;
+    if (*m.message != '\0') {
+      EXPECT_NE(diag.find(m.message), std::string::npos) << diag;
+    }
+    if (m.absent != nullptr) {
+      EXPECT_EQ(diag.find(m.absent), std::string::npos) << diag;
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST_F(HruLte, FormIsATwoWaySwitchAndSourceNoneOfItsChoicesStops) {
     plat::close_unit(plat::DIAGNOSTICS_UNIT);
     const std::string diag = folder_->get("diagnostics.out");
     EXPECT_EQ(c.message != nullptr && diag.find(c.message) != std::string::npos, c.message != nullptr) << diag;
-    if (c.message == nullptr) EXPECT_EQ(diag.find("(lte3) gives pet_formula"), std::string::npos) << diag;
+    if (c.message == nullptr) {
+      EXPECT_EQ(diag.find("(lte3) gives pet_formula"), std::string::npos) << diag;
+    }
     plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
   }
 }

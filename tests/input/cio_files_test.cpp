@@ -139,8 +139,12 @@ TEST_F(CioFiles, FilesTheOptionsLeaveUnreadAndTheStandardNamePlacesAreNoted) {
     test_support::expect_stop_with(out, c.stop);
     if (c.stop != nullptr) continue;
     const std::string diag = diagnostics();
-    if (c.note != nullptr) EXPECT_NE(diag.find(c.note), std::string::npos) << diag;
-    if (c.note == nullptr) EXPECT_EQ(diag.find("time control file"), std::string::npos) << diag;
+    if (c.note != nullptr) {
+      EXPECT_NE(diag.find(c.note), std::string::npos) << diag;
+    }
+    if (c.note == nullptr) {
+      EXPECT_EQ(diag.find("time control file"), std::string::npos) << diag;
+    }
   }
   basin_module::basin_codes = {};
   object_counts_module::object_counts = {};

@@ -422,8 +422,12 @@ TEST_F(DtblRead, TwoWaySwitchesAndFlagsTakeAnyLetterCaseAndNoteOtherWords) {
     EXPECT_EQ(t.acts(1).option == "wet", c.wet);
     EXPECT_EQ(t.act_outcomes(1, 1).view(), std::string(1, static_cast<char>(c.outcome[0] | 0x20)));
     const std::string diag = diagnostics();
-    if (c.note != nullptr) EXPECT_NE(diag.find(c.note), std::string::npos) << diag;
-    if (c.note == nullptr) EXPECT_EQ(diag.find("which is not"), std::string::npos) << diag;
+    if (c.note != nullptr) {
+      EXPECT_NE(diag.find(c.note), std::string::npos) << diag;
+    }
+    if (c.note == nullptr) {
+      EXPECT_EQ(diag.find("which is not"), std::string::npos) << diag;
+    }
   }
 }
 
