@@ -73,6 +73,10 @@ const WordEdit word_edits[] = {
      "water_allocation.wro line 8: demand 1 of farm_irr, source entry 1 gives comp \"no\", which is none of \"y\" "
      "and \"n\"",
      nullptr},
+    {"outcome flag written out in lum.dtl", "lum.dtl", 12, 9, "yes", nullptr, nullptr, true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"yes\", which is "
+     "none of \"y\" and \"n\"",
+     nullptr},
     {"sim in capitals in weather-sta.cli", "weather-sta.cli", 4, 5, "SIM", nullptr, nullptr, false, "", "SIM"},
     // Link words are checked whole before their 3-character fields hold them.
     {"hydrograph code one letter long", "hru.con", 0, 0, nullptr, "tot  1.0  aqu", "totl  1.0  aqu", true,
