@@ -12,6 +12,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_lte_module.h"
+#include "input/con_support.h"
 #include "hru/hru_lte_read.h"
 #include "input/plant_db.h"
 #include "input/soil_db.h"
@@ -163,6 +164,20 @@ TEST_F(HruLte, FormIsATwoWaySwitchAndSourceNoneOfItsChoicesStops) {
     }
     plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
   }
+}
+
+// An element whose connection line names a record the file does not give stops naming the
+// connection file and line, the record, the file and what to write.
+TEST_F(HruLte, ARecordNumberTheFileLacksStopsNamingTheConnectionLine) {
+  elements({7});
+  auto& o = objects_module::spatial_object(1);
+  o.itype = objects_module::OBJ_HRU_LTE;
+  o.con_line = 3;
+  con_file_name(objects_module::OBJ_HRU_LTE) = "hru-lte.con";
+  folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }),
+                                 "hru-lte.con line 3 (hru_lte object 1) names record 7 of hru-lte.hru, which holds "
+                                 "records 1 to 5: write a record number of hru-lte.hru there");
 }
 
 TEST_F(HruLte, MissingFileWithElementsStops) {
