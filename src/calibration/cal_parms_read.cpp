@@ -147,14 +147,9 @@ constexpr std::string_view kConditionVariables[] = {"hsg",    "texture", "plant"
                                                     "region", "region_lte", "res_typ"};
 
 void check_condition(const cal::CALIBRATION_CONDITIONS& cd, dbio::Place at, const std::string& user) {
+  dbio::require_choice(at, user, "the variable", cd.var.view(), kConditionVariables,
+                       "the condition would hold for every object");
   const std::string_view var = plat::rtrim(cd.var.view());
-  bool known = false;
-  for (std::string_view v : kConditionVariables) known = known || var == v;
-  if (!known) {
-    dbio::stop_at(at, user + " tests variable \"" + std::string(var) +
-                          "\", which is none of hsg, texture, plant, landuse, region, region_lte and res_typ; the "
-                          "condition would hold for every object");
-  }
   const auto& names = input_file_module::input_file_names;
   const auto& dc = database_counts_module::database_counts;
   const std::string_view targ = plat::rtrim(cd.targc.view());

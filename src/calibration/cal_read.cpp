@@ -13,6 +13,7 @@
 #include "input/catunit_read.h"
 #include "input/plant_gro_read.h"
 #include "input/plant_parms_read.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -26,7 +27,7 @@ void cal_hard_switch_read() {
   plat::ListReader r(lines.front().text);
   plat::Chr<1> sw[9];
   for (auto& s : sw) r >> s;
-  if (r.iostat() == 0 && sw[8] == "y") calibration_module::cal_hard = "y";
+  if (r.iostat() == 0 && dbio::same_word_any_case(sw[8].view(), "y")) calibration_module::cal_hard = "y";
 }
 
 // The landscape calibration regions come first, so that the "region" conditions of the changes

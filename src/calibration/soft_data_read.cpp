@@ -14,6 +14,7 @@
 #include "hru/hru_lte_module.h"
 #include "input/element_list.h"
 #include "input/record_check.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
@@ -67,8 +68,8 @@ void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM>& tab, in
 
 }  // namespace
 
-// Flag rule: soft calibration runs when switch 1 is anything but "n" or another switch is
-// exactly "y" (case matters).
+// Flag rule: soft calibration runs when switch 1 is anything but "n" or another switch is "y"
+// (either in any letter case).
 void calsoft_codes_read() {
   const auto name = input_file_module::input_file_names.calibration.codes_sft.view();
   if (!soft_file_present(name)) return;
@@ -77,6 +78,9 @@ void calsoft_codes_read() {
     plat::ListReader r(f.unit());
     for (int k = 1; k <= 8; ++k) r >> cal::cal_codes(k);
     dbio::read_ok(r, dbio::OnBad::warn);
+    // "Y" and "N" are the switches "y" and "n", as "null" is read in any letter case.
+    static constexpr std::string_view yes_no[] = {"y", "n"};
+    for (int k = 1; k <= 8; ++k) dbio::take_choice_any_case(cal::cal_codes(k).ref(), yes_no);
   }
   bool on = !(cal::cal_codes(1) == "n");
   for (int k = 2; k <= 8; ++k) on = on || cal::cal_codes(k).view() == "y";

@@ -7,6 +7,7 @@
 #include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/channel_db.h"
+#include "input/cio_files.h"
 #include "input/database_counts_module.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
@@ -68,7 +69,8 @@ void require_series(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
   if (k.list_file == nullptr || k.name == "sim" || !dbio::names_a_record(k.name.view())) return;
   if (dbio::is_null_name(k.list_file->view())) return;
   const std::string list(k.list_file->trim());
-  const std::string state = dbio::database_state(list, k.count, "entries");
+  const std::string state =
+      dbio::database_state(list, k.count, "entries") + (k.count > 0 ? std::string() : dbio::cio_missing_hint(list));
   const bool deposition = k.list_file == &input_file_module::input_file_names.climate.atmodep_cli;
   dbio::stop_at(at, "station " + s.name.str() + " names " + k.what + " \"" + k.name.str() + "\" (" + k.member +
                         "), but the " + k.kind + " \"" + list + "\" " + state +
@@ -93,7 +95,23 @@ void link_member(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
                                 "weather generator"},
                                k.name.view(), 0);
   }
-  if (found == 0 && !(k.name == k.marker)) dbio::diag(k.name, k.message);
+  if (found == 0 && !(k.name == k.marker)) {
+    if (k.list_file != nullptr && dbio::is_null_name(k.list_file->view()) && dbio::names_a_record(k.name.view())) {
+      // The list, not the series, is off: the note names the station's line, the file.cio line
+      // that switches the list off and what to write.
+      const long cio = dbio::cio_class_line_of(*k.list_file);
+      const bool deposition = k.list_file == &input_file_module::input_file_names.climate.atmodep_cli;
+      dbio::report(at, dbio::OnBad::warn,
+                   "station " + s.name.str() + " names " + k.what + " \"" + k.name.str() + "\" (" + k.member +
+                       "), but " + (cio > 0 ? "file.cio line " + std::to_string(cio) : std::string("file.cio")) +
+                       " gives \"null\" for the " + k.kind +
+                       (deposition ? ": the station receives no deposition; name the file there, or write \"null\""
+                                   : ": the station takes generated values; name the list there, or write \"" +
+                                         std::string(k.marker) + "\""));
+    } else {
+      dbio::diag(k.name, k.message);
+    }
+  }
 }
 
 void link_station(WEATHER_STATION& s, dbio::Place at) {
@@ -124,7 +142,7 @@ void link_station(WEATHER_STATION& s, dbio::Place at) {
 
 }  // namespace
 
-// "sim" exactly, trailing blanks ignored.
+// "sim", trailing blanks ignored (the reader stores it in lower case whatever its letter case).
 bool cli_is_sim(const plat::Chr<50>& name) { return name == "sim"; }
 
 bool cli_wgn_valid(int iwst) {
@@ -176,6 +194,10 @@ void weather_sta_cli_read() {
     // A record cut short by the end of the file stops the run: unlinked, the station would be
     // missing for every object that names it.
     if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
+    // "sim" names generated weather in any letter case, as "null" names nothing.
+    static constexpr std::string_view sim_word[] = {"sim"};
+    for (auto* m : {&g.wgn, &g.pgage, &g.tgage, &g.sgage, &g.hgage, &g.wgage})
+      dbio::take_choice_any_case(m->ref(), sim_word);
     weather_station_names(i) = s.name;
     link_station(s, {f.path(), r.first_value_line()});
   }

@@ -19,14 +19,14 @@
 
 namespace {
 
-// The constituent list of "file.cio" when it is named but missing or empty: "is missing" or
-// "is empty"; blank when it is there, or switched off ("null").
+// The constituent list of "file.cio" when it is named but missing or empty, in the wording of
+// every named database ("is missing", "holds no constituents"); blank when it is there, or
+// switched off ("null").
 std::string constituent_list_absent() {
   const std::string_view list = input_file_module::input_file_names.sim.constituents_cs.trim();
   if (!dbio::names_a_record(list)) return {};
-  if (!dbio::input_present(list)) return "is missing";
-  if (dbio::values_in_file_at_most(std::string(list)) == 0) return "is empty";
-  return {};
+  if (dbio::input_present(list) && dbio::values_in_file_at_most(std::string(list)) > 0) return {};
+  return dbio::database_state(list, 0, "constituents") + dbio::cio_missing_hint(list);
 }
 
 // Without the file, or with a file of its heading only, every record of "soil_plant.ini" keeps

@@ -61,51 +61,87 @@ void check_one_role_per_file() {
   }
 }
 
+// The places of `slots` from `given` on that a short class line may leave out: the folder of a
+// folder line (blank or "null" is the project folder) and the places the run never reads. False
+// when one of them is read.
+bool left_out_have_default(const std::vector<dbio::CioSlot>& slots, std::size_t given, bool folder_line) {
+  if (folder_line) return true;
+  for (std::size_t i = given; i < slots.size(); ++i)
+    if (slots[i].need != dbio::CioNeed::not_read) return false;
+  return true;
+}
+
 }  // namespace
 
-// Each line is a label (ignored) and the names of its class. Reading ends at the end of the
-// file, so the classes after it keep their standard names, which "diagnostics.out" says; an
-// unreadable value is reported with its file and line and leaves the rest of its line unchanged.
+// Each line is a label (ignored) and the names of its class, read within its own line: a line
+// that gives fewer names than its class has places stops the run (its missing names would be
+// taken from the next line), unless the places left out have a default (a folder, a file the run
+// never reads), which then read "null" with a note. Reading ends at the end of the file, so the
+// classes after it keep their standard names, which "diagnostics.out" says; an unreadable value
+// is reported with its file and line and leaves the rest of its line unchanged.
 void file_cio_read() {
-  dbio::InputFile f("file.cio", plat::INPUT_UNIT);
-  if (!f.is_open()) {
+  std::vector<dbio::TextLine> text;
+  std::vector<std::string> title;
+  const int status = dbio::read_text_lines("file.cio", plat::INPUT_UNIT, 1, text, &title);
+  if (status < 0) {
     plat::write_line(plat::CONSOLE, " file.cio not found: the standard file names are used");
     return;
   }
-  if (!f.skip_line()) plat::stop("file.cio: the file is empty (no title line)");
-  int k = 0;
-  const auto lines = file_cio_lines(input_file_module::input_file_names);
-  for (const auto& slots : lines) {
-    plat::Chr<15> label;
-    plat::ListReader r(f.unit());
-    r >> label;
-    int given = 0;
-    for (const auto& s : slots) {
-      r >> s;
-      if (r.iostat() == 0) ++given;
-    }
-    // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
-    // compares it with the lower-case word, so that its case never matters.
-    for (const auto& s : slots)
-      if (plat::is_null_word(s.view())) s.assign("null");
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) {
-      // A file that ends early leaves the names after its last one standard: the user hears
-      // which class line it ends in or before.
-      if (r.value_records() > 0 && r.iostat() < 0) {
-        dbio::note_short_input(dbio::where({f.path(), r.first_value_line()}) +
-                               "the file ends inside the line of class " + std::to_string(k + 1) + " (" + label.str() + "), after " + std::to_string(given) +
-                               " of its " + std::to_string(slots.size()) +
-                               " file names; the names after them and the classes after it keep their standard "
-                               "file names");
-      } else if (r.iostat() < 0) {
-        dbio::note_short_input(f.path() + ": the file ends after " + std::to_string(k) + " of its " +
-                               std::to_string(lines.size()) +
-                               " class lines; the classes after them keep their standard file names");
-      }
+  if (status == 0) plat::stop("file.cio: the file is empty (no title line)");
+  auto& names = input_file_module::input_file_names;
+  const auto classes = dbio::cio_slots(names);
+  for (std::size_t k = 0; k < classes.size(); ++k) {
+    const auto& slots = classes[k];
+    if (k >= text.size()) {
+      dbio::note_short_input("file.cio: " + dbio::file_ends_before("the line of class " + std::to_string(k + 1)) +
+                             ", after " + std::to_string(k) + " of its " + std::to_string(classes.size()) +
+                             " class lines; the classes after them keep their standard file names");
       break;
     }
-    if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = f.line();
-    ++k;
+    const dbio::TextLine& l = text[k];
+    const dbio::Place at{"file.cio", l.number};
+    plat::Chr<15> label;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> label;
+    std::size_t given = 0;
+    for (const dbio::CioSlot& s : slots) {
+      r >> s.name;
+      if (r.iostat() != 0) break;
+      ++given;
+    }
+    dbio::line_read_ok(r, at, dbio::OnBad::warn, {}, "file name");
+    // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
+    // compares it with the lower-case word, so that its case never matters.
+    for (const dbio::CioSlot& s : slots)
+      if (plat::is_null_word(s.name.view())) s.name.assign("null");
+    const std::string line_of_class = "the line of class " + std::to_string(k + 1) + " (" + label.str() + ")";
+    if (r.iostat() < 0 && given < slots.size()) {
+      const bool last = k + 1 == text.size();
+      const bool folder_line = k + dbio::cio_folder_lines >= classes.size();
+      if (last && !left_out_have_default(slots, given, folder_line)) {
+        // The end of the file inside a line: the names after its last one keep their standard names.
+        dbio::note_short_input(dbio::where(at) + dbio::file_ends_inside(line_of_class) + ", after " +
+                               std::to_string(given) + " of its " + std::to_string(slots.size()) +
+                               " file names; the names after them and the classes after it keep their standard "
+                               "file names");
+        break;
+      }
+      std::string left_out;
+      for (std::size_t i = given; i < slots.size(); ++i)
+        left_out += (i > given ? ", " : "") + std::string("the ") + std::string(slots[i].role);
+      if (!left_out_have_default(slots, given, folder_line)) {
+        dbio::stop_at(at, line_of_class + " gives " + dbio::count_of(static_cast<long long>(given), "file name") +
+                              ", but the class has " + dbio::count_of(static_cast<long long>(slots.size()), "place") + " (" + left_out +
+                              " left out); give each place a name, or \"null\" for none, on the class's own line");
+      }
+      for (std::size_t i = given; i < slots.size(); ++i) slots[i].name.assign("null");
+      dbio::note_short_input(dbio::where(at) + line_of_class + " gives " +
+                             dbio::count_of(static_cast<long long>(given), "file name") + " of its " +
+                             dbio::count_of(static_cast<long long>(slots.size()), "place") + "; " + left_out +
+                             " read \"null\"" +
+                             (folder_line ? " (the project folder)" : " (the run does not read them)"));
+    }
+    if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = l.number;
   }
   check_one_role_per_file();
 }

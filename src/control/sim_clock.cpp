@@ -4,6 +4,7 @@
 
 #include "control/input_file_module.h"
 #include "control/time_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -95,7 +96,7 @@ void time_sim_read() {
       r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
       complete = dbio::read_ok(r, dbio::OnBad::stop, expected) && r.ok();
     }
-    if (!complete) plat::stop(name + " ends before its values" + std::string(expected));
+    if (!complete) dbio::stop_file_ends_before(f.place(), "its values" + std::string(expected));
     check_period(f.place());
   }
   if (sim_time.step < 1) sim_time.step = 1;

@@ -10,6 +10,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/hru_lte_module.h"
+#include "input/con_support.h"
 #include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/soil_db.h"
@@ -49,7 +50,8 @@ void read_hru_lte_hru() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.hru.hru_lte_hru.str();
   std::vector<dbio::TextLine> lines;
-  const int status = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+  std::vector<std::string> lead;
+  const int status = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
   if (status < 0) {
     hlt_db.allocate(0, 0);
     // Elements counted in "object.cnt" have no records to be built from.
@@ -57,7 +59,10 @@ void read_hru_lte_hru() {
     return;
   }
   if (status == 0) {
-    if (oc.hru_lte > 0) plat::stop(file + " ends before its header line");
+    if (oc.hru_lte > 0) {
+      dbio::stop_file_ends_before(dbio::Place{file, static_cast<long>(lead.size()) + 1},
+                                  lead.empty() ? "its title line" : "its header line");
+    }
     return;
   }
 
@@ -71,18 +76,21 @@ void read_hru_lte_hru() {
     record_line[static_cast<std::size_t>(ids[n])] = lines[n].number;
     auto& d = hlt_db(ids[n]);
     int id = 0;
+    std::string pet_formula = "harg";  // read whole, before the field would cut it
     plat::ListReader r{std::string_view(lines[n].text)};
     r >> id >> d.name >> d.area_km2 >> d.cn2 >> d.cn3_swf >> d.tc >> d.soildep >> d.perco >> d.slope >> d.slopelen >>
         d.etco >> d.sy >> d.abf >> d.revapc >> d.percc >> d.sw >> d.gw >> d.gwflow >> d.gwdeep >> d.snow >> d.lat >>
-        d.texture >> d.text_spare >> d.dtbl_start >> d.dtbl_end >> d.plant >> d.bio_fac >> d.pet_formula >> d.irr >>
+        d.texture >> d.text_spare >> d.dtbl_start >> d.dtbl_end >> d.plant >> d.bio_fac >> pet_formula >> d.irr >>
         d.irr_src >> d.tile_ttime >> d.uslek >> d.uslec >> d.uslep >> d.uslels;
     dbio::line_read_ok(r, {file, lines[n].number}, dbio::OnBad::warn, {}, "hru_lte value");
     const dbio::Place at{file, lines[n].number};
     const std::string user = "hru_lte record " + std::to_string(ids[n]) + " (" + d.name.str() + ")";
-    // Any word but "harg" chose the Priestley-Taylor form, and any source but the two aquifers
-    // gave the water from outside the basin, without a word: a word none of the choices stops.
-    dbio::require_choice(at, user, "pet_formula", d.pet_formula.view(), pet_formulas,
-                         "\"harg\" is the Hargreaves form, \"pt\" the Priestley-Taylor form");
+    // "harg" (any letter case) selects the Hargreaves form and any other word the
+    // Priestley-Taylor form, which a note names; any source but the two aquifers gave the water
+    // from outside the basin without a word, so a source none of the choices stops.
+    dbio::two_way_switch(at, user, "pet_formula", pet_formula, "harg", "the Hargreaves form",
+                         "the Priestley-Taylor form");
+    d.pet_formula = dbio::same_word_any_case(pet_formula, "harg") ? std::string_view("harg") : pet_formula;
     dbio::require_choice(at, user, "irr_src", d.irr_src.view(), irrigation_sources);
   }
 
@@ -98,8 +106,9 @@ void read_hru_lte_hru() {
     if (!objects_module::spatial_object.in_bounds(iob)) continue;
     const auto& ob = objects_module::spatial_object(iob);
     if (!hlt_db.in_bounds(ob.props) || ob.props < 1) {
-      plat::stop("hru_lte object " + std::to_string(i) + " names record " + std::to_string(ob.props) + " of " + file +
-                 ", which holds records 1 to " + std::to_string(largest));
+      plat::stop(con_where(iob) + " (hru_lte object " + std::to_string(i) + ") names record " +
+                 std::to_string(ob.props) + " of " + file + ", which holds records 1 to " + std::to_string(largest) +
+                 ": write a record number of " + file + " there");
     }
     auto& d = hlt_db(ob.props);
     auto& e = hlt(i);

@@ -7,6 +7,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
 #include "input/channel_db.h"
+#include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
@@ -21,8 +22,8 @@ namespace {
 float channel_length(int iob) {
   const int p = objects_module::spatial_object(iob).props;
   if (p >= 1 && p <= database_counts_module::database_counts.hyd_sed_lte_count) return db::hyd_sed(p).chl;
-  plat::warning("channel object " + std::to_string(iob) + " names hyd-sed-lte.cha record " + std::to_string(p) +
-                ", which does not exist; its length counts as 0 in its aquifer's channel order");
+  plat::warning(con_where(iob) + " (object " + std::to_string(iob) + ") names hyd-sed-lte.cha record " +
+                std::to_string(p) + ", which does not exist; its length counts as 0 in its aquifer's channel order");
   return 0.f;
 }
 

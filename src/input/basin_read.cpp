@@ -69,11 +69,14 @@ void codes_bsn_read() {
   keep_defined(f, c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");
 }
 
+// "codes.bsn" is read under its standard name whatever file.cio gives for it (the presence rule
+// of file.cio's names notes a name there that is not "codes.bsn"). Where file.cio names it, it
+// must be there (without it gwflow and KARSTEL would be switched off); under any other name, or
+// "null", its absence keeps the default codes with a note, as without file.cio.
 void codes_bsn_presence_check() {
   const long line = input_file_module::file_cio_class_line[1];
-  // "null" in file.cio asks for the default codes.
-  if (line > 0 && dbio::is_null_name(input_file_module::input_file_names.basin.codes_bsn.view())) return;
-  dbio::require_named_control_file("codes.bsn", line, "basin codes");
+  const bool named = plat::same_text(input_file_module::input_file_names.basin.codes_bsn.view(), "codes.bsn");
+  dbio::require_named_control_file("codes.bsn", named ? line : 0, "basin codes");
 }
 
 void parameters_bsn_read() {

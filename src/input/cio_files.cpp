@@ -2,43 +2,74 @@
 
 #include <string>
 
+#include "control/object_counts_module.h"
+#include "input/basin_module.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
 namespace dbio {
 
+namespace {
+
+// The options that leave a named file unread: the reason, or an empty text when it is read.
+std::string unread_pet_series() {
+  const int m = basin_module::basin_codes.pet_method;
+  return m == 3 ? std::string() : "codes.bsn's pet_method " + std::to_string(m) + " computes PET";
+}
+
+template <int object_counts_module::OBJECT_COUNTS::*count>
+std::string unread_objects_of(const char* kind) {
+  return object_counts_module::object_counts.*count > 0 ? std::string()
+                                                          : "object.cnt counts no " + std::string(kind) + " objects";
+}
+
+using OC = object_counts_module::OBJECT_COUNTS;
+std::string no_hru() { return unread_objects_of<&OC::hru>("hru"); }
+std::string no_hru_lte() { return unread_objects_of<&OC::hru_lte>("hru_lte"); }
+std::string no_ru() { return unread_objects_of<&OC::ru>("routing unit"); }
+std::string no_aqu() { return unread_objects_of<&OC::aqu>("aquifer"); }
+std::string no_cha() { return unread_objects_of<&OC::cha>("channel"); }
+std::string no_res() { return unread_objects_of<&OC::res>("reservoir"); }
+std::string no_recall() { return unread_objects_of<&OC::recall>("recall"); }
+std::string no_exco() { return unread_objects_of<&OC::exco>("export coefficient"); }
+std::string no_dr() { return unread_objects_of<&OC::dr>("delivery ratio"); }
+std::string no_outlet() { return unread_objects_of<&OC::outlet>("outlet"); }
+std::string no_chandeg() { return unread_objects_of<&OC::chandeg>("vk channel"); }
+
+}  // namespace
+
 std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES& n) {
   return {
-      {{n.sim.time_sim.ref(), "time control file"},
+      {{n.sim.time_sim.ref(), "time control file", CioNeed::standard_name},
        {n.sim.print_prt.ref(), "print control file"},
        {n.sim.object_prt.ref(), "output object list"},
-       {n.sim.object_cnt.ref(), "object count file"},
+       {n.sim.object_cnt.ref(), "object count file", CioNeed::standard_name},
        {n.sim.constituents_cs.ref(), "constituent list"}},
-      {{n.basin.codes_bsn.ref(), "basin codes file"},
+      {{n.basin.codes_bsn.ref(), "basin codes file", CioNeed::standard_name},
        {n.basin.parameters_bsn.ref(), "basin parameters file"}},
       {{n.climate.weather_sta_cli.ref(), "weather station database"},
        {n.climate.weather_wgn_cli.ref(), "weather generator database"},
-       {n.climate.pet_cli.ref(), "PET series list"},
+       {n.climate.pet_cli.ref(), "PET series list", CioNeed::read, unread_pet_series},
        {n.climate.pcp_cli.ref(), "precipitation list"},
        {n.climate.tmp_cli.ref(), "temperature list"},
        {n.climate.slr_cli.ref(), "solar radiation list"},
        {n.climate.hmd_cli.ref(), "humidity list"},
        {n.climate.wnd_cli.ref(), "wind list"},
        {n.climate.atmodep_cli.ref(), "atmospheric deposition file"}},
-      {{n.connect.hru_con.ref(), "HRU connection file"},
-       {n.connect.hru_lte_con.ref(), "hru_lte connection file"},
-       {n.connect.rout_unit_con.ref(), "routing unit connection file"},
+      {{n.connect.hru_con.ref(), "HRU connection file", CioNeed::read, no_hru},
+       {n.connect.hru_lte_con.ref(), "hru_lte connection file", CioNeed::read, no_hru_lte},
+       {n.connect.rout_unit_con.ref(), "routing unit connection file", CioNeed::read, no_ru},
        {n.connect.gwflow_con.ref(), "gwflow connection file", CioNeed::made_by_the_run},
        {n.connect.karstel_con.ref(), "KARSTEL connection file", CioNeed::made_by_the_run},
-       {n.connect.aquifer_con.ref(), "aquifer connection file"},
+       {n.connect.aquifer_con.ref(), "aquifer connection file", CioNeed::read, no_aqu},
        {n.connect.aquifer2d_con.ref(), "2-D aquifer connection file", CioNeed::not_read},
-       {n.connect.channel_con.ref(), "channel connection file"},
-       {n.connect.reservoir_con.ref(), "reservoir connection file"},
-       {n.connect.recall_con.ref(), "recall connection file"},
-       {n.connect.exco_con.ref(), "export coefficient connection file"},
-       {n.connect.delratio_con.ref(), "delivery ratio connection file"},
-       {n.connect.outlet_con.ref(), "outlet connection file"},
-       {n.connect.chandeg_con.ref(), "vk channel connection file"}},
+       {n.connect.channel_con.ref(), "channel connection file", CioNeed::read, no_cha},
+       {n.connect.reservoir_con.ref(), "reservoir connection file", CioNeed::read, no_res},
+       {n.connect.recall_con.ref(), "recall connection file", CioNeed::read, no_recall},
+       {n.connect.exco_con.ref(), "export coefficient connection file", CioNeed::read, no_exco},
+       {n.connect.delratio_con.ref(), "delivery ratio connection file", CioNeed::read, no_dr},
+       {n.connect.outlet_con.ref(), "outlet connection file", CioNeed::read, no_outlet},
+       {n.connect.chandeg_con.ref(), "vk channel connection file", CioNeed::read, no_chandeg}},
       {{n.channel.initial_cha.ref(), "channel initial state database"},
        {n.channel.channel_cha.ref(), "channel database"},
        {n.channel.hydrology_cha.ref(), "channel hydrology database"},
@@ -60,7 +91,7 @@ std::vector<std::vector<CioSlot>> cio_slots(input_file_module::INPUT_FILE_NAMES&
        {n.routing_unit.rout_unit_rtu.ref(), "routing unit database"},
        {n.routing_unit.rout_unit_dr.ref(), "routing unit delivery ratio database", CioNeed::not_read}},
       {{n.hru.hru_data_hru.ref(), "HRU data database"},
-       {n.hru.hru_lte_hru.ref(), "hru_lte database"}},
+       {n.hru.hru_lte_hru.ref(), "hru_lte database", CioNeed::read, no_hru_lte}},
       {{n.exco.exco_exc.ref(), "export coefficient database"},
        {n.exco.exco_om_exc.ref(), "organic export coefficient database"},
        {n.exco.exco_pest_exc.ref(), "pesticide export coefficient database"},
@@ -191,24 +222,60 @@ long cio_line_naming(const input_file_module::FILE_NAME& slot) {
   return input_file_module::file_cio_class_line[cls];
 }
 
-std::string_view cio_role_of(const input_file_module::FILE_NAME& slot) {
+long cio_class_line_of(const input_file_module::FILE_NAME& slot) {
   std::size_t cls = 0;
   std::string_view role;
-  return cio_place_of(slot, cls, role) ? role : std::string_view("input file");
+  if (!cio_place_of(slot, cls, role) || cls >= input_file_module::file_cio_classes) return 0;
+  return input_file_module::file_cio_class_line[cls];
+}
+
+std::string cio_missing_hint(std::string_view file) {
+  file = plat::rtrim(file);
+  if (file.empty() || input_present(file)) return {};
+  const auto lines = cio_slots(input_file_module::input_file_names);
+  for (std::size_t k = 0; k + cio_folder_lines < lines.size() && k < input_file_module::file_cio_classes; ++k) {
+    const long line = input_file_module::file_cio_class_line[k];
+    if (line <= 0) continue;
+    for (const CioSlot& s : lines[k]) {
+      if (plat::rtrim(s.name.view()) != file) continue;
+      return "; file.cio line " + std::to_string(line) + " names it as the " + std::string(s.role) +
+             ": put the file in the project folder or write the name of the one there";
+    }
+  }
+  return {};
 }
 
 void require_cio_files_present() {
   auto& names = input_file_module::input_file_names;
+  input_file_module::INPUT_FILE_NAMES standard;
   const auto lines = cio_slots(names);
+  const auto standard_lines = cio_slots(standard);
   for (std::size_t k = 0; k + cio_folder_lines < lines.size() && k < input_file_module::file_cio_classes; ++k) {
     const long line = input_file_module::file_cio_class_line[k];
     if (line <= 0) continue;  // the standard names: a default that may be absent
-    for (const CioSlot& s : lines[k]) {
+    const std::string at = "file.cio line " + std::to_string(line) + ": ";
+    for (std::size_t i = 0; i < lines[k].size(); ++i) {
+      const CioSlot& s = lines[k][i];
       const std::string_view file = plat::rtrim(s.name.view());
+      if (s.need == CioNeed::standard_name) {
+        // Read before file.cio under its standard name: the name given here chooses nothing.
+        const std::string read(plat::rtrim(standard_lines[k][i].name.view()));
+        if (file != read) {
+          plat::warning(at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
+                        "\" is read, under its standard name, before file.cio; the name given there is not used");
+        }
+        continue;
+      }
       if (s.need != CioNeed::read || file.empty() || is_null_name(file) || input_present(file)) continue;
-      plat::stop("file.cio line " + std::to_string(line) + ": the " + std::string(s.role) + " \"" +
-                 std::string(file) + "\" is missing; a file that file.cio names must be there (name it \"null\" "
-                 "for none)");
+      if (s.unread_because != nullptr) {
+        if (const std::string why = s.unread_because(); !why.empty()) {
+          plat::warning(at + "the " + std::string(s.role) + " \"" + std::string(file) + "\" is missing; it is not "
+                        "read, as " + why);
+          continue;
+        }
+      }
+      plat::stop(at + "the " + std::string(s.role) + " \"" + std::string(file) +
+                 "\" is missing; a file that file.cio names must be there (name it \"null\" for none)");
     }
   }
 }

@@ -52,7 +52,8 @@ inline void require_named_record(Place at, std::string_view user, const NamedDat
   const std::string file(plat::rtrim(db.file));
   const std::string state = database_state(file, db.count);
   stop_at(at, std::string(user) + " names " + std::string(db.what) + " \"" + std::string(plat::rtrim(name)) +
-                  "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state);
+                  "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state +
+                  (db.count > 0 ? std::string() : cio_missing_hint(file)));
 }
 
 // A keyword whose words are a fixed set of choices (an operation code, a soil group, a decision
@@ -72,6 +73,41 @@ inline void require_choice(Place at, std::string_view user, std::string_view fie
 }
 // "\"a\", \"b\" and \"c\"": the choices as the messages list them.
 std::string list_of_choices(Choices choices);
+
+// Equality of two words with letter case and trailing blanks ignored ("Y" and "y", "HARG" and
+// "harg").
+bool same_word_any_case(std::string_view a, std::string_view b);
+
+// A word given in another letter case than the one of `choices` it names is stored as that
+// choice, so that every later test of it compares it with the choice as written: y/n flags and
+// the named words of switches are read in any letter case, as "null" is. True when `word` names
+// one of `choices`.
+bool take_choice_any_case(plat::CharRef word, Choices choices);
+
+// A y/n flag ("y" or "n", in any letter case, checked whole): any other word stops as
+// require_choice says. Returns the flag in lower case.
+inline std::string_view require_yes_no(Place at, std::string_view user, std::string_view field,
+                                       std::string_view word, std::string_view why = {}) {
+  static constexpr std::string_view yes_no[] = {"y", "n"};
+  for (const std::string_view c : yes_no)
+    if (same_word_any_case(word, c)) return c;
+  require_choice(at, user, field, word, yes_no, why);
+  return yes_no[0];
+}
+
+// A two-way switch whose word `named` (in any letter case) selects `named_form` and any other
+// word the other form, `other_form`: any other word, except the plain words for the other form in
+// `quiet` (any letter case), is noted in "diagnostics.out": "<file> line <n>: <user> gives
+// <field> \"<word>\", which is not \"<named>\", so it selects <other_form> (write \"<named>\"
+// for <named_form>)". True when the named form is selected. The word is checked whole, before a
+// short field would cut it.
+bool two_way_switch(Place at, std::string_view user, std::string_view field, std::string_view word,
+                    std::string_view named, std::string_view named_form, std::string_view other_form,
+                    Choices quiet = {});
+// The same for a word read into its field: the named word is stored as written in `named`.
+bool read_two_way_switch(Place at, std::string_view user, std::string_view field, plat::CharRef word,
+                         std::string_view named, std::string_view named_form, std::string_view other_form,
+                         Choices quiet = {});
 
 // The same where only a database that holds records is searched: a database missing or empty
 // as a whole is the set-up's database check's, which stops where "file.cio" names it (the

@@ -211,7 +211,8 @@ void plant_ini_read() {
     for (int j = 1; j <= np; ++j) {
       auto& e = c.plants(j);
       plat::ListReader r(f.unit());
-      r >> e.name >> e.growing >> e.lai_init >> e.biomass_init >> e.hu_frac_init >> e.spare_60 >> e.age_frac_init >>
+      std::string growing = "y";  // read whole: the field keeps one letter
+      r >> e.name >> growing >> e.lai_init >> e.biomass_init >> e.hu_frac_init >> e.spare_60 >> e.age_frac_init >>
           e.residue_init;
       // A value that does not read, or a line the end of the file cuts short, would start the
       // plant on defaults: the run stops naming it.
@@ -219,9 +220,10 @@ void plant_ini_read() {
         eof = true;
         break;
       }
-      // A flag none of "y" and "n" started the plant as not growing without a word; it stops.
-      dbio::require_choice(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
-                           "the growing flag", e.growing.view(), {"y", "n"});
+      // A flag none of "y" and "n" (any letter case) started the plant as not growing without a
+      // word; it stops.
+      e.growing = dbio::require_yes_no(f.place(), "plant " + std::to_string(j) + " of plant community " +
+                                                      c.name.str(), "the growing flag", growing);
       // An entry with no plant of its name keeps plant record 1; without plants at all it
       // keeps the default record 0, so that it never names a record that does not exist.
       const int k = dbio::find_name(db::plant_db, nplants, e.name.view());

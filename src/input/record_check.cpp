@@ -148,6 +148,48 @@ std::string list_of_choices(Choices choices) {
   return list;
 }
 
+bool same_word_any_case(std::string_view a, std::string_view b) {
+  a = plat::rtrim(a);
+  b = plat::rtrim(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+  }
+  return true;
+}
+
+bool take_choice_any_case(plat::CharRef word, Choices choices) {
+  for (const std::string_view c : choices) {
+    if (plat::same_text(word.view(), c)) return true;
+    if (same_word_any_case(word.view(), c) && c.size() <= static_cast<std::size_t>(word.n)) {
+      word.assign(c);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool two_way_switch(Place at, std::string_view user, std::string_view field, std::string_view word,
+                    std::string_view named, std::string_view named_form, std::string_view other_form,
+                    Choices quiet) {
+  if (same_word_any_case(word, named)) return true;
+  for (const std::string_view q : quiet)
+    if (same_word_any_case(word, q)) return false;
+  plat::warning(where(at) + std::string(user) + " gives " + std::string(field) + " \"" +
+                std::string(plat::rtrim(word)) + "\", which is not \"" + std::string(named) + "\", so it selects " +
+                std::string(other_form) + " (write \"" + std::string(named) + "\" for " + std::string(named_form) +
+                ")");
+  return false;
+}
+
+bool read_two_way_switch(Place at, std::string_view user, std::string_view field, plat::CharRef word,
+                         std::string_view named, std::string_view named_form, std::string_view other_form,
+                         Choices quiet) {
+  if (!two_way_switch(at, user, field, word.view(), named, named_form, other_form, quiet)) return false;
+  word.assign(named);
+  return true;
+}
+
 void require_choice(Place at, std::string_view user, std::string_view field, std::string_view word, Choices choices,
                     std::string_view why) {
   if (is_choice(word, choices)) return;

@@ -51,9 +51,7 @@ class LinkFile {
   const std::string& name() const { return f_.path(); }
   dbio::Place place() const { return f_.place(); }
   [[noreturn]] void fail(std::string_view what) const { dbio::stop_at(place(), what); }
-  [[noreturn]] void ends_before(std::string_view what) const {
-    plat::stop(name() + ": " + dbio::file_ends_before(what));
-  }
+  [[noreturn]] void ends_before(std::string_view what) const { dbio::stop_file_ends_before(place(), what); }
 
   // A text line read as one word; blank lines before it are passed over with it.
   void text(std::string_view what) {
@@ -212,7 +210,7 @@ void qlnk_hrucells_read() {
   auto next_record = [&]() {
     hru = LLONG_MIN;
     pending = f.try_read("link record (HRU, HRU area, cell, overlap area)", hru, hru_area, cell, overlap);
-    if (!pending && hru != LLONG_MIN) f.fail("the file ends inside a link record");
+    if (!pending && hru != LLONG_MIN) f.fail(dbio::file_ends_inside("a link record"));
   };
   next_record();
   for (int h = 1; h <= nhru; ++h) {

@@ -205,7 +205,7 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
 // that is none of its choices made the condition, entry or action do nothing (as any other word
 // did) or take a default; the run stops at its line instead. Release tables are read by
 // their option: their action type is "release".
-void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
+void require_table_words(plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
   using decision_table_module::DtblVar;
   static constexpr std::string_view entries[] = {"-", "<", ">", "<=", ">=", "=", "/=", "/"};
   static constexpr std::string_view flags[] = {"y", "n"};
@@ -222,10 +222,10 @@ void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::st
                                      : "";
   };
   for (int i = 1; i <= n && set.in_bounds(i); ++i) {
-    const DECISION_TABLE& t = set(i);
+    DECISION_TABLE& t = set(i);
     const std::string table = "decision table " + t.name.str();
     for (int ic = 1; ic <= t.num_conds && t.conds.in_bounds(ic); ++ic) {
-      const auto& c = t.conds(ic);
+      auto& c = t.conds(ic);
       const dbio::Place at{f, c.line};
       const std::string user = table + ", condition " + std::to_string(ic);
       dbio::require_choice(at, user, "var", c.var.view(), var_words);
@@ -234,7 +234,15 @@ void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::st
         case DtblVar::soil_water:
           dbio::require_choice(at, of, "limit_var", c.limit_var.view(), {"wp", "fc", "ul"});
           break;
-        case DtblVar::plant_gro: dbio::require_choice(at, of, "limit_var", c.limit_var.view(), flags); break;
+        case DtblVar::plant_gro:
+          dbio::take_choice_any_case(c.limit_var.ref(), flags);
+          dbio::require_choice(at, of, "limit_var", c.limit_var.view(), flags);
+          break;
+        // "hwater" gives the limit as a depth in mm; any other word compares with the weir height.
+        case DtblVar::wet_depth:
+          dbio::read_two_way_switch(at, of, "limit_var", c.limit_var.ref(), "hwater",
+                                    "a limit depth of limit_const mm", "the wetland's weir height");
+          break;
         case DtblVar::hyd_soil_group:
           dbio::require_choice(at, of, "limit_var", c.limit_var.view(), {"A", "B", "C", "D"});
           break;
@@ -246,7 +254,7 @@ void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::st
       }
     }
     for (int ia = 1; ia <= t.num_acts && t.acts.in_bounds(ia); ++ia) {
-      const auto& a = t.acts(ia);
+      auto& a = t.acts(ia);
       const dbio::Place at{f, a.line};
       const std::string user = table + ", action " + std::to_string(ia);
       const std::string of = user + " (" + std::string(a.act_type.trim()) + ")";
@@ -272,12 +280,18 @@ void require_table_words(const plat::Array1<DECISION_TABLE>& set, int n, std::st
             dbio::require_choice(at, of, "option", opt, {"min_cms", "all_flo", "min_frac"});
             break;
           case DtblAct::tile_control: dbio::require_choice(at, of, "option", opt, {"min_flo"}); break;
+          // "wet" sets the weir of the HRU's wetland; any other word the weir of reservoir j.
+          case DtblAct::weir_height:
+            dbio::read_two_way_switch(at, of, "option", a.option.ref(), "wet", "the weir of the HRU's wetland",
+                                      "the weir of the reservoir whose number is the HRU's");
+            break;
           // The change type of the curve number: any other left it unchanged with a console warning.
           case DtblAct::cn_update: dbio::require_choice(at, of, "option", opt, db_module::change_types); break;
           default: break;
         }
       }
       for (int k = 1; k <= t.num_alts; ++k) {
+        dbio::take_choice_any_case(t.act_outcomes(ia, k).ref(), flags);
         const std::string_view o = t.act_outcomes(ia, k).view();
         dbio::require_choice(at, user, "the outcome of alternative " + std::to_string(k), o, flags, cut(o));
       }

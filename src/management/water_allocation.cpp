@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
@@ -185,15 +186,23 @@ bool read_object(dbio::InputFile& f, int i) {
   const long long most = dbio::values_in_file_at_most(f.path());
   const char* limit = "the values the file can hold";
   if (!f.skip_line()) return false;
+  std::string cha_ob = "n";  // read whole: the field keeps one letter
   {
     plat::ListReader r(f.unit());
-    r >> w.name >> w.tag >> w.src_count >> w.dmd_count >> w.cha_ob;
+    r >> w.name >> w.tag >> w.src_count >> w.dmd_count >> cha_ob;
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
-  // A word none of "y" and "n" left an object without a channel source unrun (as any other value
-  // did); it stops, as do the source, demand, return and receiver words below.
-  dbio::require_choice(f.place(), "water-allocation object " + w.name.str(), "cha_ob", w.cha_ob.view(), {"y", "n"});
+  // "n" (any letter case) has the time loop run the object every day; any other word leaves it
+  // to the channel it takes water from, and a word other than "y" is noted with that form.
+  {
+    static constexpr std::string_view channel_word[] = {"y"};
+    const bool loop = dbio::two_way_switch(f.place(), "water-allocation object " + w.name.str(), "cha_ob", cha_ob,
+                                           "n", "the daily run by the time loop",
+                                           "the run by the channel it takes water from alone",
+                                           channel_word);
+    w.cha_ob = loop ? "n" : "y";
+  }
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
   dbio::bounded_count(f.place(), w.dmd_count, 0, most, "demand count of " + w.name.str(), limit);
   w.src.allocate(1, w.src_count);
@@ -246,7 +255,9 @@ bool read_object(dbio::InputFile& f, int i) {
     }
     d.dmd_src.allocate(1, d.src_count);
     d.src_ob.allocate(1, d.src_count);
-    for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> d.dmd_src(m).comp;
+    // The compensation flags are read whole: the field keeps one letter.
+    std::vector<std::string> comp(static_cast<std::size_t>(d.src_count) + 1, " ");
+    for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> comp[m];
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
@@ -256,8 +267,7 @@ bool read_object(dbio::InputFile& f, int i) {
     dbio::require_choice(at, demand, "treat_typ", d.treat_typ.view(), {"out", "treat", "recall", "null"});
     dbio::require_choice(at, demand, "rcv_typ", d.rcv_typ.view(), {"cha", "res", "aqu", "null"});
     for (int m = 1; m <= d.src_count; ++m)
-      dbio::require_choice(at, demand + ", source entry " + std::to_string(m), "comp", d.dmd_src(m).comp.view(),
-                           {"y", "n"});
+      d.dmd_src(m).comp = dbio::require_yes_no(at, demand + ", source entry " + std::to_string(m), "comp", comp[m]);
     for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa})
       (*out)(i).dmd(k).src.allocate(1, d.src_count);
     resolve_demand(f, d);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
@@ -29,6 +30,13 @@ inline constexpr int HYD_TIL = 5;
 // How a receiver books a link: the five codes above and the aquifer code, which carries the
 // sender's total outflow; 0 = a code that books nothing.
 inline constexpr int BOOK_AQU = 6;
+
+// The words of an outflow link's receiver type and hydrograph code, which the connection files
+// give and the 3-character fields `obtyp_out` and `htyp_out` hold: a word is checked whole
+// against these before it is stored.
+inline constexpr std::string_view link_type_words[] = {"hru", "hlt", "ru",  "aqu", "cha",
+                                                       "res", "exc", "dr", "out", "vkc"};
+inline constexpr std::string_view link_hyd_words[] = {"tot", "rhg", "sur", "lat", "til", "aqu"};
 
 // Object types, in numbering order, as an integer code beside the type keyword.
 enum ObjType : int {

@@ -149,16 +149,20 @@ void check_no_slash(const plat::ListReader& r, const dbio::Place& at, int values
                         " are announced); a name may not hold a \"/\"");
 }
 
-// Outflow links go to the object types of the link codes. The plain reading drops a link of any
-// other code with a warning, and its water with it; an unknown code stops naming the line.
-void check_link_targets(const SPATIAL_OBJECT& o, const dbio::Place& at) {
-  for (int j = 1; j <= o.src_tot; ++j) {
-    if (target_type_code(o.obtyp_out(j).view()) != OBJ_NONE) continue;
-    dbio::stop_at(at, "outflow link " + std::to_string(j) + " goes to object type \"" +
-                          std::string(plat::rtrim(o.obtyp_out(j).view())) +
-                          "\", which is none of hru, hlt, ru, aqu, cha, res, exc, dr, out and vkc; its water would "
-                          "be lost");
-  }
+// An outflow link's receiver type and hydrograph code, checked whole before the 3-character
+// fields hold them ("totl" would be kept as "tot", "sur_" as "sur"): a word none of the choices,
+// or longer than the field, stops naming the object, the link and the word. A link of a type the
+// links do not address would be dropped with its water; a hydrograph code none of the object's
+// would send nothing.
+void take_link_words(SPATIAL_OBJECT& o, int j, const std::string& type_word, const std::string& hyd_word,
+                     const dbio::Place& at) {
+  const std::string user = std::string(plat::rtrim(o.type.view())) + " object " + std::string(o.name.trim());
+  const std::string link = "outflow link " + std::to_string(j);
+  dbio::require_choice(at, user, "the receiver type of " + link, type_word, link_type_words,
+                       "its water would be lost");
+  dbio::require_choice(at, user, "the hydrograph code of " + link, hyd_word, link_hyd_words);
+  o.obtyp_out(j) = type_word;
+  o.htyp_out(j) = hyd_word;
 }
 
 }  // namespace
@@ -270,15 +274,16 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       o.ihtyp_out.allocate(1, n, 0);
       o.frac_out.allocate(1, n, 0.0f);
       o.rcv_pos.allocate(1, n, 0);
+      std::vector<std::string> type_words(static_cast<std::size_t>(n) + 1), hyd_words(static_cast<std::size_t>(n) + 1);
       for (int j = 1; j <= n; ++j) {
-        r >> o.obtyp_out(j) >> o.obtyp_noout(j) >> o.htyp_out(j) >> o.frac_out(j);
+        r >> type_words[j] >> o.obtyp_noout(j) >> hyd_words[j] >> o.frac_out(j);
         dbio::line_read_ok(r, at, dbio::OnBad::stop,
                            "SRC_TOT is " + std::to_string(n) + " but the line holds " + std::to_string(j - 1) +
                                " complete links",
                            "outflow link " + std::to_string(j));
       }
       check_no_slash(r, at, 13 + 4 * n);
-      check_link_targets(o, at);
+      for (int j = 1; j <= n; ++j) take_link_words(o, j, type_words[j], hyd_words[j], at);
       if (aquifers_replaced) drop_aquifer_links(o);
       check_link_fractions(o, at);
       // Period sums of each link's outflow output and their constituent masses, kept only while

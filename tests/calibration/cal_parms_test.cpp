@@ -190,8 +190,13 @@ TEST_F(CalParmsRead, ANameOrConditionThatNamesNothingStops) {
        "calibration.cal line 4: change 1 names calibration parameter \"cn3\", but the calibration parameter database "
        "\"cal_parms.cal\" does not hold it"},
       {"condition variable misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nlanduze = 0 agrl_lum\n",
-       "calibration.cal line 5: condition 1 of change 1 (esco) tests variable \"landuze\", which is none of hsg, "
-       "texture, plant, landuse, region, region_lte and res_typ; the condition would hold for every object"},
+       "calibration.cal line 5: condition 1 of change 1 (esco) gives the variable \"landuze\", which is none of "
+       "\"hsg\", \"texture\", \"plant\", \"landuse\", \"region\", \"region_lte\" and \"res_typ\"; the condition "
+       "would hold for every object"},
+      {"condition variable in capitals", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nLandUse = 0 agrl_lum\n",
+       "calibration.cal line 5: condition 1 of change 1 (esco) gives the variable \"LandUse\", which is none of "
+       "\"hsg\", \"texture\", \"plant\", \"landuse\", \"region\", \"region_lte\" and \"res_typ\" (letter case "
+       "counts: write \"landuse\"); the condition would hold for every object"},
       {"land use misspelt", head + "esco absval 0.9 1 0 0 0 0 0 0 0\nlanduse = 0 agrl_lun\n",
        "calibration.cal line 5: condition 1 of change 1 (esco) names land use \"agrl_lun\", but the land use database "
        "\"landuse.lum\" does not hold it"},

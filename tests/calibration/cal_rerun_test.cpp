@@ -201,7 +201,8 @@ TEST(CalRerun, TheNinthSwitchOfCodesSftAsksForTheHardCalibrationRerun) {
   const Case cases[] = {
       {"n n n n n n n n y", "y", "n"},
       {"n n n n n n n n n", "n", "n"},
-      {"n n n n n n n n Y", "n", "n"},
+      {"n n n n n n n n Y", "y", "n"},  // either letter case
+      {"n n n n n n n n x", "n", "n"},
       {"n n n n n n n n", "n", "n"},  // eight switches: no re-run
       {"a n n n n n n n y", "y", "y"},
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,10 @@ TEST_F(SoftDataRead, SwitchesSetTheSoftCalibrationFlag) {
   const Case cases[] = {
       {"a n n n n n n n", "y", "n", false},
       {"y n n n n n n n", "y", "n", false},
-      {"N n n n n n n n", "y", "n", false},  // switch 1 on unless exactly "n"
+      {"N n n n n n n n", "n", "n", false},  // "N" is "n": the switches take either letter case
       {"n n n n y n n n", "y", "n", false},  // switch 5 has no step but still sets the flag
-      {"n n Y n n n n n", "n", "n", false},  // other switches count only when exactly "y"
+      {"n n Y n n n n n", "y", "n", false},  // "Y" is "y"
+      {"n n x n n n n n", "n", "n", false},  // other switches count only when "y"
       {"n n n n n n n n", "n", "n", false},
       {"n y n n n n n n", "y", "y", false},  // hru_lte hydrology has soft data of its own
   };
@@ -90,7 +92,7 @@ TEST_F(SoftDataRead, SwitchesSetTheSoftCalibrationFlag) {
     plat::close_unit(plat::DIAGNOSTICS_UNIT);
     EXPECT_EQ(cal::cal_soft, c.flag) << c.line;
     EXPECT_EQ(cal::cal_codes(2), c.switch2) << c.line;
-    EXPECT_EQ(cal::cal_codes(1), std::string(1, c.line[0])) << c.line;
+    EXPECT_EQ(cal::cal_codes(1), std::string(1, static_cast<char>(std::tolower(c.line[0])))) << c.line;
     EXPECT_EQ(diagnostics().find("switch 2") != std::string::npos, c.warned) << c.line;
   }
 }

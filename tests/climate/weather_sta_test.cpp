@@ -73,10 +73,31 @@ TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
   EXPECT_EQ(wst(3).gage_ix.tgage, 1);
   EXPECT_EQ(wst(3).gage_name.hgage, "sim");
   // "sim" is the no-entry marker of the series, "null" that of PET and deposition.
-  EXPECT_EQ(diagnostics(), (std::vector<std::string>{diag("null", "file not found (wgn)"),
-                                                       diag("t9.tmp", "file not found (tgage)"),
-                                                       diag("sim", "file not found (petgage)"),
-                                                       diag("dep1", "file not found (atmodep)")}));
+  // A name in a list that file.cio switches off is noted with the station's line and what to write.
+  EXPECT_EQ(diagnostics(),
+            (std::vector<std::string>{
+                diag("null", "file not found (wgn)"),
+                " weather-sta.cli line 4: station sta_b names temperature series \"t9.tmp\" (tgage), but file.cio "
+                "gives \"null\" for the temperature list: the station takes generated values; name the list there, "
+                "or write \"sim\"",
+                diag("sim", "file not found (petgage)"),
+                " weather-sta.cli line 4: station sta_b names deposition station \"dep1\" (atmodep), but file.cio "
+                "gives \"null\" for the deposition file: the station receives no deposition; name the file there, "
+                "or write \"null\""}));
+}
+
+// "sim" names generated weather in any letter case, as "null" names nothing: a station whose
+// series read "SIM" or "Sim" takes generated values without a stop, and its generator is needed.
+TEST_F(WeatherStations, SimInAnyLetterCaseNamesGeneratedWeather) {
+  set_list(pcp_names, database_counts_module::database_counts.pcp_count, {"p1.pcp"});
+  set_list(tmp_names, database_counts_module::database_counts.tmp_count, {"t1.tmp"});
+  put("weather-sta.cli", "t\nh\ns1 alpha SIM Sim sIm SIM sim null null\n");
+  weather_sta_cli_read();
+  EXPECT_EQ(wst(1).gage_ix.pgage, 0);
+  EXPECT_EQ(wst(1).gage_ix.tgage, 0);
+  EXPECT_EQ(wst(1).gage_name.pgage, "sim");
+  EXPECT_EQ(wst(1).gage_name.tgage, "sim");
+  EXPECT_TRUE(diagnostics().empty());
 }
 
 // A generator name that the generator file (which holds records) lacks would give the station
@@ -109,7 +130,10 @@ TEST_F(WeatherStations, SwitchedOffSeriesListReportsEveryMeasuredName) {
   put("weather-sta.cli", "t\nh\ns1 alpha p1.pcp sim sim sim sim null null\ns2 alpha sim sim sim sim sim null null\n");
   weather_sta_cli_read();
   EXPECT_EQ(wst(1).gage_ix.pgage, 0);
-  EXPECT_EQ(diagnostics(), std::vector<std::string>{diag("p1.pcp", "file not found (pgage)")});
+  EXPECT_EQ(diagnostics(), std::vector<std::string>{
+                               " weather-sta.cli line 3: station s1 names precipitation series \"p1.pcp\" (pgage), "
+                               "but file.cio gives \"null\" for the precipitation list: the station takes generated "
+                               "values; name the list there, or write \"sim\""});
 }
 
 // A measured member that names a series its list does not hold, while "file.cio" names the list,

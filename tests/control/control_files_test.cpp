@@ -12,6 +12,7 @@
 #include "control/project_dir.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
+#include "input/database_counts_module.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
@@ -120,7 +121,7 @@ TEST(ObjectCntRead, GwflowWithoutItsCellsStops) {
   const StopCase cases[] = {
       {nullptr, "codes.bsn: gwflow 1 switches gwflow on, but its channel-cell file \"gwflow.chancells\", which gives "
                 "the gwflow cells, is missing"},
-      {"", "\"gwflow.chancells\", which gives the gwflow cells, holds no records"},
+      {"", "\"gwflow.chancells\", which gives the gwflow cells, holds no cell records"},
       {"title\nsecond\nheader\n1\nx\n3\n",
        "file \"gwflow.chancells\", line 5: cannot read \"x\" as an integer (field 1); every channel-cell record must "
        "start with its cell"},
@@ -174,22 +175,84 @@ TEST(FileCioRead, NamesByClassUntilTheFileEnds) {
   EXPECT_TRUE(n.folders.pcp_path.blank());
 }
 
-TEST(FileCioRead, ShortLineShiftsLaterClasses) {
-  ProjectDir dir;
-  std::string text = "title\nsimulation a b c d e\nbasin f g\nclimate 1 2 3 4 5 6 7 8\nconnect";
-  for (int i = 0; i < 14; ++i) text += " c" + std::to_string(i);
-  text += "\nchannel";
-  for (int i = 0; i < 14; ++i) text += " d" + std::to_string(i);
-  text += "\n";
-  dir.put("file.cio", text);
-  file_cio_read();
+// Each class line of file.cio is read on its own. A line that gives fewer names than its class
+// has places stops naming the line, the class and both counts, rather than taking the next
+// line's names; where the places left out are ones the run never reads, or a folder, they read
+// "null" with a note. The end of the file inside its last line keeps the standard names after it.
+TEST(FileCioRead, ShortClassLinesAreReadOnTheirOwn) {
+  const int counts[] = {5, 2, 9, 14, 8, 8, 4, 2, 6, 1, 6, 2, 3, 3, 2, 3, 5, 10, 6, 5, 9, 11, 3, 4, 17, 1, 1, 1, 1, 1};
+  // file.cio with class k (from 1) given `given[k]` names (all of them when absent), its lines
+  // ending after class `last`.
+  auto cio = [&](std::initializer_list<std::pair<int, int>> given, int last = 30) {
+    std::string text = "title\n";
+    for (int k = 1; k <= last; ++k) {
+      int n = counts[k - 1];
+      for (const auto& [cls, g] : given)
+        if (cls == k) n = g;
+      text += "class" + std::to_string(k);
+      for (int i = 1; i <= n; ++i) text += " c" + std::to_string(k) + "_" + std::to_string(i);
+      text += "\n";
+    }
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;  // the stop, or nullptr
+    const char* note;     // a note in diagnostics.out, or nullptr
+  };
+  const Case cases[] = {
+      {"climate line one name short", cio({{3, 8}}),
+       "file.cio line 4: the line of class 3 (class3) gives 8 file names, but the class has 9 places (the "
+       "atmospheric deposition file left out); give each place a name, or \"null\" for none, on the class's own "
+       "line",
+       nullptr},
+      {"climate, channel, routing unit, HRU and exco lines short", cio({{3, 7}, {5, 6}, {7, 3}, {8, 1}, {9, 5}}),
+       "file.cio line 4: the line of class 3 (class3) gives 7 file names, but the class has 9 places (the wind "
+       "list, the atmospheric deposition file left out)",
+       nullptr},
+      {"HRU line with its label only", cio({{8, 0}}),
+       "file.cio line 9: the line of class 8 (class8) gives 0 file names, but the class has 2 places (the HRU data "
+       "database, the hru_lte database left out)",
+       nullptr},
+      {"routing unit line without the delivery ratios the run never reads", cio({{7, 3}}), nullptr,
+       "file.cio line 8: the line of class 7 (class7) gives 3 file names of its 4 places; the routing unit delivery "
+       "ratio database read \"null\" (the run does not read them)"},
+      {"folder line with its label only", cio({{28, 0}}), nullptr,
+       "file.cio line 29: the line of class 28 (class28) gives 0 file names of its 1 place; the solar radiation folder "
+       "read \"null\" (the project folder)"},
+      {"file ends inside the climate line", cio({{3, 4}}, 3), nullptr,
+       "file.cio line 4: the file ends inside the line of class 3 (class3), after 4 of its 9 file names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectDir dir;
+    input_file_module::reset_input_file_module();
+    database_counts_module::database_counts.short_input_notes.clear();
+    dir.put("file.cio", c.text);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { file_cio_read(); }), c.message);
+    if (c.message != nullptr) continue;
+    const auto& notes = database_counts_module::database_counts.short_input_notes;
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+  }
+  // The lines after a short line that may leave its places out keep their own names.
   const auto& n = input_file_module::input_file_names;
-  // The ninth climate name is taken from the next line, its label; the rest of that line is
-  // lost and the connection class reads the line after it.
-  EXPECT_EQ(n.climate.atmodep_cli, "connect");
-  EXPECT_EQ(n.connect.hru_con, "d0");
-  EXPECT_EQ(n.connect.chandeg_con, "d13");
-  EXPECT_EQ(n.channel.initial_cha, "initial.cha");
+  ProjectDir dir;
+  input_file_module::reset_input_file_module();
+  dir.put("file.cio", cio({{7, 3}}));
+  file_cio_read();
+  EXPECT_EQ(n.routing_unit.rout_unit_rtu, "c7_3");
+  EXPECT_EQ(n.routing_unit.rout_unit_dr, "null");
+  EXPECT_EQ(n.hru.hru_data_hru, "c8_1");
+  EXPECT_EQ(n.folders.wnd_path, "c30_1");
+  // The end of the file inside a line keeps the names read and the standard names after them.
+  input_file_module::reset_input_file_module();
+  dir.put("file.cio", cio({{3, 4}}, 3));
+  file_cio_read();
+  EXPECT_EQ(n.climate.pcp_cli, "c3_4");
+  EXPECT_EQ(n.climate.tmp_cli, "tmp.cli");
+  EXPECT_EQ(n.connect.hru_con, "hru.con");
 }
 
 TEST(FileCioRead, FolderLinesAndLongNames) {

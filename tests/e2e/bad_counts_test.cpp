@@ -38,8 +38,8 @@ TEST(BadCounts, ValueBeyondWhatTheFileHoldsStopsNamingFileAndLine) {
     const char* message;  // part of the console text
   };
   const Case cases[] = {
-      {"object.cnt", 3, nullptr, "object.cnt line 2: ends before its counts"},
-      {"object.cnt", 3, "basic_example 1250.0 1250.0 8 0 0 1", "object.cnt line 3: ends before its counts"},
+      {"object.cnt", 3, nullptr, "object.cnt line 2: the file ends before its counts"},
+      {"object.cnt", 3, "basic_example 1250.0 1250.0 8 0 0 1", "object.cnt line 3: the file ends before its counts"},
       {"object.cnt", 3, "basic_example 1250.0 1250.0 1000000000 0 0 1 0 0 0 0 0 3 0 1 0 0 3 0 0 0 0",
        "object.cnt line 3: object total 1000000000 exceeds 1000000"},
       {"object.cnt", 3, "basic_example 1250.0 1250.0 8 0 0 2147483647 0 0 0 0 0 3 0 1 0 0 3 0 0 0 0",

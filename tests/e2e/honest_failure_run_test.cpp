@@ -122,8 +122,9 @@ const Mistake mistakes[] = {
      "hru.con line 3: SRC_TOT is 2 but the line holds 1 complete links"},
     {"link to an unknown object type", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
      "2  xyz  1  tot  1.0  aqu", nullptr, true,
-     "hru.con line 3: outflow link 1 goes to object type \"xyz\", which is none of hru, hlt, ru, aqu, cha, res, "
-     "exc, dr, out and vkc; its water would be lost"},
+     "hru.con line 3: hru object hru_upland_w gives the receiver type of outflow link 1 \"xyz\", which is none of "
+     "\"hru\", \"hlt\", \"ru\", \"aqu\", \"cha\", \"res\", \"exc\", \"dr\", \"out\" and \"vkc\"; its water would "
+     "be lost"},
     {"HRU name given twice", "examples/basic", "hru-data.hru", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr, true,
      "hru-data.hru line 4: HRU data record name \"hru_upland_w\" is given again; line 3 holds it already, and "
      "records are looked up by their names"},
@@ -388,7 +389,10 @@ const Mistake mistakes[] = {
      "the precipitation list \"pcp.cli\" is missing",
      true},
     {"precipitation list switched off in file.cio", "examples/basic", "file.cio", 4, 5, "null", nullptr, nullptr,
-     nullptr, false, "sta_measured.pcp                                  file not found (pgage)"},
+     nullptr, false,
+     "weather-sta.cli line 4: station sta_measured names precipitation series \"sta_measured.pcp\" (pgage), but "
+     "file.cio line 4 gives \"null\" for the precipitation list: the station takes generated values; name the list "
+     "there, or write \"sim\""},
     {"time.sim end day 366 of a common year", "examples/basic", "time.sim", 0, 0, nullptr, "0      2024",
      "366      2023", nullptr, false,
      "time.sim line 3: end day 366 beyond the 365 days of 2023: the run ends on 31 December (day 365)"},
@@ -717,9 +721,12 @@ const Mistake mistakes[] = {
      true,
      "lum.dtl line 12: decision table irr_dry_soil, action 1 gives act_type \"irr_demnd\", which is none of "
      "\"manure_demand\", \"irr_demand\""},
-    {"outcome flag in capitals in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "Y", nullptr, nullptr, nullptr, true,
-     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"Y\", which is none "
-     "of \"y\" and \"n\" (letter case counts: write \"y\")"},
+    // y/n flags take either letter case, as "null" does.
+    {"outcome flag in capitals in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "Y", nullptr, nullptr, nullptr, false,
+     ""},
+    {"outcome flag misspelt in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "x", nullptr, nullptr, nullptr, true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"x\", which is none "
+     "of \"y\" and \"n\""},
     // res_rel.dtl line 8 is the one action of pond_rel.
     {"release option misspelt in res_rel.dtl", "examples/basic", "res_rel.dtl", 8, 5, "dayz", nullptr, nullptr,
      nullptr, true,
@@ -813,8 +820,9 @@ const Mistake mistakes[] = {
      "\"cal_parms.cal\" does not hold it"},
     {"calibration condition variable misspelt", "examples/basic", "calibration.cal", 6, 1, "landuze", nullptr, nullptr,
      nullptr, true,
-     "calibration.cal line 6: condition 1 of change 2 (esco) tests variable \"landuze\", which is none of hsg, "
-     "texture, plant, landuse, region, region_lte and res_typ; the condition would hold for every object"},
+     "calibration.cal line 6: condition 1 of change 2 (esco) gives the variable \"landuze\", which is none of "
+     "\"hsg\", \"texture\", \"plant\", \"landuse\", \"region\", \"region_lte\" and \"res_typ\"; the condition "
+     "would hold for every object"},
     {"calibration condition land use misspelt", "examples/basic", "calibration.cal", 6, 4, "agrl_lun", nullptr,
      nullptr, nullptr, true,
      "calibration.cal line 6: condition 1 of change 2 (esco) names land use \"agrl_lun\", but the land use database "

@@ -246,8 +246,8 @@ TEST(InputsGuide, PlacesKeptButNotReadAreReadByNoReader) {
   const std::size_t at = sec.find("Places kept but not read:");
   ASSERT_NE(at, std::string::npos);
   const std::string para = sec.substr(at, sec.find("\n\n", at) - at);
-  // These three are read, or written, under their own names, whatever "file.cio" says.
-  const std::set<std::string> own_names = {"time.sim", "object.cnt", "karstel.con"};
+  // These four are read, or written, under their own names, whatever "file.cio" says.
+  const std::set<std::string> own_names = {"time.sim", "object.cnt", "codes.bsn", "karstel.con"};
   int checked = 0;
   for (const auto& name : ig_quoted(para)) {
     if (!ig_names_a_file(name) || own_names.count(name)) continue;

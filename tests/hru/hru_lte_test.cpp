@@ -12,6 +12,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_lte_module.h"
+#include "input/con_support.h"
 #include "hru/hru_lte_read.h"
 #include "input/plant_db.h"
 #include "input/soil_db.h"
@@ -119,23 +120,27 @@ TEST_F(HruLte, NameADatabaseHoldingRecordsLacksStops) {
   }
 }
 
-// The evapotranspiration form and the irrigation source are words of fixed choices: any other
-// word took the Priestley-Taylor form or water from outside the basin without a word, and stops
-// naming the record's line (record 3 is on line 4).
-TEST_F(HruLte, FormAndSourceNoneOfTheirChoicesStop) {
+// The evapotranspiration form is a two-way switch: "harg" in any letter case selects the
+// Hargreaves form, any other word the Priestley-Taylor form, with a note naming the word. The
+// irrigation source is a word of fixed choices: any other took water from outside the basin
+// without a word, and stops naming the record's line (record 3 is on line 4).
+TEST_F(HruLte, FormIsATwoWaySwitchAndSourceNoneOfItsChoicesStops) {
   const struct {
     const char* pet;
     const char* source;
-    const char* message;  // nullptr: no stop
+    bool hargreaves;      // the form selected
+    const char* message;  // the stop, or the note in diagnostics.out; nullptr: neither
   } cases[] = {
-      {"harg", "outside_bsn", nullptr},
-      {"pt", "shal_aqu", nullptr},
-      {"harg", "deep_aqu", nullptr},
-      {"hargx", "outside_bsn",
-       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"hargx\", which is none of \"harg\" and "
-       "\"pt\"; \"harg\" is the Hargreaves form, \"pt\" the Priestley-Taylor form"},
-      {"HARG", "outside_bsn", "(letter case counts: write \"harg\")"},
-      {"pt", "shallow",
+      {"harg", "outside_bsn", true, nullptr},
+      {"HARG", "outside_bsn", true, nullptr},
+      {"Harg", "deep_aqu", true, nullptr},
+      {"pt", "shal_aqu", false,
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"pt\", which is not \"harg\", so it "
+       "selects the Priestley-Taylor form (write \"harg\" for the Hargreaves form)"},
+      {"hargx", "outside_bsn", false,
+       "hru-lte.hru line 4: hru_lte record 3 (lte3) gives pet_formula \"hargx\", which is not \"harg\", so it "
+       "selects the Priestley-Taylor form (write \"harg\" for the Hargreaves form)"},
+      {"harg", "shallow", true,
        "hru-lte.hru line 4: hru_lte record 3 (lte3) gives irr_src \"shallow\", which is none of \"outside_bsn\", "
        "\"shal_aqu\" and \"deep_aqu\""},
   };
@@ -146,8 +151,33 @@ TEST_F(HruLte, FormAndSourceNoneOfTheirChoicesStop) {
     record.replace(record.find("harg"), 4, c.pet);
     record.replace(record.find("outside_bsn"), 11, c.source);
     folder_->put("hru-lte.hru", std::string(heading) + record5 + record);
-    test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }), c.message);
+    const bool stops = std::string(c.source) == "shallow";
+    const auto out = test_support::run_capturing_stop([] { read_hru_lte_hru(); });
+    test_support::expect_stop_with(out, stops ? c.message : nullptr);
+    if (stops) continue;
+    EXPECT_EQ(hlt_db(3).pet_formula == "harg", c.hargreaves);
+    plat::close_unit(plat::DIAGNOSTICS_UNIT);
+    const std::string diag = folder_->get("diagnostics.out");
+    EXPECT_EQ(c.message != nullptr && diag.find(c.message) != std::string::npos, c.message != nullptr) << diag;
+    if (c.message == nullptr) {
+      EXPECT_EQ(diag.find("(lte3) gives pet_formula"), std::string::npos) << diag;
+    }
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
   }
+}
+
+// An element whose connection line names a record the file does not give stops naming the
+// connection file and line, the record, the file and what to write.
+TEST_F(HruLte, ARecordNumberTheFileLacksStopsNamingTheConnectionLine) {
+  elements({7});
+  auto& o = objects_module::spatial_object(1);
+  o.itype = objects_module::OBJ_HRU_LTE;
+  o.con_line = 3;
+  con_file_name(objects_module::OBJ_HRU_LTE) = "hru-lte.con";
+  folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }),
+                                 "hru-lte.con line 3 (hru_lte object 1) names record 7 of hru-lte.hru, which holds "
+                                 "records 1 to 5: write a record number of hru-lte.hru there");
 }
 
 TEST_F(HruLte, MissingFileWithElementsStops) {

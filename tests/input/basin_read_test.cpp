@@ -189,6 +189,9 @@ TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
       {"codes named, missing", 3, "codes.bsn", "null",
        "file.cio line 3: the basin codes file \"codes.bsn\" is missing; a file that file.cio names must be there "
        "(name it \"null\" to run on the defaults)"},
+      // "codes.bsn" is read under its standard name whatever file.cio gives: named otherwise, its
+      // absence keeps the default codes with a note, as without file.cio.
+      {"codes named otherwise, missing", 3, "alt_codes.bsn", "null", nullptr},
       {"parameters named, missing", 3, "null", "my.bsn",
        "file.cio line 3: the basin parameters file \"my.bsn\" is missing"},
       {"both null", 3, "null", "null", nullptr},
@@ -210,7 +213,9 @@ TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
     plat::close_all_units();
     const std::string d = dir.exists("diagnostics.out") ? dir.get("diagnostics.out") : std::string();
     const bool noted = c.cio_line == 0;
-    EXPECT_EQ(d.find("codes.bsn not found: the defaults of the basin codes are used") != std::string::npos, noted) << d;
+    EXPECT_EQ(d.find("codes.bsn not found: the defaults of the basin codes are used") != std::string::npos,
+              noted || std::string(c.codes) != "codes.bsn")
+        << d;
     EXPECT_EQ(d.find("parameters.bsn not found: the defaults of the basin parameters are used") != std::string::npos,
               noted)
         << d;

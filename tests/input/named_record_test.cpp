@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "control/input_file_module.h"
 #include "input/input_support.h"
 #include "input/named_record.h"
 #include "input/printed_digits.h"
+#include "support/stop_capture.h"
 
 namespace {
 
@@ -49,6 +51,40 @@ TEST_F(NamedRecord, ANameTheDatabaseLacksStopsNamingLineUserNameAndFile) {
         },
         message);
   }
+}
+
+// A database that file.cio names and the folder lacks is named with the file.cio line that names
+// it and what to do; under its standard name (no file.cio line) the message ends at "is missing".
+TEST_F(NamedRecord, AMissingDatabaseNamesTheFileCioLineThatNamesIt) {
+  put("plants.plt", "plants\nname\ncorn\n");
+  auto& names = input_file_module::input_file_names;
+  struct Case {
+    const char* what;
+    const char* file;
+    long line;            // of the parameter-database line of file.cio; 0 when none gives it
+    const char* message;  // the end of the stop's message
+  };
+  const Case cases[] = {
+      {"named in file.cio, missing", "plant.plt", 19,
+       "names plant \"corn\", but the plant database \"plant.plt\" is missing; file.cio line 19 names it as the "
+       "plant database: put the file in the project folder or write the name of the one there"},
+      {"standard name, missing", "plants2.plt", 0, "but the plant database \"plants2.plt\" is missing"},
+      {"named in file.cio, present but empty", "plants.plt", 19,
+       "but the plant database \"plants.plt\" holds no records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    names.parameter_db.plants_plt = c.file;
+    input_file_module::file_cio_class_line[17] = c.line;
+    const auto out = test_support::run_capturing_stop([&c] {
+      dbio::require_named_record({"plant.ini", 7}, "plant 1 of plant community mixed", {c.file, 0, "plant"}, "corn",
+                                 0);
+    });
+    EXPECT_EQ(out.status, 1);
+    const std::string console = out.console.substr(0, out.console.find_last_not_of(" \n") + 1);
+    EXPECT_TRUE(console.ends_with(c.message)) << console;
+  }
+  input_file_module::reset_input_file_module();
 }
 
 // Only a database that holds records is searched: a database missing or empty as a whole is left

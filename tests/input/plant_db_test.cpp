@@ -373,12 +373,16 @@ TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
       {"starting residue of a second community", "communities\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc2 1 1\n"
        "frsd n 0 0 0 0 1 x7q\n",
        "file \"plant.ini\", line 6: cannot read \"x7q\" as a real number (field 8)"},
-      // The growing switch is a flag of "y" and "n": a word that is neither, whose first letter is
-      // the flag, would start the plant as not growing without a word.
+      // The growing switch is a flag of "y" and "n" in either letter case, checked whole: a word
+      // that is neither would start the plant as not growing without a word, and "yes" would be
+      // cut to its first letter.
       {"a word in the growing switch", "communities\nheader\nc1 1 1\nfrsd x7q 0 0 0 0 1 0\n",
-       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"x\", which is none of \"y\" and "
+       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"x7q\", which is none of \"y\" and "
        "\"n\""},
-      {"yes in the growing switch", "communities\nheader\nc1 1 1\nfrsd yes 0 0 0 0 1 0\n", ""},
+      {"yes in the growing switch", "communities\nheader\nc1 1 1\nfrsd yes 0 0 0 0 1 0\n",
+       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"yes\", which is none of \"y\" and "
+       "\"n\""},
+      {"Y in the growing switch", "communities\nheader\nc1 1 1\nfrsd Y 0 0 0 0 1 0\n", ""},
   };
   for (const auto& c : cases) {
     put("plant.ini", c.text);

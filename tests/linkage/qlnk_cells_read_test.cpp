@@ -199,7 +199,7 @@ TEST(QlnkCells, BadLinkFilesStopNamingFileAndLine) {
        "qlnk.chancells line 14: layer 2 is outside 1 to 1 (the layers of the KARSTEL grid)"},
       {"riv.txt", "6 0", "5 0", "qlnk.chancells line 19: river cell 6 needs row 6 of the KARSTEL RIV list, which holds 5 rows"},
       {"qlnk.chancells", "  85  1   4.6  3  200.0  1\n", "",
-       "qlnk.chancells: the file ends before river cell 6 (cell, layer, bottom, channel, length, zone)"},
+       "qlnk.chancells line 18: the file ends before river cell 6 (cell, layer, bottom, channel, length, zone)"},
       {"qlnk.drngcells", "95  1  5.0  3  1", "95  1  5.0  3  2",
        "qlnk.drngcells line 15: drain zone 2 is outside 1 to 1 (the zones of the file)"},
       {"qlnk.drngcells", "95  1  5.0  3  1", "95  1  5.0  0  1",

@@ -387,4 +387,48 @@ TEST_F(DtblRead, ProbabilityOfAUniformDrawReadsAsAReal) {
   }
 }
 
+// The wetland depth limit and the weir-height option are two-way switches: "hwater" and "wet" in
+// any letter case select their forms, any other word the other form, with a note naming the word
+// and the form it selected; the outcome flags take "y" and "n" in either letter case.
+TEST_F(DtblRead, TwoWaySwitchesAndFlagsTakeAnyLetterCaseAndNoteOtherWords) {
+  struct Case {
+    const char* lim_var;
+    const char* option;
+    const char* outcome;
+    bool hwater, wet;  // the forms selected
+    const char* note;  // in diagnostics.out, or nullptr for none
+  };
+  const Case cases[] = {
+      {"hwater", "wet", "y", true, true, nullptr},
+      {"HWATER", "Wet", "Y", true, true, nullptr},
+      {"weir", "wet", "n", false, true,
+       "lum.dtl line 7: decision table wet_tab, condition 1 (wet_depth) gives limit_var \"weir\", which is not "
+       "\"hwater\", so it selects the wetland's weir height (write \"hwater\" for a limit depth of limit_const mm)"},
+      {"hwater", "wett", "N", true, false,
+       "lum.dtl line 9: decision table wet_tab, action 1 (weir_height) gives option \"wett\", which is not \"wet\", "
+       "so it selects the weir of the reservoir whose number is the HRU's (write \"wet\" for the weir of the HRU's "
+       "wetland)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lim_var) + " " + c.option + " " + c.outcome);
+    put("lum.dtl", std::string("lum.dtl: a wetland table\n1\nheading\nname conds alts acts\nwet_tab 1 1 1\n"
+                               "var obj obj_num lim_var lim_op lim_const alt1\n"
+                               "wet_depth hru 0 ") + c.lim_var + " - 300.0 >\n"
+                "act_typ obj obj_num name option const const2 fp outcome\n"
+                "weir_height hru 0 weir " + c.option + " 500.0 0.0 null " + c.outcome + "\n");
+    dtbl_lum_read();
+    const auto& t = dt::lum_dtbls(1);
+    EXPECT_EQ(t.conds(1).limit_var == "hwater", c.hwater);
+    EXPECT_EQ(t.acts(1).option == "wet", c.wet);
+    EXPECT_EQ(t.act_outcomes(1, 1).view(), std::string(1, static_cast<char>(c.outcome[0] | 0x20)));
+    const std::string diag = diagnostics();
+    if (c.note != nullptr) {
+      EXPECT_NE(diag.find(c.note), std::string::npos) << diag;
+    }
+    if (c.note == nullptr) {
+      EXPECT_EQ(diag.find("which is not"), std::string::npos) << diag;
+    }
+  }
+}
+
 }  // namespace

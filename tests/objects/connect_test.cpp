@@ -285,12 +285,28 @@ TEST(CommandOrder, BadLinksStopNamingFileAndLine) {
       {"out 3 tot 1.0", "outlet.con line 3: outflow link 1 goes to out 3, but object.cnt counts 2"},
       {"out 0 tot 1.0", "goes to out 0"},
       {"cha 1 tot 1.0", "goes to cha 1, but object.cnt counts 0"},
-      {"out 2 xyz 1.0", "unknown hydrograph code xyz"},
       {"out 2 til 1.0", "hydrograph code til but a outlet object has only 1 outflow hydrographs"},
-      // A receiver type that no object has would lose the link's water.
-      {"rec 1 tot 1.0", "outlet.con line 3: outflow link 1 goes to object type \"rec\", which is none of hru, hlt, "
-                        "ru, aqu, cha, res, exc, dr, out and vkc"},
-      {"out 2 tot 0.5 xyz 1 tot 0.5", "outlet.con line 3: outflow link 2 goes to object type \"xyz\""},
+      // The receiver type and the hydrograph code are checked whole before their 3-character
+      // fields hold them: a word longer than the field, or none of the choices, stops naming the
+      // object, the link and the word. A receiver type that no object has would lose the link's water.
+      {"out 2 xyz 1.0", "outlet.con line 3: outlet object o1 gives the hydrograph code of outflow link 1 \"xyz\", "
+                        "which is none of \"tot\", \"rhg\", \"sur\", \"lat\", \"til\" and \"aqu\""},
+      {"out 2 totl 1.0", "outlet object o1 gives the hydrograph code of outflow link 1 \"totl\", which is none of"},
+      {"out 2 rhgx 1.0", "outlet object o1 gives the hydrograph code of outflow link 1 \"rhgx\", which is none of"},
+      {"out 2 tot 0.5 out 2 sur_ 0.5",
+       "outlet object o1 gives the hydrograph code of outflow link 2 \"sur_\", which is none of"},
+      {"out 2 TOT 1.0", "outlet object o1 gives the hydrograph code of outflow link 1 \"TOT\", which is none of "
+                        "\"tot\", \"rhg\", \"sur\", \"lat\", \"til\" and \"aqu\" (letter case counts: write \"tot\")"},
+      {"rec 1 tot 1.0", "outlet.con line 3: outlet object o1 gives the receiver type of outflow link 1 \"rec\", "
+                        "which is none of \"hru\", \"hlt\", \"ru\", \"aqu\", \"cha\", \"res\", \"exc\", \"dr\", "
+                        "\"out\" and \"vkc\"; its water would be lost"},
+      {"outx 2 tot 1.0", "outlet object o1 gives the receiver type of outflow link 1 \"outx\", which is none of"},
+      {"vkcc 1 tot 1.0", "outlet object o1 gives the receiver type of outflow link 1 \"vkcc\", which is none of"},
+      {"AQU 1 tot 1.0", "outlet object o1 gives the receiver type of outflow link 1 \"AQU\", which is none of "
+                        "\"hru\", \"hlt\", \"ru\", \"aqu\", \"cha\", \"res\", \"exc\", \"dr\", \"out\" and \"vkc\" "
+                        "(letter case counts: write \"aqu\"); its water would be lost"},
+      {"out 2 tot 0.5 xyz 1 tot 0.5", "outlet.con line 3: outlet object o1 gives the receiver type of outflow link 2 "
+                                      "\"xyz\""},
   };
   for (const auto& c : cases) {
     objects_test::Project p;
