@@ -33,6 +33,7 @@ struct SeriesKind {
   plat::Array1<plat::Chr<50>>& names;
   int& count;
   Layout layout;
+  const char* value_name;  // the value of a record, as the messages name it
 };
 
 // Folder and file name joined as given: leading blanks of the folder removed, trailing blanks
@@ -67,6 +68,16 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
   }
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
+  // Each record is read within its own line: a line short of a value would take it from the
+  // next line (its year, as a minimum temperature of 2024) and shift every record after it.
+  const char* names[] = {"the year", "the day of year", "a time column", "a time column", "a time column",
+                         kind.value_name, "the minimum temperature"};
+  const char* daily_names[] = {"the year", "the day of year", kind.value_name, "the minimum temperature"};
+  const int count = 2 + (subdaily ? 3 : 0) + 1 + (kind.layout == Layout::Temp ? 1 : 0);
+  dbio::check_record_not_short(r, f.path(), subdaily ? names : daily_names, count,
+                               r.items_on_first_record() >= 2 ? "the record of day " + std::to_string(rec.day) +
+                                                                     " of " + std::to_string(rec.year)
+                                                               : std::string("the record"));
   // A decimal comma ("12,1") reads as two values, 12 and 1, and the day would take 12: a line
   // with a number after its record stops the run; a word there (a gauge's name) passes.
   if (r.ok())
@@ -397,35 +408,40 @@ void read_series_list(const SeriesKind& kind) {
 void pcp_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.pcp_cli, &f.folders.pcp_path, climate_module::pcp_series, climate_module::pcp_names,
-                    database_counts_module::database_counts.pcp_count, Layout::Precip});
+                    database_counts_module::database_counts.pcp_count, Layout::Precip, "the precipitation"});
 }
 
 void tmp_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.tmp_cli, &f.folders.tmp_path, climate_module::tmp_series, climate_module::tmp_names,
-                    database_counts_module::database_counts.tmp_count, Layout::Temp});
+                    database_counts_module::database_counts.tmp_count, Layout::Temp,
+                    "the maximum temperature"});
 }
 
 void slr_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.slr_cli, &f.folders.slr_path, climate_module::slr_series, climate_module::slr_names,
-                    database_counts_module::database_counts.slr_count, Layout::Single});
+                    database_counts_module::database_counts.slr_count, Layout::Single,
+                    "the solar radiation"});
 }
 
 void hmd_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.hmd_cli, &f.folders.hmd_path, climate_module::hmd_series, climate_module::hmd_names,
-                    database_counts_module::database_counts.hmd_count, Layout::Single});
+                    database_counts_module::database_counts.hmd_count, Layout::Single,
+                    "the relative humidity"});
 }
 
 void wnd_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.wnd_cli, &f.folders.wnd_path, climate_module::wnd_series, climate_module::wnd_names,
-                    database_counts_module::database_counts.wnd_count, Layout::Single});
+                    database_counts_module::database_counts.wnd_count, Layout::Single,
+                    "the wind speed"});
 }
 
 void pet_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.pet_cli, nullptr, climate_module::pet_series, climate_module::pet_names,
-                    database_counts_module::database_counts.pet_count, Layout::Single});
+                    database_counts_module::database_counts.pet_count, Layout::Single,
+                    "the potential evapotranspiration"});
 }

@@ -5,7 +5,9 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
+#include "input/cio_files.h"
 #include "input/database_counts_module.h"
+#include "input/mgt_sched_db.h"
 #include "input/pathogen_db.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
@@ -60,6 +62,56 @@ void link_names(CONSTITUENT_LIST& list, const Db& db, int count, dbio::Place at,
   }
 }
 
+// The line of "file.cio" whose class holds `slot`, whatever the slot holds ("null" included);
+// 0 when "file.cio" does not give that class.
+long cio_class_line(const input_file_module::FILE_NAME& slot) {
+  auto& names = input_file_module::input_file_names;
+  const auto lines = dbio::cio_slots(names);
+  for (std::size_t k = 0; k + dbio::cio_folder_lines < lines.size() && k < input_file_module::file_cio_classes; ++k)
+    for (const dbio::CioSlot& c : lines[k])
+      if (c.name.p == slot.c) return input_file_module::file_cio_class_line[k];
+  return 0;
+}
+
+// A listed pesticide that a schedule applies is simulated on its database record: without one
+// (no pesticide database in "file.cio", a database missing or empty) it is applied but never
+// moves, washes off or decays. The run stops at the schedule's line instead, as for a named
+// database that lacks it, naming the list's line and the database's place in "file.cio".
+void require_applied_pesticides(const CONSTITUENT_LIST& list, long list_line) {
+  const auto& names = input_file_module::input_file_names;
+  const auto& slot = names.parameter_db.pesticide_pes;
+  const int count = database_counts_module::database_counts.pesticide_count;
+  const auto& sched = db_module::sched;
+  for (int i = 1; i <= list.num; ++i) {
+    if (list.db_index(i) > 0 || !dbio::names_a_record(list.names(i).view())) continue;
+    for (int is = sched.lbound(); is <= sched.ubound(); ++is) {
+      const auto& s = sched(is);
+      for (int k = 1; k <= s.op_count && s.ops.in_bounds(k); ++k) {
+        const auto& op = s.ops(k);
+        if (!(op.op_code == "pest") || !plat::same_text(op.option_name.view(), list.names(i).view())) continue;
+        const long cio_line = cio_class_line(slot);
+        const std::string role(dbio::cio_role_of(slot));
+        const std::string at_line = "file.cio line " + std::to_string(cio_line);
+        std::string database;
+        if (dbio::is_null_name(slot.view()))
+          database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no pesticide database (\"null\" in its " +
+                     role + " place)";
+        else
+          database = "the " + role + " \"" + slot.str() + "\" " +
+                     (cio_line > 0 ? "that " + at_line + " names " : std::string("(the standard name) ")) +
+                     dbio::database_state(slot.view(), count);
+        dbio::stop_at({names.landuse.management_sch.trim(), op.line},
+                      "operation " + std::to_string(k) + " (pest) of schedule " + s.name.str() +
+                          " applies pesticide \"" + list.names(i).str() + "\", which " +
+                          std::string(names.sim.constituents_cs.trim()) + " line " + std::to_string(list_line) +
+                          " lists, but " + database +
+                          ": the pesticide would be applied and then never move or decay; name the database "
+                          "that holds it");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void read_constituents_cs() {
@@ -93,6 +145,7 @@ void read_constituents_cs() {
   const std::string_view list_file = names.sim.constituents_cs.trim();
   link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count, {list_file, pest_line},
              {names.parameter_db.pesticide_pes.view(), counts.pesticide_count, "pesticide"});
+  require_applied_pesticides(cat.pest_list, pest_line);
   link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count, {list_file, path_line},
              {names.parameter_db.pathogens_pth.view(), counts.pathogen_count, "pathogen"});
   cat.total = cat.pest_list.num + cat.path_list.num + cat.hmet_list.num + cat.salt_list.num + cat.cs_list.num;
