@@ -112,10 +112,12 @@ void report_absent_days(const std::string& path, int year, int day, long long co
   }
 }
 
-// A series file named by the list at `list` that ends before its first day stops the run: a
+// A series file `f` named by the list at `list` that ends before its first day stops the run: a
 // station linked to it would take generated weather for every day it was meant to measure.
-[[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const std::string& path) {
-  dbio::stop_line(list, "the series file \"" + path + "\" ends before its first day");
+[[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const dbio::InputFile& f) {
+  dbio::stop_file_ends_before({f.path(), std::max(f.line(), 1L)},
+                              "its first day (the series file that " + list.path() + " line " +
+                                  std::to_string(list.line()) + " names)");
 }
 
 // The run's first and last simulated (year, day).
@@ -226,11 +228,11 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
                       CLIMATE_MEASURED_DATA& s) {
   const auto& t = time_module::sim_time;
   const std::string& path = f.path();
-  if (!f.skip_title_header()) stop_series_without_days(list, path);
+  if (!f.skip_title_header()) stop_series_without_days(list, f);
   {
     plat::ListReader r(f.unit());
     r >> s.nbyr >> s.tstep >> s.lat >> s.long_ >> s.elev;
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) stop_series_without_days(list, path);
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) stop_series_without_days(list, f);
     dbio::check_range(f.place(), "lat", s.lat, plat::between(-90.0, 90.0));
   }
   // Every year of the series takes at least one data line: the year count is checked against
@@ -347,7 +349,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     last_year = rec.year;
     last_day = rec.day;
   }
-  if (first) stop_series_without_days(list, path);
+  if (first) stop_series_without_days(list, f);
   s.end_yr = last_year;
   s.end_day = last_day;
   report_days_outside(path, s);

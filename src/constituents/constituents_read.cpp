@@ -1,5 +1,6 @@
 #include "constituents/constituents_read.h"
 
+#include <algorithm>
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
@@ -18,17 +19,21 @@ namespace {
 
 using constituent_mass_module::CONSTITUENT_LIST;
 
+// How far a group reads: whole, or the file ends before its count or inside its names.
+enum class GroupRead { whole, ends_before, ends_inside };
+
 // Reads one group: a count line, then that many names in one free-format statement starting on
-// the next line (an empty list still passes over one line). False at the end of the file, where
-// the group keeps the count read (0 when the count itself was missing) and unread names stay blank.
-bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
+// the next line (an empty list still passes over one line). At the end of the file the group
+// keeps the count read (0 when the count itself was missing) and unread names stay blank.
+GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   int num = 0;
   {
     plat::ListReader r(f.unit());
     r >> num;
     // A count that does not read stops the run instead of staying 0, which would drop the
     // group's constituents without a word.
-    if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer")) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer"))
+      return GroupRead::ends_before;
   }
   // Every name takes at least a character and a separator: a count beyond what the file can
   // hold (a mistyped count, whose name list runs through the rest of the file) would size every
@@ -45,7 +50,7 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   plat::ListReader r(f.unit());
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
   names_line = f.line();
-  return r.end() >= 0;
+  return r.end() >= 0 ? GroupRead::whole : GroupRead::ends_inside;
 }
 
 // Record of the first database entry 1..count whose name equals each list name. A name that the
@@ -128,16 +133,21 @@ void read_constituents_cs() {
     if (f.is_open() && f.skip_line()) {
       long* lines[] = {&pest_line, &path_line, nullptr, nullptr, nullptr};
       int g = 0;
+      GroupRead read = GroupRead::whole;
       for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list}) {
         long unused = 0;
-        if (!read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused)) break;
+        read = read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused);
+        if (read != GroupRead::whole) break;
         ++g;
       }
       // The groups after the end of the file are empty: their constituents are not simulated.
       constexpr const char* group_names[] = {"pesticide", "pathogen", "heavy-metal", "salt", "other-constituent"};
       if (g < 5) {
-        dbio::note_short_input(f.path() + ": the file ends before or within its " + group_names[g] +
-                               " group; that group and those after it are taken as empty");
+        const std::string group = "its " + std::string(group_names[g]) + " group";
+        dbio::note_short_input(dbio::where({f.path(), std::max(f.line(), 1L)}) +
+                               (read == GroupRead::ends_before ? dbio::file_ends_before(group)
+                                                               : dbio::file_ends_inside(group)) +
+                               "; that group and those after it are taken as empty");
       }
     }
   }

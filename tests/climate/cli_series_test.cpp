@@ -125,10 +125,11 @@ TEST_F(MeasuredSeries, MissingOrEmptySeriesFileStopsNamingTheListLine) {
   };
   const Case cases[] = {
       {"missing", nullptr, "slr.cli line 4: the series file \"s2.slr\" is missing"},
-      {"empty", "", "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
-      {"title and header only", "t\nh\n", "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
+      {"empty", "", "s2.slr line 1: the file ends before its first day (the series file that slr.cli line 4 names)"},
+      {"title and header only", "t\nh\n",
+       "s2.slr line 2: the file ends before its first day (the series file that slr.cli line 4 names)"},
       {"no day after its position line", "t\nh\n1 0 41 -93 300\n",
-       "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
+       "s2.slr line 3: the file ends before its first day (the series file that slr.cli line 4 names)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
