@@ -115,7 +115,7 @@ void report_absent_days(const std::string& path, int year, int day, long long co
 // A series file `f` named by the list at `list` that ends before its first day stops the run: a
 // station linked to it would take generated weather for every day it was meant to measure.
 [[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const dbio::InputFile& f) {
-  dbio::stop_file_ends_before({f.path(), std::max(f.line(), 1L)},
+  dbio::stop_file_ends_before(dbio::Place{f.path(), std::max(f.line(), 1L)},
                               "its first day (the series file that " + list.path() + " line " +
                                   std::to_string(list.line()) + " names)");
 }
