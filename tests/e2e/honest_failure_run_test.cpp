@@ -1286,8 +1286,9 @@ TEST(HonestFailure, TerminatedWhileTheInputsAreReadEndsAtOnce) {
 }
 
 // Under a file-size limit (ulimit -f) a write beyond it fails as on a full disk: the run names
-// the file, ends with status 1 (not killed by SIGXFSZ) and writes no "success.fin". The basic
-// example's daily salt table of the HRUs grows to several MB; the console stays below the cap.
+// the file, ends with status 1 (not killed by SIGXFSZ) at the end of that day and writes no
+// "success.fin". The basic example's daily salt table of the HRUs grows to several MB; the
+// console stays below the cap.
 TEST(HonestFailure, FileSizeLimitIsAFailedWriteThatNamesTheFile) {
   e2e::ProjectRun p("examples/basic");
   p.limit_file_size(200 * 1024);
@@ -1296,7 +1297,8 @@ TEST(HonestFailure, FileSizeLimitIsAFailedWriteThatNamesTheFile) {
   EXPECT_NE(p.console().find(" Error writing file \"hru_salt_day.txt\" (unit 5021): File too large"),
             std::string::npos)
       << p.console();
-  EXPECT_NE(p.console().find("Output files could not be written completely; the run is incomplete"),
+  EXPECT_NE(p.console().find(": the output file \"hru_salt_day.txt\" (File too large) could no longer be written; "
+                             "the run stops"),
             std::string::npos)
       << p.console();
   EXPECT_EQ(p.console().find("Execution successfully completed"), std::string::npos);
