@@ -283,7 +283,7 @@ const Mistake mistakes[] = {
     {"measured series file deleted", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr, nullptr, nullptr,
      nullptr, true, "pcp.cli line 3: the series file \"sta_measured.pcp\" is missing", true},
     {"measured series file of its heading only", "examples/watershed", "sta_measured.tmp", -2, 0, nullptr, nullptr,
-     nullptr, nullptr, true, "sta_measured.tmp line 3: the file ends before its first day (the series file that tmp.cli line 3 "
+     nullptr, nullptr, true, "sta_measured.tmp line 2: the file ends before its first day (the series file that tmp.cli line 3 "
      "names)"},
     {"measured series ending before the run", "examples/watershed", "sta_measured.pcp", -703, 0, nullptr, nullptr,
      nullptr, nullptr, false,
