@@ -78,14 +78,9 @@ long cio_class_line(const input_file_module::FILE_NAME& slot) {
   return 0;
 }
 
-// A listed pesticide that a schedule applies is simulated on its database record: without one
-// (no pesticide database in "file.cio", a database missing or empty) it is applied but never
-// moves, washes off or decays. The run stops at the schedule's line instead, as for a named
-// database that lacks it, naming the list's line and the database's place in "file.cio".
-void require_applied_pesticides(const CONSTITUENT_LIST& list, long list_line) {
-  const auto& names = input_file_module::input_file_names;
-  const auto& slot = names.parameter_db.pesticide_pes;
-  const int count = database_counts_module::database_counts.pesticide_count;
+// A listed pesticide that a schedule applies is simulated on its database record: each such
+// operation is checked as the schedules' own names are.
+void require_applied_pesticides(const CONSTITUENT_LIST& list) {
   const auto& sched = db_module::sched;
   for (int i = 1; i <= list.num; ++i) {
     if (list.db_index(i) > 0 || !dbio::names_a_record(list.names(i).view())) continue;
@@ -94,30 +89,43 @@ void require_applied_pesticides(const CONSTITUENT_LIST& list, long list_line) {
       for (int k = 1; k <= s.op_count && s.ops.in_bounds(k); ++k) {
         const auto& op = s.ops(k);
         if (!(op.op_code == "pest") || !plat::same_text(op.option_name.view(), list.names(i).view())) continue;
-        const long cio_line = cio_class_line(slot);
-        const std::string role(dbio::cio_role_of(slot));
-        const std::string at_line = "file.cio line " + std::to_string(cio_line);
-        std::string database;
-        if (dbio::is_null_name(slot.view()))
-          database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no pesticide database (\"null\" in its " +
-                     role + " place)";
-        else
-          database = "the " + role + " \"" + slot.str() + "\" " +
-                     (cio_line > 0 ? "that " + at_line + " names " : std::string("(the standard name) ")) +
-                     dbio::database_state(slot.view(), count);
-        dbio::stop_at({names.landuse.management_sch.trim(), op.line},
-                      "operation " + std::to_string(k) + " (pest) of schedule " + s.name.str() +
-                          " applies pesticide \"" + list.names(i).str() + "\", which " +
-                          std::string(names.sim.constituents_cs.trim()) + " line " + std::to_string(list_line) +
-                          " lists, but " + database +
-                          ": the pesticide would be applied and then never move or decay; name the database "
-                          "that holds it");
+        require_listed_record(ListWithDatabase::pesticide, i,
+                              {input_file_module::input_file_names.landuse.management_sch.trim(), op.line},
+                              "operation " + std::to_string(k) + " (pest) of schedule " + s.name.str(), "applies");
       }
     }
   }
 }
 
 }  // namespace
+
+void require_listed_record(ListWithDatabase which, int k, dbio::Place at, std::string_view user,
+                           std::string_view verb) {
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool pest = which == ListWithDatabase::pesticide;
+  const CONSTITUENT_LIST& list = pest ? cat.pest_list : cat.path_list;
+  if (k < 1 || k > list.num || !list.db_index.in_bounds(k) || list.db_index(k) > 0) return;
+  const auto& names = input_file_module::input_file_names;
+  const auto& slot = pest ? names.parameter_db.pesticide_pes : names.parameter_db.pathogens_pth;
+  const auto& counts = database_counts_module::database_counts;
+  const int count = pest ? counts.pesticide_count : counts.pathogen_count;
+  const std::string what = pest ? "pesticide" : "pathogen";
+  const long cio_line = cio_class_line(slot);
+  const std::string role(dbio::cio_role_of(slot));
+  const std::string at_line = "file.cio line " + std::to_string(cio_line);
+  std::string database;
+  if (dbio::is_null_name(slot.view()))
+    database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no " + what + " database (\"null\" in its " +
+               role + " place)";
+  else
+    database = "the " + role + " \"" + slot.str() + "\" " +
+               (cio_line > 0 ? "that " + at_line + " names " : std::string("(the standard name) ")) +
+               dbio::database_state(slot.view(), count);
+  dbio::stop_at(at, std::string(user) + " " + std::string(verb) + " " + what + " \"" + list.names(k).str() +
+                        "\", which " + std::string(names.sim.constituents_cs.trim()) + " line " +
+                        std::to_string(list.line) + " lists, but " + database + ": the " + what + " would be there and never " +
+                        (pest ? "move or decay" : "die off or move") + "; name the database that holds it");
+}
 
 void read_constituents_cs() {
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -155,7 +163,9 @@ void read_constituents_cs() {
   const std::string_view list_file = names.sim.constituents_cs.trim();
   link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count, {list_file, pest_line},
              {names.parameter_db.pesticide_pes.view(), counts.pesticide_count, "pesticide"});
-  require_applied_pesticides(cat.pest_list, pest_line);
+  cat.pest_list.line = pest_line;
+  cat.path_list.line = path_line;
+  require_applied_pesticides(cat.pest_list);
   link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count, {list_file, path_line},
              {names.parameter_db.pathogens_pth.view(), counts.pathogen_count, "pathogen"});
   cat.total = cat.pest_list.num + cat.path_list.num + cat.hmet_list.num + cat.salt_list.num + cat.cs_list.num;

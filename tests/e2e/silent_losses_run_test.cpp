@@ -37,8 +37,14 @@ TEST(SilentLosses, InputsThatChangedResultsInSilenceStopNamingFileLineAndValue) 
        [](const e2e::ProjectRun& p) { p.replace("file.cio", "tillage.til     pesticide.pes", "tillage.til     null"); },
        "management.sch line 12: operation 4 (pest) of schedule corn_rot applies pesticide \"atrazine\", which "
        "constituents.cs line 3 lists, but file.cio line 19 names no pesticide database (\"null\" in its pesticide "
-       "database place): the pesticide would be applied and then never move or decay; name the database that holds "
-       "it"},
+       "database place): the pesticide would be there and never move or decay; name the database that holds it"},
+      // The initial set of path_hru.ini (its name on line 3) starts the HRUs with ecoli, which
+      // line 5 of constituents.cs lists; the pathogen database is the fifth place of line 19.
+      {"pathogen started without a pathogen database", "examples/basic",
+       [](const e2e::ProjectRun& p) { p.replace("file.cio", "pesticide.pes   pathogens.pth", "pesticide.pes   null"); },
+       "path_hru.ini line 3: initial set basic_path gives pathogen \"ecoli\", which constituents.cs line 5 lists, but "
+       "file.cio line 19 names no pathogen database (\"null\" in its pathogen database place): the pathogen would be "
+       "there and never die off or move; name the database that holds it"},
       // A named database that lacks it stops as before, at the same line.
       {"pesticide applied from a database that holds no records", "examples/basic",
        [](const e2e::ProjectRun& p) {
