@@ -111,6 +111,9 @@ void require_listed_record(ListWithDatabase which, int k, dbio::Place at, std::s
   const int count = pest ? counts.pesticide_count : counts.pathogen_count;
   const std::string what = pest ? "pesticide" : "pathogen";
   const long cio_line = cio_class_line(slot);
+  // A database that file.cio names and the folder lacks is the presence check's, which stops at
+  // the line of file.cio.
+  if (cio_line > 0 && !dbio::is_null_name(slot.view()) && count == 0 && !dbio::input_present(slot.trim())) return;
   const std::string role(dbio::cio_role_of(slot));
   const std::string at_line = "file.cio line " + std::to_string(cio_line);
   std::string database;
