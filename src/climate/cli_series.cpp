@@ -74,10 +74,13 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
                          kind.value_name, "the minimum temperature"};
   const char* daily_names[] = {"the year", "the day of year", kind.value_name, "the minimum temperature"};
   const int count = 2 + (subdaily ? 3 : 0) + 1 + (kind.layout == Layout::Temp ? 1 : 0);
-  dbio::check_record_not_short(r, f.path(), subdaily ? names : daily_names, count,
-                               r.items_on_first_record() >= 2 ? "the record of day " + std::to_string(rec.day) +
-                                                                     " of " + std::to_string(rec.year)
-                                                               : std::string("the record"));
+  // The record's words are formed only for a record that the check may stop on.
+  if (r.value_records() > 1 || r.items_on_first_record() < count) {
+    dbio::check_record_not_short(r, f.path(), subdaily ? names : daily_names, count,
+                                 r.items_on_first_record() >= 2 ? "the record of day " + std::to_string(rec.day) +
+                                                                       " of " + std::to_string(rec.year)
+                                                                 : std::string("the record"));
+  }
   // A decimal comma ("12,1") reads as two values, 12 and 1, and the day would take 12: a line
   // with a number after its record stops the run; a word there (a gauge's name) passes.
   if (r.ok())

@@ -39,7 +39,8 @@ std::vector<Co2Record> read_co2_file() {
     r >> rec.year >> rec.ppm;
     // A record short of its concentration would take the next line's year for it.
     static const char* const fields[] = {"the year", "the CO2 concentration"};
-    dbio::check_record_not_short(r, f.path(), fields, 2, "the record of " + std::to_string(rec.year));
+    if (r.value_records() > 1 || r.items_on_first_record() < 2)
+      dbio::check_record_not_short(r, f.path(), fields, 2, "the record of " + std::to_string(rec.year));
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     recs.push_back(rec);
   }

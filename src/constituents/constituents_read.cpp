@@ -118,16 +118,17 @@ void require_listed_record(ListWithDatabase which, int k, dbio::Place at, std::s
   const std::string at_line = "file.cio line " + std::to_string(cio_line);
   std::string database;
   if (dbio::is_null_name(slot.view()))
-    database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no " + what + " database (\"null\" in its " +
-               role + " place)";
+    database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no " + what +
+               " database (\"null\" in its " + role + " place)";
   else
     database = "the " + role + " \"" + slot.str() + "\" " +
                (cio_line > 0 ? "that " + at_line + " names " : std::string("(the standard name) ")) +
                dbio::database_state(slot.view(), count);
+  const std::string listed = std::string(names.sim.constituents_cs.trim()) + " line " + std::to_string(list.line);
   dbio::stop_at(at, std::string(user) + " " + std::string(verb) + " " + what + " \"" + list.names(k).str() +
-                        "\", which " + std::string(names.sim.constituents_cs.trim()) + " line " +
-                        std::to_string(list.line) + " lists, but " + database + ": the " + what + " would be there and never " +
-                        (pest ? "move or decay" : "die off or move") + "; name the database that holds it");
+                        "\", which " + listed + " lists, but " + database + ": the " + what +
+                        " would be there and never " + (pest ? "move or decay" : "die off or move") +
+                        "; name the database that holds it");
 }
 
 void read_constituents_cs() {
