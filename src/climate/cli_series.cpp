@@ -33,6 +33,7 @@ struct SeriesKind {
   plat::Array1<plat::Chr<50>>& names;
   int& count;
   Layout layout;
+  const char* value_name;  // the value of a record, as the messages name it
 };
 
 // Folder and file name joined as given: leading blanks of the folder removed, trailing blanks
@@ -67,6 +68,19 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
   }
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
+  // Each record is read within its own line: a line short of a value would take it from the
+  // next line (its year, as a minimum temperature of 2024) and shift every record after it.
+  const char* names[] = {"the year", "the day of year", "a time column", "a time column", "a time column",
+                         kind.value_name, "the minimum temperature"};
+  const char* daily_names[] = {"the year", "the day of year", kind.value_name, "the minimum temperature"};
+  const int count = 2 + (subdaily ? 3 : 0) + 1 + (kind.layout == Layout::Temp ? 1 : 0);
+  // The record's words are formed only for a record that the check may stop on.
+  if (r.value_records() > 1 || r.items_on_first_record() < count) {
+    dbio::check_record_not_short(r, f.path(), subdaily ? names : daily_names, count,
+                                 r.items_on_first_record() >= 2 ? "the record of day " + std::to_string(rec.day) +
+                                                                       " of " + std::to_string(rec.year)
+                                                                 : std::string("the record"));
+  }
   // A decimal comma ("12,1") reads as two values, 12 and 1, and the day would take 12: a line
   // with a number after its record stops the run; a word there (a gauge's name) passes.
   if (r.ok())
@@ -101,10 +115,12 @@ void report_absent_days(const std::string& path, int year, int day, long long co
   }
 }
 
-// A series file named by the list at `list` that ends before its first day stops the run: a
+// A series file `f` named by the list at `list` that ends before its first day stops the run: a
 // station linked to it would take generated weather for every day it was meant to measure.
-[[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const std::string& path) {
-  dbio::stop_line(list, "the series file \"" + path + "\" ends before its first day");
+[[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const dbio::InputFile& f) {
+  dbio::stop_file_ends_before(dbio::Place{f.path(), std::max(f.line(), 1L)},
+                              "its first day (the series file that " + list.path() + " line " +
+                                  std::to_string(list.line()) + " names)");
 }
 
 // The run's first and last simulated (year, day).
@@ -215,11 +231,11 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
                       CLIMATE_MEASURED_DATA& s) {
   const auto& t = time_module::sim_time;
   const std::string& path = f.path();
-  if (!f.skip_title_header()) stop_series_without_days(list, path);
+  if (!f.skip_title_header()) stop_series_without_days(list, f);
   {
     plat::ListReader r(f.unit());
     r >> s.nbyr >> s.tstep >> s.lat >> s.long_ >> s.elev;
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) stop_series_without_days(list, path);
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) stop_series_without_days(list, f);
     dbio::check_range(f.place(), "lat", s.lat, plat::between(-90.0, 90.0));
   }
   // Every year of the series takes at least one data line: the year count is checked against
@@ -336,7 +352,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     last_year = rec.year;
     last_day = rec.day;
   }
-  if (first) stop_series_without_days(list, path);
+  if (first) stop_series_without_days(list, f);
   s.end_yr = last_year;
   s.end_day = last_day;
   report_days_outside(path, s);
@@ -397,35 +413,40 @@ void read_series_list(const SeriesKind& kind) {
 void pcp_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.pcp_cli, &f.folders.pcp_path, climate_module::pcp_series, climate_module::pcp_names,
-                    database_counts_module::database_counts.pcp_count, Layout::Precip});
+                    database_counts_module::database_counts.pcp_count, Layout::Precip, "the precipitation"});
 }
 
 void tmp_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.tmp_cli, &f.folders.tmp_path, climate_module::tmp_series, climate_module::tmp_names,
-                    database_counts_module::database_counts.tmp_count, Layout::Temp});
+                    database_counts_module::database_counts.tmp_count, Layout::Temp,
+                    "the maximum temperature"});
 }
 
 void slr_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.slr_cli, &f.folders.slr_path, climate_module::slr_series, climate_module::slr_names,
-                    database_counts_module::database_counts.slr_count, Layout::Single});
+                    database_counts_module::database_counts.slr_count, Layout::Single,
+                    "the solar radiation"});
 }
 
 void hmd_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.hmd_cli, &f.folders.hmd_path, climate_module::hmd_series, climate_module::hmd_names,
-                    database_counts_module::database_counts.hmd_count, Layout::Single});
+                    database_counts_module::database_counts.hmd_count, Layout::Single,
+                    "the relative humidity"});
 }
 
 void wnd_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.wnd_cli, &f.folders.wnd_path, climate_module::wnd_series, climate_module::wnd_names,
-                    database_counts_module::database_counts.wnd_count, Layout::Single});
+                    database_counts_module::database_counts.wnd_count, Layout::Single,
+                    "the wind speed"});
 }
 
 void pet_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.pet_cli, nullptr, climate_module::pet_series, climate_module::pet_names,
-                    database_counts_module::database_counts.pet_count, Layout::Single});
+                    database_counts_module::database_counts.pet_count, Layout::Single,
+                    "the potential evapotranspiration"});
 }

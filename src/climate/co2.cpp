@@ -1,10 +1,12 @@
 #include "climate/co2.h"
 
+#include <string>
 #include <vector>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -35,6 +37,10 @@ std::vector<Co2Record> read_co2_file() {
     Co2Record rec;
     plat::ListReader r(f.unit());
     r >> rec.year >> rec.ppm;
+    // A record short of its concentration would take the next line's year for it.
+    static const char* const fields[] = {"the year", "the CO2 concentration"};
+    if (r.value_records() > 1 || r.items_on_first_record() < 2)
+      dbio::check_record_not_short(r, f.path(), fields, 2, "the record of " + std::to_string(rec.year));
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     recs.push_back(rec);
   }

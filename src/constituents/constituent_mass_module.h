@@ -12,6 +12,7 @@ struct CONSTITUENT_LIST {
   int num = 0;                          // constituents in the group; 0 when absent
   plat::Array1<plat::Chr<16>> names;    // 1..num
   plat::Array1<int> db_index;           // 1..num: database record of each name, 0 = none
+  long line = 0;                        // line of "constituents.cs" that ends the group's names
 };
 
 struct CONSTITUENT_CATALOG {

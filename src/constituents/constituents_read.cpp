@@ -1,11 +1,14 @@
 #include "constituents/constituents_read.h"
 
+#include <algorithm>
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
+#include "input/cio_files.h"
 #include "input/database_counts_module.h"
+#include "input/mgt_sched_db.h"
 #include "input/pathogen_db.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
@@ -16,17 +19,21 @@ namespace {
 
 using constituent_mass_module::CONSTITUENT_LIST;
 
+// How far a group reads: whole, or the file ends before its count or inside its names.
+enum class GroupRead { whole, ends_before, ends_inside };
+
 // Reads one group: a count line, then that many names in one free-format statement starting on
-// the next line (an empty list still passes over one line). False at the end of the file, where
-// the group keeps the count read (0 when the count itself was missing) and unread names stay blank.
-bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
+// the next line (an empty list still passes over one line). At the end of the file the group
+// keeps the count read (0 when the count itself was missing) and unread names stay blank.
+GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   int num = 0;
   {
     plat::ListReader r(f.unit());
     r >> num;
     // A count that does not read stops the run instead of staying 0, which would drop the
     // group's constituents without a word.
-    if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer")) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer"))
+      return GroupRead::ends_before;
   }
   // Every name takes at least a character and a separator: a count beyond what the file can
   // hold (a mistyped count, whose name list runs through the rest of the file) would size every
@@ -43,7 +50,7 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   plat::ListReader r(f.unit());
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
   names_line = f.line();
-  return r.end() >= 0;
+  return r.end() >= 0 ? GroupRead::whole : GroupRead::ends_inside;
 }
 
 // Record of the first database entry 1..count whose name equals each list name. A name that the
@@ -60,7 +67,69 @@ void link_names(CONSTITUENT_LIST& list, const Db& db, int count, dbio::Place at,
   }
 }
 
+// The line of "file.cio" whose class holds `slot`, whatever the slot holds ("null" included);
+// 0 when "file.cio" does not give that class.
+long cio_class_line(const input_file_module::FILE_NAME& slot) {
+  auto& names = input_file_module::input_file_names;
+  const auto lines = dbio::cio_slots(names);
+  for (std::size_t k = 0; k + dbio::cio_folder_lines < lines.size() && k < input_file_module::file_cio_classes; ++k)
+    for (const dbio::CioSlot& c : lines[k])
+      if (c.name.p == slot.c) return input_file_module::file_cio_class_line[k];
+  return 0;
+}
+
+// A listed pesticide that a schedule applies is simulated on its database record: each such
+// operation is checked as the schedules' own names are.
+void require_applied_pesticides(const CONSTITUENT_LIST& list) {
+  const auto& sched = db_module::sched;
+  for (int i = 1; i <= list.num; ++i) {
+    if (list.db_index(i) > 0 || !dbio::names_a_record(list.names(i).view())) continue;
+    for (int is = sched.lbound(); is <= sched.ubound(); ++is) {
+      const auto& s = sched(is);
+      for (int k = 1; k <= s.op_count && s.ops.in_bounds(k); ++k) {
+        const auto& op = s.ops(k);
+        if (!(op.op_code == "pest") || !plat::same_text(op.option_name.view(), list.names(i).view())) continue;
+        require_listed_record(ListWithDatabase::pesticide, i,
+                              {input_file_module::input_file_names.landuse.management_sch.trim(), op.line},
+                              "operation " + std::to_string(k) + " (pest) of schedule " + s.name.str(), "applies");
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void require_listed_record(ListWithDatabase which, int k, dbio::Place at, std::string_view user,
+                           std::string_view verb) {
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool pest = which == ListWithDatabase::pesticide;
+  const CONSTITUENT_LIST& list = pest ? cat.pest_list : cat.path_list;
+  if (k < 1 || k > list.num || !list.db_index.in_bounds(k) || list.db_index(k) > 0) return;
+  const auto& names = input_file_module::input_file_names;
+  const auto& slot = pest ? names.parameter_db.pesticide_pes : names.parameter_db.pathogens_pth;
+  const auto& counts = database_counts_module::database_counts;
+  const int count = pest ? counts.pesticide_count : counts.pathogen_count;
+  const std::string what = pest ? "pesticide" : "pathogen";
+  const long cio_line = cio_class_line(slot);
+  // A database that file.cio names and the folder lacks is the presence check's, which stops at
+  // the line of file.cio.
+  if (cio_line > 0 && !dbio::is_null_name(slot.view()) && count == 0 && !dbio::input_present(slot.trim())) return;
+  const std::string role(dbio::cio_role_of(slot));
+  const std::string at_line = "file.cio line " + std::to_string(cio_line);
+  std::string database;
+  if (dbio::is_null_name(slot.view()))
+    database = (cio_line > 0 ? at_line : std::string("file.cio")) + " names no " + what +
+               " database (\"null\" in its " + role + " place)";
+  else
+    database = "the " + role + " \"" + slot.str() + "\" " +
+               (cio_line > 0 ? "that " + at_line + " names " : std::string("(the standard name) ")) +
+               dbio::database_state(slot.view(), count);
+  const std::string listed = std::string(names.sim.constituents_cs.trim()) + " line " + std::to_string(list.line);
+  dbio::stop_at(at, std::string(user) + " " + std::string(verb) + " " + what + " \"" + list.names(k).str() +
+                        "\", which " + listed + " lists, but " + database + ": the " + what +
+                        " would be there and never " + (pest ? "move or decay" : "die off or move") +
+                        "; name the database that holds it");
+}
 
 void read_constituents_cs() {
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -76,16 +145,21 @@ void read_constituents_cs() {
     if (f.is_open() && f.skip_line()) {
       long* lines[] = {&pest_line, &path_line, nullptr, nullptr, nullptr};
       int g = 0;
+      GroupRead read = GroupRead::whole;
       for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list}) {
         long unused = 0;
-        if (!read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused)) break;
+        read = read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused);
+        if (read != GroupRead::whole) break;
         ++g;
       }
       // The groups after the end of the file are empty: their constituents are not simulated.
       constexpr const char* group_names[] = {"pesticide", "pathogen", "heavy-metal", "salt", "other-constituent"};
       if (g < 5) {
-        dbio::note_short_input(f.path() + ": the file ends before or within its " + group_names[g] +
-                               " group; that group and those after it are taken as empty");
+        const std::string group = "its " + std::string(group_names[g]) + " group";
+        dbio::note_short_input(dbio::where({f.path(), std::max(f.line(), 1L)}) +
+                               (read == GroupRead::ends_before ? dbio::file_ends_before(group)
+                                                               : dbio::file_ends_inside(group)) +
+                               "; that group and those after it are taken as empty");
       }
     }
   }
@@ -93,6 +167,9 @@ void read_constituents_cs() {
   const std::string_view list_file = names.sim.constituents_cs.trim();
   link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count, {list_file, pest_line},
              {names.parameter_db.pesticide_pes.view(), counts.pesticide_count, "pesticide"});
+  cat.pest_list.line = pest_line;
+  cat.path_list.line = path_line;
+  require_applied_pesticides(cat.pest_list);
   link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count, {list_file, path_line},
              {names.parameter_db.pathogens_pth.view(), counts.pathogen_count, "pathogen"});
   cat.total = cat.pest_list.num + cat.path_list.num + cat.hmet_list.num + cat.salt_list.num + cat.cs_list.num;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/constituents_read.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_ini_module.h"
 #include "constituents/soil_plant_cs_link.h"
@@ -56,7 +57,8 @@ bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
 
 // Counts the complete sets after the heading lines, sizes the table, rewinds and reads them.
 template <class ReadSet>
-void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU_CS_INI>& tab, ReadSet&& read_set) {
+void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU_CS_INI>& tab, ReadSet&& read_set,
+               const ListWithDatabase* list = nullptr) {
   tab.allocate(1, 0);
   dbio::InputFile f(name, plat::INPUT_UNIT);
   if (!f.is_open()) return;
@@ -91,8 +93,15 @@ void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU
   for (int i = 1; i <= count; ++i) fresh(tab(i));
   f.rewind();
   if (!skip_heading()) return;
-  for (int i = 1; i <= count; ++i)
+  for (int i = 1; i <= count; ++i) {
     if (!read_set(f, tab(i), n, line)) return;
+    // A pesticide or pathogen that a set starts the HRUs with is simulated on its database
+    // record: one without it stops at the set's line.
+    if (list == nullptr) continue;
+    for (int k = 1; k <= n; ++k)
+      if (tab(i).soil(k) > 0.f || tab(i).plant(k) > 0.f)
+        require_listed_record(*list, k, {f.path(), line}, "initial set " + tab(i).name.str(), "gives");
+  }
 }
 
 }  // namespace
@@ -103,7 +112,8 @@ void read_pest_hru_ini() {
   auto& tab = hru_ini_module::pest_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.pest_list.num;
   const auto file = input_file_module::input_file_names.initial.pest_hru_ini.view();
-  read_sets(file, 2, n, tab, read_pest_set);
+  const ListWithDatabase list = ListWithDatabase::pesticide;
+  read_sets(file, 2, n, tab, read_pest_set, &list);
   // A set name not in the file leaves set 1; while the run carries pesticides, a set that a line
   // names and the file lacks stops instead (the HRUs would start from another set).
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini, 1);
@@ -114,7 +124,8 @@ void path_hru_ini_read() {
   auto& tab = hru_ini_module::path_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.path_list.num;
   const auto file = input_file_module::input_file_names.initial.path_hru_ini.view();
-  read_sets(file, 1, n, tab, read_path_set);
+  const ListWithDatabase list = ListWithDatabase::pathogen;
+  read_sets(file, 1, n, tab, read_path_set, &list);
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini, 1);
   if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, file, "pathogen set");
 }

@@ -11,6 +11,7 @@
 #include "input/recall_module.h"
 #include "input/record_check.h"
 #include "input/recall_read.h"
+#include "input/result_note.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
@@ -102,8 +103,8 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
   const bool has_first_year = begins > 0;
   if (!has_first_year) {
     // Nothing of the series is used: say so, since the source then adds no load at all.
-    plat::warning(name + ": every data line lies before the simulation's start year " + std::to_string(first_year) +
-                  "; the series of record " + rec.name.str() + " stays 0");
+    dbio::note_result_change(name + ": every data line lies before the simulation's start year " +
+                             std::to_string(first_year) + "; the series of record " + rec.name.str() + " stays 0");
   } else {
     const bool daily = rec.typ == 1;
     const bool late = begins > first_year || (daily ? first_head[0] > t.day_start : first_head[1] > 1);
@@ -113,9 +114,9 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
         if (rec.typ == 2) return "month " + std::to_string(d[1]) + " of " + std::to_string(d[3]);
         return "the year " + std::to_string(d[3]);
       };
-      plat::warning(name + ": the series of record " + rec.name.str() + " covers " + period(first_head) + " to " +
-                    period(last_head) + ", not every day of the run (" + recall_run_span() +
-                    "); on the days it does not cover it adds nothing");
+      dbio::note_result_change(name + ": the series of record " + rec.name.str() + " covers " + period(first_head) +
+                               " to " + period(last_head) + ", not every day of the run (" + recall_run_span() +
+                               "); on the days it does not cover it adds nothing");
     }
   }
   // A file that ends before the last period of the years its count announces is noted.

@@ -243,6 +243,10 @@ void time_control() {
     for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
       simulate_day();
       day_end_check();
+      // An output that can no longer be written (a full disk, the file-size limit) ends the run
+      // with the day: every later day would be simulated for outputs that are lost.
+      if (plat::any_write_failed())
+        plat::stop_if_write_failed("At the end of " + ended_day_text(t.jday, t.yr, t.mon, t.day));
       last_ended_day = {t.jday, t.yr, t.mon, t.day};
       if (plat::interrupt_signal() != 0) stop_if_interrupted("at the end of " + ended_day_text(t.jday, t.yr, t.mon, t.day));
     }

@@ -101,6 +101,9 @@ struct DATABASE_COUNTS {
   // Input lines that the readers passed over with a line in "diagnostics.out" (optional
   // records that do not read), told on the console at the end of the run.
   int lines_passed_over = 0;
+  // Notes whose input reading changes results (a recall series that covers part of the run, a
+  // delivery-ratio word that names no ratio), told on the console at the end of the run.
+  int result_notes = 0;
   // Inputs that a reader opened and found empty (no byte at all), in the order first opened,
   // named in "diagnostics.out" once the set-up is done.
   std::vector<std::string> empty_inputs;

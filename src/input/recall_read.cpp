@@ -14,6 +14,7 @@
 #include "input/database_counts_module.h"
 #include "input/recall_module.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "input/con_support.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -103,8 +104,8 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   rec.end_yr = dates.front().yr + years - 1;
   if (first == dates.size()) {
     // Nothing of the series is used: say so, since the source then adds no water or load at all.
-    plat::warning(file + ": every data line lies before the simulation's start year " + std::to_string(start_year) +
-                  "; the series of recall " + rec.name.str() + " stays 0");
+    dbio::note_result_change(file + ": every data line lies before the simulation's start year " +
+                             std::to_string(start_year) + "; the series of recall " + rec.name.str() + " stays 0");
     return;
   }
   rec.start_yr = dates[first].yr;
@@ -123,9 +124,9 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
         if (rec.time_code == 2) return "month " + std::to_string(d.mon) + " of " + std::to_string(d.yr);
         return "the year " + std::to_string(d.yr);
       };
-      plat::warning(file + ": the series of recall " + rec.name.str() + " covers " + period(a) + " to " + period(b) +
-                    ", not every day of the run (" + recall_run_span() +
-                    "); on the days it does not cover the recall adds nothing");
+      dbio::note_result_change(file + ": the series of recall " + rec.name.str() + " covers " + period(a) + " to " +
+                               period(b) + ", not every day of the run (" + recall_run_span() +
+                               "); on the days it does not cover the recall adds nothing");
     }
   }
   auto room = [&](std::size_t i, int pos, int maxpos, int y) {

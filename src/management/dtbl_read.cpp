@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/constituents_read.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
@@ -129,6 +130,8 @@ void prepare_lum_table(DECISION_TABLE& t) {
       }
       t.act_index2(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, target);
       require(names.sim.constituents_cs.view(), pests.num, "pesticide", opt, t.act_index(k));
+      // A listed pesticide that the action applies is simulated on its database record.
+      require_listed_record(ListWithDatabase::pesticide, t.act_index(k), at, user, "applies");
       require(chem_app, dc.chem_app_count, "chemical application", target, t.act_index2(k));
     } else if (kind == "graze") {
       t.act_index(k) = find_last_name(db::grazeop_db, dc.graze_ops_count, opt);

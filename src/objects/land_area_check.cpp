@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "control/object_counts_module.h"
 #include "input/con_support.h"
 #include "input/printed_digits.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
@@ -122,4 +125,88 @@ void check_land_area() {
                            "landscape shares are taken of the area of " + cnt;
   plat::warning(note);
   plat::write_line(plat::CONSOLE, " " + note);
+}
+
+namespace {
+
+// The printed areas of the objects of the connection files, read once per file.
+class ConAreaTexts {
+ public:
+  // Half the last digit of the area as the object's connection line prints it.
+  double half_digit(const objects_module::SPATIAL_OBJECT& o) {
+    auto it = files_.find(o.itype);
+    if (it == files_.end()) {
+      auto f = std::make_unique<File>();
+      dbio::read_text_lines(con_file_name(o.itype), plat::INPUT_UNIT, 2, f->lines);
+      f->by_number = std::make_unique<LinesByNumber>(f->lines);
+      it = files_.emplace(o.itype, std::move(f)).first;
+    }
+    return dbio::half_last_digit(it->second->by_number->value_text(o.con_line, 4));
+  }
+
+ private:
+  struct File {
+    std::vector<dbio::TextLine> lines;
+    std::unique_ptr<LinesByNumber> by_number;
+  };
+  std::map<int, std::unique_ptr<File>> files_;
+};
+
+bool holds_land(int itype) {
+  return itype == objects_module::OBJ_HRU || itype == objects_module::OBJ_HRU_LTE || itype == objects_module::OBJ_RU;
+}
+bool is_channel(int itype) { return itype == objects_module::OBJ_CHANDEG || itype == objects_module::OBJ_CHAN; }
+
+}  // namespace
+
+void check_received_land() {
+  using namespace objects_module;
+  const auto& so = spatial_object;
+  ConAreaTexts texts;
+  for (int iob = so.lbound(); iob <= so.ubound(); ++iob) {
+    const SPATIAL_OBJECT& o = so(iob);
+    const bool aquifer = o.itype == OBJ_AQU;
+    // An area of 0 gives none (the per-area columns of the object stay 0): nothing to compare.
+    if ((!aquifer && !is_channel(o.itype)) || !(o.area_ha > 0.0f)) continue;
+    // Each source counts once, by the largest share it sends (its surface and lateral flows may
+    // come as two links): the land objects by their own areas, the channels upstream of a channel
+    // by their drainage areas.
+    std::map<int, float> share;
+    for (int k = 1; k <= o.in_tot; ++k) {
+      const int src = o.obj_in(k);
+      if (!so.in_bounds(src)) continue;
+      const int t = so(src).itype;
+      if (!holds_land(t) && (aquifer || !is_channel(t))) continue;
+      float& f = share[src];
+      f = std::max(f, o.frac_in(k));
+    }
+    if (share.empty()) continue;
+    double land = 0.0, rounding = texts.half_digit(o), finest = rounding;
+    for (const auto& [src, f] : share) {
+      land += static_cast<double>(so(src).area_ha) * f;
+      const double half = texts.half_digit(so(src));
+      rounding += half * f;
+      if (half > 0.0 && (finest == 0.0 || half < finest)) finest = half;
+    }
+    const double area = o.area_ha;
+    if (land - area <= rounding + 1.0e-6 * (land + std::fabs(area))) continue;
+    auto printed = [finest](double v) {
+      const double unit = 2.0 * finest;
+      return plat::value_text(unit > 0.0 ? std::round(v / unit) * unit : v);
+    };
+    // The receiver spreads what it receives over its own area: recharge over an aquifer too
+    // small for the land above it raises its storage and baseflow by the ratio of the two.
+    const std::string what = aquifer ? "aquifer " + o.name.str() + " receives the recharge of"
+                                     : "channel " + o.name.str() + " receives the water of";
+    const std::string sources = dbio::count_of(static_cast<long long>(share.size()), "source");
+    const std::string note =
+        con_where(iob) + ": " + what + " " + printed(land) + " ha of land (" + sources +
+        (aquifer ? ", by their areas" : ", the land objects by their areas, the channels by their drainage areas") +
+        "), more than its own area of " + printed(area) + " ha, by " + printed(land - area) + " ha; " +
+        (aquifer ? "the aquifer spreads that recharge over its own area"
+                 : "the channel's per-area values are taken of its own area") +
+        " (give the area of the land it receives from)";
+    plat::warning(note);
+    plat::write_line(plat::CONSOLE, " " + note);
+  }
 }

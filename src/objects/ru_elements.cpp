@@ -10,6 +10,7 @@
 #include "input/delratio_module.h"
 #include "input/name_index.h"
 #include "input/named_record.h"
+#include "input/result_note.h"
 #include "objects/dr_daily.h"
 #include "objects/ru_module.h"
 #include "platform/stop.h"
@@ -63,8 +64,10 @@ void ru_elem_delratio_calc() {
     if (found > 0) {
       el.dr = dr_om_ratio(found);
     } else {
-      plat::warning("rout_unit.ele line " + std::to_string(el.ele_line) + ": delivery ratio " + el.dr_name.str() +
-                    " not found; the element passes nothing but its recharge");
+      dbio::note_result_change(std::string(files.routing_unit.rout_unit_ele.trim()) + " line " +
+                               std::to_string(el.ele_line) + ": delivery ratio " + el.dr_name.str() +
+                               " not found (it is none of \"calc\", \"full\", \"0\" and \"1\", and names no "
+                               "record of the delivery ratios); the element passes nothing but its recharge");
     }
   }
 

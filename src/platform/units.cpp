@@ -87,6 +87,7 @@ struct Unit {
 };
 
 bool g_write_failed = false;
+std::string g_first_write_failure;  // "\"<file>\" (<the system's reason>)" of the first failed write
 std::string g_last_input;
 // Units whose last open for writing failed, with the file and the reason, so that a later write
 // to the unit names the file instead of only the unit.
@@ -184,6 +185,7 @@ void report_write_error(Unit& u, int err) {
                  std::strerror(err));
     std::fflush(stderr);
   }
+  if (!g_write_failed) g_first_write_failure = "\"" + u.path + "\" (" + std::strerror(err) + ")";
   u.write_failed = true;
   g_write_failed = true;
 }
@@ -818,6 +820,16 @@ bool unit_is_writable(int unit) {
 
 bool any_write_failed() { return g_write_failed; }
 
+std::string first_write_failure() { return g_first_write_failure; }
+
+void stop_if_write_failed(std::string_view when) {
+  if (!g_write_failed) return;
+  // Simulating on would only lose more output: the run ends here, the outputs holding what was
+  // written before the failure.
+  stop(std::string(when) + ": the output file " + g_first_write_failure +
+       " could no longer be written; the run stops, its outputs holding what was written before");
+}
+
 const std::string& last_input_opened() { return g_last_input; }
 
 void release_read_buffers() {
@@ -841,6 +853,7 @@ void reset_units() {
   g_nonfinite_reals_pending = 0;
   g_first_nonfinite.clear();
   g_write_failed = false;
+  g_first_write_failure.clear();
   g_last_input.clear();
   g_last_read = LastRead{};
   g_failed_open.clear();

@@ -49,6 +49,11 @@ void flush_unit(int unit);
 void flush_all_units();
 // True once a write to some file has failed (disk full, file system error) during the run.
 bool any_write_failed();
+// "\"<file>\" (<the system's reason>)" of the first write that failed; empty when none has.
+std::string first_write_failure();
+// Once a write has failed, stops the run with "<when>: the output file \"<file>\" (<reason>) could
+// no longer be written; ..." (`when`: "At the end of day ..."); the stop flushes the outputs.
+void stop_if_write_failed(std::string_view when);
 // The file opened last for reading only (empty before any), for messages about a failure
 // that happens while its contents are taken in.
 const std::string& last_input_opened();

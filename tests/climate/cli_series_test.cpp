@@ -125,10 +125,11 @@ TEST_F(MeasuredSeries, MissingOrEmptySeriesFileStopsNamingTheListLine) {
   };
   const Case cases[] = {
       {"missing", nullptr, "slr.cli line 4: the series file \"s2.slr\" is missing"},
-      {"empty", "", "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
-      {"title and header only", "t\nh\n", "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
+      {"empty", "", "s2.slr line 1: the file ends before its first day (the series file that slr.cli line 4 names)"},
+      {"title and header only", "t\nh\n",
+       "s2.slr line 2: the file ends before its first day (the series file that slr.cli line 4 names)"},
       {"no day after its position line", "t\nh\n1 0 41 -93 300\n",
-       "slr.cli line 4: the series file \"s2.slr\" ends before its first day"},
+       "s2.slr line 3: the file ends before its first day (the series file that slr.cli line 4 names)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -355,3 +356,46 @@ TEST_F(MeasuredSeries, DaysTheSeriesMarksMissingAreNamedOnce) {
   EXPECT_NE(std::find(d.begin(), d.end(), tmp_line), d.end()) << ::testing::PrintToString(d);
   EXPECT_FLOAT_EQ(pcp_series(1).daily(10, 1), -99.f);  // kept as the mark, so the day is generated
 }
+
+namespace {
+
+// Each record of a series is read within its own line: a record short of a value would take it
+// from the next line (its year) and shift every record after it. The stop names the file, the
+// line, the day and the value missing, for every kind of series; at the end of the file the
+// record is short all the same.
+TEST_F(MeasuredSeries, RecordShortOfAValueStopsNamingTheDayAndTheValue) {
+  struct Case {
+    const char* list;
+    const char* file;
+    const char* records;
+    void (*read)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tmp.cli", "t1.tmp", "2000 1 5.0 -2.0\n2000 2 6.0\n2000 3 4.0 -1.0\n", tmp_cli_read,
+       "t1.tmp line 5: the record of day 2 of 2000 holds 3 of its 4 values; the minimum temperature (value 4) is "
+       "missing and would be taken from the next line"},
+      {"slr.cli", "s1.slr", "2000 1 12.0\n2000 2\n2000 3 11.0\n", slr_cli_read,
+       "s1.slr line 5: the record of day 2 of 2000 holds 2 of its 3 values; the solar radiation (value 3) is "
+       "missing and would be taken from the next line"},
+      {"hmd.cli", "h1.hmd", "2000 1 0.5\n2000 2 0.6\n2000 3\n", hmd_cli_read,
+       "h1.hmd line 6: the record of day 3 of 2000 holds 2 of its 3 values; the relative humidity (value 3) is "
+       "missing"},
+      {"wnd.cli", "w1.wnd", "2000 1 3.0\n2000\n2000 3 2.0\n", wnd_cli_read,
+       "w1.wnd line 5: the record holds 1 of its 3 values; the day of year (value 2) is missing and would be taken "
+       "from the next line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1);
+    put(c.list, "series\nfilename\n" + std::string(c.file) + "\n");
+    put(c.file, "series\nnbyr tstep lat lon elev\n1 0 41.5 -93.2 250\n" + std::string(c.records));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status(c.read), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
+}  // namespace

@@ -284,7 +284,8 @@ const Mistake mistakes[] = {
     {"measured series file deleted", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr, nullptr, nullptr,
      nullptr, true, "pcp.cli line 3: the series file \"sta_measured.pcp\" is missing", true},
     {"measured series file of its heading only", "examples/watershed", "sta_measured.tmp", -2, 0, nullptr, nullptr,
-     nullptr, nullptr, true, "tmp.cli line 3: the series file \"sta_measured.tmp\" ends before its first day"},
+     nullptr, nullptr, true, "sta_measured.tmp line 2: the file ends before its first day (the series file that tmp.cli line 3 "
+     "names)"},
     {"measured series ending before the run", "examples/watershed", "sta_measured.pcp", -703, 0, nullptr, nullptr,
      nullptr, nullptr, false,
      "sta_measured.pcp: the run's days outside the series are generated: day 336 of 2019 to day 365 of 2022"},
@@ -1293,8 +1294,9 @@ TEST(HonestFailure, TerminatedWhileTheInputsAreReadEndsAtOnce) {
 }
 
 // Under a file-size limit (ulimit -f) a write beyond it fails as on a full disk: the run names
-// the file, ends with status 1 (not killed by SIGXFSZ) and writes no "success.fin". The basic
-// example's daily salt table of the HRUs grows to several MB; the console stays below the cap.
+// the file, ends with status 1 (not killed by SIGXFSZ) at the end of that day and writes no
+// "success.fin". The basic example's daily salt table of the HRUs grows to several MB; the
+// console stays below the cap.
 TEST(HonestFailure, FileSizeLimitIsAFailedWriteThatNamesTheFile) {
   e2e::ProjectRun p("examples/basic");
   p.limit_file_size(200 * 1024);
@@ -1303,7 +1305,8 @@ TEST(HonestFailure, FileSizeLimitIsAFailedWriteThatNamesTheFile) {
   EXPECT_NE(p.console().find(" Error writing file \"hru_salt_day.txt\" (unit 5021): File too large"),
             std::string::npos)
       << p.console();
-  EXPECT_NE(p.console().find("Output files could not be written completely; the run is incomplete"),
+  EXPECT_NE(p.console().find(": the output file \"hru_salt_day.txt\" (File too large) could no longer be written; "
+                             "the run stops"),
             std::string::npos)
       << p.console();
   EXPECT_EQ(p.console().find("Execution successfully completed"), std::string::npos);

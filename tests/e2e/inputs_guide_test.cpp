@@ -547,6 +547,18 @@ TEST(InputsGuide, TheWorkedEditAddsAnHruOnItsOwnStation) {
   ASSERT_EQ(run.run(), 0) << run.console();
   // The areas of the HRUs add up to the landscape area: no note about them.
   EXPECT_EQ(run.file("diagnostics.out").find("land objects hold"), std::string::npos);
+  // The edit as written draws no warning beyond those of the example itself: each line of the
+  // edited run's "diagnostics.out" (the new station's series read as the measured station's,
+  // whose copies they are) is a line of the example's own run.
+  {
+    e2e::ProjectRun base("examples/basic");
+    ASSERT_EQ(base.run(), 0) << base.console();
+    std::set<std::string> said;
+    for (const auto& l : lines_of(base.file("diagnostics.out"))) said.insert(l);
+    static const std::regex east("sta_east\\.");
+    for (const auto& l : lines_of(run.file("diagnostics.out")))
+      EXPECT_EQ(said.count(std::regex_replace(l, east, "sta_measured.")), 1u) << "a warning the edit draws: " << l;
+  }
 
   // Each year the new HRU takes its station's rain, 1.5 times that of the HRUs on the measured
   // station (its two missing days, generated, aside: within 3 %).
@@ -596,6 +608,32 @@ TEST(InputsGuide, TheWorkedEditAddsAnHruOnItsOwnStation) {
     EXPECT_NEAR(std::atof(w[4].c_str()), area[hru] / 410.0, 0.5e-5);
     EXPECT_NEAR(std::atof(w[5].c_str()), area[hru] / unit_area[unit_of[std::atoi(w[0].c_str())]], 0.5e-5);
   }
+}
+
+// Step 7 (the areas the new land drains into) left out: the 40 ha of hru_east then recharge
+// aqu_main, of 370 ha, with the 370 ha of the four other HRUs (410 ha in all, 40 ha more), and
+// drain into cha_middle, of 310 ha, with the 220 ha of cha_head above it and the 90 ha of
+// hru_midslope (350 ha, 40 ha more). cha_lower receives the 310 ha that cha_middle gives and the
+// 60 ha of hru_bottom, its own 370 ha: no note. Both notes go to the console and diagnostics.out.
+TEST(InputsGuide, TheWorkedEditWithoutItsAreasNamesTheAquiferAndTheChannel) {
+  e2e::ProjectRun run("examples/basic");
+  for (const auto& [from, to] : ig_worked_copies()) run.write_file(to, run.file(from));
+  static const std::set<std::string> areas = {"chandeg.con", "aquifer.con", "aqu_catunit.def"};
+  for (const auto& b : ig_worked_blocks())
+    if (areas.count(b.file) == 0) ig_apply(run, b);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string notes[] = {
+      "aquifer.con line 3: aquifer aqu_main receives the recharge of 410 ha of land (5 sources, by their areas), "
+      "more than its own area of 370 ha, by 40 ha; the aquifer spreads that recharge over its own area (give "
+      "the area of the land it receives from)",
+      "chandeg.con line 4: channel cha_middle receives the water of 350 ha of land (3 sources, the land objects by "
+      "their areas, the channels by their drainage areas), more than its own area of 310 ha, by 40 ha; the "
+      "channel's per-area values are taken of its own area (give the area of the land it receives from)"};
+  for (const auto& n : notes) {
+    EXPECT_NE(run.console().find(n), std::string::npos) << run.console();
+    EXPECT_NE(run.file("diagnostics.out").find(n), std::string::npos) << run.file("diagnostics.out");
+  }
+  EXPECT_EQ(run.console().find("cha_lower receives"), std::string::npos) << run.console();
 }
 
 }  // namespace

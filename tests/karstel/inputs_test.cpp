@@ -50,6 +50,10 @@ TEST(KarstelBasicPackage, HeadingAndOptionLines) {
     std::vector<std::string> listing;  // consecutive lines of the listing, exactly
   };
   const std::string c80 = "# comment one" + std::string(80 - 13, ' ');
+  auto unknown_word = [](const std::string& w) {
+    return " bas.txt line 1: the options word \"" + w +
+           "\" is none of \"XSECTION\", \"CHTOCH\", \"FREE\", \"PRINTTIME\" and \"STOPERROR\"; it is passed over";
+  };
   const std::vector<Case> cases = {
       {"no comment lines", "FREE\n", "", "", 1, 0.0f, {" THE FREE FORMAT OPTION HAS BEEN SELECTED", " "}},
       {"one comment line", "# only one\nfree\n", "# only one", "", 1, 0.0f,
@@ -61,14 +65,16 @@ TEST(KarstelBasicPackage, HeadingAndOptionLines) {
         " THE FREE FORMAT OPTION HAS BEEN SELECTED"}},
       {"blank options line", "\n", "", "", 0, 0.0f,
        {"", " ", "", "", std::string(21, ' ') + "BOUNDARY ARRAY FOR LAYER   1"}},
+      // A word that names no option is passed over, and named where it is met.
       {"repeated and mixed-case words", "free xsection? Chtoch FREE STOPERROR\n", "", "", 1, 0.0f,
-       {" THE FREE FORMAT OPTION HAS BEEN SELECTED", " THE FREE FORMAT OPTION HAS BEEN SELECTED",
+       {" THE FREE FORMAT OPTION HAS BEEN SELECTED", unknown_word("xsection?"),
+        " THE FREE FORMAT OPTION HAS BEEN SELECTED",
         " When solver convergence criteria are not met,", " execution will continue unless the budget percent",
         " discrepancy is greater than:    0.0000", " CALCULATE FLOW BETWEEN ADJACENT CONSTANT-HEAD CELLS"}},
       {"stop tolerance and print time", "PRINTTIME,stoperror 5 FREEFORMAT free\n", "", "", 1, 5.0f,
        {" THE PRINTTIME OPTION HAS BEEN SELECTED", " When solver convergence criteria are not met,",
         " execution will continue unless the budget percent", " discrepancy is greater than:    5.0000",
-        " THE FREE FORMAT OPTION HAS BEEN SELECTED"}},
+        unknown_word("FREEFORMAT"), " THE FREE FORMAT OPTION HAS BEEN SELECTED"}},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

@@ -67,6 +67,34 @@ void databases_for_lum() {
   hru(3).area_ha = 2.5f;
 }
 
+// A pesticide that constituents.cs lists and an action applies is simulated on its database
+// record: without a pesticide database (here none under its standard name) the action stops at
+// its line, naming the list's line and the database.
+TEST_F(DtblRead, ActionApplyingAListedPesticideWithoutItsRecordStops) {
+  copy_fixture("dtbl", "lum.dtl");
+  std::string text = test_support::read_file("lum.dtl");
+  const std::string from = "fertilize      hru            0  feed      elem_n ";
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, from.size(), "pest_apply     hru            0  feed      atrazine");
+  put("lum.dtl", text);
+  databases_for_lum();
+  auto& pests = constituent_mass_module::constituent_catalog.pest_list;
+  pests.num = 1;
+  pests.names.allocate(1, 1);
+  pests.names(1) = "atrazine";
+  pests.db_index.allocate(1, 1, 0);
+  pests.line = 3;
+  const test_support::StopOutcome r = test_support::run_capturing_stop([] { dtbl_lum_read(); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("lum.dtl line 14: action 3 (pest_apply) of decision table plant_harv applies pesticide "
+                           "\"atrazine\", which constituents.cs line 3 lists, but the pesticide database "
+                           "\"pesticide.pes\" (the standard name) is missing"),
+            std::string::npos)
+      << r.console;
+  constituent_mass_module::constituent_catalog = {};
+}
+
 // An action that names a record its database lacks would apply the default record, or nothing,
 // whenever its table fires: the run stops naming the action's line, the name and the database.
 TEST_F(DtblRead, ActionNamingARecordItsDatabaseLacksStops) {

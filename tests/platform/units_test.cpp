@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -418,6 +419,37 @@ TEST_F(Units, TheFirstRecordHoldingANonFiniteRealIsNamed) {
   EXPECT_EQ(plat::first_nonfinite_record(), "\"" + path + "\" line 2");
   plat::reset_units();
   EXPECT_EQ(plat::first_nonfinite_record(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A write that the system refuses (a full device: "/dev/full" takes no byte) is remembered with
+// its file and the system's reason; the day-end check then stops the run naming both, and stops
+// nothing while every write has gone through.
+TEST_F(Units, FailedWriteStopsTheRunNamingTheFileAndTheReason) {
+  plat::reset_units();
+  EXPECT_EQ(plat::first_write_failure(), "");
+  EXPECT_EQ(stop_status([] { plat::stop_if_write_failed("At the end of day 1 of 2000 (1/1/2000)"); }), -1);
+  if (plat::open_unit(41, "/dev/full", plat::output_options()) != 0) GTEST_SKIP() << "no /dev/full";
+  testing::internal::CaptureStderr();
+  plat::write_line(41, " a record");
+  plat::flush_unit(41);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(plat::any_write_failed());
+  const std::string reason = std::strerror(ENOSPC);
+  EXPECT_EQ(plat::first_write_failure(), "\"/dev/full\" (" + reason + ")");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { plat::stop_if_write_failed("At the end of day 1 of 2000 (1/1/2000)"); }), 1);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("At the end of day 1 of 2000 (1/1/2000): the output file \"/dev/full\" (" + reason +
+                      ") could no longer be written; the run stops"),
+            std::string::npos)
+      << said;
+  plat::reset_units();
+  EXPECT_FALSE(plat::any_write_failed());
+  EXPECT_EQ(plat::first_write_failure(), "");
 }
 
 }  // namespace

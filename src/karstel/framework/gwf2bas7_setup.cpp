@@ -10,6 +10,7 @@
 #include "kv4n/kv4n_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/units.h"
 
 using namespace karstel_grid_block;
@@ -108,6 +109,7 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
   STOPERR = 0.0f;
   int icol = 1, istart = 0, istop = 0, n = 0;
   float r = 0.0f;
+  const std::string written = line;  // the options line as written, for the note on a word it does not know
   while (icol < KLINE) {
     UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IUBAS);
     const std::string_view w = UWORD(line, istart, istop);
@@ -126,6 +128,18 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
                  "(1X,'When solver convergence criteria are not met,'/1X,'execution will continue unless the "
                  "budget percent'/1X,'discrepancy is greater than:',F10.4)",
                  STOPERR);
+    } else if (!plat::rtrim(w).empty()) {
+      // A word that names no option (a misspelt "FREE") is passed over, as the options line has
+      // it, but named first on the console, in the listing and in "diagnostics.out": the reads
+      // it would have switched fail later in another file.
+      const std::string note = plat::unit_file_name(IUBAS) + " line " + std::to_string(plat::unit_line_number(IUBAS)) +
+                               ": the options word \"" +
+                               std::string(UWORD(written, istart, istop)) +
+                               "\" is none of \"XSECTION\", \"CHTOCH\", \"FREE\", \"PRINTTIME\" and "
+                               "\"STOPERROR\"; it is passed over";
+      plat::wfmt(IOUT, "(1X,A)", note);
+      plat::write_line(plat::CONSOLE, " " + note);
+      plat::warning(note);
     }
   }
 

@@ -369,6 +369,13 @@ void read_reaches(int IN, int IOUT) {
                {plat::sfmt("(1X,'***ERROR***  STREAMBED HYDRAULIC CONDUCTIVITY IS NEGATIVE FOR SEGMENT',I8,' REACH',I8)",
                            iseg, ireach)},
                "NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY");
+    // The leakage divides the head difference by the streambed thickness: at or below 0 it has
+    // no sound value.
+    if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3 && !(thk > 0.0f))
+      sfr_stop(IN, IOUT,
+               {plat::sfmt("(1X,'***ERROR***  STREAMBED THICKNESS IS NOT GREATER THAN ZERO FOR SEGMENT',I8,' REACH',I8)",
+                           iseg, ireach)},
+               "STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 9)");
     if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3) {
       sn::REACHDATA(3, l) = top;
       sn::REACHDATA(2, l) = slope;
