@@ -67,17 +67,6 @@ void link_names(CONSTITUENT_LIST& list, const Db& db, int count, dbio::Place at,
   }
 }
 
-// The line of "file.cio" whose class holds `slot`, whatever the slot holds ("null" included);
-// 0 when "file.cio" does not give that class.
-long cio_class_line(const input_file_module::FILE_NAME& slot) {
-  auto& names = input_file_module::input_file_names;
-  const auto lines = dbio::cio_slots(names);
-  for (std::size_t k = 0; k + dbio::cio_folder_lines < lines.size() && k < input_file_module::file_cio_classes; ++k)
-    for (const dbio::CioSlot& c : lines[k])
-      if (c.name.p == slot.c) return input_file_module::file_cio_class_line[k];
-  return 0;
-}
-
 // A listed pesticide that a schedule applies is simulated on its database record: each such
 // operation is checked as the schedules' own names are.
 void require_applied_pesticides(const CONSTITUENT_LIST& list) {
@@ -110,7 +99,7 @@ void require_listed_record(ListWithDatabase which, int k, dbio::Place at, std::s
   const auto& counts = database_counts_module::database_counts;
   const int count = pest ? counts.pesticide_count : counts.pathogen_count;
   const std::string what = pest ? "pesticide" : "pathogen";
-  const long cio_line = cio_class_line(slot);
+  const long cio_line = dbio::cio_class_line_of(slot);
   // A database that file.cio names and the folder lacks is the presence check's, which stops at
   // the line of file.cio.
   if (cio_line > 0 && !dbio::is_null_name(slot.view()) && count == 0 && !dbio::input_present(slot.trim())) return;

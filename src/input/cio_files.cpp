@@ -222,6 +222,12 @@ long cio_line_naming(const input_file_module::FILE_NAME& slot) {
   return input_file_module::file_cio_class_line[cls];
 }
 
+std::string_view cio_role_of(const input_file_module::FILE_NAME& slot) {
+  std::size_t cls = 0;
+  std::string_view role;
+  return cio_place_of(slot, cls, role) ? role : std::string_view("input file");
+}
+
 long cio_class_line_of(const input_file_module::FILE_NAME& slot) {
   std::size_t cls = 0;
   std::string_view role;

@@ -46,6 +46,9 @@ long cio_line_naming(const input_file_module::FILE_NAME& slot);
 // "file.cio" does not give it.
 long cio_class_line_of(const input_file_module::FILE_NAME& slot);
 
+// The role word of the slot ("curve number table database").
+std::string_view cio_role_of(const input_file_module::FILE_NAME& slot);
+
 // For a message about a named database that is missing: "; file.cio line <n> names it as the
 // <role>: put the file in the project folder or write the name of the one there" when a line of
 // "file.cio" names `file`; empty otherwise (the standard names).
