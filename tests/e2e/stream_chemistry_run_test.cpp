@@ -225,6 +225,41 @@ void sc_check_hru_fed_inflow_oxygen(const e2e::ProjectRun& run, const std::strin
   std::printf("%-16s %d channels fed only by HRUs\n", folder.c_str(), channels);
 }
 
+// Every reach releases the water it holds and no day prints a trickle below a litre: no reach
+// holds more than 1,000 m3 on five days in a row while it releases less than 1 m3 a day, and no
+// outflow lies above 0 and below 1e-3 m3 a day. The size classes of the outflow and of the store
+// are parts of their sediment: at most 1.01 times it (the printed terms' rounding), above a
+// microgram.
+void sc_check_stores_and_classes(const std::string& folder, const e2e::DailyTable& t) {
+  std::map<std::string, int> held_still;  // channel -> days in a row holding > 1,000 m3, releasing < 1 m3
+  int still_runs = 0, trickles = 0, classes_over = 0;
+  std::string first_still, first_trickle, first_classes;
+  const char* const classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
+  for (const auto& w : t.rows) {
+    const std::string name = w[t.col("name")];
+    const std::string when = name + " " + w[t.col("yr")] + " day " + w[t.col("jday")];
+    const double q = 86400.0 * t.at(w, "flo_out");
+    if (q > 0.0 && q < 1.0e-3 && trickles++ == 0) first_trickle = when;
+    int& run = held_still[name];
+    run = t.at(w, "flo_stor") > 1000.0 && q < 1.0 ? run + 1 : 0;
+    if (run == 5 && still_runs++ == 0) first_still = when;
+    for (const std::string part : {"_out", "_stor"}) {
+      double sum = 0.0;
+      for (const char* c : classes) sum += t.at(w, c + part);
+      const double sed = t.at(w, "sed" + part);
+      if (sum > 1.01 * sed && sum > 1.0e-9 && classes_over++ == 0)
+        first_classes = when + " (" + part.substr(1) + ": classes " + std::to_string(sum) + " t of " +
+                        std::to_string(sed) + " t)";
+    }
+  }
+  std::printf("%-16s stores held still 5 days %d, trickles below a litre %d, rows with classes above their "
+              "sediment %d\n",
+              folder.c_str(), still_runs, trickles, classes_over);
+  EXPECT_EQ(still_runs, 0) << folder << ": a reach holds its water without releasing it, first " << first_still;
+  EXPECT_EQ(trickles, 0) << folder << ": an outflow below 1e-3 m3 a day, first " << first_trickle;
+  EXPECT_EQ(classes_over, 0) << folder << ": size classes above their sediment, first " << first_classes;
+}
+
 // Each example on the default channel step and on the sub-daily one.
 class StreamChemistryRun : public ::testing::TestWithParam<std::tuple<StreamCase, bool>> {};
 
@@ -255,6 +290,7 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
 
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   ASSERT_FALSE(t.rows.empty()) << ex.folder;
+  sc_check_stores_and_classes(ex.folder, t);
   const db_module::CHANNEL_NUTRIENT_PARAMS defaults;
   ASSERT_FALSE(run.has_file("nutrients.cha")) << ex.folder << ": the bed's release is not at the default rates";
   const char* const n_forms[] = {"no3", "nh3", "no2"};
