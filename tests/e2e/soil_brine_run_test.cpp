@@ -1,5 +1,5 @@
-// A whole run of the watershed example, whose soils dry furthest: no HRU-day prints a soil water
-// that could not exist. The profile means of hru_salt_day and hru_cs_day hold at most boric
+// Whole runs of every example with salts and constituents (the watershed's soils dry furthest):
+// no HRU-day prints a soil water that could not exist. The profile means of hru_salt_day and hru_cs_day hold at most boric
 // acid's 8 200 mg/L of boron (8 300 allowed for the printed digits), a product of the molar
 // calcium and carbonate of at most 1e-5 (mol/L)^2 and of calcium and sulfate of at most 1e-2:
 // bounds far above calcite's 3.1e-9 and gypsum's 7.9e-5, for the brines' activity coefficients and
@@ -39,8 +39,10 @@ void print_hru_brine_days(const e2e::ProjectRun& run) {
 
 }  // namespace
 
-TEST(SoilBrineRun, NoProfileMeanSoilWaterOfTheWatershedHoldsMoreThanItsMineralsAndBoronAllow) {
-  e2e::ProjectRun run("examples/watershed");
+class SoilBrineRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SoilBrineRun, NoProfileMeanSoilWaterHoldsMoreThanItsMineralsAndBoronAllow) {
+  e2e::ProjectRun run(std::string("examples/") + GetParam());
   print_hru_brine_days(run);
   ASSERT_EQ(run.run(), 0) << run.console();
 
@@ -68,3 +70,7 @@ TEST(SoilBrineRun, NoProfileMeanSoilWaterOfTheWatershedHoldsMoreThanItsMineralsA
   }
   std::printf("greatest profile-mean ca x co3 %.3g, ca x so4 %.3g (mol/L)^2\n", calcite, gypsum);
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, SoilBrineRun,
+                         ::testing::Values("basic", "soft_cal", "coupled", "coupled_streams", "coupled_units",
+                                           "watershed"));
