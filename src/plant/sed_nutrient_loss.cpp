@@ -22,29 +22,6 @@ float sed_attached(float pool, float er, int j) {
   return 0.1f * e * pool / (p.bd * p.z) * sedyld(j) / area;
 }
 
-void soil_surface_nutrient_content(int j, float& p, float& orgn) {
-  p = orgn = 0.0f;
-  if (!soil1.in_bounds(j) || soil1(j).nly < 1 || !soil_module::soil.in_bounds(j)) return;
-  const auto& s = soil1(j);
-  const auto& l = soil_module::soil(j).phys(1);
-  if (!(l.bd * l.z > 0.0f)) return;
-  using organic_mineral_mass_module::ORGANIC_MASS;
-  const auto layer1 = [](const plat::Array1<ORGANIC_MASS>& pool) {
-    return pool.allocated() && pool.in_bounds(1) ? pool(1) : ORGANIC_MASS{};
-  };
-  const float mineral = s.mp.in_bounds(1) ? s.mp(1).act + s.mp(1).sta : 0.0f;
-  const float p_ha = layer1(s.hsta).phosphorus + layer1(s.man).phosphorus + mineral;
-  float n_ha = 0.0f;
-  switch (basin_module::basin_codes.carbon_model) {
-    case 1: n_ha = layer1(s.tot).nitrogen; break;
-    case 2: n_ha = layer1(s.hs).nitrogen + layer1(s.hp).nitrogen + layer1(s.microb).nitrogen; break;
-    default: n_ha = layer1(s.hact).nitrogen + layer1(s.hsta).nitrogen; break;
-  }
-  // kg/ha over the layer's soil mass, 10 x bd (t/m3) x z (mm) t/ha.
-  p = 0.1f * std::max(0.0f, p_ha) / (l.bd * l.z);
-  orgn = 0.1f * std::max(0.0f, n_ha) / (l.bd * l.z);
-}
-
 void sed_orgn_loss() {
   const int j = ihru;
   auto& s = soil1(j);

@@ -14,9 +14,3 @@ void sed_orgp_loss();
 void hru_surq_wq();
 // Amount carried by sediment (kg/ha) of a surface-layer pool of `pool` kg/ha.
 float sed_attached(float pool, float er, int j);
-// Phosphorus and organic nitrogen (kg per t of soil) of HRU j's surface layer as soil, without the
-// enrichment of the sediment a field's runoff carries: its humus, manure and mineral P, and the
-// organic N of the pools the run's carbon model keeps (active and stable humus; its organic pool
-// with carbon model 1; slow and passive humus and microbes with carbon model 2). 0 for an HRU
-// without soil.
-void soil_surface_nutrient_content(int j, float& p, float& orgn);

@@ -98,13 +98,6 @@ float channel_standing_settling(HYDROGRAPH& h, float depth, float days) {
   return settled;
 }
 
-namespace {
-
-// Phosphorus and organic nitrogen (kg per t of soil) of HRU j's surface layer as soil, without the
-// enrichment of the sediment a field's runoff carries: its humus, manure and mineral P, and the
-// organic N of the pools the run's carbon model keeps (active and stable humus; its organic pool
-// with carbon model 1; slow and passive humus and microbes with carbon model 2). 0 for an HRU
-// without soil.
 void hru_surface_soil_content(int j, float& p, float& orgn) {
   using organic_mineral_mass_module::soil1;
   p = orgn = 0.0f;
@@ -128,8 +121,6 @@ void hru_surface_soil_content(int j, float& p, float& orgn) {
   p = 0.1f * std::max(0.0f, p_ha) / (l.bd * l.z);
   orgn = 0.1f * std::max(0.0f, n_ha) / (l.bd * l.z);
 }
-
-}  // namespace
 
 void channel_bank_soil(ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   using namespace objects_module;

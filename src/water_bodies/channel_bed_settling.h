@@ -29,6 +29,12 @@ inline constexpr float channel_washload_mg_l = 10.0f;
 // sediment settle in the sediment's share. Returns the sediment settled (t). Over `days` (0..1) of
 // standing the shares are min(1, velocity x days / depth).
 float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth, float days = 1.0f);
+// Phosphorus and organic nitrogen (kg per t of soil) of HRU j's surface layer as soil, without the
+// enrichment of the sediment a field's runoff carries: its humus, manure and mineral P, and the
+// organic N of the pools the run's carbon model keeps (active and stable humus; its organic pool
+// with carbon model 1; slow and passive humus and microbes with carbon model 2). 0 for an HRU
+// without soil.
+void hru_surface_soil_content(int j, float& p, float& orgn);
 // The soil of channel ch's banks and bed (bank_p and bank_orgn, kg per t): the surface soil of the
 // HRUs that drain into it, directly or as elements of their routing units, weighted by their
 // areas; a reach that only channels feed takes the mean of those whose soil is formed (bank_p at

@@ -457,6 +457,30 @@ std::string rf_storm_and_sediment_words(const RfOutlet& o) {
                                      o.run.bound_pct());
 }
 
+// The outlet cha_lower of an example run on the sub-daily channel step (code 1 of "codes.bsn"),
+// whose flow-weighted total phosphorus lies within the streams' 0.05 to 0.5 mg/L, and the
+// sediment each reach delivers.
+struct RfSubdaily {
+  RfOutlet outlet;
+  std::map<std::string, double> delivered;
+};
+RfSubdaily rf_subdaily(const std::string& example) {
+  e2e::ProjectRun run("examples/" + example);
+  e2e::print_channel_days(run);
+  e2e::use_subdaily_channel_step(run);
+  RfSubdaily r;
+  if (run.run() != 0) {
+    ADD_FAILURE() << example << ": " << run.console();
+    return r;
+  }
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  r.outlet = rf_outlet(rf_days(t, "cha_lower"));
+  r.delivered = rf_delivery(t);
+  EXPECT_GE(r.outlet.run.tp_mg_l(), 0.05) << example;
+  EXPECT_LE(r.outlet.run.tp_mg_l(), 0.5) << example;
+  return r;
+}
+
 // The outlets of the examples whose reaches deposit storm sediment on their flood plains on the
 // daily step, run on the sub-daily channel step (code 1 of "codes.bsn"), which deposits none
 // there but lets the routed water settle along its reaches: the flow-weighted total phosphorus of
@@ -464,15 +488,9 @@ std::string rf_storm_and_sediment_words(const RfOutlet& o) {
 // storm days that carry it.
 TEST(ReadmeFigures, SubdailyStepOutlets) {
   for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
-    e2e::ProjectRun run(std::string("examples/") + example);
-    e2e::print_channel_days(run);
-    e2e::use_subdaily_channel_step(run);
-    ASSERT_EQ(run.run(), 0) << run.console();
-    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
-    const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
-    const auto delivered = rf_delivery(t);
-    EXPECT_GE(o.run.tp_mg_l(), 0.05) << example;
-    EXPECT_LE(o.run.tp_mg_l(), 0.5) << example;
+    const RfSubdaily sub = rf_subdaily(example);
+    const RfOutlet& o = sub.outlet;
+    const auto& delivered = sub.delivered;
     rf_says(rf_readme(example), example,
             rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet carries %.2f "
                     "mg/L of total phosphorus weighted by flow: that step deposits no sediment on the flood plain, "
@@ -493,15 +511,9 @@ TEST(ReadmeFigures, SubdailyStepOutletsOfTheOtherExamples) {
       {"gwflow", {"cha_upper", "cha_lower"}},
       {"watershed", {"cha_north", "cha_east", "cha_middle", "cha_south", "cha_lower"}}};
   for (const auto& [example, reaches] : examples) {
-    e2e::ProjectRun run(std::string("examples/") + example);
-    e2e::print_channel_days(run);
-    e2e::use_subdaily_channel_step(run);
-    ASSERT_EQ(run.run(), 0) << run.console();
-    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
-    const RfOutlet o = rf_outlet(rf_days(t, "cha_lower"));
-    const auto delivered = rf_delivery(t);
-    EXPECT_GE(o.run.tp_mg_l(), 0.05) << example;
-    EXPECT_LE(o.run.tp_mg_l(), 0.5) << example;
+    const RfSubdaily sub = rf_subdaily(example);
+    const RfOutlet& o = sub.outlet;
+    const auto& delivered = sub.delivered;
     std::string shares;
     for (std::size_t i = 0; i < reaches.size(); ++i)
       shares += rf_text("%s%.2f (%s)", i == 0 ? "" : i + 1 == reaches.size() ? " and " : ", ",

@@ -125,46 +125,4 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
   EXPECT_NEAR(hru_module::surq_dox(1), oxygen_saturation(20.f), 1e-5f);
 }
 
-// The surface layer's soil as bank material: its P (humus, manure, mineral) and the organic N of
-// the run's carbon model over the layer's soil mass, 10 x bd x z t/ha, with no enrichment.
-TEST(SedimentNutrients, SurfaceSoilContentPerTonOfSoil) {
-  struct Case {
-    int carbon;
-    float p_expected, n_expected;  // kg per t
-  };
-  // Layer 1 at bd 1.3 t/m3 and 100 mm holds 1300 t/ha. P: 100 humus + 20 manure + 30 active +
-  // 150 stable mineral = 300 kg/ha, 0.2308 kg/t under every carbon model. N: code 0 active 200 +
-  // stable 1100 = 1300 kg/ha, 1 kg/t; code 1 the organic pool's 2600 kg/ha, 2 kg/t; code 2 slow
-  // 390 + passive 650 + microbes 260 = 1300 kg/ha, 1 kg/t.
-  const Case cases[] = {{0, 300.f / 1300.f, 1.f}, {1, 300.f / 1300.f, 2.f}, {2, 300.f / 1300.f, 1.f}};
-  for (const auto& c : cases) {
-    plant_test::make_hrus(1, {100.f, 1000.f}, c.carbon);
-    basin_module::basin_codes.carbon_model = c.carbon;
-    auto& l = soil_module::soil(1).phys(1);
-    l.bd = 1.3f;
-    l.z = 100.f;
-    auto& s = soil1(1);
-    s.hsta(1).phosphorus = 100.f;
-    s.man(1).phosphorus = 20.f;
-    s.mp(1).act = 30.f;
-    s.mp(1).sta = 150.f;
-    s.hact(1).nitrogen = 200.f;
-    s.hsta(1).nitrogen = 1100.f;
-    s.tot(1).nitrogen = 2600.f;
-    s.hs(1).nitrogen = 390.f;
-    s.hp(1).nitrogen = 650.f;
-    s.microb(1).nitrogen = 260.f;
-    float p = -1.f, n = -1.f;
-    soil_surface_nutrient_content(1, p, n);
-    EXPECT_NEAR(p, c.p_expected, 1e-6f) << c.carbon;
-    EXPECT_NEAR(n, c.n_expected, 1e-6f) << c.carbon;
-  }
-  // An HRU without soil gives none.
-  float p = -1.f, n = -1.f;
-  soil_surface_nutrient_content(7, p, n);
-  EXPECT_EQ(p, 0.f);
-  EXPECT_EQ(n, 0.f);
-  basin_module::basin_codes.carbon_model = 0;
-}
-
 }  // namespace
