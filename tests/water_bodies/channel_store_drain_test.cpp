@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "channel_support.h"
 #include "climate/climate_module.h"
 #include "control/module_reset.h"
 #include "control/time_module.h"
@@ -36,20 +37,7 @@ HYDROGRAPH water_with(float flo, float no3, float sed) {
 struct StoreDrainReach : ::testing::Test {
   void SetUp() override {
     reset_all_modules();
-    auto& t = time_module::sim_time;
-    t.step = 24;
-    t.dtm = 60.0f;
-    vkm::vk_channel_records_ensure(1);
-    auto& ch = vkm::vk_ch(1);
-    ch.chw = 6.0f;
-    ch.chd = 1.0f;
-    ch.chs = 0.001f;
-    ch.chl = 3.0f;
-    ch.chn = 0.04f;
-    ch.chss = 2.0f;
-    ch.fps = 0.001f;
-    ch.fpn = 0.1f;
-    ch.chk = 0.0f;
+    channel_test::hourly_reach_3km();
     rating_table_build(1);
     vk_channel_muskingum_init(1);
     climate_module::wst.allocate(0, 1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "channel_support.h"
 #include "climate/climate_module.h"
 #include "control/module_reset.h"
 #include "control/time_module.h"
@@ -27,20 +28,8 @@ struct SubdailyChannel : ::testing::Test {
   vk_channel_module::CHANNEL_DAY channel_day;  // the day record the loop's day pass holds
   void SetUp() override {
     reset_all_modules();
-    auto& t = time_module::sim_time;
-    t.step = 24;
-    t.dtm = 60.0f;
-    vkm::vk_channel_records_ensure(1);
+    channel_test::hourly_reach_3km();
     auto& ch = vkm::vk_ch(1);
-    ch.chw = 6.0f;
-    ch.chd = 1.0f;
-    ch.chs = 0.001f;
-    ch.chl = 3.0f;
-    ch.chn = 0.04f;
-    ch.chss = 2.0f;
-    ch.fps = 0.001f;
-    ch.fpn = 0.1f;
-    ch.chk = 0.0f;
     ch.fp.hru_num = 1;
     ch.fp.hru.allocate(1, 1, 1);
     rating_table_build(1);

@@ -65,6 +65,23 @@ std::string con_file(const std::string& lines) {
          lines;
 }
 
+void hourly_reach_3km() {
+  auto& t = time_module::sim_time;
+  t.step = 24;
+  t.dtm = 60.0f;
+  vk_channel_module::vk_channel_records_ensure(1);
+  auto& ch = vk_channel_module::vk_ch(1);
+  ch.chw = 6.0f;
+  ch.chd = 1.0f;
+  ch.chs = 0.001f;
+  ch.chl = 3.0f;
+  ch.chn = 0.04f;
+  ch.chss = 2.0f;
+  ch.fps = 0.001f;
+  ch.fpn = 0.1f;
+  ch.chk = 0.0f;
+}
+
 void set_channel(int ich, float chw, float chd, float chs, float chl, float chn) {
   using namespace vk_channel_module;
   auto& ch = vk_ch(ich);

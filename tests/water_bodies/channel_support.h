@@ -36,4 +36,8 @@ std::string con_file(const std::string& lines);
 // rating table: top width, depth (m), slope, length (km), Manning's n.
 void set_channel(int ich, float chw, float chd, float chs, float chl, float chn);
 
+// Channel 1 (its records made) as one 3 km reach 6 m wide and 1 m deep, slope 0.001, n 0.04,
+// without bed losses, on hourly steps of the day; its rating table is still to build.
+void hourly_reach_3km();
+
 }  // namespace channel_test
