@@ -58,6 +58,4 @@ void hru_module_allocate() {
 void hru_sums_zero() {
   using namespace hru_module;
   rand_rough.fill(20.0f);
-  wt_height = 0.0f;
-  crack_flow_left = 0.0f;
 }

@@ -242,9 +242,6 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
 // What entered each HRU wetland from upstream today and what its release carried away.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_in_d;
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
-// Sediment (t) that the current HRU's release eroded today from a pond that was dry at dawn.
-inline float wet_eroded = 0.0f;
-
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
@@ -252,52 +249,69 @@ inline int ihru = 0;
 // step of the HRU takes the day's weather from it.
 inline climate_module::WEATHER_DAILY w;
 
-// Day values of the current HRU. The start of its day clears them. Water in mm over the HRU.
+// Day values of the current HRU that the plant, management and constituent steps share with the
+// HRU's own steps. The start of its day clears them. Water in mm over the HRU.
 inline int cur_plant = 0;
 inline int cur_sep = 0;            // septic record of the HRU being computed, 0 none
-inline float precip_net = 0.0f;    // water reaching the ground: rain after snowfall, plus melt and run-on
-inline float snofall = 0.0f;       // precipitation that fell as snow
 inline float snomlt = 0.0f;        // snowmelt
-inline float infiltration = 0.0f;  // water entering the soil surface today
 inline float surq_out = 0.0f;      // surface runoff leaving the HRU after the lag
 inline float satex_out = 0.0f;     // saturation-excess water leaving after its lag
 inline float peak_r = 0.0f;        // peak runoff rate, m3/s
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float eplant_max = 0.0f;    // maximum plant transpiration
-inline float ecanopy = 0.0f;       // evaporation from the canopy
-inline float esnow = 0.0f;         // sublimation from the snow pack
-inline float esoil = 0.0f;         // soil evaporation
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
 inline float vap_deficit = 0.0f;   // kPa
-inline float albedo_day = 0.0f;    // surface albedo, fraction
-inline float ei_day = 0.0f;        // rainfall erosion index of the day
 inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
-inline float crack_volume = 0.0f;  // crack volume of the profile
-inline float crack_flow = 0.0f;    // water sent down the cracks today
-inline float crack_flow_left = 0.0f;  // what of it was left after filling the layers
 inline float qtile_day = 0.0f;     // tile flow
-inline float perc_layer = 0.0f;    // percolation out of the layer being routed
-inline float latq_layer = 0.0f;    // lateral flow out of it
-inline float qtile_layer = 0.0f;   // tile flow out of it
-inline float sw_excess = 0.0f;     // its water above field capacity
-inline float wt_height = 0.0f;     // water table above the profile bottom
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
 inline float n_fix = 0.0f;         // N fixed today, kg/ha
 inline float grzn = 0.0f;          // grazing manure N, kg/ha
 inline float grzp = 0.0f;          // grazing manure P, kg/ha
-inline float surq_runon = 0.0f;    // surface run-on
-inline float latq_runon = 0.0f;    // lateral run-on
-inline float usle = 0.0f;          // soil loss of the losses record, t/ha
-inline float erosion_mult = 0.0f;  // c_factor times the HRU's fixed erosion multiplier
-inline float runon_day = 0.0f;     // water run on from other objects today, mm
-inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
-inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
-inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
 inline hydrograph_module::HYDROGRAPH hyd_work1;
-// Run-on sediment: hyd_work1 carries what passes on, hyd_work2 what settles on the HRU (t).
-inline hydrograph_module::HYDROGRAPH hyd_work2;
+
+// The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
+// order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
+// to the steps, which read it and write their rates into it. Water in mm over the HRU.
+struct HRU_DAY {
+  int ihru = 0;                   // the HRU whose day this is (its number within the HRU type)
+  float precip_net = 0.0f;        // water reaching the ground: rain after snowfall, plus melt and run-on
+  float snofall = 0.0f;           // precipitation that fell as snow
+  float infiltration = 0.0f;      // water entering the soil surface today
+  float albedo_day = 0.0f;        // surface albedo, fraction
+  float ecanopy = 0.0f;           // evaporation from the canopy
+  float esnow = 0.0f;             // sublimation from the snow pack
+  float esoil = 0.0f;             // soil evaporation
+  float ei_day = 0.0f;            // rainfall erosion index of the day
+  float erosion_mult = 0.0f;      // c_factor times the HRU's fixed erosion multiplier
+  float usle = 0.0f;              // soil loss of the losses record, t/ha
+  float crack_volume = 0.0f;      // crack volume of the profile
+  float crack_flow = 0.0f;        // water sent down the cracks today
+  float crack_flow_left = 0.0f;   // what of it was left after filling the layers
+  float perc_layer = 0.0f;        // percolation out of the layer being routed
+  float latq_layer = 0.0f;        // lateral flow out of it
+  float qtile_layer = 0.0f;       // tile flow out of it
+  float sw_excess = 0.0f;         // its water above field capacity
+  float wt_height = 0.0f;         // water table above the profile bottom
+  float surq_runon = 0.0f;        // surface run-on
+  float latq_runon = 0.0f;        // lateral run-on
+  float runon_day = 0.0f;         // water run on from other objects today
+  float no3atmo = 0.0f;           // nitrate deposited from the atmosphere today, kg/ha
+  float nh4atmo = 0.0f;           // ammonium deposited from the atmosphere today, kg/ha
+  float latno3 = 0.0f;            // nitrate in lateral flow, kg/ha, through its lag and practices
+  float wet_eroded = 0.0f;        // sediment (t) the wetland's release eroded from a pond dry at dawn
+  float sw_change = 0.0f;         // soil water at the end of the day less that at its start
+  hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that settles on the HRU (t)
+};
+
+// Begins the day of HRU ihru with precip mm of precipitation (the station's, with the HRU's
+// corrections) reaching the ground: every other value of the day at zero.
+inline void hru_day_begin(HRU_DAY& day, int ihru, float precip) {
+  day = HRU_DAY{};
+  day.ihru = ihru;
+  day.precip_net = precip;
+}
 
 // Per-HRU daily arrays (1..number of HRUs), cleared in full at the start of every day.
 // Water in mm over the HRU, nutrients in kg/ha, sediment in t for the whole HRU.
@@ -387,52 +401,26 @@ inline void reset_hru_module() {
   hru_wet_seep = {};
   hru_wet_in_d = {};
   hru_wet_out_d = {};
-  wet_eroded = 0.0f;
   hru_chan_geom = {};
   ihru = 0;
   w = {};
   cur_plant = 0;
   cur_sep = 0;
-  precip_net = 0.0f;
-  snofall = 0.0f;
   snomlt = 0.0f;
-  infiltration = 0.0f;
   surq_out = 0.0f;
   satex_out = 0.0f;
   peak_r = 0.0f;
   hru_pet = 0.0f;
   eplant_max = 0.0f;
-  ecanopy = 0.0f;
-  esnow = 0.0f;
-  esoil = 0.0f;
   ep_day = 0.0f;
   vap_deficit = 0.0f;
-  albedo_day = 0.0f;
-  ei_day = 0.0f;
   sed_enrich = 0.0f;
-  crack_volume = 0.0f;
-  crack_flow = 0.0f;
-  crack_flow_left = 0.0f;
   qtile_day = 0.0f;
-  perc_layer = 0.0f;
-  latq_layer = 0.0f;
-  qtile_layer = 0.0f;
-  sw_excess = 0.0f;
-  wt_height = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;
   n_fix = 0.0f;
   grzn = 0.0f;
   grzp = 0.0f;
-  surq_runon = 0.0f;
-  latq_runon = 0.0f;
-  usle = 0.0f;
-  sw_change = 0.0f;
-  no3atmo = 0.0f;
-  nh4atmo = 0.0f;
-  erosion_mult = 0.0f;
-  runon_day = 0.0f;
-  hyd_work2 = {};
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};
