@@ -28,7 +28,8 @@ TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
   const Case cases[] = {{1, 3.5f, 1.75f}, {0, -1.0f, -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gwflow_on);
-    hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     hru_output_allocate();
     basin_module::basin_codes.gwflow_on = c.gwflow_on;
     gwflow_module::hru_gw_rech.allocate(1, 2, -1.0f);
@@ -75,7 +76,8 @@ void give_links(int iob, std::initializer_list<OutLink> links) {
 TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
-  hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 3);
   object_counts_module::object_counts.first_ru = 3;
@@ -114,7 +116,8 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
 TEST(HruOutputDay, EachDaySharesByThatDaysFractions) {
   hru_module::HRU_DAY hday;
   hru_module::hru_day_begin(hday, 1, 0.0f);
-  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}}); hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 1);
   give_links(1, {{"cha", "tot", 0.5f}, {"res", "sur", 0.5f}});
@@ -164,7 +167,8 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     hru_output_allocate();
     plant_module::pcom.allocate(1, 1);
     auto& pc = plant_module::pcom(1);
@@ -196,7 +200,8 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
 TEST(HruOutputDay, SurfaceRunoffSolublePIsWhatLeavesTheHru) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
-  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_output_allocate();
   nutrient_day_module::hls_day.allocate(1, 1);
   nutrient_day_module::hls_day(1) = {0.8f, 0.03f, 0.02f};  // the soil's runoff, leached and tile P

@@ -118,7 +118,8 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
   const C cases[] = {{"a growing plant transpires", "y", 1.18124f}, {"a dormant one does not", "n", 0.f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    hru_test::make_hrus(1); hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+    hru_test::make_hrus(1);
+    hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
     hru_module::ihru = hday.ihru = 1;
     basin_module::basin_codes.pet_method = 1;
     basin_module::basin_parameters.co2_ppm = 400.f;

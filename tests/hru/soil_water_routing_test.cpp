@@ -191,7 +191,8 @@ TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
   const C cases[] = {{5.0e-4f, 5.0e-5f}, {1.0e-3f, 5.5e-4f}, {4.5e-4f + 5.0e-7f, 5.0e-7f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crack_volume);
-    hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     day.crack_volume = c.crack_volume;
     day.infiltration = 50.f;
     soil_fill_from_below(day);
@@ -334,7 +335,8 @@ TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
 TEST(SoilWaterRouting, ADryDayDrainsTheWaterAboveFieldCapacity) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
-  hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}}); hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_module::hru(1).perco_lim = 1.f;
   hru_module::hru(1).lat_len = 0.f;
   start_day(day, 0.f);
