@@ -19,7 +19,6 @@ struct HRU_DATA_INDEX {
   int surf_stor = 0;  // wetland record; above 0 marks an HRU wetland
   int snow = 1;
   int field = 0;
-  plat::Chr<40> name;  // after the numbers, which the daily steps read
 };
 
 // Names of an HRU's records as "hru-data.hru" gives them.
@@ -165,12 +164,11 @@ struct HRU_RECORD {
   float grww_slope = 0.0f;    // m/m
   float grww_tc = 0.0f;       // time of concentration of the waterway, h
 
-  // Names: of the HRU, of its records, its land use and the groups it was read with.
+  // Names: of the HRU, of its records, its land use and the groups it was read with. The
+  // topography and field records' names are not kept: no step or table reads them.
   plat::Chr<40> name;
   HRU_DATA_NAMES db_names;
   plat::Chr<40> land_use_mgt_c;  // name of the current land use
-  plat::Chr<40> topo_name;
-  plat::Chr<40> field_name = "default";
   plat::Chr<40> hyd_name;
   plat::Chr<40> lum_group_c;  // calibration-group name of the land use
   plat::Chr<40> tile_name = "null";
@@ -230,11 +228,11 @@ inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
 inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
-// HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), its copy at
-// initialisation, the pond's geometry, its wetted area (ha), the day's balance and the masses the
-// day's seepage carried into the soil.
+// HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), the pond's
+// geometry, its wetted area (ha), the day's balance and the masses the day's seepage carried into
+// the soil. The starting ponded water has no copy of its own: the calibration re-runs save and
+// restore hru_wet_stor itself.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_stor;
-inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_init;
 inline plat::Array1<HRU_WETLAND_BODY> hru_wet_body;
 inline plat::Array1<float> hru_wet_area;
 inline plat::Array1<WETLAND_DAY_BALANCE> hru_wet_bal;
@@ -356,7 +354,9 @@ inline plat::Array1<float> cn_retention;    // retention of the driest soil
 inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
 inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
 inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
-inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, lateral nitrate, tile water, tile nitrate
+// (1..4, HRU) lateral water, lateral nitrate, tile water, tile nitrate: the four storages the
+// lateral-flow lag keeps, one slot each, in place of a table of 40 slots an HRU.
+inline plat::Array2<float> lat_lag_store;
 // (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
 // factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
 inline plat::Array2<float> erosion_stat;
@@ -394,7 +394,6 @@ inline void reset_hru_module() {
   hru_data = {};
   tconc = {};
   hru_wet_stor = {};
-  hru_wet_init = {};
   hru_wet_body = {};
   hru_wet_area = {};
   hru_wet_bal = {};

@@ -198,7 +198,6 @@ void hru_wetland_init(int& j) {
     v = {};
   }
   wetland_initial_constituents(j, v.flo);
-  hru_wet_init(j) = v;
   hru_wet_area(j) = a * wh.psa * wetland_init_area_fraction(hru_wet_stor(j).flo, b.pvol, wh.wet_par7, wh.wet_par8, wh.wet_par9);
 }
 

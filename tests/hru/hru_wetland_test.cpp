@@ -239,7 +239,6 @@ TEST(HruWetlandInit, InitialWaterFromTheOrganicMineralSet) {
   EXPECT_NEAR(v.sed, 0.75f, 1e-6f);  // t
   EXPECT_NEAR(v.no3, 15.f, 1e-4f);   // kg
   EXPECT_NEAR(v.orgn, 7.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(hru_wet_init(1).flo, 7500.f);
   // Half full with c13 = c14 = c15 = 1: r = (-1 - sqrt(3)) / 2 + 1.
   EXPECT_NEAR(hru_wet_area(1), 3.f * 0.1f * (1.f + (-1.f - std::sqrt(3.f)) / 2.f + 1.f), 1e-5f);
 
