@@ -41,11 +41,12 @@ struct HRU_DATA_RECORD {
   HRU_DATA_NAMES db_names;
 };
 
-struct HRU_RECORD {
+struct alignas(64) HRU_RECORD {
   // The values that the daily steps of an HRU read every day lie together at the start of the
   // record, those of the pesticide and outflow steps in its first 16 bytes; the set-up values
   // follow, and the names come last, so that an HRU's day reaches its values through few cache
-  // lines rather than one line for each group between the names.
+  // lines rather than one line for each group between the names. The record starts on a cache
+  // line and fills 16 of them (1,024 bytes), so that HRU j's record lies j x 1,024 bytes on.
   float area_ha = 0.0f;  // HRU area, ha
   float erorgp = 0.0f;   // organic P enrichment ratio of the eroded sediment (hydrology)
   int drain_layer = 0;   // soil layer holding the drain, 0 none (tile drain)
@@ -174,6 +175,7 @@ struct HRU_RECORD {
   plat::Chr<40> tile_name = "null";
   plat::Chr<40> snow_name;
 };
+static_assert(sizeof(HRU_RECORD) == 1024, "the HRU record fills 16 cache lines");
 
 // Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
 struct HRU_WETLAND_BODY {

@@ -76,9 +76,9 @@ float musle_yield(float surq, float peak, float area_ha, float mult, float sno_m
 }
 
 float usle_soil_loss(float ei, float mult) {
-  // The soil loss of the losses record, left at 0 by the plain sequence, is the universal soil
-  // loss equation, 1.292 EI K LS C P CFRG (t/ha): the factors of the sediment yield, whose
-  // multiplier carries 11.8 in place of 1.292 EI, driven by the rain's erosion index.
+  // The soil loss of the losses record is the universal soil loss equation, 1.292 EI K LS C P
+  // CFRG (t/ha), which the sequence itself does not form: the factors of the sediment yield,
+  // whose multiplier carries 11.8 in place of 1.292 EI, driven by the rain's erosion index.
   return std::max(0.0f, 1.292f * ei * mult / 11.8f);
 }
 
