@@ -356,8 +356,8 @@ inline plat::Array1<float> cn_retention;    // retention of the driest soil
 inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
 inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
 inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
-// (1..4, HRU) lateral water, lateral nitrate, tile water, tile nitrate: the four storages the
-// lateral-flow lag keeps, one slot each, in place of a table of 40 slots an HRU.
+// (1..4, HRU) the lateral-flow lag's four storages, one slot each: lateral water, lateral
+// nitrate, tile water, tile nitrate.
 inline plat::Array2<float> lat_lag_store;
 // (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
 // factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
