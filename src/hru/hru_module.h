@@ -275,38 +275,39 @@ inline hydrograph_module::HYDROGRAPH hyd_work1;
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
 // to the steps, which read it and write their rates into it. Water in mm over the HRU.
 struct HRU_DAY {
-  int ihru = 0;                   // the HRU whose day this is (its number within the HRU type)
-  float precip_net = 0.0f;        // water reaching the ground: rain after snowfall, plus melt and run-on
-  float snofall = 0.0f;           // precipitation that fell as snow
-  float infiltration = 0.0f;      // water entering the soil surface today
-  float albedo_day = 0.0f;        // surface albedo, fraction
-  float ecanopy = 0.0f;           // evaporation from the canopy
-  float esnow = 0.0f;             // sublimation from the snow pack
-  float esoil = 0.0f;             // soil evaporation
-  float ei_day = 0.0f;            // rainfall erosion index of the day
-  float erosion_mult = 0.0f;      // c_factor times the HRU's fixed erosion multiplier
-  float usle = 0.0f;              // soil loss of the losses record, t/ha
-  float crack_volume = 0.0f;      // crack volume of the profile
-  float crack_flow = 0.0f;        // water sent down the cracks today
-  float crack_flow_left = 0.0f;   // what of it was left after filling the layers
-  float perc_layer = 0.0f;        // percolation out of the layer being routed
-  float latq_layer = 0.0f;        // lateral flow out of it
-  float qtile_layer = 0.0f;       // tile flow out of it
-  float sw_excess = 0.0f;         // its water above field capacity
-  float wt_height = 0.0f;         // water table above the profile bottom
-  float surq_runon = 0.0f;        // surface run-on
-  float latq_runon = 0.0f;        // lateral run-on
-  float runon_day = 0.0f;         // water run on from other objects today
-  float no3atmo = 0.0f;           // nitrate deposited from the atmosphere today, kg/ha
-  float nh4atmo = 0.0f;           // ammonium deposited from the atmosphere today, kg/ha
-  float latno3 = 0.0f;            // nitrate in lateral flow, kg/ha, through its lag and practices
-  float wet_eroded = 0.0f;        // sediment (t) the wetland's release eroded from a pond dry at dawn
-  float sw_change = 0.0f;         // soil water at the end of the day less that at its start
+  int ihru;             // the HRU whose day this is (its number within the HRU type)
+  float precip_net;     // water reaching the ground: rain after snowfall, plus melt and run-on
+  float snofall;        // precipitation that fell as snow
+  float infiltration;   // water entering the soil surface today
+  float albedo_day;     // surface albedo, fraction
+  float ecanopy;        // evaporation from the canopy
+  float esnow;          // sublimation from the snow pack
+  float esoil;          // soil evaporation
+  float ei_day;         // rainfall erosion index of the day
+  float erosion_mult;   // c_factor times the HRU's fixed erosion multiplier
+  float usle;           // soil loss of the losses record, t/ha
+  float crack_volume;   // crack volume of the profile
+  float crack_flow;     // water sent down the cracks today
+  float crack_flow_left;  // what of it was left after filling the layers
+  float perc_layer;     // percolation out of the layer being routed
+  float latq_layer;     // lateral flow out of it
+  float qtile_layer;    // tile flow out of it
+  float sw_excess;      // its water above field capacity
+  float wt_height;      // water table above the profile bottom
+  float surq_runon;     // surface run-on
+  float latq_runon;     // lateral run-on
+  float runon_day;      // water run on from other objects today
+  float no3atmo;        // nitrate deposited from the atmosphere today, kg/ha
+  float nh4atmo;        // ammonium deposited from the atmosphere today, kg/ha
+  float latno3;         // nitrate in lateral flow, kg/ha, through its lag and practices
+  float wet_eroded;     // sediment (t) the wetland's release eroded from a pond dry at dawn
+  float sw_change;      // soil water at the end of the day less that at its start
   hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that settles on the HRU (t)
 };
 
 // Begins the day of HRU ihru with precip mm of precipitation (the station's, with the HRU's
-// corrections) reaching the ground: every other value of the day at zero.
+// corrections) reaching the ground: every other value of the day at zero. The begin gives the
+// record its values; a record is read only after it is begun.
 inline void hru_day_begin(HRU_DAY& day, int ihru, float precip) {
   day = HRU_DAY{};
   day.ihru = ihru;
