@@ -150,9 +150,9 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   d.esoil = std::max(0.0f, es - pond_mm - rem);
 }
 
-void et_split() {
+void et_split(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   auto& h = hru(j);
   auto& sol = soil_module::soil(j);
   const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
@@ -172,8 +172,8 @@ void et_split() {
   if (d.wetland && wd.in_bounds(h.db.surf_stor) && wh.in_bounds(wd(h.db.surf_stor).hyd))
     d.evap_coef = wh(wd(h.db.surf_stor).hyd).evrsv;
   d.eplant_max = eplant_max;
-  d.esnow = esnow;
-  d.esoil = esoil;
+  d.esnow = day.esnow;
+  d.esoil = day.esoil;
   // Nitrate of the top two layers, which rises with the evaporated water.
   auto* soil_n = organic_mineral_mass_module::soil1.in_bounds(j) ? &organic_mineral_mass_module::soil1(j) : nullptr;
   const bool n_layers = soil_n && soil_n->nly >= 2 && sol.nly >= 2;
@@ -188,10 +188,10 @@ void et_split() {
   }
   canopy_store(j) = d.canopy_store;
   h.sno_mm = d.sno_mm;
-  ecanopy = d.ecanopy;
+  day.ecanopy = d.ecanopy;
   eplant_max = d.eplant_max;
-  esnow = d.esnow;
-  esoil = d.esoil;
+  day.esnow = d.esnow;
+  day.esoil = d.esoil;
   if (d.wetland && hru_wet_stor.in_bounds(j)) {
     hru_wet_stor(j).flo = d.pond_vol;
     hru_wet_bal(j).evap = -d.pond_evap;

@@ -4,6 +4,10 @@
 
 #include "hru/soil_module.h"
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // What the split reads and changes besides the soil profile. Water in mm unless stated.
 struct ET_DEMAND {
   float pet = 0.0f;           // potential evapotranspiration of the day
@@ -30,5 +34,5 @@ struct ET_DEMAND {
 // Splits d.pet over the canopy, plants, snow, pond and the layers of sol (whose st and sw it
 // lowers).
 void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol);
-// The split for the current HRU into ecanopy, eplant_max, esnow and esoil.
-void et_split();
+// The split for the day's HRU into day.ecanopy, eplant_max, day.esnow and day.esoil.
+void et_split(hru_module::HRU_DAY& day);

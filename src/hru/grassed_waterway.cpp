@@ -40,8 +40,8 @@ void grwway_channel_geom(int& j) {
   g.ttime_low = g.cel_low > 0.0f ? h.grww_len / g.cel_low / 3.6f : 0.0f;
 }
 
-void grwway_daily() {
-  const int j = ihru;
+void grwway_daily(const hru_module::HRU_DAY& day) {
+  const int j = day.ihru;
   const float q = surq_gen(j);
   if (q <= 0.001f) return;
   const auto& h = hru(j);

@@ -33,7 +33,6 @@ void hru_module_allocate() {
   tillage_switch.allocate(1, n, 0);
   irrig.allocate(1, n);
   hru_wet_stor.allocate(1, n);
-  hru_wet_init.allocate(1, n);
   hru_wet_body.allocate(1, n);
   hru_wet_area.allocate(1, n, 0.0f);
   hru_wet_bal.allocate(1, n);
@@ -42,7 +41,7 @@ void hru_module_allocate() {
   hru_wet_out_d.allocate(1, n);
   cn_shape.allocate(1, 2, 1, n, 0.0f);
   lag_store.allocate(1, 56, 1, n, 0.0f);
-  lat_lag_store.allocate(1, 40, 1, n, 0.0f);
+  lat_lag_store.allocate(1, 4, 1, n, 0.0f);
   // The saturation excess lags through one storage; one slot an HRU keeps the HRUs side by side.
   satex_lag_store.allocate(1, 1, 1, n, 0.0f);
   erosion_stat.allocate(1, 33, 1, n, 0.0f);
@@ -58,6 +57,4 @@ void hru_module_allocate() {
 void hru_sums_zero() {
   using namespace hru_module;
   rand_rough.fill(20.0f);
-  wt_height = 0.0f;
-  crack_flow_left = 0.0f;
 }

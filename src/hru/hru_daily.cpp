@@ -99,6 +99,11 @@ void residue_total(int j) {
 }  // namespace
 
 void hru_daily() {
+  HRU_DAY day;
+  hru_daily(day);
+}
+
+void hru_daily(HRU_DAY& day) {
   const int j = ihru;
   // An HRU that the set-up has not given its records and arrays has no land phase to run.
   if (!hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || j > surq_gen.ubound()) return;
@@ -141,12 +146,11 @@ void hru_daily() {
       ++carbon_module::tillage_days(j);
     }
   }
-  hru_day_reset();
+  hru_day_begin(day, j, w.precip);
+  hru_day_reset(day);
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();
   hru_pest_day_start();
-  precip_net = w.precip;
-
   // Heat units of the year.
   const int ig = climate_module::iwgn_cur;
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
@@ -160,12 +164,12 @@ void hru_daily() {
 
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
-  hru_albedo();
+  hru_albedo(day);
   if (cat.salt_list.num > 0) hru_salt_soil_chem();
   cs_hru_soil_chemistry();
-  soil_temperature();
-  canopy_interception();
-  snow_step();
+  soil_temperature(day);
+  canopy_interception(day);
+  snow_step(day);
   float frac = 1.0f;
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
@@ -181,16 +185,16 @@ void hru_daily() {
       hru_wet_in_d(j) = hydrograph_module::hyd_add(hru_wet_in_d(j), q);
     }
   } else if (ob.hin_sur.flo + ob.hin_til.flo > 1e-6f) {
-    hru_runon_inflow(icmd, frac);
+    hru_runon_inflow(day, icmd, frac);
   }
-  if (ob.hin_lat.flo > 0.0f) hru_lat_inflow_to_layers(icmd);
-  if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(icmd, frac);
-  if (ob.hin_aqu.flo > 0.0f) hru_bottom_inflow_add(icmd);
+  if (ob.hin_lat.flo > 0.0f) hru_lat_inflow_to_layers(day, icmd);
+  if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(day, icmd, frac);
+  if (ob.hin_aqu.flo > 0.0f) hru_bottom_inflow_add(day, icmd);
 
   // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
-  if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume();
-  pet_step();
-  et_split();
+  if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume(day);
+  pet_step(day);
+  et_split(day);
   if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
   // Irrigation set by yesterday's irrigation-demand table reaches the field today.
   hru_irrigation_from_day_before(j);
@@ -199,25 +203,25 @@ void hru_daily() {
     surq_gen(j) = 0.0f;
     sedyld(j) = 0.0f;
   } else {
-    surface_runoff_seq();
+    surface_runoff_seq(day);
     // Run-on sediment that did not settle passes on with the HRU's own.
     hru_sediment_yield_add(j, hyd_work1.sed);
   }
   // A paddy whose pond has fallen below its lower ponding depth is refilled from its source.
   if (mgt_module::pond_irr_on.in_bounds(j) && mgt_module::pond_irr_on(j) > 0 && hru_wet_body.in_bounds(j) &&
       mgt_module::pond_irr_min(j) / 1000.0f > hru_wet_body(j).depth)
-    hru_water_supply();
+    hru_water_supply(day);
   // A wetland's seepage is what enters the soil; its release becomes the HRU's runoff.
   if (h.db.surf_stor > 0) {
     reservoir_module::WATER_BODY_DAY pond_day;
-    hru_wetland_daily(pond_day);
-    infiltration = h.wet_seep;
+    hru_wetland_daily(day, pond_day);
+    day.infiltration = h.wet_seep;
   } else {
-    infiltration = std::max(0.0f, precip_net - surq_gen(j));
+    day.infiltration = std::max(0.0f, day.precip_net - surq_gen(j));
   }
 
   // Soil water and the saturation-excess lag.
-  soil_water_route();
+  soil_water_route(day);
   // Half-way through the day the next HRU's records have arrived: the pools they lead to are
   // asked for now, to arrive in the rest of the day.
   hru_fetch_ahead::fetch_hru_pools(j + 1, h.obj_no + 1);
@@ -253,12 +257,12 @@ void hru_daily() {
   pest_foliar_washoff();
   hru_pest_uptake();
   pest_soil_foliar_decay();
-  pest_soil_water_move();
+  pest_soil_water_move(day);
   hru_pest_soil_totals();
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
-  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) {
-    sed_enrich_ratio();
+  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && day.precip_net > 0.0f) {
+    sed_enrich_ratio(day);
     if (sedyld(j) > 0.0f) hru_pest_sed_loss();
   }
   // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
@@ -271,11 +275,11 @@ void hru_daily() {
       else if (carbon == 2) sed_orgnc_loss_c2();
       sed_orgp_loss();
     }
-    hru_atmo_n_dep();
+    hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
     if (s1.nly >= 1) {
-      s1.mn(1).no3 += no3atmo;
-      s1.mn(1).nh4 += nh4atmo;
+      s1.mn(1).no3 += day.no3atmo;
+      s1.mn(1).nh4 += day.nh4atmo;
     }
     if (s1.nly >= sol.nly) {
       NO3_WATER_MOVE m;
@@ -286,7 +290,7 @@ void hru_daily() {
       m.nperco_tile = basin_module::basin_parameters.nperco_lchtile;
       no3_move_layers(sol, s1.mn, m);
       surqno3(j) += m.surqno3;
-      latno3(j) = m.latno3;
+      day.latno3 = m.latno3;
       tileno3(j) = m.tileno3;
       percn(j) = m.percn;
     }
@@ -309,17 +313,19 @@ void hru_daily() {
     path_hru_process();
     path_foliar_washoff();
   }
-  lat_tile_sediment();
-  if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
+  lat_tile_sediment(day);
+  if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
   if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
-  sed_nutrient_lag();
-  hru_lat_tile_lag();
-  if (h.fs_on > 0) filter_strip();
-  if (h.grww_on == 1) grwway_daily();
-  if (h.bmp_on == 1) hru_bmp_user_reduce();
+  sed_nutrient_lag(day);
+  hru_lat_tile_lag(day);
+  if (h.fs_on > 0) filter_strip(day);
+  if (h.grww_on == 1) grwway_daily(day);
+  if (h.bmp_on == 1) hru_bmp_user_reduce(day);
+  // The lateral flow's nitrate after its lag and the practices is the day's figure of the HRU.
+  latno3(j) = day.latno3;
 
   // Surface lag and water yield.
-  surq_lag();
+  surq_lag(day);
   wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
@@ -327,8 +333,8 @@ void hru_daily() {
   if (plants) hru_surq_wq();
   residue_total(j);
   sol.sw = profile_water(sol);
-  sw_change = sol.sw - sw_start;
-  hru_output_day_fill(j);
+  day.sw_change = sol.sw - sw_start;
+  hru_output_day_fill(day);
 
   // The balance copies are formed only for the tables and checks that read them.
   if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day();

@@ -30,8 +30,8 @@ void hru_daily_zero() {
   }
 }
 
-void hru_day_reset() {
-  const int j = ihru;
+void hru_day_reset(const HRU_DAY& day) {
+  const int j = day.ihru;
   if (soil_module::soil.in_bounds(j)) {
     auto& sol = soil_module::soil(j);
     for (int k = 1; k <= sol.ly.ubound(); ++k) {
@@ -39,15 +39,11 @@ void hru_day_reset() {
       sol.ly(k).flat = 0.0f;
     }
   }
-  precip_net = snofall = snomlt = infiltration = surq_out = satex_out = peak_r = 0.0f;
-  hru_pet = eplant_max = ecanopy = esnow = esoil = ep_day = vap_deficit = albedo_day = 0.0f;
-  ei_day = sed_enrich = crack_volume = crack_flow = qtile_day = 0.0f;
-  perc_layer = latq_layer = qtile_layer = sw_excess = wt_height = 0.0f;
-  fertn = fertp = n_fix = grzn = grzp = surq_runon = latq_runon = usle = 0.0f;
-  no3atmo = nh4atmo = 0.0f;
+  snomlt = surq_out = satex_out = peak_r = 0.0f;
+  hru_pet = eplant_max = ep_day = vap_deficit = 0.0f;
+  sed_enrich = qtile_day = 0.0f;
+  fertn = fertp = n_fix = grzn = grzp = 0.0f;
   hyd_work1 = {};
-  hyd_work2 = {};
-  runon_day = erosion_mult = 0.0f;
   cur_sep = 0;  // a profile without layers publishes no septic record
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.

@@ -155,7 +155,6 @@ void hru_init_names() {
     auto& h = hru(j);
     if (topo_db.in_bounds(h.db.topo)) {
       const auto& t = topo_db(h.db.topo);
-      h.topo_name = t.name.trim();
       h.slope = t.slope;
       h.slope_len = t.slope_len;
       h.lat_len = t.lat_len < 1.0e-6f ? 50.0f : t.lat_len;

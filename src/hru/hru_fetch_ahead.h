@@ -26,8 +26,8 @@ constexpr std::size_t CACHE_LINE = 64;
 // The leading bytes of each record that the HRU's day reads, from the records' own layout: up to
 // the first field that the day does not read (tests/hru/fetch_ahead_layout_test.cpp holds the
 // fields read against them).
-// The HRU record: the daily values, then the data indices, up to the data's name.
-constexpr std::size_t hru_lead = offsetof(hru_module::HRU_RECORD, db.name);
+// The HRU record: the daily values, then the data indices, up to the set-up values after them.
+constexpr std::size_t hru_lead = offsetof(hru_module::HRU_RECORD, plant_gro_region);
 // The soil profile: its numbers, up to the names.
 constexpr std::size_t soil_lead = offsetof(soil_module::SOIL_PROFILE, snam);
 // The soil masses: the layer count and the pools' descriptors through the manure.

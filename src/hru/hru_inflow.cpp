@@ -10,10 +10,10 @@
 
 using namespace hru_module;
 
-void hru_lat_inflow_to_layers(int& icmd) {
+void hru_lat_inflow_to_layers(HRU_DAY& day, int& icmd) {
   const float q = objects_module::spatial_object(icmd).hin_lat.flo;
-  latq_runon = q;
-  auto& soil = soil_module::soil(ihru);
+  day.latq_runon = q;
+  auto& soil = soil_module::soil(day.ihru);
   if (q <= 1e-9f || soil.nly < 1) return;
   const float depth = soil.phys(soil.nly).z;
   if (depth <= 0.0f) {
@@ -27,53 +27,53 @@ void hru_lat_inflow_to_layers(int& icmd) {
   }
 }
 
-void hru_tile_inflow_to_layer(int& icmd, float& frac) {
-  const int l = hru(ihru).drain_layer;
-  auto& soil = soil_module::soil(ihru);
+void hru_tile_inflow_to_layer(const HRU_DAY& day, int& icmd, float& frac) {
+  const int l = hru(day.ihru).drain_layer;
+  auto& soil = soil_module::soil(day.ihru);
   if (l < 1 || l > soil.nly) return;
   // The share that does not run on enters the drained layer with its nitrate (mm, kg/ha).
   const auto& in = objects_module::spatial_object(icmd).hin_til;
   soil.phys(l).st += (1.0f - frac) * in.flo;
   auto& s1 = organic_mineral_mass_module::soil1;
-  if (s1.in_bounds(ihru) && s1(ihru).mn.in_bounds(l)) s1(ihru).mn(l).no3 += (1.0f - frac) * in.no3;
+  if (s1.in_bounds(day.ihru) && s1(day.ihru).mn.in_bounds(l)) s1(day.ihru).mn(l).no3 += (1.0f - frac) * in.no3;
 }
 
 float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid) {
   return c_factor * runon_mm * dep_co * std::pow(slope, 1.4f) * std::pow(field_wid, 1.4f);
 }
 
-void hru_runon_inflow(int& iob, float& frac) {
-  const int j = ihru;
+void hru_runon_inflow(HRU_DAY& day, int& iob, float& frac) {
+  const int j = day.ihru;
   const auto& h = hru(j);
   const auto& ob = objects_module::spatial_object(iob);
-  runon_day = ob.hin_sur.flo + frac * ob.hin_til.flo;
-  precip_net += runon_day;
+  day.runon_day = ob.hin_sur.flo + frac * ob.hin_til.flo;
+  day.precip_net += day.runon_day;
   const int steps = time_module::sim_time.step;
   if (steps > 1) {
-    for (auto& p : w.precip_steps) p += runon_day / static_cast<float>(steps);
+    for (auto& p : w.precip_steps) p += day.runon_day / static_cast<float>(steps);
   }
   // Incoming sediment (t/ha) up to the capacity settles; the rest passes on (t).
   const float s = ob.hin_sur.sed;
-  const float cap = runon_deposit_capacity(c_factor(j), runon_day, h.dep_co, h.slope, h.field_wid);
+  const float cap = runon_deposit_capacity(c_factor(j), day.runon_day, h.dep_co, h.slope, h.field_wid);
   if (s > cap) {
     hyd_work1.sed = (s - cap) * h.area_ha;
-    hyd_work2.sed = cap * h.area_ha;
+    day.hyd_work2.sed = cap * h.area_ha;
   } else {
     hyd_work1.sed = 0.0f;
-    hyd_work2.sed = s * h.area_ha;
+    day.hyd_work2.sed = s * h.area_ha;
   }
 }
 
-void hru_bottom_inflow_add(int& iob) {
-  auto& soil = soil_module::soil(ihru);
-  const float a = hru(ihru).area_ha;
+void hru_bottom_inflow_add(const HRU_DAY& day, int& iob) {
+  auto& soil = soil_module::soil(day.ihru);
+  const float a = hru(day.ihru).area_ha;
   if (soil.nly < 1 || a <= 0.0f) return;
   // The aquifer inflow arrives in m3 and kg: 10 m3 per mm over a hectare, its nitrate spread
   // over the HRU's hectares.
   const auto& in = objects_module::spatial_object(iob).hin_aqu;
   soil.phys(soil.nly).st += in.flo / (10.0f * a);
   auto& s1 = organic_mineral_mass_module::soil1;
-  if (s1.in_bounds(ihru) && s1(ihru).nly >= soil.nly) s1(ihru).mn(soil.nly).no3 += in.no3 / a;
+  if (s1.in_bounds(day.ihru) && s1(day.ihru).nly >= soil.nly) s1(day.ihru).mn(soil.nly).no3 += in.no3 / a;
 }
 
 void hru_sediment_yield_add(int j, float t) {

@@ -1,18 +1,22 @@
 // Lateral and tile inflow from other objects into the soil layers of the current HRU.
 #pragma once
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Spreads the lateral inflow (mm) of object icmd over the layers by thickness.
-void hru_lat_inflow_to_layers(int& icmd);
+void hru_lat_inflow_to_layers(hru_module::HRU_DAY& day, int& icmd);
 // Puts the share 1 - frac of the tile inflow of object icmd into the tile-drain layer.
-void hru_tile_inflow_to_layer(int& icmd, float& frac);
+void hru_tile_inflow_to_layer(const hru_module::HRU_DAY& day, int& icmd, float& frac);
 // Run-on: the surface inflow of object iob plus the share frac of its tile inflow reach the
 // ground of the current HRU; incoming sediment beyond what the HRU can hold passes on.
-void hru_runon_inflow(int& iob, float& frac);
+void hru_runon_inflow(hru_module::HRU_DAY& day, int& iob, float& frac);
 // Sediment (t/ha) that run-on of runon_mm can deposit on an HRU of cover factor c_factor,
 // slope (m/m), field width (m) and run-on coefficient dep_co.
 float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid);
 // Aquifer inflow of object iob (m3 and kg) into the bottom soil layer of the current HRU (mm).
-void hru_bottom_inflow_add(int& iob);
+void hru_bottom_inflow_add(const hru_module::HRU_DAY& day, int& iob);
 // Adds t tons of sediment that leaves HRU j today with its surface runoff (run-on passing
 // through, a wetland's release); in sub-daily runs the lag works on the steps, so the steps
 // share it evenly.

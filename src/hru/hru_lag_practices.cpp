@@ -12,8 +12,8 @@
 
 using namespace hru_module;
 
-void lat_tile_sediment() {
-  const int j = ihru;
+void lat_tile_sediment(const HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& h = hru(j);
   const auto& soil = soil_module::soil(j);
   const float q = qtile_day + latq(j);
@@ -30,9 +30,9 @@ void lat_tile_sediment() {
   sedorgp(j) = std::max(0.0f, sedorgp(j) + h.lat_orgp * latq(j) / 10000.0f);
 }
 
-void hru_lat_tile_lag() {
-  const int j = ihru;
-  float* flux[4] = {&latq(j), &latno3(j), &qtile_day, &tileno3(j)};
+void hru_lat_tile_lag(HRU_DAY& day) {
+  const int j = day.ihru;
+  float* flux[4] = {&latq(j), &day.latno3, &qtile_day, &tileno3(j)};
   const float factor[4] = {hru(j).lat_ttime, hru(j).lat_ttime, hru(j).tile_lag_coef,
                            hru(j).tile_lag_coef};
   for (int k = 0; k < 4; ++k) {
@@ -45,8 +45,8 @@ void hru_lat_tile_lag() {
   }
 }
 
-void hru_bmp_user_reduce() {
-  const int j = ihru;
+void hru_bmp_user_reduce(HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& h = hru(j);
   // The size classes lose the same share as the yield, so they keep summing to it.
   const float keep_sed = 1.0f - h.bmp_sed_red;
@@ -58,11 +58,11 @@ void hru_bmp_user_reduce() {
   surqsolp(j) *= 1.0f - h.bmp_solp_red;
   sedorgn(j) *= 1.0f - h.bmp_orgn_red;
   surqno3(j) *= 1.0f - h.bmp_no3_red;
-  latno3(j) *= 1.0f - h.bmp_no3_red;
+  day.latno3 *= 1.0f - h.bmp_no3_red;
 }
 
-void sed_enrich_ratio() {
-  const int j = ihru;
+void sed_enrich_ratio(const HRU_DAY& day) {
+  const int j = day.ihru;
   if (sedyld(j) < 1e-4f) {
     sedyld(j) = 0.0f;
     sed_san(j) = sed_sil(j) = sed_cla(j) = sed_sag(j) = sed_lag(j) = 0.0f;
@@ -71,8 +71,8 @@ void sed_enrich_ratio() {
   sed_enrich = c > 1e-6f ? std::min(3.0f, 0.78f * std::pow(c, -0.2468f)) : 0.0f;
 }
 
-void filter_strip() {
-  const int j = ihru;
+void filter_strip(const HRU_DAY& day) {
+  const int j = day.ihru;
   const float q = surq_gen(j);
   if (q <= 1e-4f) return;
   const auto& h = hru(j);

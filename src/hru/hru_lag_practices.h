@@ -2,12 +2,17 @@
 // vegetated filter strip and user-defined practice.
 #pragma once
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Sediment and organic nutrients carried by the day's lateral and tile flow.
-void lat_tile_sediment();
-void hru_lat_tile_lag();
-void hru_bmp_user_reduce();
-void sed_enrich_ratio();
-void filter_strip();
+void lat_tile_sediment(const hru_module::HRU_DAY& day);
+// Lag of the lateral flow and its nitrate (day.latno3) and of the tile flow and its nitrate.
+void hru_lat_tile_lag(hru_module::HRU_DAY& day);
+void hru_bmp_user_reduce(hru_module::HRU_DAY& day);
+void sed_enrich_ratio(const hru_module::HRU_DAY& day);
+void filter_strip(const hru_module::HRU_DAY& day);
 
 // Shares of the day's runoff loads that a vegetated practice lets pass (0..1): dissolved nitrate
 // and phosphorus, organic N and P and mineral P on the sediment, pesticides on the sediment and

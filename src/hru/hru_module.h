@@ -19,7 +19,6 @@ struct HRU_DATA_INDEX {
   int surf_stor = 0;  // wetland record; above 0 marks an HRU wetland
   int snow = 1;
   int field = 0;
-  plat::Chr<40> name;  // after the numbers, which the daily steps read
 };
 
 // Names of an HRU's records as "hru-data.hru" gives them.
@@ -42,11 +41,12 @@ struct HRU_DATA_RECORD {
   HRU_DATA_NAMES db_names;
 };
 
-struct HRU_RECORD {
+struct alignas(64) HRU_RECORD {
   // The values that the daily steps of an HRU read every day lie together at the start of the
   // record, those of the pesticide and outflow steps in its first 16 bytes; the set-up values
   // follow, and the names come last, so that an HRU's day reaches its values through few cache
-  // lines rather than one line for each group between the names.
+  // lines rather than one line for each group between the names. The record starts on a cache
+  // line and fills 16 of them (1,024 bytes), so that HRU j's record lies j x 1,024 bytes on.
   float area_ha = 0.0f;  // HRU area, ha
   float erorgp = 0.0f;   // organic P enrichment ratio of the eroded sediment (hydrology)
   int drain_layer = 0;   // soil layer holding the drain, 0 none (tile drain)
@@ -165,17 +165,17 @@ struct HRU_RECORD {
   float grww_slope = 0.0f;    // m/m
   float grww_tc = 0.0f;       // time of concentration of the waterway, h
 
-  // Names: of the HRU, of its records, its land use and the groups it was read with.
+  // Names: of the HRU, of its records, its land use and the groups it was read with. The
+  // topography and field records' names are not kept: no step or table reads them.
   plat::Chr<40> name;
   HRU_DATA_NAMES db_names;
   plat::Chr<40> land_use_mgt_c;  // name of the current land use
-  plat::Chr<40> topo_name;
-  plat::Chr<40> field_name = "default";
   plat::Chr<40> hyd_name;
   plat::Chr<40> lum_group_c;  // calibration-group name of the land use
   plat::Chr<40> tile_name = "null";
   plat::Chr<40> snow_name;
 };
+static_assert(sizeof(HRU_RECORD) == 1024, "the HRU record fills 16 cache lines");
 
 // Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
 struct HRU_WETLAND_BODY {
@@ -230,11 +230,11 @@ inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
 inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
-// HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), its copy at
-// initialisation, the pond's geometry, its wetted area (ha), the day's balance and the masses the
-// day's seepage carried into the soil.
+// HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), the pond's
+// geometry, its wetted area (ha), the day's balance and the masses the day's seepage carried into
+// the soil. The starting ponded water has no copy of its own: the calibration re-runs save and
+// restore hru_wet_stor itself.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_stor;
-inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_init;
 inline plat::Array1<HRU_WETLAND_BODY> hru_wet_body;
 inline plat::Array1<float> hru_wet_area;
 inline plat::Array1<WETLAND_DAY_BALANCE> hru_wet_bal;
@@ -242,9 +242,6 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
 // What entered each HRU wetland from upstream today and what its release carried away.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_in_d;
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
-// Sediment (t) that the current HRU's release eroded today from a pond that was dry at dawn.
-inline float wet_eroded = 0.0f;
-
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
@@ -252,52 +249,70 @@ inline int ihru = 0;
 // step of the HRU takes the day's weather from it.
 inline climate_module::WEATHER_DAILY w;
 
-// Day values of the current HRU. The start of its day clears them. Water in mm over the HRU.
+// Day values of the current HRU that the plant, management and constituent steps share with the
+// HRU's own steps. The start of its day clears them. Water in mm over the HRU.
 inline int cur_plant = 0;
 inline int cur_sep = 0;            // septic record of the HRU being computed, 0 none
-inline float precip_net = 0.0f;    // water reaching the ground: rain after snowfall, plus melt and run-on
-inline float snofall = 0.0f;       // precipitation that fell as snow
 inline float snomlt = 0.0f;        // snowmelt
-inline float infiltration = 0.0f;  // water entering the soil surface today
 inline float surq_out = 0.0f;      // surface runoff leaving the HRU after the lag
 inline float satex_out = 0.0f;     // saturation-excess water leaving after its lag
 inline float peak_r = 0.0f;        // peak runoff rate, m3/s
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float eplant_max = 0.0f;    // maximum plant transpiration
-inline float ecanopy = 0.0f;       // evaporation from the canopy
-inline float esnow = 0.0f;         // sublimation from the snow pack
-inline float esoil = 0.0f;         // soil evaporation
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
 inline float vap_deficit = 0.0f;   // kPa
-inline float albedo_day = 0.0f;    // surface albedo, fraction
-inline float ei_day = 0.0f;        // rainfall erosion index of the day
 inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
-inline float crack_volume = 0.0f;  // crack volume of the profile
-inline float crack_flow = 0.0f;    // water sent down the cracks today
-inline float crack_flow_left = 0.0f;  // what of it was left after filling the layers
 inline float qtile_day = 0.0f;     // tile flow
-inline float perc_layer = 0.0f;    // percolation out of the layer being routed
-inline float latq_layer = 0.0f;    // lateral flow out of it
-inline float qtile_layer = 0.0f;   // tile flow out of it
-inline float sw_excess = 0.0f;     // its water above field capacity
-inline float wt_height = 0.0f;     // water table above the profile bottom
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
 inline float n_fix = 0.0f;         // N fixed today, kg/ha
 inline float grzn = 0.0f;          // grazing manure N, kg/ha
 inline float grzp = 0.0f;          // grazing manure P, kg/ha
-inline float surq_runon = 0.0f;    // surface run-on
-inline float latq_runon = 0.0f;    // lateral run-on
-inline float usle = 0.0f;          // soil loss of the losses record, t/ha
-inline float erosion_mult = 0.0f;  // c_factor times the HRU's fixed erosion multiplier
-inline float runon_day = 0.0f;     // water run on from other objects today, mm
-inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
-inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
-inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
 inline hydrograph_module::HYDROGRAPH hyd_work1;
-// Run-on sediment: hyd_work1 carries what passes on, hyd_work2 what settles on the HRU (t).
-inline hydrograph_module::HYDROGRAPH hyd_work2;
+
+// The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
+// order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
+// to the steps, which read it and write their rates into it. Water in mm over the HRU.
+struct HRU_DAY {
+  int ihru;             // the HRU whose day this is (its number within the HRU type)
+  float precip_net;     // water reaching the ground: rain after snowfall, plus melt and run-on
+  float snofall;        // precipitation that fell as snow
+  float infiltration;   // water entering the soil surface today
+  float albedo_day;     // surface albedo, fraction
+  float ecanopy;        // evaporation from the canopy
+  float esnow;          // sublimation from the snow pack
+  float esoil;          // soil evaporation
+  float ei_day;         // rainfall erosion index of the day
+  float erosion_mult;   // c_factor times the HRU's fixed erosion multiplier
+  float usle;           // soil loss of the losses record, t/ha
+  float crack_volume;   // crack volume of the profile
+  float crack_flow;     // water sent down the cracks today
+  float crack_flow_left;  // what of it was left after filling the layers
+  float perc_layer;     // percolation out of the layer being routed
+  float latq_layer;     // lateral flow out of it
+  float qtile_layer;    // tile flow out of it
+  float sw_excess;      // its water above field capacity
+  float wt_height;      // water table above the profile bottom
+  float surq_runon;     // surface run-on
+  float latq_runon;     // lateral run-on
+  float runon_day;      // water run on from other objects today
+  float no3atmo;        // nitrate deposited from the atmosphere today, kg/ha
+  float nh4atmo;        // ammonium deposited from the atmosphere today, kg/ha
+  float latno3;         // nitrate in lateral flow, kg/ha, through its lag and practices
+  float wet_eroded;     // sediment (t) the wetland's release eroded from a pond dry at dawn
+  float sw_change;      // soil water at the end of the day less that at its start
+  hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that settles on the HRU (t)
+};
+
+// Begins the day of HRU ihru with precip mm of precipitation (the station's, with the HRU's
+// corrections) reaching the ground: every other value of the day at zero. The begin gives the
+// record its values; a record is read only after it is begun.
+inline void hru_day_begin(HRU_DAY& day, int ihru, float precip) {
+  day = HRU_DAY{};
+  day.ihru = ihru;
+  day.precip_net = precip;
+}
 
 // Per-HRU daily arrays (1..number of HRUs), cleared in full at the start of every day.
 // Water in mm over the HRU, nutrients in kg/ha, sediment in t for the whole HRU.
@@ -342,7 +357,9 @@ inline plat::Array1<float> cn_retention;    // retention of the driest soil
 inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
 inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
 inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
-inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, lateral nitrate, tile water, tile nitrate
+// (1..4, HRU) the lateral-flow lag's four storages, one slot each: lateral water, lateral
+// nitrate, tile water, tile nitrate.
+inline plat::Array2<float> lat_lag_store;
 // (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
 // factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
 inline plat::Array2<float> erosion_stat;
@@ -380,59 +397,32 @@ inline void reset_hru_module() {
   hru_data = {};
   tconc = {};
   hru_wet_stor = {};
-  hru_wet_init = {};
   hru_wet_body = {};
   hru_wet_area = {};
   hru_wet_bal = {};
   hru_wet_seep = {};
   hru_wet_in_d = {};
   hru_wet_out_d = {};
-  wet_eroded = 0.0f;
   hru_chan_geom = {};
   ihru = 0;
   w = {};
   cur_plant = 0;
   cur_sep = 0;
-  precip_net = 0.0f;
-  snofall = 0.0f;
   snomlt = 0.0f;
-  infiltration = 0.0f;
   surq_out = 0.0f;
   satex_out = 0.0f;
   peak_r = 0.0f;
   hru_pet = 0.0f;
   eplant_max = 0.0f;
-  ecanopy = 0.0f;
-  esnow = 0.0f;
-  esoil = 0.0f;
   ep_day = 0.0f;
   vap_deficit = 0.0f;
-  albedo_day = 0.0f;
-  ei_day = 0.0f;
   sed_enrich = 0.0f;
-  crack_volume = 0.0f;
-  crack_flow = 0.0f;
-  crack_flow_left = 0.0f;
   qtile_day = 0.0f;
-  perc_layer = 0.0f;
-  latq_layer = 0.0f;
-  qtile_layer = 0.0f;
-  sw_excess = 0.0f;
-  wt_height = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;
   n_fix = 0.0f;
   grzn = 0.0f;
   grzp = 0.0f;
-  surq_runon = 0.0f;
-  latq_runon = 0.0f;
-  usle = 0.0f;
-  sw_change = 0.0f;
-  no3atmo = 0.0f;
-  nh4atmo = 0.0f;
-  erosion_mult = 0.0f;
-  runon_day = 0.0f;
-  hyd_work2 = {};
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};

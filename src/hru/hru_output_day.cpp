@@ -120,7 +120,8 @@ void hand_over_day(int j, float perc, float et) {
 
 }  // namespace
 
-void hru_output_day_fill(int j) {
+void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
+  const int j = hday.ihru;
   using namespace hru_module;
   if (!lo::hru_out.in_bounds(j) || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
   const auto& h = hru(j);
@@ -132,7 +133,7 @@ void hru_output_day_fill(int j) {
   // day leaves here.
   if (!run_needs_module::run_needs.hru_day_records) {
     if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = qtile_day;
-    hand_over_day(j, perc(j), ecanopy + ep_day + esoil);
+    hand_over_day(j, perc(j), hday.ecanopy + ep_day + hday.esoil);
     return;
   }
 
@@ -144,30 +145,30 @@ void hru_output_day_fill(int j) {
   // latq, qtile and the change of the lateral ("laglatq") and tile lag storages.
   auto& wb = day.wb;
   wb.precip = w.precip;
-  wb.snofall = snofall;
+  wb.snofall = hday.snofall;
   wb.snomlt = snomlt;
   wb.surq_gen = surq_out;
   wb.latq = latq(j);
   wb.qtile = qtile_day;
   wb.wateryld = wateryld(j);
   wb.perc = perc(j);
-  wb.ecanopy = ecanopy;
+  wb.ecanopy = hday.ecanopy;
   wb.eplant = ep_day;
-  wb.esoil = esoil;
-  wb.et = ecanopy + ep_day + esoil;  // the soil evaporation holds what sublimated from the snow
+  wb.esoil = hday.esoil;
+  wb.et = hday.ecanopy + ep_day + hday.esoil;  // the soil evaporation holds what sublimated from the snow
   wb.surq_cont = surq_gen(j);
   wb.cn = cn_day(j);
   wb.sw_300 = sol.sw_300;
   wb.pet = hru_pet;
   wb.irr = irrig.in_bounds(j) ? irrig(j).applied : 0.0f;
   hand_over_day(j, wb.perc, wb.et);
-  wb.surq_runon = surq_runon;
-  wb.latq_runon = latq_runon;
+  wb.surq_runon = hday.surq_runon;
+  wb.latq_runon = hday.latq_runon;
   wb.overbank = h.overbank;
   wb.gwsoilq = gwsoilq(j);
   wb.satex = sat_excess(j);
   wb.satex_chan = satex_out;
-  wb.sw_change = sw_change;
+  wb.sw_change = hday.sw_change;
   wb.lagsurf = lag_store(1, j);
   wb.laglatq = lat_lag_store(1, j);
   wb.lagsatex = satex_lag_store(1, j);
@@ -201,8 +202,8 @@ void hru_output_day_fill(int j) {
   nb.org_lab_p = nd.org_lab_p;
   nb.rsd_nitorg_n = nd.rsd_nitorg_n;
   nb.rsd_laborg_p = nd.rsd_laborg_p;
-  nb.no3atmo = no3atmo;
-  nb.nh4atmo = nh4atmo;
+  nb.no3atmo = hday.no3atmo;
+  nb.nh4atmo = hday.nh4atmo;
   nb.nuptake = nd.nuptake;
   nb.puptake = nd.puptake;
   nb.gwsoiln = gwsoiln(j);
@@ -218,7 +219,7 @@ void hru_output_day_fill(int j) {
   ls.surqno3 = surqno3(j);
   ls.lat3no3 = latno3(j);
   ls.surqsolp = surqsolp(j);
-  ls.usle = usle;
+  ls.usle = hday.usle;
   ls.sedminp = sedminp_act(j) + sedminp_sta(j);
   ls.tileno3 = tileno3(j);
   ls.lchlabp = ld.lchlabp;

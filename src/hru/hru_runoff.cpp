@@ -26,8 +26,8 @@ float dcimp_fraction(int j) {
 
 }  // namespace
 
-void hru_cn_of_day() {
-  const int j = ihru;
+void hru_cn_of_day(const HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& soil = soil_module::soil(j);
   const float s = soil.sw;
   const float x = std::clamp(cn_shape(1, j) - cn_shape(2, j) * s, -20.0f, 20.0f);
@@ -41,17 +41,17 @@ void hru_cn_of_day() {
   cn_day(j) = 25400.0f / (std::max(3.0f, r) + 254.0f);
 }
 
-void hru_cn_runoff() {
-  const int j = ihru;
+void hru_cn_runoff(const HRU_DAY& day) {
+  const int j = day.ihru;
   if (basin_module::basin_codes.subdaily_runoff != 0) {
-    hru_ga_runoff_subdaily();
+    hru_ga_runoff_subdaily(day);
     return;
   }
   // Retention from the curve number held within 1 and the highest curve number, so that an
   // unset curve number gives no runoff rather than an infinite retention.
   const float cnb = std::clamp(cn_day(j), 1.0f, cn_max);
   const float s = 25400.0f / cnb - 254.0f;
-  const float p = precip_net;
+  const float p = day.precip_net;
   float q = 0.0f;
   if (p - 0.2f * s > 0.0f) q = (p - 0.2f * s) * (p - 0.2f * s) / (p + 0.8f * s);
   if (hru(j).urban_db >= 1) {
@@ -64,8 +64,8 @@ void hru_cn_runoff() {
   surq_gen(j) = q;
 }
 
-void hru_ga_runoff_subdaily() {
-  const int j = ihru;
+void hru_ga_runoff_subdaily(const HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& st = time_module::sim_time;
   const int n = std::max(1, st.step);
   const float dt = st.dtm > 0.0f ? st.dtm : 1440.0f / static_cast<float>(n);
@@ -144,8 +144,8 @@ void hru_ga_runoff_subdaily() {
   ga_last_rate(j) = rate;
 }
 
-void hru_peak_rate() {
-  const int j = ihru;
+void hru_peak_rate(const HRU_DAY& day) {
+  const int j = day.ihru;
   // A time of concentration of 0 would give an infinite rate; it is taken as no peak.
   if (tconc(j) <= 0.0f) {
     peak_r = 0.0f;
@@ -155,13 +155,13 @@ void hru_peak_rate() {
               35.3f;
 }
 
-void hru_rain_erosivity() {
+void hru_rain_erosivity(HRU_DAY& day) {
   const float p = hru_module::w.precip;
   const float r = hru_module::w.halfhr_frac;
   if (p <= 1e-4f || r >= 1.0f || r <= 0.0f) return;
   const float a = -2.0f * std::log(1.0f - r) * p;
   const float ei = p * (12.1f + 8.9f * (std::log10(a) - 0.4343f)) * (2.0f * p * r) / 1000.0f;
-  ei_day = ei < 1e-4f ? 0.0f : ei;
+  day.ei_day = ei < 1e-4f ? 0.0f : ei;
 }
 
 float texture_detach_coef(float clay, float silt) {
@@ -181,8 +181,8 @@ float texture_detach_coef(float clay, float silt) {
   return 1.9f;
 }
 
-void hru_detach_subdaily() {
-  const int j = ihru;
+void hru_detach_subdaily(const HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& st = time_module::sim_time;
   const int n = st.step;
   if (basin_module::basin_codes.subdaily_runoff <= 0 || n < 1) return;

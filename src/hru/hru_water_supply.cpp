@@ -47,8 +47,8 @@ int source_number(int s, std::string_view src) {
 
 }  // namespace
 
-void hru_water_supply() {
-  const int j = ihru;
+void hru_water_supply(const hru_module::HRU_DAY& day) {
+  const int j = day.ihru;
   auto& irr = irrig(j);
   auto& h = hru(j);
   auto& src = mgt_module::pond_irr_src(j);

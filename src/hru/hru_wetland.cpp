@@ -198,12 +198,11 @@ void hru_wetland_init(int& j) {
     v = {};
   }
   wetland_initial_constituents(j, v.flo);
-  hru_wet_init(j) = v;
   hru_wet_area(j) = a * wh.psa * wetland_init_area_fraction(hru_wet_stor(j).flo, b.pvol, wh.wet_par7, wh.wet_par8, wh.wet_par9);
 }
 
-void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
-  const int j = ihru;
+void hru_wetland_daily(hru_module::HRU_DAY& hday, reservoir_module::WATER_BODY_DAY& day) {
+  const int j = hday.ihru;
   auto& h = hru(j);
   auto& v = hru_wet_stor(j);
   auto& b = hru_wet_body(j);
@@ -211,7 +210,7 @@ void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   auto& out = day.res_outflow;
   out = {};
   h.wet_seep = 0.0f;
-  wet_eroded = 0.0f;
+  hday.wet_eroded = 0.0f;
   const float a = h.area_ha;
   if (a <= 1.0e-6f) return;
   const float a10 = 10.0f * a;  // m3 per mm
@@ -220,7 +219,7 @@ void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   // The pond receives the water that reaches the ground: the day's precipitation less what the
   // canopy holds and what falls as snow, plus snowmelt. The canopy's and the snow pack's water
   // would otherwise be booked twice, and the melt never.
-  const float p_mm = std::max(0.0f, precip_net);
+  const float p_mm = std::max(0.0f, hday.precip_net);
   const float d0 = v.flo / a10 / 1000.0f;
   b.depth = p_mm / 1000.0f + d0;
   bal.precip = p_mm * a10;
@@ -316,16 +315,16 @@ void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   // sediment follows the modified soil-loss equation with the day's cover factor, and the release
   // takes its share of it. It is added to what the settling left, so nothing carried in is lost.
   if (d0 < 1.0e-4f && o > 0.0f) {
-    cover_factor();
+    cover_factor(hday);
     const float q_mm = o / a10;
     const float tc = tconc.in_bounds(j) && tconc(j) > 0.0f ? tconc(j) : 1.0f;
     const float peak = basin_module::basin_parameters.prf / 6578.6f * a * q_mm / tc / 35.3f;
-    erosion_mult = c_factor(j) * h.usle_mult;
-    const float sed = std::max(0.0f, std::pow(10.0f * a * q_mm * peak, 0.56f) * erosion_mult);
+    hday.erosion_mult = c_factor(j) * h.usle_mult;
+    const float sed = std::max(0.0f, std::pow(10.0f * a * q_mm * peak, 0.56f) * hday.erosion_mult);
     const float leaves = sed * o / (o + v.flo);
     out.sed += leaves;
     v.sed += std::max(0.0f, sed - leaves);
-    wet_eroded = sed;
+    hday.wet_eroded = sed;
   }
 
   // The released water carries its sediment and nutrients into the HRU's yields.
@@ -343,8 +342,8 @@ void hru_wetland_daily(reservoir_module::WATER_BODY_DAY& day) {
   sedminp_act(j) += 0.5f * out.solp / a;
 
   hru_wet_out_d(j) = out;
-  // Mended fault: the irrigation ponded today was in no inflow the pond's table shows; it joins
-  // the inflow after the settling, which traps the sediment of the inflow from the HRU's surface.
+  // The irrigation ponded today is part of the pond's inflow in its table; it joins that inflow
+  // after the settling, which traps the sediment of the inflow from the HRU's surface.
   if (ponded_irrigation.flo > 0.0f && hru_wet_in_d.in_bounds(j))
     hru_wet_in_d(j) = hydrograph_module::hyd_add(hru_wet_in_d(j), ponded_irrigation);
   bal.area = hru_wet_area(j);

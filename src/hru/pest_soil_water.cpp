@@ -12,11 +12,11 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/organic_mineral_mass_module.h"
 
-void pest_soil_water_move() {
+void pest_soil_water_move(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
   const auto& list = constituent_mass_module::constituent_catalog.pest_list;
   const int np = list.num;
-  const int j = ihru;
+  const int j = day.ihru;
   if (np <= 0 || !mgt_module::hru_pest.in_bounds(j)) return;
   auto& pp = mgt_module::hru_pest(j);
   // The HRU's balances lie side by side, pesticide p at element p - 1.

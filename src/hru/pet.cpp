@@ -102,16 +102,16 @@ PET_CANOPY hru_pet_canopy(int j, int method) {
 
 }  // namespace
 
-void pet_step() {
+void pet_step(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   float co2 = basin_module::basin_parameters.co2_ppm;
   const int iyr = time_module::sim_time.yr_count;
   if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
   const int method = basin_module::basin_codes.pet_method;
   const PET_CANOPY canopy = hru_pet_canopy(j, method);
   const auto r = pet_compute(method, w, hru(j).elev, hru(j).sno_mm, co2,
-                             albedo_day, canopy, hru_pet);
+                             day.albedo_day, canopy, hru_pet);
   vap_deficit = r.vap_deficit;
   eplant_max = r.eplant_max;
   cur_plant = canopy.nplants == 0 ? 1 : canopy.nplants + 1;

@@ -2,6 +2,10 @@
 // transpiration.
 #pragma once
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 namespace climate_module {
 struct WEATHER_DAILY;
 }
@@ -29,5 +33,6 @@ struct PET_RESULT {
 // Penman-Monteith a wind below 0.01 m/s is raised to 0.01 in w.
 PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
                        float albedo, const PET_CANOPY& canopy, float prior_pet);
-// The current HRU's potential evapotranspiration into the day values of the HRU module.
-void pet_step();
+// The day's HRU's potential evapotranspiration under the day's albedo, into the day values that
+// the plant steps share (hru_pet, vap_deficit, eplant_max, cur_plant).
+void pet_step(const hru_module::HRU_DAY& day);

@@ -40,9 +40,9 @@ void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, i
   }
 }
 
-void snow_step() {
+void snow_step(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   snow_hru_day(hru(j), w.tave, w.tmax, time_module::sim_time.jday, time_module::sim_time.step, w.precip_steps,
-               precip_net, snofall, snomlt);
+               day.precip_net, day.snofall, snomlt);
 }

@@ -5,6 +5,7 @@
 
 namespace hru_module {
 struct HRU_RECORD;
+struct HRU_DAY;
 }
 
 // One day of snow of an HRU: splits precip_net (mm) into snowfall and rain, keeps the pack
@@ -13,5 +14,5 @@ struct HRU_RECORD;
 // equal share of the melt in each step.
 void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, int steps,
                   plat::Array1<float>& precip_steps, float& precip_net, float& snofall, float& snomlt);
-// Snow of the current HRU from its day's weather, through the day values of the HRU module.
-void snow_step();
+// Snow of the day's HRU from its day's weather: day.precip_net and day.snofall, the melt in snomlt.
+void snow_step(hru_module::HRU_DAY& day);

@@ -11,13 +11,13 @@
 
 using namespace hru_module;
 
-void soil_layer_lat_perc(const int& ly) {
-  const int j = ihru;
+void soil_layer_lat_perc(HRU_DAY& day, const int& ly) {
+  const int j = day.ihru;
   const auto& soil = soil_module::soil(j);
   auto& lay = soil_module::soil(j).phys(ly);
-  const float f = sw_excess;
+  const float f = day.sw_excess;
   if (lay.tmp <= 0.0f) {
-    perc_layer = 0.0f;
+    day.perc_layer = 0.0f;
     return;
   }
   const float drain = lay.ul - lay.fc;  // drainable water of the layer, mm
@@ -49,16 +49,16 @@ void soil_layer_lat_perc(const int& ly) {
   if (septic == 1) sep = std::min(sep, 24.0f * kb);
   if (ly == soil.nly) sep *= hru(j).perco_lim;
   if (u + sep > f) {
-    perc_layer = f * sep / (u + sep);
-    latq_layer = f * (1.0f - sep / (u + sep));
+    day.perc_layer = f * sep / (u + sep);
+    day.latq_layer = f * (1.0f - sep / (u + sep));
   } else {
-    perc_layer = sep;
-    latq_layer = u;
+    day.perc_layer = sep;
+    day.latq_layer = u;
   }
 }
 
-void soil_sat_excess() {
-  const int j = ihru;
+void soil_sat_excess(const HRU_DAY& day) {
+  const int j = day.ihru;
   auto& soil = soil_module::soil(j);
   const int n = soil.nly;
   if (n < 1) return;
@@ -132,10 +132,10 @@ void soil_sat_excess() {
   }
 }
 
-void hru_tile_flow(const float& h) {
-  const int j = ihru;
+void hru_tile_flow(const HRU_DAY& day, const float& h) {
+  const int j = day.ihru;
   const auto& soil = soil_module::soil(j);
-  const float wt = wt_height;
+  const float wt = day.wt_height;
   // Without a water table above the bottom there is no head to drain.
   if (soil.sw > soil.sumfc && wt > 0.0f) {
     float q = (wt - h) / wt * (soil.sw - soil.sumfc);
@@ -147,9 +147,9 @@ void hru_tile_flow(const float& h) {
   }
 }
 
-void soil_crack_volume() {
-  auto& soil = soil_module::soil(ihru);
-  crack_volume = 0.0f;
+void soil_crack_volume(HRU_DAY& day) {
+  auto& soil = soil_module::soil(day.ihru);
+  day.crack_volume = 0.0f;
   // Cracks open slowly while the profile is dry and close at once when it wets.
   const bool dry = 0.9f * soil.sumfc > soil.sw;
   for (int l = 1; l <= soil.nly; ++l) {
@@ -162,6 +162,6 @@ void soil_crack_volume() {
       crack = c;
     }
     crack = std::max(0.0f, crack);
-    crack_volume += crack;
+    day.crack_volume += crack;
   }
 }

@@ -43,12 +43,12 @@ bool time_code_is(const plat::Chr<2>& code, char a, char b) { return code.c[0] =
 
 }  // namespace
 
-void hru_atmo_n_dep() {
+void hru_atmo_n_dep(hru_module::HRU_DAY& day) {
   using namespace hru_module;
   using namespace climate_module;
-  no3atmo = 0.0f;
-  nh4atmo = 0.0f;
-  const int iob = hru(ihru).obj_no;
+  day.no3atmo = 0.0f;
+  day.nh4atmo = 0.0f;
+  const int iob = hru(day.ihru).obj_no;
   if (!objects_module::spatial_object.in_bounds(iob)) return;
   const int ist = objects_module::spatial_object(iob).wst;
   if (!wst.in_bounds(ist)) return;
@@ -64,13 +64,13 @@ void hru_atmo_n_dep() {
     const int mon = time_module::sim_time.mon;
     const auto& nd = time_module::ndays;
     const float days = nd.in_bounds(mon + 1) ? static_cast<float>(nd(mon + 1) - nd(mon)) : 30.0f;
-    no3atmo = d.no3_rain_mo(ix) * p + d.no3_dry_mo(ix) / days;
-    nh4atmo = d.nh4_rain_mo(ix) * p + d.nh4_dry_mo(ix) / days;
+    day.no3atmo = d.no3_rain_mo(ix) * p + d.no3_dry_mo(ix) / days;
+    day.nh4atmo = d.nh4_rain_mo(ix) * p + d.nh4_dry_mo(ix) / days;
   } else if (time_code_is(c.time_code, 'y', 'r') && in_records && d.no3_rain_yr.in_bounds(ix)) {
-    no3atmo = d.no3_rain_yr(ix) * p + d.no3_dry_yr(ix) / 365.0f;
-    nh4atmo = d.nh4_rain_yr(ix) * p + d.nh4_dry_yr(ix) / 365.0f;
+    day.no3atmo = d.no3_rain_yr(ix) * p + d.no3_dry_yr(ix) / 365.0f;
+    day.nh4atmo = d.nh4_rain_yr(ix) * p + d.nh4_dry_yr(ix) / 365.0f;
   } else if (time_code_is(c.time_code, 'a', 'a')) {
-    no3atmo = d.no3_rain * p + d.no3_dry / 365.0f;
-    nh4atmo = d.nh4_rain * p + d.nh4_dry / 365.0f;
+    day.no3atmo = d.no3_rain * p + d.no3_dry / 365.0f;
+    day.nh4atmo = d.nh4_rain * p + d.nh4_dry / 365.0f;
   }
 }

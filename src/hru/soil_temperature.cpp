@@ -79,28 +79,28 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
   }
 }
 
-void soil_temperature() {
+void soil_temperature(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   auto& sol = soil_module::soil(j);
   if (sol.nly < 1) return;
   const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
-  SOIL_HEAT_DAY day;
-  day.tmax = w.tmax;
-  day.tmin = w.tmin;
-  day.tave = w.tave;
-  day.solar = w.solar;
-  day.albedo = albedo_day;
+  SOIL_HEAT_DAY heat;
+  heat.tmax = w.tmax;
+  heat.tmin = w.tmin;
+  heat.tave = w.tave;
+  heat.solar = w.solar;
+  heat.albedo = day.albedo_day;
   const int ig = climate_module::iwgn_cur;
-  if (climate_module::wgn_pms.in_bounds(ig)) day.tann = climate_module::wgn_pms(ig).tave_annual;
-  day.cover_mass = cover.plant_mass + cover.residue_mass;
-  day.sno_mm = hru(j).sno_mm;
+  if (climate_module::wgn_pms.in_bounds(ig)) heat.tann = climate_module::wgn_pms(ig).tave_annual;
+  heat.cover_mass = cover.plant_mass + cover.residue_mass;
+  heat.sno_mm = hru(j).sno_mm;
   // An active septic system warms its layers from the year it is installed.
   const int isep = sep_type.in_bounds(j) ? sep_type(j) : 0;
   const auto& sep = db_module::sep;
   if (isep > 0 && sep.in_bounds(isep) && sep(isep).opt != 0 && time_module::sim_time.yr >= sep(isep).yr &&
       sep_layer.in_bounds(j))
-    day.sep_layer = sep_layer(j);
-  soil_layer_temperatures(sol, day);
+    heat.sep_layer = sep_layer(j);
+  soil_layer_temperatures(sol, heat);
   cur_sep = isep;
 }

@@ -3,6 +3,10 @@
 
 #include "hru/soil_module.h"
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // The day's surface conditions that drive the soil temperature.
 struct SOIL_HEAT_DAY {
   float tmax = 0.0f, tmin = 0.0f, tave = 0.0f;  // air temperatures, deg C
@@ -19,5 +23,5 @@ struct SOIL_HEAT_DAY {
 float soil_damping_depth(float avbd, float sw, float zb);
 // Moves every layer of sol a fifth of the way toward its temperature of the day.
 void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day);
-// Soil temperature of the current HRU; publishes its septic record in cur_sep.
-void soil_temperature();
+// Soil temperature of the day's HRU under the day's albedo; publishes its septic record in cur_sep.
+void soil_temperature(const hru_module::HRU_DAY& day);

@@ -25,20 +25,20 @@ float profile_water(const soil_module::SOIL_PROFILE& sol) {
 
 }  // namespace
 
-void soil_fill_from_below() {
+void soil_fill_from_below(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   auto& sol = soil_module::soil(j);
-  crack_flow = std::min(crack_volume, infiltration);
-  crack_flow_left = crack_flow;
-  if (crack_flow <= 1.0e-4f || sol.nly < 1) return;
-  float c = crack_flow;
+  day.crack_flow = std::min(day.crack_volume, day.infiltration);
+  day.crack_flow_left = day.crack_flow;
+  if (day.crack_flow <= 1.0e-4f || sol.nly < 1) return;
+  float c = day.crack_flow;
   const int n = sol.nly;
   for (int ly = n; ly >= 1; --ly) {
     if (ly == n) {
       const float top = n > 1 ? sol.phys(n - 1).z : 0.0f;
       const float thick = sol.phys(n).z - top;
-      const float l = thick > 0.0f ? 0.5f * sol.ly(n).crack_vol / thick * crack_volume : 0.0f;
+      const float l = thick > 0.0f ? 0.5f * sol.ly(n).crack_vol / thick * day.crack_volume : 0.0f;
       const float out = std::min(c, l);
       perc(j) += out;
       sol.ly(n).prk += out;
@@ -55,16 +55,16 @@ void soil_fill_from_below() {
   }
   // What the layers could not hold leaves the bottom of the profile, however little it is:
   // the caller has taken all of the crack flow out of the infiltration.
-  crack_flow_left = c;
+  day.crack_flow_left = c;
   if (c > 0.0f) {
     perc(j) += c;
     sol.ly(n).prk += c;
   }
 }
 
-void soil_water_route() {
+void soil_water_route(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   auto& sol = soil_module::soil(j);
   const auto& codes = basin_module::basin_codes;
 
@@ -72,17 +72,17 @@ void soil_water_route() {
 
   float qin = 0.0f;
   if (hru(j).db.surf_stor > 0) {
-    qin = infiltration + (hru(j).area_ha > 0.0f ? hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
+    qin = day.infiltration + (hru(j).area_ha > 0.0f ? hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
   } else {
-    qin = infiltration + hyd_work1.flo + irrig(j).applied;
+    qin = day.infiltration + hyd_work1.flo + irrig(j).applied;
   }
 
   // Water running down the cracks fills the profile from the bottom; an amount of 1e-4 mm or
   // less is too small to count and stays in the infiltration.
-  crack_flow = 0.0f;
+  day.crack_flow = 0.0f;
   if (codes.crack_flow == 1) {
-    soil_fill_from_below();
-    if (crack_flow > 1.0e-4f) qin = std::max(0.0f, qin - crack_flow);
+    soil_fill_from_below(day);
+    if (day.crack_flow > 1.0e-4f) qin = std::max(0.0f, qin - day.crack_flow);
   }
 
   // Septic effluent enters its layer once a day, with the first pass, while the layer is not frozen.
@@ -122,7 +122,7 @@ void soil_water_route() {
     if (++passes >= max_route_passes) w = qin;
     qin = std::max(0.0f, qin - w);
     if (nly < 1) {
-      perc_layer = w;
+      day.perc_layer = w;
       perc_j += w;
     }
     for (int ly = 1; ly <= nly; ++ly) {
@@ -130,31 +130,31 @@ void soil_water_route() {
       auto& l = lys[ly - 1];
       p.st += w;
       if (first && ly == sl) p.st += effluent;
-      perc_layer = 0.0f;
-      latq_layer = 0.0f;
-      qtile_layer = 0.0f;
-      sw_excess = p.st - p.fc;
-      if (sw_excess > 1.0e-5f) {
-        soil_layer_lat_perc(ly);
-        const float out = perc_layer + latq_layer + qtile_layer;
+      day.perc_layer = 0.0f;
+      day.latq_layer = 0.0f;
+      day.qtile_layer = 0.0f;
+      day.sw_excess = p.st - p.fc;
+      if (day.sw_excess > 1.0e-5f) {
+        soil_layer_lat_perc(day, ly);
+        const float out = day.perc_layer + day.latq_layer + day.qtile_layer;
         // The layer keeps at least 1e-6 mm; what it cannot give is not taken from it.
         const float kept = std::max(1.0e-6f, p.st - out);
         if (p.st - out < 1.0e-6f && out > 0.0f) {
           const float scale = std::max(0.0f, p.st - kept) / out;
-          perc_layer *= scale;
-          latq_layer *= scale;
-          qtile_layer *= scale;
+          day.perc_layer *= scale;
+          day.latq_layer *= scale;
+          day.qtile_layer *= scale;
         }
         p.st = kept;
       }
-      if (ly == nly) perc_j += perc_layer;
-      l.prk += perc_layer;
-      latq_j += latq_layer;
-      qtile_sum += qtile_layer;
+      if (ly == nly) perc_j += day.perc_layer;
+      l.prk += day.perc_layer;
+      latq_j += day.latq_layer;
+      qtile_sum += day.qtile_layer;
       // The layer's lateral and tile flow of every pass, as its percolation: the last pass alone
       // would leave the water of the earlier passes' lateral flow without its solutes.
-      l.flat += latq_layer + qtile_layer;
-      w = perc_layer;
+      l.flat += day.latq_layer + day.qtile_layer;
+      w = day.perc_layer;
     }
     first = false;
   }
@@ -162,7 +162,7 @@ void soil_water_route() {
   latq(j) = latq_j;
   qtile_day = qtile_sum;
 
-  soil_sat_excess();
+  soil_sat_excess(day);
   sol.sw = profile_water(sol);
 
   // Height of the water table above the bottom of the profile (mm). A profile at or below field
@@ -172,18 +172,18 @@ void soil_water_route() {
   qtile_day = 0.0f;
   if (thawed) {
     if (codes.water_table_method == 0) {
-      wt_height = sol.zmx;
+      day.wt_height = sol.zmx;
       if (sol.sw > sol.sumfc) {
         const float span = std::max(1.1f * sol.sumfc, 0.9f * sol.sumul) - sol.sumfc;
-        wt_height = span > 0.0f ? sol.zmx * std::min(1.0f, (sol.sw - sol.sumfc) / span) : sol.zmx;
+        day.wt_height = span > 0.0f ? sol.zmx * std::min(1.0f, (sol.sw - sol.sumfc) / span) : sol.zmx;
       }
     } else {
-      wt_height = sol.zmx;
+      day.wt_height = sol.zmx;
       for (int ly = 1; ly <= sol.nly; ++ly) {
         if (sol.phys(ly).z > sol.wat_tbl) {
           sol.wat_tbl = std::clamp(sol.wat_tbl + (sol.sw_prev - sol.sw) * sol.ly(ly).drain_coef, 0.0f, std::max(0.0f, sol.zmx));
           sol.sw_prev = sol.sw;
-          wt_height = sol.zmx - sol.wat_tbl;
+          day.wt_height = sol.zmx - sol.wat_tbl;
           break;
         }
       }
@@ -191,12 +191,12 @@ void soil_water_route() {
 
     // Tile flow from a drain lying below the water table.
     const auto& h = hru(j);
-    if (h.tiledrain > 0 && h.tile_dep > 0.0f && sol.zmx - h.tile_dep < wt_height) {
+    if (h.tiledrain > 0 && h.tile_dep > 0.0f && sol.zmx - h.tile_dep < day.wt_height) {
       if (codes.tile_drain_method == 1) {
-        hru_tile_drain_hooghoudt();
+        hru_tile_drain_hooghoudt(day);
       } else {
         const float above_bottom = sol.zmx - h.tile_dep;
-        hru_tile_flow(above_bottom);
+        hru_tile_flow(day, above_bottom);
         qtile_day = std::max(0.0f, qtile_day);
       }
     }

@@ -93,17 +93,17 @@ void canopy_fill_steps(float cap, float& canstor, plat::Array1<float>& steps) {
   }
 }
 
-void hru_albedo() {
+void hru_albedo(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   const auto& sol = soil_module::soil(j);
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
-  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of<false>(j));
+  day.albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of<false>(j));
 }
 
-void canopy_interception() {
+void canopy_interception(hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   const auto cover = canopy_cover_of<false>(j);
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
@@ -113,8 +113,8 @@ void canopy_interception() {
     // surplus to both).
     const float held_before = canopy_store(j);
     canopy_fill_steps(cap, canopy_store(j), w.precip_steps);
-    precip_net = std::max(0.0f, precip_net - (canopy_store(j) - held_before));
+    day.precip_net = std::max(0.0f, day.precip_net - (canopy_store(j) - held_before));
   } else {
-    canopy_fill_day(cap, canopy_store(j), precip_net);
+    canopy_fill_day(cap, canopy_store(j), day.precip_net);
   }
 }

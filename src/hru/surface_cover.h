@@ -4,6 +4,10 @@
 
 #include "platform/farray.h"
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // The plant cover an HRU's surface steps read: leaf area index of the community and the
 // community's maximum, above-ground plant mass and residue mass (kg/ha).
 struct CANOPY_COVER {
@@ -35,7 +39,7 @@ void canopy_fill_day(float cap, float& canstor, float& precip);
 // Several steps per day: takes the canopy's fill out of the steps in order.
 void canopy_fill_steps(float cap, float& canstor, plat::Array1<float>& steps);
 
-// Albedo of the day of the current HRU into albedo_day.
-void hru_albedo();
-// Interception of the current HRU's precipitation by its canopy.
-void canopy_interception();
+// Albedo of the day of the day's HRU into day.albedo_day.
+void hru_albedo(hru_module::HRU_DAY& day);
+// Interception of the day's precipitation (day.precip_net) by the HRU's canopy.
+void canopy_interception(hru_module::HRU_DAY& day);

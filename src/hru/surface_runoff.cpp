@@ -17,30 +17,30 @@
 
 using namespace hru_module;
 
-void surface_runoff_seq() {
-  const int j = ihru;
-  hru_cn_of_day();
-  if (precip_net > 0.1f) {
-    hru_cn_runoff();
-    if (surq_gen(j) > 0.0f && basin_module::basin_codes.crack_flow == 1) crack_abstract();
+void surface_runoff_seq(HRU_DAY& day) {
+  const int j = day.ihru;
+  hru_cn_of_day(day);
+  if (day.precip_net > 0.1f) {
+    hru_cn_runoff(day);
+    if (surq_gen(j) > 0.0f && basin_module::basin_codes.crack_flow == 1) crack_abstract(day);
   }
   // Irrigation water that runs off joins the day's runoff once.
   surq_gen(j) += irrig(j).runoff;
   irrig(j).runoff = 0.0f;
   surq_out = surq_gen(j);
-  if (surq_out > 1.0e-6f) hru_peak_rate();
+  if (surq_out > 1.0e-6f) hru_peak_rate(day);
   if (surq_out > 1.0e-6f && peak_r > 1.0e-6f) {
-    hru_rain_erosivity();
-    hru_detach_subdaily();
+    hru_rain_erosivity(day);
+    hru_detach_subdaily(day);
   }
-  cover_factor();
-  if (surq_gen(j) > 1.0e-6f && peak_r > 1.0e-6f) musle_sediment();
+  cover_factor(day);
+  if (surq_gen(j) > 1.0e-6f && peak_r > 1.0e-6f) musle_sediment(day);
   surq_out = std::max(0.0f, surq_out);
 }
 
-void crack_abstract() {
-  const int j = ihru;
-  float v = crack_volume;
+void crack_abstract(const HRU_DAY& day) {
+  const int j = day.ihru;
+  float v = day.crack_volume;
   surq_gen(j) = v >= surq_gen(j) ? 0.0f : surq_gen(j) - v;
   if (time_module::sim_time.step > 1) {
     for (int k = 1; k <= surq_gen_step.ubound(2) && v > 0.0f; ++k) {
@@ -76,14 +76,14 @@ float musle_yield(float surq, float peak, float area_ha, float mult, float sno_m
 }
 
 float usle_soil_loss(float ei, float mult) {
-  // The soil loss of the losses record, left at 0 by the plain sequence, is the universal soil
-  // loss equation, 1.292 EI K LS C P CFRG (t/ha): the factors of the sediment yield, whose
-  // multiplier carries 11.8 in place of 1.292 EI, driven by the rain's erosion index.
+  // The soil loss of the losses record is the universal soil loss equation, 1.292 EI K LS C P
+  // CFRG (t/ha), which the sequence itself does not form: the factors of the sediment yield,
+  // whose multiplier carries 11.8 in place of 1.292 EI, driven by the rain's erosion index.
   return std::max(0.0f, 1.292f * ei * mult / 11.8f);
 }
 
-void cover_factor() {
-  const int j = ihru;
+void cover_factor(const HRU_DAY& day) {
+  const int j = day.ihru;
   const CANOPY_COVER cover = hru_canopy_cover(j);
   const COVER_TERMS t = cover_terms(cover);
   c_factor(j) = t.c_factor;
@@ -97,12 +97,12 @@ void cover_factor() {
   e(16, j) = t.can_cfac;
 }
 
-void musle_sediment() {
-  const int j = ihru;
+void musle_sediment(HRU_DAY& day) {
+  const int j = day.ihru;
   const auto& h = hru(j);
-  erosion_mult = c_factor(j) * h.usle_mult;
-  sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, erosion_mult, h.sno_mm);
-  usle = usle_soil_loss(ei_day, erosion_mult);
+  day.erosion_mult = c_factor(j) * h.usle_mult;
+  sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, day.erosion_mult, h.sno_mm);
+  day.usle = usle_soil_loss(day.ei_day, day.erosion_mult);
   auto& e = erosion_stat;
   e(1, j) = sedyld(j);
   e(2, j) = w.precip;
@@ -111,8 +111,8 @@ void musle_sediment() {
   for (int k = 1; k <= 16; ++k) e(16 + k, j) += e(k, j);
 }
 
-void surq_lag() {
-  const int j = ihru;
+void surq_lag(const HRU_DAY& day) {
+  const int j = day.ihru;
   const float c = surlag_coef(j);
   const int n = time_module::sim_time.step;
   if (basin_module::basin_codes.subdaily_runoff == 0 || n <= 1) {
@@ -162,8 +162,8 @@ namespace {
 
 }  // namespace
 
-void sed_nutrient_lag() {
-  const int j = ihru;
+void sed_nutrient_lag(const HRU_DAY& day) {
+  const int j = day.ihru;
   const float c = surlag_coef(j);
   const int n = time_module::sim_time.step;
   // No floors above zero: an empty storage on a day without erosion releases nothing, so the
@@ -177,15 +177,15 @@ void sed_nutrient_lag() {
     // from the previous day's last.
     const int ns = sed_step.ubound(2);
     float e = lag_store_step(2, j, ns);
-    float day = 0.0f;
+    float day_sed = 0.0f;
     for (int k = 1; k <= ns; ++k) {
       e = std::max(0.0f, e + sed_step(j, k));
       sed_step(j, k) = c * e;
       e = e - c * e;
       lag_store_step(2, j, k) = e;
-      day += sed_step(j, k);
+      day_sed += sed_step(j, k);
     }
-    sedyld(j) = day;
+    sedyld(j) = day_sed;
   }
   // The HRU's 56 lag slots lie side by side; slot k is st[k - 1].
   PLAT_CHECK_BOUND("lag store slots", 56, lag_store.lbound(1), lag_store.ubound(1));

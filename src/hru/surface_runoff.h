@@ -3,6 +3,10 @@
 
 #include "hru/surface_cover.h"
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Terms of the cover-management factor: residue cover (%) and its factor, leaf cover (lai / 3,
 // at most 1), canopy height (m) and the canopy factor, and their product c_factor.
 struct COVER_TERMS {
@@ -25,14 +29,14 @@ float usle_soil_loss(float ei, float mult);
 // Curve number of the day, runoff volume, crack abstraction, irrigation runoff, peak rate,
 // erosion index, cover factor and sediment, in that order; leaves the generated runoff in
 // surq_gen and, before the lag, in surq_out.
-void surface_runoff_seq();
+void surface_runoff_seq(hru_module::HRU_DAY& day);
 // Takes the profile's crack volume out of the day's runoff (and of its steps in sub-daily runs).
-void crack_abstract();
+void crack_abstract(const hru_module::HRU_DAY& day);
 // Cover-management factor of the day from residue and canopy cover.
-void cover_factor();
+void cover_factor(const hru_module::HRU_DAY& day);
 // Sediment yield of the day from runoff, peak rate and the erosion multiplier.
-void musle_sediment();
+void musle_sediment(hru_module::HRU_DAY& day);
 // Releases the share surlag_coef of the stored and new surface runoff into surq_out.
-void surq_lag();
+void surq_lag(const hru_module::HRU_DAY& day);
 // Lag of the sediment and the nutrients that travel with the surface runoff.
-void sed_nutrient_lag();
+void sed_nutrient_lag(const hru_module::HRU_DAY& day);

@@ -49,15 +49,15 @@ float tile_drain_equations(const TILE_EQUATION_INPUT& in) {
   return std::max(0.0f, std::min(in.tile_drain, q));
 }
 
-void depression_storage_update() {
+void depression_storage_update(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
-  const float x = ei_day * 18.7633f;
+  const int j = day.ihru;
+  const float x = day.ei_day * 18.7633f;
   if (tillage_switch(j) == 1) {
     till_ei_used(j) = till_cum_ei(j);
     till_rain_used(j) = till_cum_rain(j);
     till_cum_ei(j) += x;
-    till_cum_rain(j) += precip_net;
+    till_cum_rain(j) += day.precip_net;
   }
   const float c = till_ei_used(j);
   const float b = till_rain_used(j);
@@ -77,14 +77,14 @@ void depression_storage_update() {
   sstmax(j) = (0.031f * l + 0.112f - 100.0f * hru(j).slope * 0.012f) * l;
 }
 
-void hru_tile_drain_hooghoudt() {
+void hru_tile_drain_hooghoudt(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   auto& sol = soil_module::soil(j);
   const auto& h = hru(j);
   TILE_EQUATION_INPUT in;
   in.zmx = sol.zmx;
-  in.wt_dep = std::min(sol.zmx, sol.zmx - wt_height);
+  in.wt_dep = std::min(sol.zmx, sol.zmx - day.wt_height);
 
   // Effective lateral conductivity: the saturated layers' conductivities weighted by their
   // saturated thickness, or the whole profile's when too little is saturated.
@@ -105,10 +105,10 @@ void hru_tile_drain_hooghoudt() {
     in.k_eff = kall / (0.001f + thick_all);
   }
 
-  depression_storage_update();
+  depression_storage_update(day);
   // Water ponded today: what did not infiltrate less this HRU's evaporation so far today (the
   // soil evaporation already holds what sublimated from the snow pack).
-  in.ponded = precip_net - infiltration - (ecanopy + esoil);
+  in.ponded = day.precip_net - day.infiltration - (day.ecanopy + day.esoil);
   if (surq_gen(j) > 0.0f) in.ponded = sstmax(j);
   in.sstmax = sstmax(j);
   in.tile_dep = h.tile_dep;

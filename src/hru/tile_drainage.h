@@ -1,6 +1,10 @@
 // Tile flow of an HRU with a tile drain.
 #pragma once
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Drainage equations of one day. Depths and lengths in mm, conductivity in mm/h.
 struct TILE_EQUATION_INPUT {
   float zmx = 0.0f;         // depth of the profile (the impervious layer), mm
@@ -17,6 +21,6 @@ struct TILE_EQUATION_INPUT {
 // surface, Hooghoudt's otherwise. A drain without radius or spacing gives no flow.
 float tile_drain_equations(const TILE_EQUATION_INPUT& in);
 // The current HRU's tile flow by the drainage equations, into qtile_day.
-void hru_tile_drain_hooghoudt();
+void hru_tile_drain_hooghoudt(const hru_module::HRU_DAY& day);
 // The current HRU's maximum depressional storage from its roughness and the rain since tillage.
-void depression_storage_update();
+void depression_storage_update(const hru_module::HRU_DAY& day);

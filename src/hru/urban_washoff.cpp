@@ -60,9 +60,9 @@ bool urban_sweep_due(int j) {
   return false;
 }
 
-void urban_subdaily_washoff() {
+void urban_subdaily_washoff(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
-  const int j = ihru;
+  const int j = day.ihru;
   const int iu = hru(j).urban_db;
   const auto& urb = db_module::urban_db;
   if (iu <= 0 || !urb.in_bounds(iu) || !urban_dry_days.in_bounds(j)) return;

@@ -4,6 +4,10 @@
 #include "input/urban_septic_db.h"
 #include "platform/farray.h"
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Nitrate, organic N, organic P and soluble P of the HRU's runoff, kg/ha.
 struct URBAN_LOADS {
   float surqno3 = 0.0f;
@@ -24,4 +28,4 @@ float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float
 bool urban_sweep_due(int j);
 // The same for the current HRU: the soil keeps the share of its own runoff and sediment N and P
 // that the street dirt's loads displaced, and the dirt's N and P are booked as brought in.
-void urban_subdaily_washoff();
+void urban_subdaily_washoff(const hru_module::HRU_DAY& day);

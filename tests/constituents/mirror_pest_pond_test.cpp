@@ -15,6 +15,8 @@
 #include "pest_support.h"
 
 TEST(MirrorPestPond, APondsReleaseTakesNoPesticideFromTheSoil) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   struct Case {
     const char* what;
     bool ponded;
@@ -48,7 +50,7 @@ TEST(MirrorPestPond, APondsReleaseTakesNoPesticideFromTheSoil) {
     sol.ly(1).flat = 2.f;
     auto& pools = mgt_module::hru_pest(1);
     pools.soil(1, 1) = 1.f;
-    pest_soil_water_move();
+    pest_soil_water_move(hday);
     const auto& b = pest_balance_module::hru_pest_d(1, 1);
     EXPECT_NEAR(b.surq, c.surq, 1e-6f);
     EXPECT_NEAR(b.tileq, c.tileq, 1e-6f);

@@ -285,6 +285,8 @@ TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
 }
 
 TEST(PestHru, DissolvedPesticideLeavesWithRunoffLateralFlowAndPercolation) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(2.f, 2, 0);
   // koc 0: the partition is the layer's upper-limit water alone. The second pesticide does not dissolve.
@@ -296,7 +298,7 @@ TEST(PestHru, DissolvedPesticideLeavesWithRunoffLateralFlowAndPercolation) {
   hru_module::surq_gen(1) = 5.f;
   pest_pools().soil(1, 1) = 1.f;
   pest_pools().soil(1, 2) = 1.f;
-  pest_soil_water_move();
+  pest_soil_water_move(day);
   // conc = (1 - exp(-17 / 30)) x 1 / 17
   const float conc = (1.f - std::exp(-17.f / 30.000001f)) / 17.f;
   const auto& b = hru_pest_d(1, 1);
@@ -310,6 +312,8 @@ TEST(PestHru, DissolvedPesticideLeavesWithRunoffLateralFlowAndPercolation) {
 }
 
 TEST(PestHru, EachPesticideDayBalanceCloses) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(3.f, 2, 0);
   read_pesticides(dir, {{"pest1", 50.f, 0.4f, 6.f, 20.f, 300.f, 180.f, 0.3f},
@@ -345,7 +349,7 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   pest_foliar_washoff();
   hru_pest_uptake();
   pest_soil_foliar_decay();
-  pest_soil_water_move();
+  pest_soil_water_move(day);
   hru_pest_soil_totals();
   hru_pest_sed_loss();
   for (int p = 1; p <= 2; ++p) {
@@ -389,7 +393,9 @@ std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const s
     pest_pools().soil(2, p) = 0.25f * top_mass[static_cast<std::size_t>(p - 1)];
   }
   hru_pest_day_start();
-  pest_soil_water_move();
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
+  pest_soil_water_move(day);
   std::vector<MoveResult> out;
   for (int p = 1; p <= np; ++p) {
     const auto& b = hru_pest_d(p, 1);
@@ -469,7 +475,9 @@ DeepMove move_in_profile(int nly) {
   pp.soil(1, 2) = 5.e-5f;
   pp.soil(3, 2) = 0.4f;
   hru_pest_day_start();
-  pest_soil_water_move();
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
+  pest_soil_water_move(day);
   DeepMove r{};
   for (int p = 1; p <= 2; ++p) {
     for (int l = 1; l <= nly; ++l) r.layers[p - 1].push_back(pp.soil(l, p));
@@ -611,11 +619,13 @@ void make_walk(int n) {
 void run_walk(int n) {
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
+    hru_module::HRU_DAY day;
+    hru_module::hru_day_begin(day, j, 0.0f);
     hru_pest_day_start();
     pest_foliar_washoff();
     hru_pest_uptake();
     pest_soil_foliar_decay();
-    pest_soil_water_move();
+    pest_soil_water_move(day);
     hru_pest_soil_totals();
     hru_pest_sed_loss();
     objects_module::icmd = j;

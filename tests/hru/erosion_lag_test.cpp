@@ -62,14 +62,17 @@ TEST(MusleSediment, YieldUnderSnow) {
 }
 
 TEST(MusleSediment, RecordsTheDayAndItsSums) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru(1).usle_mult = 0.1f;
   c_factor(1) = 1.f;
   surq_gen(1) = 20.f;
   peak_r = 2.f;
   w.precip = 30.f;
-  musle_sediment();
-  musle_sediment();
+  musle_sediment(day);
+  musle_sediment(day);
   EXPECT_NEAR(sedyld(1), 37.770575f, 4e-3f);
   EXPECT_FLOAT_EQ(erosion_stat(1, 1), sedyld(1));
   EXPECT_FLOAT_EQ(erosion_stat(2, 1), 30.f);
@@ -102,6 +105,8 @@ HRU_RECORD& bare_steep_slope() {
 // of snow water left on the ground divide it by e^(3 x 1.566 / 25.4) = 1.203171: 250.272 t. With a
 // lag share of 1 - e^(-4 / 2.345829) = 0.818256 and an empty store, 204.786 t (5.851 t/ha) leave.
 TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   auto& h = bare_steep_slope();
   EXPECT_NEAR(h.usle_mult, 8.399940f, 1e-4f);
 
@@ -109,16 +114,16 @@ TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
   tconc(1) = 2.345829f;
   surq_gen(1) = 7.405f;
   surq_out = surq_gen(1);
-  hru_peak_rate();
+  hru_peak_rate(day);
   EXPECT_NEAR(peak_r, 0.230268f, 1e-5f);
 
   c_factor(1) = 1.f;
   h.sno_mm = 1.566f;
-  musle_sediment();
+  musle_sediment(day);
   EXPECT_NEAR(sedyld(1), 250.272f, 0.02f);
 
   surlag_coef(1) = 0.818256f;
-  sed_nutrient_lag();
+  sed_nutrient_lag(day);
   EXPECT_NEAR(sedyld(1), 204.786f, 0.02f);
   EXPECT_NEAR(sedyld(1) / h.area_ha, 5.851f, 1e-3f);
   EXPECT_NEAR(lag_store(2, 1), 250.272f - 204.786f, 0.02f);
@@ -130,23 +135,28 @@ TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
 // factor of 0.2: A = 1.292 x EI x K 0.32 x LS 2.345642 x C 0.2 x P 1 x e^-0.053 = 1.99410 t/ha.
 // A day without runoff runs no soil-loss step and leaves it at its daily 0.
 TEST(UsleSoilLoss, RainDayOnTheSlopeWorkedByHand) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   bare_steep_slope();
   w.precip = 30.f;
   w.halfhr_frac = 0.3f;
-  hru_rain_erosivity();
-  EXPECT_NEAR(ei_day, 10.84077f, 1e-3f);
+  hru_rain_erosivity(day);
+  EXPECT_NEAR(day.ei_day, 10.84077f, 1e-3f);
   c_factor(1) = 0.2f;
   surq_gen(1) = 7.405f;
   peak_r = 0.230268f;
-  musle_sediment();
-  EXPECT_NEAR(usle, 1.99410f, 2e-4f);
-  EXPECT_FLOAT_EQ(usle_soil_loss(0.f, erosion_mult), 0.f);
+  musle_sediment(day);
+  EXPECT_NEAR(day.usle, 1.99410f, 2e-4f);
+  EXPECT_FLOAT_EQ(usle_soil_loss(0.f, day.erosion_mult), 0.f);
 }
 
 TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   for (const float c : {0.25f, 1.f}) {
     SCOPED_TRACE(c);
     hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     surlag_coef(1) = c;
     lag_store(2, 1) = 4.f;
     lag_store(6, 1) = 2.f;
@@ -154,7 +164,7 @@ TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
     sedyld(1) = 8.f;
     surqno3(1) = 1.f;
     sed_san(1) = 3.f;
-    sed_nutrient_lag();
+    sed_nutrient_lag(day);
     // What was stored plus what formed = what left + what stays.
     EXPECT_NEAR(sedyld(1) + lag_store(2, 1), 12.f, 1e-5f);
     EXPECT_NEAR(surqno3(1) + lag_store(6, 1), 3.f, 1e-6f);
@@ -173,7 +183,10 @@ TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
 // wetland release take slots 30 and 38; constituents 1 to 3 of each of the four paths take slots
 // 45 to 56; a fourth constituent leaves the day it forms.
 TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   surlag_coef(1) = 0.8f;
   namespace sm = salt_module;
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -190,7 +203,7 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
                         {&sm::cs_wetq, 1, 54}};
   for (const auto& p : paths) (*p.a)(1, p.i) = 10.f;
   sm::cs_surq(1, 4) = 10.f;
-  sed_nutrient_lag();
+  sed_nutrient_lag(day);
   for (const auto& p : paths) {
     SCOPED_TRACE(p.slot);
     EXPECT_NEAR((*p.a)(1, p.i), 8.f, 1e-5f);
@@ -198,7 +211,7 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
   }
   EXPECT_FLOAT_EQ(sm::cs_surq(1, 4), 10.f);
   for (const auto& p : paths) (*p.a)(1, p.i) = 0.f;
-  sed_nutrient_lag();
+  sed_nutrient_lag(day);
   for (const auto& p : paths) {
     SCOPED_TRACE(p.slot);
     EXPECT_NEAR((*p.a)(1, p.i), 1.6f, 1e-5f);
@@ -212,6 +225,8 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
 // lag: each of its values then takes out = c (store + x), store = (store + x) - out. The eight
 // salt ions and the three other constituents of the surface runoff, ion by ion.
 TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   namespace sm = salt_module;
   const float c = 0.3f;
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -227,6 +242,7 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
         for (const float v : odd) {
           SCOPED_TRACE(testing::Message() << "slot " << p.slot << " ion " << at << " store " << in_store << " value " << v);
           hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+          hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
           surlag_coef(1) = c;
           auto& cat = constituent_mass_module::constituent_catalog;
           cat.salt_list.num = p.a == &sm::salt_surq ? 8 : 0;
@@ -240,7 +256,7 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
           }
           float& hit = in_store ? lag_store(p.slot + at - 1, 1) : (*p.a)(1, at);
           hit = v;
-          sed_nutrient_lag();
+          sed_nutrient_lag(day);
           const float x = in_store ? 0.f : v;
           const float st = in_store ? v : 0.f;
           const float t = st + x;
@@ -257,7 +273,7 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
             (*p.a)(1, i) = x0;
             lag_store(p.slot + i - 1, 1) = s0;
           }
-          sed_nutrient_lag();
+          sed_nutrient_lag(day);
           for (int i = 1; i <= p.n; ++i) {
             EXPECT_EQ(bits((*p.a)(1, i)), bits(c * (s0 + x0))) << i;
             EXPECT_EQ(bits(lag_store(p.slot + i - 1, 1)), bits((s0 + x0) - c * (s0 + x0))) << i;
@@ -267,7 +283,7 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
             (*p.a)(1, i) = 0.f;
             lag_store(p.slot + i - 1, 1) = 0.f;
           }
-          sed_nutrient_lag();
+          sed_nutrient_lag(day);
           for (int i = 1; i <= p.n; ++i) EXPECT_EQ(bits((*p.a)(1, i)) | bits(lag_store(p.slot + i - 1, 1)), 0u) << i;
           cat = {};
           *p.a = {};
@@ -278,16 +294,19 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
 }
 
 TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   // A store drained by a full release, then thirty days without erosion: no sediment, sediment
   // class or nutrient leaves that no day produced.
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
   surlag_coef(1) = 1.f;
   plat::Array1<float>* const lagged[] = {&sedyld,  &sedorgn, &sedorgp, &surqno3, &surqsolp, &sedminp_act,
                                          &sedminp_sta, &sed_san, &sed_sil, &sed_cla, &sed_sag, &sed_lag};
   double released = 0.0;
   for (int d = 0; d < 30; ++d) {
     for (auto* x : lagged) (*x)(1) = 0.f;
-    sed_nutrient_lag();
+    sed_nutrient_lag(hday);
     for (auto* x : lagged) released += (*x)(1);
   }
   EXPECT_EQ(released, 0.0);
@@ -295,12 +314,15 @@ TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {
 }
 
 TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}}, 2);
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   surlag_coef(1) = 0.5f;
   lag_store_step(2, 1, 2) = 2.f;  // left by yesterday's last step
   sed_step(1, 1) = 2.f;
   sed_step(1, 2) = 0.f;
-  sed_nutrient_lag();
+  sed_nutrient_lag(day);
   EXPECT_FLOAT_EQ(sed_step(1, 1), 2.f);  // half of 2 + 2
   EXPECT_FLOAT_EQ(sed_step(1, 2), 1.f);  // half of what the first step left
   EXPECT_FLOAT_EQ(sedyld(1), 3.f);
@@ -310,6 +332,8 @@ TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
 // The runoff lag hands on only water that some day produced: an empty storage on a dry day
 // releases nothing, and what leaves plus what stays is what was stored plus what formed.
 TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   struct Case {
     float stored, formed, c, out, left;
   };
@@ -322,20 +346,22 @@ TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + c.formed);
     hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+    hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
     surlag_coef(1) = c.c;
     lag_store(1, 1) = c.stored;
     surq_gen(1) = c.formed;
-    surq_lag();
+    surq_lag(hday);
     EXPECT_FLOAT_EQ(surq_out, c.out);
     EXPECT_FLOAT_EQ(lag_store(1, 1), c.left);
   }
   // Thirty dry days after the storage has emptied: nothing leaves.
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
   surlag_coef(1) = 0.8f;
   double released = 0.0;
   for (int d = 0; d < 30; ++d) {
     surq_gen(1) = 0.f;
-    surq_lag();
+    surq_lag(hday);
     released += surq_out;
   }
   EXPECT_EQ(released, 0.0);

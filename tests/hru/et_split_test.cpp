@@ -146,16 +146,18 @@ TEST(EtSplit, PondedWetlandEvaporatesBeforeTheSoil) {
 }
 
 TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   three_layers();
   hru_module::hru_pet = 3.f;
   hru_module::canopy_store(1) = 1.f;
   hru_module::w.tave = 10.f;
   hru_module::hru(1).esco = 0.5f;
-  et_split();
-  EXPECT_FLOAT_EQ(hru_module::ecanopy, 1.f);
+  et_split(day);
+  EXPECT_FLOAT_EQ(day.ecanopy, 1.f);
   EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
-  EXPECT_GT(hru_module::esoil, 0.f);
-  EXPECT_NEAR(175.f - soil_module::soil(1).sw, hru_module::esoil, 1e-4f);
+  EXPECT_GT(day.esoil, 0.f);
+  EXPECT_NEAR(175.f - soil_module::soil(1).sw, day.esoil, 1e-4f);
 }
 
 // A layer dried to its last millionth of a millimetre gives no more than it holds above that:

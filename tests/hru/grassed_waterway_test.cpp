@@ -49,6 +49,8 @@ TEST(GrassedWaterway, ChannelGeometry) {
 }
 
 TEST(GrassedWaterway, TrappingHandValuesAndClassesInTonnes) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // 1 mm on 0.1 km2: 100 m3, a peak of 0.02469 m3/s at a depth of 0.14 m; the grass traps
   // 82.54 % of the 2 t and deposition nearly all of the rest; dissolved loads lose 37.63 %.
   waterway_hru();
@@ -61,7 +63,7 @@ TEST(GrassedWaterway, TrappingHandValuesAndClassesInTonnes) {
   sed_cla(1) = 0.3f;
   surqno3(1) = 1.f;
   sedorgn(1) = 1.f;
-  grwway_daily();
+  grwway_daily(day);
   EXPECT_NEAR(sedyld(1), 0.00672f, 2e-4f);
   EXPECT_NEAR(surqno3(1), 1.f - 0.376308f, 1e-3f);
   EXPECT_NEAR(sedorgn(1), sedyld(1) / 2.f, 1e-4f);
@@ -72,6 +74,8 @@ TEST(GrassedWaterway, TrappingHandValuesAndClassesInTonnes) {
 }
 
 TEST(GrassedWaterway, TrappedLoadsStayInTheSurfaceLayerAndPesticidesAreReduced) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // The case above: the grass traps 82.54 % of the sediment, the dissolved loads lose 37.63 %.
   waterway_hru();
   surq_gen(1) = 1.f;
@@ -90,7 +94,7 @@ TEST(GrassedWaterway, TrappedLoadsStayInTheSurfaceLayerAndPesticidesAreReduced) 
   auto& b = pest_balance_module::hru_pest_d(1, 1);
   b.sed = 2.f;
   b.surq = 3.f;
-  grwway_daily();
+  grwway_daily(day);
   const auto& s = s1(1);
   EXPECT_NEAR(surqno3(1) + s.mn(1).no3, 1.f, 1e-6f);
   EXPECT_NEAR(surqsolp(1) + s.mp(1).lab, 1.f, 1e-6f);
@@ -104,16 +108,18 @@ TEST(GrassedWaterway, TrappedLoadsStayInTheSurfaceLayerAndPesticidesAreReduced) 
 }
 
 TEST(GrassedWaterway, LittleRunoffOrAFullChannel) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   waterway_hru();
   surq_gen(1) = 0.001f;  // no trapping at 0.001 mm
   sedyld(1) = 2.f;
   surqno3(1) = 1.f;
-  grwway_daily();
+  grwway_daily(day);
   EXPECT_FLOAT_EQ(sedyld(1), 2.f);
   // A peak above the full-channel flow fills it: no grass strip, only deposition, and the
   // dissolved loads pass.
   surq_gen(1) = 50.f;
-  grwway_daily();
+  grwway_daily(day);
   EXPECT_FLOAT_EQ(surqno3(1), 1.f);
   EXPECT_LE(sedyld(1), 2.f);
   EXPECT_GE(sedyld(1), 0.f);

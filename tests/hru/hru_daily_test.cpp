@@ -32,37 +32,41 @@ void two_hrus(float precip = 12.0f) {
 }  // namespace
 
 TEST(HruDaily, LateralInflowEntersTheLayersByThicknessAndCloses) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   two_hrus(0.0f);
   objects_module::spatial_object(1).hin_lat.flo = 4.0f;
-  ihru = 1;
-  hru_daily();
+  ihru = hday.ihru = 1;
+  hru_daily(hday);
   const auto& ph = soil_module::soil(1).phys;
   EXPECT_NEAR(ph(1).st - 20.0f, 1.0f, 1e-5);
   EXPECT_NEAR(ph(2).st - 30.0f, 1.505f, 1e-5);
   EXPECT_NEAR(ph(3).st - 30.0f, 1.495f, 1e-5);
-  EXPECT_FLOAT_EQ(latq_runon, 4.0f);
+  EXPECT_FLOAT_EQ(hday.latq_runon, 4.0f);
   // The day's soil-water change is the lateral inflow: on a dry day nothing else enters, and
   // below field capacity nothing leaves.
-  EXPECT_NEAR(sw_change, 4.0f, 1e-5);
+  EXPECT_NEAR(hday.sw_change, 4.0f, 1e-5);
   EXPECT_NEAR(soil_module::soil(1).sw, 84.0f, 1e-4);
-  EXPECT_FLOAT_EQ(precip_net, 0.0f);
+  EXPECT_FLOAT_EQ(hday.precip_net, 0.0f);
 }
 
 TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   two_hrus();
   basin_module::basin_codes.elevation_lapse = 1;
   objects_module::spatial_object(2).pcp_lapse = -20.0f;
   objects_module::spatial_object(2).tmp_lapse = -2.0f;
-  ihru = 1;
+  ihru = day.ihru = 1;
   latq(1) = 3.0f;  // HRU 1's lateral flow passes its lag straight through
-  hru_daily();
+  hru_daily(day);
   EXPECT_FLOAT_EQ(wateryld(1), 3.0f);
-  ihru = 2;
-  hru_daily();
+  ihru = day.ihru = 2;
+  hru_daily(day);
   EXPECT_FLOAT_EQ(w.precip, 0.0f);  // held at 0 after the lapse
   EXPECT_FLOAT_EQ(w.tave, 13.0f);
   EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
-  EXPECT_EQ(latq_runon, 0.0f);
+  EXPECT_EQ(day.latq_runon, 0.0f);
   EXPECT_EQ(qtile_day, 0.0f);
 }
 

@@ -26,14 +26,17 @@ TEST(HruDailyZero, ClearsEveryHruDailyArray) {
 }
 
 TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   hru_test_setup(2, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 4);
+  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
   surq_gen_step(1, 3) = 1.0f;
   surq_gen_step(2, 3) = 2.0f;
   sed_step(2, 1) = 3.0f;
   surq_out = 7.0f;
   qtile_day = 8.0f;
-  ihru = 1;
-  hru_day_reset();
+  ihru = hday.ihru = 1;
+  hru_day_reset(hday);
   EXPECT_EQ(surq_gen_step(1, 3), 0.0f);
   EXPECT_EQ(surq_gen_step(2, 3), 2.0f);  // the other HRU's day is not touched
   EXPECT_EQ(sed_step(2, 1), 3.0f);
@@ -42,8 +45,11 @@ TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
 }
 
 TEST(HruDayReset, OneStepPerDayKeepsTheGeneratedRow) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 1);
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   surq_gen_step(1, 1) = 1.5f;
-  hru_day_reset();
+  hru_day_reset(day);
   EXPECT_EQ(surq_gen_step(1, 1), 1.5f);
 }

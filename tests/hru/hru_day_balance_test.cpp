@@ -112,6 +112,8 @@ float stored_water() {
 }
 
 TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   loam_hru_on_station();
   // Rain, a dry day, snow, melt under light rain, and a storm that fills the profile.
   const std::vector<Weather> days = {{30.f, 18.f, 8.f},  {0.f, 20.f, 10.f}, {12.f, -2.f, -8.f},
@@ -130,9 +132,9 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily();
+    hru_daily(hday);
     const int j = 1;
-    const float et = ecanopy + ep_day + esoil + esnow;
+    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() - before, 1e-3f * (1.f + d.precip));
     EXPECT_NEAR(wateryld(j), surq_out + qtile_day + latq(j), 1e-5f);
@@ -156,6 +158,8 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
 // The record's water yield is the sum of the released flows, and the day's water closes on the
 // generated runoff plus the change of the storages.
 TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   loam_hru_on_station();
   hru_output_allocate();
   struct Case {
@@ -180,7 +184,7 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily();
+    hru_daily(hday);
     const auto& wb = landscape_output_module::hru_out(j).d.wb;
     EXPECT_EQ(wb.surq_cont > 0.f, c.generates);
     const float held = lagsurf_before + wb.surq_cont;
@@ -192,7 +196,7 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
     // Precipitation = evaporation + generated runoff + released lateral and tile flow +
     // percolation + change of the soil, snow, canopy and lag storages less the surface lag's
     // (its change is the generated less the released runoff).
-    const float et = ecanopy + ep_day + esoil + esnow;
+    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float stored_change = stored_water() - before - (wb.lagsurf - lagsurf_before);
     EXPECT_NEAR(c.precip, et + wb.surq_cont + wb.latq + wb.qtile + wb.perc + stored_change,
                 1e-3f * (1.f + c.precip));
@@ -285,6 +289,8 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
 // what falls leaves as the pond's release, percolation, lateral and tile flow and evaporation,
 // or stays in the pond, the snow pack, the soil or the lag storages, every day.
 TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   loam_hru_on_station();
   const int j = 1;
   auto& h = hru(j);
@@ -305,11 +311,11 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water() + pond_mm();
-    hru_daily();
-    const float et = ecanopy + ep_day + esoil + esnow + h.wet_evap;
+    hru_daily(hday);
+    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow + h.wet_evap;
     const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
-    snowed = snowed || snofall > 0.f;
+    snowed = snowed || hday.snofall > 0.f;
     melted = melted || snomlt > 0.f;
   }
   EXPECT_TRUE(snowed);
@@ -473,6 +479,8 @@ TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
 // alone, 0.005 m3/s x 86400 s = 432 m3 = 4.32 mm over the 10 ha. The day's water closes over the
 // soil, the pond and what left.
 TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   loam_hru_on_station();
   surlag_coef(1) = 1.f;
   const int j = 1;
@@ -490,11 +498,11 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   time_module::sim_time.jday = 150;
   hru_daily_zero();
   const float before = stored_water() + pond_mm();
-  hru_daily();
+  hru_daily(day);
   const float up = hru_wet_bal(1).upflow;
   EXPECT_GT(up, 100.f);
   EXPECT_NEAR(surq_out, 4.32f, 1e-4f);
-  const float et = ecanopy + ep_day + esoil + esnow + h.wet_evap;
+  const float et = day.ecanopy + ep_day + day.esoil + day.esnow + h.wet_evap;
   const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
   EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
   ob.hin_lat = {};
@@ -517,6 +525,8 @@ class HruLateIrrigation : public ::testing::TestWithParam<LateIrrigationCase> {}
 // and the day's "irr" books what entered the soil that day. Over three dry days every
 // millimetre booked entered the soil, and the water balance closes each day.
 TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   const auto c = GetParam();
   loam_hru_on_station();
   surlag_coef(1) = 1.f;  // no surface lag: the runoff leaves the day it forms
@@ -562,10 +572,10 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     time_module::sim_time.jday = 150 + day;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily();
+    hru_daily(hday);
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
-    const float et = ecanopy + ep_day + esoil + esnow;
+    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
     // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
     EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);

@@ -22,29 +22,36 @@ void one_hru_on_object() {
 }
 
 TEST(HruInflow, LateralSharesAddUpToTheInflow) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   one_hru_on_object();
   objects_module::spatial_object(1).hin_lat.flo = 4.f;
   int icmd = 1;
-  hru_lat_inflow_to_layers(icmd);
+  hru_lat_inflow_to_layers(day, icmd);
   const auto& ph = soil_module::soil(1).phys;
   EXPECT_NEAR(ph(1).st, 21.f, 1e-5f);
   EXPECT_NEAR(ph(2).st, 31.505f, 1e-5f);
   EXPECT_NEAR(ph(3).st, 31.495f, 1e-5f);
-  EXPECT_FLOAT_EQ(latq_runon, 4.f);
+  EXPECT_FLOAT_EQ(day.latq_runon, 4.f);
 }
 
 TEST(HruInflow, LateralInflowWithoutLayersOnlyReportsIt) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test::make_hrus(1);
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_lat.flo = 2.5f;
-  ihru = 1;
+  ihru = day.ihru = 1;
   int icmd = 1;
-  hru_lat_inflow_to_layers(icmd);
-  EXPECT_FLOAT_EQ(latq_runon, 2.5f);
+  hru_lat_inflow_to_layers(day, icmd);
+  EXPECT_FLOAT_EQ(day.latq_runon, 2.5f);
   EXPECT_EQ(soil_module::soil(1).nly, 0);
 }
 
 TEST(HruInflow, TileInflowIntoTheDrainLayer) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct C {
     int drain_layer;
     float frac, added;
@@ -64,7 +71,7 @@ TEST(HruInflow, TileInflowIntoTheDrainLayer) {
     objects_module::spatial_object(1).hin_til.no3 = 2.f;
     int icmd = 1;
     float frac = c.frac;
-    hru_tile_inflow_to_layer(icmd, frac);
+    hru_tile_inflow_to_layer(day, icmd, frac);
     float st = 0.f;
     for (const auto& p : soil_module::soil(1).phys) st += p.st;
     EXPECT_NEAR(st, 80.f + c.added, 1e-5f);
@@ -89,6 +96,8 @@ struct RunonCase {
 }  // namespace
 
 TEST(HruRunon, WaterReachesTheGroundAndSedimentSettlesUpToCapacity) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   const RunonCase cases[] = {
       {0.2f, 0.05f, 0.5f, 0.f, 5.f},                    // below the 0.9094 t/ha capacity of a 10 m field: all settles
       {0.2f, 0.05f, 2.f, 10.f * (2.f - 0.909430f), 9.09430f},  // beyond capacity the rest passes on
@@ -106,42 +115,49 @@ TEST(HruRunon, WaterReachesTheGroundAndSedimentSettlesUpToCapacity) {
     ob.hin_sur.flo = 10.f;
     ob.hin_til.flo = 2.f;
     ob.hin_sur.sed = c.sed_in;
-    precip_net = 5.f;
+    day.precip_net = 5.f;
     int iob = 1;
     float frac = 1.f;
-    hru_runon_inflow(iob, frac);
-    EXPECT_FLOAT_EQ(runon_day, 12.f);
-    EXPECT_FLOAT_EQ(precip_net, 17.f);
+    hru_runon_inflow(day, iob, frac);
+    EXPECT_FLOAT_EQ(day.runon_day, 12.f);
+    EXPECT_FLOAT_EQ(day.precip_net, 17.f);
     EXPECT_NEAR(hyd_work1.sed, c.passes, 1e-3f);
-    EXPECT_NEAR(hyd_work2.sed, c.settles, 1e-3f);
-    EXPECT_NEAR(hyd_work1.sed + hyd_work2.sed, c.sed_in * 10.f, 1e-4f);
+    EXPECT_NEAR(day.hyd_work2.sed, c.settles, 1e-3f);
+    EXPECT_NEAR(hyd_work1.sed + day.hyd_work2.sed, c.sed_in * 10.f, 1e-4f);
   }
   EXPECT_NEAR(runon_deposit_capacity(0.2f, 12.f, 1.f, 0.05f, 100.f), 22.843847f, 1e-3f);
 }
 
 TEST(HruRunon, SubDailyStepsShareTheRunon) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 20.f, 10.f}}, 24);
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_sur.flo = 12.f;
   w.precip_steps.allocate(1, 24, 0.f);
   int iob = 1;
   float frac = 1.f;
-  hru_runon_inflow(iob, frac);
+  hru_runon_inflow(day, iob, frac);
   for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(w.precip_steps(k), 0.5f);
 }
 
 TEST(HruBottomInflow, AquiferInflowArrivesInMillimetres) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   one_hru_on_object();
   int iob = 1;
-  hru_bottom_inflow_add(iob);  // no aquifer inflow: nothing changes
+  hru_bottom_inflow_add(day, iob);  // no aquifer inflow: nothing changes
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 30.f);
   objects_module::spatial_object(1).hin_aqu.flo = 500.f;  // m3 over 10 ha: 5 mm
-  hru_bottom_inflow_add(iob);
+  hru_bottom_inflow_add(day, iob);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 35.f);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).st, 20.f);
 }
 
 TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   one_hru_on_object();
   auto& s1 = organic_mineral_mass_module::soil1;
   s1.allocate(1, 1);
@@ -151,7 +167,7 @@ TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
   objects_module::spatial_object(1).hin_aqu.flo = 500.f;
   objects_module::spatial_object(1).hin_aqu.no3 = 40.f;  // kg over 10 ha: 4 kg/ha
   int iob = 1;
-  hru_bottom_inflow_add(iob);
+  hru_bottom_inflow_add(day, iob);
   EXPECT_FLOAT_EQ(s1(1).mn(3).no3, 6.f);
   EXPECT_FLOAT_EQ(s1(1).mn(1).no3, 2.f);
   EXPECT_FLOAT_EQ(s1(1).mn(2).no3, 2.f);
@@ -161,12 +177,15 @@ TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
 // Sediment that passes through an HRU (run-on, a wetland's release) reaches the day's yield after
 // the surface lag, in daily and in sub-daily runs alike.
 TEST(HruInflow, PassingSedimentSurvivesTheLag) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   for (int nstep : {1, 24}) {
     SCOPED_TRACE(nstep);
     hru_test_setup(1, 2.f, {{300.f, 60.f, 100.f, 40.f, 10.f}}, nstep);
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     surlag_coef(1) = 1.f;  // the lag releases all it holds
     hru_sediment_yield_add(1, 2.4f);
-    sed_nutrient_lag();
+    sed_nutrient_lag(day);
     EXPECT_NEAR(sedyld(1), 2.4f, 1e-5f);
   }
 }

@@ -19,6 +19,8 @@ namespace {
 // With the gwflow grid on, the water leaving the profile bottom becomes the HRU's recharge and
 // the demand left unmet by evaporation and transpiration its groundwater ET demand.
 TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct Case {
     int gwflow_on;
     float rech, et_left;
@@ -27,17 +29,18 @@ TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gwflow_on);
     hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     hru_output_allocate();
     basin_module::basin_codes.gwflow_on = c.gwflow_on;
     gwflow_module::hru_gw_rech.allocate(1, 2, -1.0f);
     gwflow_module::hru_gw_et.allocate(1, 2, -1.0f);
-    hru_module::ihru = 2;
+    hru_module::ihru = day.ihru = 2;
     hru_module::perc(2) = 3.5f;
     hru_module::hru_pet = 5.0f;
-    hru_module::ecanopy = 0.5f;
+    day.ecanopy = 0.5f;
     hru_module::ep_day = 2.0f;
-    hru_module::esoil = 0.75f;
-    hru_output_day_fill(2);
+    day.esoil = 0.75f;
+    hru_output_day_fill(day);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_rech(2), c.rech);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_et(2), c.et_left);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_rech(1), -1.0f);
@@ -71,7 +74,10 @@ void give_links(int iob, std::initializer_list<OutLink> links) {
 // reservoirs and other landscape objects by the fractions of the outflow links: the HRU's own,
 // or those of the first routing unit that lists it.
 TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 3);
   object_counts_module::object_counts.first_ru = 3;
@@ -90,10 +96,10 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.j);
     hru_module::hru(c.j).obj_no = c.j;
-    hru_module::ihru = c.j;
+    hru_module::ihru = day.ihru = c.j;
     hru_module::surq_gen(c.j) = 4.0f;
     hru_module::latq(c.j) = 2.0f;
-    hru_output_day_fill(c.j);
+    hru_output_day_fill(day);
     const auto& wb = landscape_output_module::hru_out(c.j).d.wb;
     EXPECT_FLOAT_EQ(wb.surq_cha, c.surq_cha);
     EXPECT_FLOAT_EQ(wb.surq_res, c.surq_res);
@@ -108,12 +114,15 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
 // decision table may change their fractions during the run: each day shares the day's flows by
 // the fractions of that day. Runoff 4 mm and lateral flow 2 mm, as above.
 TEST(HruOutputDay, EachDaySharesByThatDaysFractions) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 1);
   give_links(1, {{"cha", "tot", 0.5f}, {"res", "sur", 0.5f}});
   hru_module::hru(1).obj_no = 1;
-  hru_module::ihru = 1;
+  hru_module::ihru = hday.ihru = 1;
   hru_module::surq_gen(1) = 4.0f;
   hru_module::latq(1) = 2.0f;
   struct Day {
@@ -125,7 +134,7 @@ TEST(HruOutputDay, EachDaySharesByThatDaysFractions) {
     SCOPED_TRACE(d.cha);
     objects_module::spatial_object(1).frac_out(1) = d.cha;
     objects_module::spatial_object(1).frac_out(2) = d.res;
-    hru_output_day_fill(1);
+    hru_output_day_fill(hday);
     const auto& wb = landscape_output_module::hru_out(1).d.wb;
     EXPECT_FLOAT_EQ(wb.surq_cha, d.surq_cha);
     EXPECT_FLOAT_EQ(wb.surq_res, d.surq_res);
@@ -143,6 +152,8 @@ struct PlantDay {
 // The stress columns average 1 - factor over the plants that grew today (growing, not dormant,
 // not past maturity); the others' factors are left from earlier days and count for nothing.
 TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct Case {
     const char* what;
     std::initializer_list<PlantDay> plants;
@@ -157,6 +168,7 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     hru_output_allocate();
     plant_module::pcom.allocate(1, 1);
     auto& pc = plant_module::pcom(1);
@@ -173,7 +185,7 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
       pc.stress(k).strsw = p.strsw;
       pc.stress(k).strsn = p.strsn;
     }
-    hru_output_day_fill(1);
+    hru_output_day_fill(day);
     const auto& pw = landscape_output_module::hru_out(1).d.pw;
     EXPECT_FLOAT_EQ(pw.strsw, c.strsw);
     EXPECT_FLOAT_EQ(pw.strsn, c.strsn);
@@ -186,13 +198,16 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
 // HRU's array after the runoff lag and the urban loads), not what the soil gave up before them;
 // the leached and tile P are the soil's own.
 TEST(HruOutputDay, SurfaceRunoffSolublePIsWhatLeavesTheHru) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_output_allocate();
   nutrient_day_module::hls_day.allocate(1, 1);
   nutrient_day_module::hls_day(1) = {0.8f, 0.03f, 0.02f};  // the soil's runoff, leached and tile P
-  hru_module::ihru = 1;
+  hru_module::ihru = day.ihru = 1;
   hru_module::surqsolp(1) = 0.5f;  // part of the soil's 0.8 kg/ha waits in the lag
-  hru_output_day_fill(1);
+  hru_output_day_fill(day);
   const auto& ls = landscape_output_module::hru_out(1).d.ls;
   EXPECT_FLOAT_EQ(ls.surqsolp, 0.5f);
   EXPECT_FLOAT_EQ(ls.lchlabp, 0.03f);

@@ -85,6 +85,8 @@ float source_kept(const SupplyCase& c) {
 }  // namespace
 
 TEST(HruWaterSupply, RefillsThePondFromItsSource) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // Demand: (100 mm - pond depth) over 2 ha; 30 mm of pond asks for 1400 m3.
   const SupplyCase cases[] = {
       {"outside water", "unlim", true, "cha", 0.f, 0.03f, 1400.f, 0.f, "unlim"},
@@ -102,7 +104,7 @@ TEST(HruWaterSupply, RefillsThePondFromItsSource) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     paddy_hru(c);
-    hru_water_supply();
+    hru_water_supply(day);
     const auto& irr = irrig(1);
     EXPECT_NEAR(irr.water.flo, c.water, 1e-3f);
     EXPECT_NEAR(source_kept(c), c.kept, 1e-3f);
@@ -116,13 +118,15 @@ TEST(HruWaterSupply, RefillsThePondFromItsSource) {
 
 // The water taken from a store carries the store's share of what it holds.
 TEST(HruWaterSupply, TakenWaterCarriesItsShare) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   paddy_hru({"reservoir", "res", true, "res", 7000.f, 0.03f, 0.f, 0.f, "res"});
-  hru_water_supply();
+  hru_water_supply(day);
   EXPECT_NEAR(irrig(1).water.no3, 10.f * 0.2f, 1e-5f);  // 1400 of 7000 m3
   EXPECT_NEAR(irrig(1).water.no3 + reservoir_module::res_stor(1).no3, 10.f, 1e-5f);
 
   paddy_hru({"aquifer", "aqu", true, "aqu", 50.f, 0.03f, 0.f, 0.f, "aqu"});
-  hru_water_supply();
+  hru_water_supply(day);
   EXPECT_NEAR(irrig(1).water.no3, 0.28f * 2.f * 10.f, 1e-4f);  // of 2 kg/ha over 10 ha
   EXPECT_NEAR(aquifer_module::aqu_d(1).no3_st, 0.72f * 2.f, 1e-5f);
 }

@@ -102,6 +102,8 @@ TEST(HruWetland, SoilLimitsTheSeepage) {
 }
 
 TEST(HruWetland, DayBalanceCloses) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   struct Case {
     float start, precip, applied, seep;
@@ -118,9 +120,9 @@ TEST(HruWetland, DayBalanceCloses) {
     hru_wetland_init(j);
     hru_wet_stor(1).flo = c.start;
     hru_wet_bal(1).vol_beg = c.start;
-    w.precip = precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
+    w.precip = hday.precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
     irrig(1).applied = c.applied;
-    hru_wetland_daily(pond_day);
+    hru_wetland_daily(hday, pond_day);
     const auto& bal = hru_wet_bal(1);
     EXPECT_NEAR(-bal.seepage, c.seep, 1e-3f);
     EXPECT_NEAR(hru(1).wet_seep, c.seep / 10.f, 1e-4f);
@@ -135,16 +137,18 @@ TEST(HruWetland, DayBalanceCloses) {
 // Irrigation water that runs off the paddy leaves as the HRU's surface runoff beside the
 // release; only the applied share enters the pond.
 TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   int j = 1;
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 200.f;
   hru_wet_bal(1).vol_beg = 200.f;
-  w.precip = precip_net = 0.f;
+  w.precip = day.precip_net = 0.f;
   irrig(1).applied = 5.f;
   irrig(1).runoff = 2.f;
-  hru_wetland_daily(pond_day);
+  hru_wetland_daily(day, pond_day);
   const auto& bal = hru_wet_bal(1);
   EXPECT_FLOAT_EQ(bal.irrig, 50.f);
   EXPECT_NEAR(bal.vol_end, bal.vol_beg + bal.irrig + bal.seepage + bal.outflow, 1e-3f);
@@ -155,6 +159,8 @@ TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
 // The release takes its share of the pond's sediment into the HRU's sediment yield; what stays
 // is kept in the pond.
 TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   db_module::wet_data(1).sed = 1;
@@ -172,10 +178,10 @@ TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 2000.f;
   hru_wet_stor(1).sed = 0.02f;
-  w.precip = precip_net = 0.f;
+  w.precip = hday.precip_net = 0.f;
   irrig(1).applied = 0.f;
   sedyld(1) = 0.f;
-  hru_wetland_daily(pond_day);
+  hru_wetland_daily(hday, pond_day);
   const float v = hru_wet_stor(1).flo;
   EXPECT_NEAR(-hru_wet_bal(1).outflow, 86.4f, 1e-3f);
   // Released at the concentration of the water that stays.
@@ -233,7 +239,6 @@ TEST(HruWetlandInit, InitialWaterFromTheOrganicMineralSet) {
   EXPECT_NEAR(v.sed, 0.75f, 1e-6f);  // t
   EXPECT_NEAR(v.no3, 15.f, 1e-4f);   // kg
   EXPECT_NEAR(v.orgn, 7.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(hru_wet_init(1).flo, 7500.f);
   // Half full with c13 = c14 = c15 = 1: r = (-1 - sqrt(3)) / 2 + 1.
   EXPECT_NEAR(hru_wet_area(1), 3.f * 0.1f * (1.f + (-1.f - std::sqrt(3.f)) / 2.f + 1.f), 1e-5f);
 
@@ -303,6 +308,8 @@ TEST(HruWetlandInit, WeirRecordFromTheReleaseTable) {
 // settling: water, sediment, nitrogen and phosphorus close (start + in = end + out + seepage +
 // settled), and the seepage's nutrients arrive in the top soil layer.
 TEST(HruWetland, SeveralDaysBalanceClose) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   hydrograph_module::HYDROGRAPH c{};
   c.flo = 0.4f;    // 2000 m3 of the 5000 m3 principal volume
@@ -353,7 +360,7 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
     hru_wet_stor(1) = hydrograph_module::hyd_add(hru_wet_stor(1), in);
     hru_wet_bal(1) = {};
     hru_wet_bal(1).inflow = in.flo;
-    w.precip = precip_net = rain[day];
+    w.precip = hday.precip_net = rain[day];
     irrig(1) = {};
     if (day == 1) {  // a supply of 40 m3 reaching the pond whole
       irrig(1).applied = 4.f;
@@ -362,7 +369,7 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
       irrig(1).water.solp = 0.01f;
     }
     const float irr_n = irrig(1).water.no3, irr_p = irrig(1).water.solp;
-    hru_wetland_daily(pond_day);
+    hru_wetland_daily(hday, pond_day);
     const auto& bal = hru_wet_bal(1);
     const auto& out = hru_wet_out_d(1);
     const auto& sp = hru_wet_seep(1);
@@ -407,6 +414,8 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
 // A pond dry at dawn that releases the day's rain erodes its bed by the soil-loss equation; the
 // release takes its share and the rest stays in the pond.
 TEST(HruWetland, DryPondReleaseErodesItsBed) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   wetland_hru(1.f);
   wetland_soil_pools(2);
@@ -424,24 +433,24 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   hru_wet_bal(1) = {};
   hru_wet_in_d(1) = {};
   irrig(1) = {};
-  w.precip = precip_net = 50.f;  // 500 m3 on 1 ha
+  w.precip = hday.precip_net = 50.f;  // 500 m3 on 1 ha
   sedyld(1) = 0.f;
-  hru_wetland_daily(pond_day);
+  hru_wetland_daily(hday, pond_day);
   const float o = 86.4f, q_mm = 8.64f;
   const float peak = 484.f / 6578.6f * 1.f * q_mm / 1.f / 35.3f;  // time of concentration 1 h
   const float sed = std::pow(10.f * q_mm * peak, 0.56f) * c_factor(1) * 0.5f;
   const float v = hru_wet_stor(1).flo;
   EXPECT_NEAR(v, 500.f - 24.f - o, 1e-3f);
-  EXPECT_NEAR(wet_eroded, sed, 1e-6f);
+  EXPECT_NEAR(hday.wet_eroded, sed, 1e-6f);
   EXPECT_NEAR(sedyld(1), sed * o / (o + v), 1e-6f);
   EXPECT_NEAR(sedyld(1) + hru_wet_stor(1).sed, sed, 1e-6f);
 
   // With water at dawn the release takes settled pond water only.
   hru_wet_bal(1) = {};
   sedyld(1) = 0.f;
-  w.precip = precip_net = 0.f;
-  hru_wetland_daily(pond_day);
-  EXPECT_FLOAT_EQ(wet_eroded, 0.f);
+  w.precip = hday.precip_net = 0.f;
+  hru_wetland_daily(hday, pond_day);
+  EXPECT_FLOAT_EQ(hday.wet_eroded, 0.f);
   decision_table_module::res_rel_dtbls = {};
 }
 
@@ -449,6 +458,8 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
 // which the canopy kept 2.5 mm and 1.5 mm fell as snow give 60 m3 on 1 ha, not 100 m3; a day
 // of 4 mm of melt and no rain gives 40 m3.
 TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   reservoir_module::WATER_BODY_DAY pond_day;
   struct Case {
     float precip, reaching, pond_mm;
@@ -461,8 +472,8 @@ TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
     hru_wetland_init(j);
     hru_wet_stor(1).flo = 1000.f;
     w.precip = c.precip;
-    precip_net = c.reaching;
-    hru_wetland_daily(pond_day);
+    day.precip_net = c.reaching;
+    hru_wetland_daily(day, pond_day);
     const auto& bal = hru_wet_bal(1);
     EXPECT_FLOAT_EQ(bal.precip, 10.f * c.pond_mm);
     EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, 1000.f + 10.f * c.pond_mm);

@@ -106,6 +106,8 @@ TEST(Pet, NoGrowingPlantLeavesTranspirationAtZero) {
 }
 
 TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   // The HRU's day under Penman-Monteith: the half-metre canopy of the table above, now read from
   // the HRU's plant community (the last plant gives the conductance), with the same result.
   struct C {
@@ -117,11 +119,12 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test::make_hrus(1);
-    hru_module::ihru = 1;
+    hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+    hru_module::ihru = hday.ihru = 1;
     basin_module::basin_codes.pet_method = 1;
     basin_module::basin_parameters.co2_ppm = 400.f;
     hru_module::hru(1).elev = 100.f;
-    hru_module::albedo_day = 0.23f;
+    hday.albedo_day = 0.23f;
     hru_module::w = day();
     db_module::plant_db.allocate(0, 2);
     db_module::plant_curves.allocate(0, 2);
@@ -139,7 +142,7 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
     pc.status(2).gro = c.gro;
     pc.cht_mx = 0.5f;
     pc.lai_sum = 0.2f;
-    pet_step();
+    pet_step(hday);
     EXPECT_NEAR(hru_module::eplant_max, c.eplant, 1e-4f);
     EXPECT_GT(hru_module::hru_pet, hru_module::eplant_max);
     EXPECT_EQ(hru_module::cur_plant, 3);

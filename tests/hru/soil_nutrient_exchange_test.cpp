@@ -62,6 +62,8 @@ void deposition_hru(const char* code, int record_ix, int num) {
 }
 
 TEST(AtmosphericDeposition, ByTimeCode) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct C {
     const char* code;
     int record_ix, num;
@@ -81,10 +83,10 @@ TEST(AtmosphericDeposition, ByTimeCode) {
     deposition_hru(c.code, c.record_ix, c.num);
     time_module::ndays = time_module::ndays_leap;
     time_module::sim_time.mon = 2;
-    hru_module::no3atmo = hru_module::nh4atmo = 9.f;  // a value left by another HRU
-    hru_atmo_n_dep();
-    EXPECT_NEAR(hru_module::no3atmo, c.no3, 1e-5f);
-    EXPECT_NEAR(hru_module::nh4atmo, c.nh4, 1e-5f);
+    day.no3atmo = day.nh4atmo = 9.f;  // a value left by another HRU
+    hru_atmo_n_dep(day);
+    EXPECT_NEAR(day.no3atmo, c.no3, 1e-5f);
+    EXPECT_NEAR(day.nh4atmo, c.nh4, 1e-5f);
   }
 }
 

@@ -63,6 +63,8 @@ TEST(SoilTemperature, LayersMoveAFifthTowardTheDampedSurface) {
 }
 
 TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   struct SepticCase {
     int yr;          // current year; the system runs from 2000
     float start;     // every layer's and the day's temperature
@@ -84,12 +86,12 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     time_module::sim_time.yr = c.yr;
     // A still day at the annual mean leaves the temperature where it was.
     hru_module::w.tave = hru_module::w.tmax = hru_module::w.tmin = c.start;
-    hru_module::albedo_day = 0.f;
+    hday.albedo_day = 0.f;
     hru_module::w.solar = 0.f;
     climate_module::wgn_pms.allocate(1, 1);
     climate_module::wgn_pms(1).tave_annual = c.start;
     climate_module::iwgn_cur = 1;
-    soil_temperature();
+    soil_temperature(hday);
     EXPECT_NEAR(sol.phys(1).tmp, c.start, 1e-4f);
     EXPECT_NEAR(sol.phys(2).tmp, c.t_septic, 1e-4f);
     EXPECT_NEAR(sol.phys(3).tmp, c.t_septic, 1e-4f);

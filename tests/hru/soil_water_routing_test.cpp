@@ -51,8 +51,8 @@ struct Day {
   float sw_before, water_in;
 };
 
-Day start_day(float infiltration) {
-  hru_module::infiltration = infiltration;
+Day start_day(hru_module::HRU_DAY& day, float infiltration) {
+  day.infiltration = infiltration;
   return {soil_module::soil(1).sw, infiltration};
 }
 
@@ -69,12 +69,15 @@ void expect_balance(const Day& d, float extra_in = 0.f) {
 }
 
 TEST(SoilWaterRouting, DayBalanceCloses) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   const float cases[] = {0.f, 25.f, 120.f, 2500.f};
   for (const float infil : cases) {
     SCOPED_TRACE(infil);
     loam_hru(0.9f);
-    const auto d = start_day(infil);
-    soil_water_route();
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    const auto d = start_day(day, infil);
+    soil_water_route(day);
     expect_balance(d);
     if (infil >= 120.f) {
       EXPECT_GT(hru_module::perc(1), 0.f);
@@ -84,12 +87,15 @@ TEST(SoilWaterRouting, DayBalanceCloses) {
 }
 
 TEST(SoilWaterRouting, MultiPassDayBooksEveryPass) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // 2500 mm in passes of 1000, 1000 and 500 mm over an impeded bottom: the percolation of all
   // passes reaches prk, and what the profile cannot hold comes back up as saturation excess.
   loam_hru(1.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_module::hru(1).perco_lim = 0.f;
-  const auto d = start_day(2500.f);
-  soil_water_route();
+  const auto d = start_day(day, 2500.f);
+  soil_water_route(day);
   expect_balance(d);
   EXPECT_FLOAT_EQ(hru_module::perc(1), 0.f);
   EXPECT_GT(soil_module::soil(1).ly(1).prk, 1000.f);
@@ -97,6 +103,8 @@ TEST(SoilWaterRouting, MultiPassDayBooksEveryPass) {
 }
 
 TEST(SoilWaterRouting, WaterBeyondWhatPassesOfAThousandMillimetresLowerEndsTheDay) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   // From 2^34 mm on, qin - 1000 == qin in single precision; 2^33 mm would take 8.6 million
   // passes. The day ends however much water comes in. What came in is booked: with a bottom that
   // lets nothing through, the profile holds its pore space and the rest comes back up as
@@ -107,9 +115,10 @@ TEST(SoilWaterRouting, WaterBeyondWhatPassesOfAThousandMillimetresLowerEndsTheDa
   for (const float infil : cases) {
     SCOPED_TRACE(infil);
     loam_hru(1.0f);
+    hru_module::hru_day_begin(hday, 1, 0.0f);
     hru_module::hru(1).perco_lim = 0.f;
-    const auto d = start_day(infil);
-    soil_water_route();
+    const auto d = start_day(hday, infil);
+    soil_water_route(hday);
     if (infil > 1.0e19f) continue;
     const auto& s = soil_module::soil(1);
     const float out = hru_module::perc(1) + hru_module::latq(1) + hru_module::qtile_day + hru_module::surq_gen(1);
@@ -118,6 +127,8 @@ TEST(SoilWaterRouting, WaterBeyondWhatPassesOfAThousandMillimetresLowerEndsTheDa
 }
 
 TEST(SoilWaterRouting, DryDayMovesWaterAndSepticEffluentOnce) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   // No infiltration: water above field capacity still percolates, and the day's effluent
   // enters the septic layer once.
   loam_hru(1.3f);
@@ -126,26 +137,31 @@ TEST(SoilWaterRouting, DryDayMovesWaterAndSepticEffluentOnce) {
   hru_module::sep_type(1) = 1;
   hru_module::sep_layer(1) = 2;
   hru_module::sep_flow(1) = 4.f;
-  const auto d = start_day(0.f);
-  soil_water_route();
+  const auto d = start_day(hday, 0.f);
+  soil_water_route(hday);
   expect_balance(d, 4.f);
   EXPECT_GT(hru_module::perc(1), 0.f);
 }
 
 TEST(SoilWaterRouting, FrozenSepticLayerTakesNoEffluent) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   loam_hru(0.5f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   db_module::sep.allocate(0, 1);
   db_module::sep(1).opt = 1;
   hru_module::sep_type(1) = 1;
   hru_module::sep_layer(1) = 2;
   hru_module::sep_flow(1) = 4.f;
   soil_module::soil(1).phys(2).tmp = -1.f;
-  const auto d = start_day(0.f);
-  soil_water_route();
+  const auto d = start_day(day, 0.f);
+  soil_water_route(day);
   expect_balance(d);
 }
 
 TEST(SoilWaterRouting, CrackFlowDay) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct C {
     float crack_volume, infil;
   };
@@ -154,15 +170,18 @@ TEST(SoilWaterRouting, CrackFlowDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crack_volume);
     loam_hru(0.3f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     basin_module::basin_codes.crack_flow = 1;
-    hru_module::crack_volume = c.crack_volume;
-    const auto d = start_day(c.infil);
-    soil_water_route();
+    day.crack_volume = c.crack_volume;
+    const auto d = start_day(day, c.infil);
+    soil_water_route(day);
     expect_balance(d);
   }
 }
 
 TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // Two layers short of field capacity by 1e-4 and 3.5e-4 mm take 4.5e-4 mm of the 5e-4 mm crack
   // flow; the bottom layer has no crack volume of its own, so nothing bypasses it. Whatever the
   // size of the remainder, every bit of the crack flow is in a layer or below the profile.
@@ -173,33 +192,39 @@ TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crack_volume);
     hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}});
-    hru_module::crack_volume = c.crack_volume;
-    hru_module::infiltration = 50.f;
-    soil_fill_from_below();
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    day.crack_volume = c.crack_volume;
+    day.infiltration = 50.f;
+    soil_fill_from_below(day);
     const auto& s = soil_module::soil(1);
     const float stored = s.phys(1).st + s.phys(2).st;
     EXPECT_NEAR(stored, 4.5e-4f, 1e-9f);
     EXPECT_NEAR(hru_module::perc(1), c.left, 1e-9f);
-    EXPECT_NEAR(stored + hru_module::perc(1), hru_module::crack_flow, 1e-9f);
+    EXPECT_NEAR(stored + hru_module::perc(1), day.crack_flow, 1e-9f);
     EXPECT_NEAR(s.ly(2).prk, c.left, 1e-9f);
   }
 }
 
 TEST(SoilWaterRouting, TileDrainedDay) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   loam_hru(1.2f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   auto& h = hru_module::hru(1);
   h.perco_lim = 0.f;
   h.tiledrain = 1;
   h.tile_dep = 800.f;
   h.tile_dtime = 24.f;
   h.tile_drain = 20.f;
-  const auto d = start_day(60.f);
-  soil_water_route();
+  const auto d = start_day(day, 60.f);
+  soil_water_route(day);
   EXPECT_GT(hru_module::qtile_day, 0.f);
   expect_balance(d);
 }
 
 TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   // A drained HRU without lateral flow: the day's tile flow takes nitrate through the drain only,
   // none leaves in lateral flow, and every kilogram is in a layer or in the tile or percolation.
   loam_hru(1.2f);
@@ -211,8 +236,8 @@ TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
   h.tile_dtime = 24.f;
   h.tile_drain = 20.f;
   h.drain_layer = 3;
-  start_day(60.f);
-  soil_water_route();
+  start_day(hday, 60.f);
+  soil_water_route(hday);
   ASSERT_GT(hru_module::qtile_day, 0.f);
   EXPECT_FLOAT_EQ(hru_module::latq(1), 0.f);
   const auto& s = soil_module::soil(1);
@@ -235,6 +260,8 @@ TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
 // 1000 mm); a frozen second layer leaves the height as it was (here 123 mm) and gives no tile
 // flow.
 TEST(SoilWaterRouting, WaterTable) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct C {
     const char* what;
     float ffc;
@@ -251,6 +278,7 @@ TEST(SoilWaterRouting, WaterTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     loam_hru(c.ffc);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     basin_module::basin_codes.water_table_method = c.method;
     auto& sol = soil_module::soil(1);
     sol.phys(2).tmp = c.second_layer_tmp;
@@ -261,18 +289,18 @@ TEST(SoilWaterRouting, WaterTable) {
     h.tile_dep = 800.f;
     h.tile_dtime = 24.f;
     h.tile_drain = 20.f;
-    hru_module::wt_height = 123.f;
-    start_day(0.f);
-    soil_water_route();
+    day.wt_height = 123.f;
+    start_day(day, 0.f);
+    soil_water_route(day);
     if (c.height < 0.f) {
       // zmx x (sw - sumfc) / (max(1.1 sumfc, 0.9 sumul) - sumfc), below the drain: no tile flow.
       const float span = std::max(1.1f * sol.sumfc, 0.9f * sol.sumul) - sol.sumfc;
       const float height = 1000.f * std::min(1.f, (sol.sw - sol.sumfc) / span);
       EXPECT_GT(height, 0.f);
-      EXPECT_NEAR(hru_module::wt_height, height, 1e-3f);
+      EXPECT_NEAR(day.wt_height, height, 1e-3f);
       EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
     } else {
-      EXPECT_FLOAT_EQ(hru_module::wt_height, c.height);
+      EXPECT_FLOAT_EQ(day.wt_height, c.height);
     }
     if (c.ffc < 1.f || c.second_layer_tmp < 0.f) {
       EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
@@ -282,14 +310,17 @@ TEST(SoilWaterRouting, WaterTable) {
 }
 
 TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // Method 1 moves the table by the change in soil water; it never leaves 0..zmx.
   loam_hru(1.3f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   basin_module::basin_codes.water_table_method = 1;
   auto& s = soil_module::soil(1);
   s.wat_tbl = 5.f;
   s.sw_prev = s.sw + 10000.f;  // a large loss of water since yesterday
-  start_day(0.f);
-  soil_water_route();
+  start_day(day, 0.f);
+  soil_water_route(day);
   EXPECT_GE(s.wat_tbl, 0.f);
   EXPECT_LE(s.wat_tbl, s.zmx);
   EXPECT_FLOAT_EQ(s.wat_tbl, s.zmx);
@@ -302,11 +333,14 @@ TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
 // (40 - 30) / 10 = 1 h, raised to 2 h, so 5 x (1 - exp(-24 / 2)) mm percolate out of the profile
 // with nothing coming in.
 TEST(SoilWaterRouting, ADryDayDrainsTheWaterAboveFieldCapacity) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   hru_module::hru(1).perco_lim = 1.f;
   hru_module::hru(1).lat_len = 0.f;
-  start_day(0.f);
-  soil_water_route();
+  start_day(day, 0.f);
+  soil_water_route(day);
   const float drained = 5.f * (1.f - std::exp(-12.f));
   EXPECT_NEAR(hru_module::perc(1), drained, 1e-4f);
   EXPECT_NEAR(soil_module::soil(1).phys(1).st, 35.f - drained, 1e-4f);

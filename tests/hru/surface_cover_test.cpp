@@ -80,24 +80,29 @@ TEST(CanopyInterception, StepsFillInOrderAndKeepTheWater) {
 }
 
 TEST(CanopyInterception, HruStepsOnABareSurface) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // Without a plant community the canopy holds nothing and the soil gives the albedo.
   hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   soil_module::soil(1).ly(1).alb = 0.13f;
   hru_module::hru(1).canmx = 5.f;
-  hru_module::precip_net = 7.f;
-  hru_albedo();
-  canopy_interception();
-  EXPECT_FLOAT_EQ(hru_module::albedo_day, 0.13f);
-  EXPECT_FLOAT_EQ(hru_module::precip_net, 7.f);
+  day.precip_net = 7.f;
+  hru_albedo(day);
+  canopy_interception(day);
+  EXPECT_FLOAT_EQ(day.albedo_day, 0.13f);
+  EXPECT_FLOAT_EQ(day.precip_net, 7.f);
   EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
   hru_module::hru(1).sno_mm = 20.f;
-  hru_albedo();
-  EXPECT_FLOAT_EQ(hru_module::albedo_day, 0.8f);
+  hru_albedo(day);
+  EXPECT_FLOAT_EQ(day.albedo_day, 0.8f);
 }
 
 // By time step the canopy takes its water out of the steps and out of the day's water reaching
 // the ground alike: what it holds is not infiltrated as well, and what it gives back reaches both.
 TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   struct C {
     const char* what;
     float store, store_after, precip_net_after;
@@ -111,6 +116,7 @@ TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}}, 3);
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     plant_module::pcom.allocate(1, 1);
     plant_module::pcom(1).lai_sum = 1.5f;
     plant_module::pcom(1).laimx_sum = 3.f;
@@ -121,12 +127,12 @@ TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
     steps(1) = 0.5f;
     steps(2) = 2.f;
     steps(3) = 1.f;
-    hru_module::precip_net = 3.5f;
-    canopy_interception();
+    day.precip_net = 3.5f;
+    canopy_interception(day);
     EXPECT_FLOAT_EQ(hru_module::canopy_store(1), c.store_after);
-    EXPECT_FLOAT_EQ(hru_module::precip_net, c.precip_net_after);
+    EXPECT_FLOAT_EQ(day.precip_net, c.precip_net_after);
     EXPECT_FLOAT_EQ(steps(1) + steps(2) + steps(3), c.precip_net_after);
-    EXPECT_FLOAT_EQ(hru_module::canopy_store(1) + hru_module::precip_net, c.store + 3.5f);
+    EXPECT_FLOAT_EQ(hru_module::canopy_store(1) + day.precip_net, c.store + 3.5f);
   }
 }
 

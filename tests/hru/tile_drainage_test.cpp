@@ -61,11 +61,14 @@ TEST(TileDrainage, DrainWithoutRadiusOrSpacingGivesNoFlow) {
 }
 
 TEST(TileDrainage, PondedWaterCountsTheDaysSublimationOnce) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   // A water table 2 mm below the surface of a 1500 mm profile (conductivity 10 mm/h throughout),
   // no depressional storage. 10 mm reached the ground, 8 mm infiltrated, and 0.5 mm evaporated
   // from the canopy and 1.2 mm from the soil, 1 mm of which sublimated from the pack: 0.3 mm stay
   // ponded, so Kirkham's equation drains the surface.
   hru_test_setup(1, 10.f, {{10.f, 2.f, 4.f, 2.f, 10.f}, {500.f, 100.f, 200.f, 150.f, 10.f}, {1500.f, 200.f, 400.f, 300.f, 10.f}});
+  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   using namespace hru_module;
   auto& h = hru(1);
   h.tile_dep = 1000.f;
@@ -73,13 +76,13 @@ TEST(TileDrainage, PondedWaterCountsTheDaysSublimationOnce) {
   h.tile_dist = 15000.f;
   h.tile_drain = 50.f;
   h.tile_latk = 1.f;
-  wt_height = 1498.f;
-  precip_net = 10.f;
-  infiltration = 8.f;
-  ecanopy = 0.5f;
-  esoil = 1.2f;
-  esnow = 1.f;
-  hru_tile_drain_hooghoudt();
+  day.wt_height = 1498.f;
+  day.precip_net = 10.f;
+  day.infiltration = 8.f;
+  day.ecanopy = 0.5f;
+  day.esoil = 1.2f;
+  day.esnow = 1.f;
+  hru_tile_drain_hooghoudt(day);
   TILE_EQUATION_INPUT in;
   in.zmx = 1500.f;
   in.wt_dep = 2.f;

@@ -81,6 +81,8 @@ TEST(UrbanWashoff, WashingTheStreetCleanResetsTheClock) {
 // are booked as brought in, so that soil, runoff and the booked dirt balance. Two wet steps on a
 // half-impervious HRU leave a quarter of the soil's loads in the runoff.
 TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   namespace om = organic_mineral_mass_module;
   namespace nd = nutrient_day_module;
   struct Case {
@@ -91,6 +93,7 @@ TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kept);
     hru_test_setup(1, 10.f, {{300.f, 60.f, 120.f, 70.f, 10.f}}, 24);
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
     db_module::urban_db.allocate(0, 1);
     db_module::urban_db(1) = street(0.5f);
     hru_module::hru(1).urban_db = 1;
@@ -112,7 +115,7 @@ TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
     hru_module::surqsolp(1) = soil.solp;
     hru_module::sedorgn(1) = soil.orgn;
     hru_module::sedorgp(1) = soil.orgp;
-    urban_subdaily_washoff();
+    urban_subdaily_washoff(day);
     const float back = 1.f - c.kept;
     EXPECT_NEAR(s.mn(1).no3, back * soil.no3, 1e-6f);
     EXPECT_NEAR(s.mp(1).lab, back * soil.solp, 1e-6f);
@@ -159,6 +162,8 @@ void dry_urban_day(int jday) {
 // d = 67.12, swept to 33.56, t = 33.56 / 66.44 = 0.5052; after the 24 steps t = 0.038572, and the sweep after the
 // last step leaves t = 0.018921. Without sweeping the clock reaches 2 + 24 / 24 = 3 days.
 TEST(UrbanWashoff, DryStepsAreSweptFromTheSweepingDayOrPastTheTrigger) {
+  hru_module::HRU_DAY hday;
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   struct Case {
     const char* what;
     int jday, sweep_day;
@@ -179,7 +184,7 @@ TEST(UrbanWashoff, DryStepsAreSweptFromTheSweepingDayOrPastTheTrigger) {
     hru_module::sweep_day(1) = c.sweep_day;
     hru_module::sweep_trigger(1) = c.trigger;
     hru_module::phubase(1) = c.phubase;
-    urban_subdaily_washoff();
+    urban_subdaily_washoff(hday);
     EXPECT_NEAR(hru_module::urban_dry_days(1), c.dry_days, 2e-5f);
   }
   urban_module::sweep_frac = 0.f;
@@ -188,6 +193,8 @@ TEST(UrbanWashoff, DryStepsAreSweptFromTheSweepingDayOrPastTheTrigger) {
 // A growing plant's own heat units decide instead: 0.6 of them passes a 0.5 trigger, 0.3 does
 // not, whatever the year's base heat units.
 TEST(UrbanWashoff, AGrowingPlantsHeatUnitsDecideTheSweeping) {
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
   for (const float phu : {0.6f, 0.3f}) {
     SCOPED_TRACE(phu);
     dry_urban_day(90);
@@ -199,7 +206,7 @@ TEST(UrbanWashoff, AGrowingPlantsHeatUnitsDecideTheSweeping) {
     hru_module::cur_plant = 2;  // as the plant loops leave it
     hru_module::sweep_trigger(1) = 0.5f;
     hru_module::phubase(1) = 0.9f;
-    urban_subdaily_washoff();
+    urban_subdaily_washoff(day);
     EXPECT_NEAR(hru_module::urban_dry_days(1), phu > 0.5f ? 0.018921f : 3.f, 2e-5f);
   }
   urban_module::sweep_frac = 0.f;

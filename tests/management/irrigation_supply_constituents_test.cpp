@@ -63,7 +63,9 @@ void paddy_on_a_salty_channel() {
 TEST(PaddySupplyConstituents, TheChannelsSaltGoesWithItsWaterIntoThePond) {
   paddy_on_a_salty_channel();
   hru_module::ihru = 1;
-  hru_water_supply();
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 1, 0.0f);
+  hru_water_supply(day);
   ASSERT_NEAR(hru_module::irrig(1).water.flo, 99.f, 1e-3f);
   const auto& ch = vk_channel_module::ch_water(1).salt;
   const auto& pond = hru_cs_module::hru_wet_cs(1).salt;

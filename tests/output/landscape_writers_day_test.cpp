@@ -6,6 +6,8 @@
 #include "hru/hru_allocate.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_lte_module.h"
+#include "hru/hru_module.h"
+#include "hru/hru_output_day.h"
 #include "output/landscape_writers_support.h"
 #include "plant/organic_mineral_mass_module.h"
 
@@ -18,10 +20,12 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   hru_module_allocate();
   namespace h = hru_module;
   h::w.precip = 12.0f;
-  h::ecanopy = 1.0f;
+  h::HRU_DAY day;
+  h::hru_day_begin(day, 1, 12.0f);
+  day.ecanopy = 1.0f;
   h::ep_day = 2.0f;
-  h::esoil = 0.5f;  // holds what sublimated from the snow
-  h::esnow = 0.25f;
+  day.esoil = 0.5f;  // holds what sublimated from the snow
+  day.esnow = 0.25f;
   // The lags held part of the day's flows back: 5 mm of runoff formed and 2 mm left the surface
   // lag; the lateral and tile lags released 1 and 1.5 mm.
   h::surq_gen(1) = 5.0f;
@@ -31,7 +35,7 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   organic_mineral_mass_module::pl_mass.allocate(1, 1);
   auto& pm = organic_mineral_mass_module::pl_mass(1);
   pm.yield_tot.allocate(1, 2, {1000.0f, 400.0f, 0.0f, 0.0f});
-  hru_output_day_fill(1);
+  hru_output_day_fill(day);
   const auto& d = lo::hru_out(1).d;
   EXPECT_EQ(d.wb.precip, 12.0f);
   EXPECT_EQ(d.wb.et, 3.5f);
@@ -41,10 +45,10 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   EXPECT_EQ(d.wb.qtile, 1.5f);
   EXPECT_EQ(d.pw.yield, 2000.0f);
   // No harvest the next day: nothing yielded.
-  hru_output_day_fill(1);
+  hru_output_day_fill(day);
   EXPECT_EQ(lo::hru_out(1).d.pw.yield, 0.0f);
   pm.yield_tot(2).mass += 250.0f;
-  hru_output_day_fill(1);
+  hru_output_day_fill(day);
   EXPECT_EQ(lo::hru_out(1).d.pw.yield, 250.0f);
 }
 

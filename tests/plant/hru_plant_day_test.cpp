@@ -104,14 +104,15 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     hru_daily_zero();
     const float w_before = stored_water();
     const double n_before = plant_test::total_n(1);
-    hru_daily();
+    hru_module::HRU_DAY hday;
+    hru_daily(hday);
 
-    const float et = ecanopy + ep_day + esoil + esnow;
+    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
     EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
 
     const auto& nb = nutrient_day_module::hnb_day(1);
-    const double n_in = no3atmo + nh4atmo + nb.fixn;
+    const double n_in = hday.no3atmo + hday.nh4atmo + nb.fixn;
     const double n_out = surqno3(1) + latno3(1) + tileno3(1) + percn(1) + sedorgn(1) + nb.denit;
     // Float pools of some 14,000 kg N/ha close to a few hundredths of a kg.
     EXPECT_NEAR(n_before + n_in, plant_test::total_n(1) + n_out, 0.03);
@@ -152,8 +153,9 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     SCOPED_TRACE(day);
     set_day(30.f, {36.f, 22.f, 32.f, 0.3f, 3.f}, 0.f, 180 + day, 6 + day / 30);
     hru_daily_zero();
-    hru_daily();
-    out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + ecanopy + ep_day + esoil + esnow;
+    hru_module::HRU_DAY hday;
+    hru_daily(hday);
+    out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     pet_total += hru_pet;
     EXPECT_GE(surq_out, 0.f);
     for (int k = 1; k <= sol.nly; ++k) EXPECT_LE(sol.phys(k).st, st0[std::min(k, 2) - 1]);

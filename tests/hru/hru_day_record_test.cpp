@@ -1,0 +1,93 @@
+// The record of an HRU's day: it starts from the HRU it is begun for and from nothing the HRU
+// before left in it, and the steps act on the HRU it names.
+#include <gtest/gtest.h>
+
+#include "climate/climate_module.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_inflow.h"
+#include "hru/hru_module.h"
+#include "hru/hru_output_day.h"
+#include "hru/soil_module.h"
+#include "hru/soil_water_routing.h"
+#include "hru_support.h"
+#include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
+
+namespace {
+
+// Two HRUs of 10 ha on objects 1 and 2 and station 1 (a dry day at 15 deg C), each with three
+// layers below field capacity, so that the water of the day stays where it enters; output day
+// records for both.
+void two_dry_hrus_on_one_station() {
+  hru_test_setup(2, 10.0f, {{100.0f, 30.0f, 40.0f, 20.0f, 10.0f},
+                            {250.0f, 40.0f, 60.0f, 30.0f, 10.0f},
+                            {400.0f, 40.0f, 60.0f, 30.0f, 10.0f}});
+  hru_output_allocate();
+  objects_module::spatial_object.allocate(1, 2);
+  climate_module::wst.allocate(1, 1);
+  climate_module::wst(1).weather.tave = 15.0f;
+  for (int j = 1; j <= 2; ++j) {
+    hru_module::hru(j).obj_no = j;
+    objects_module::spatial_object(j).wst = 1;
+  }
+}
+
+float profile_water_of(int j) {
+  float s = 0.0f;
+  for (const auto& p : soil_module::soil(j).phys) s += p.st;
+  return s;
+}
+
+}  // namespace
+
+// HRU 1 takes 4 mm of lateral inflow, HRU 2 none; the two days run in turn in one record. HRU 2's
+// day starts from nothing of HRU 1's: no lateral run-on in its water balance and no soil-water
+// change (a dry day below field capacity), while HRU 1's books the 4 mm both ways.
+TEST(HruDayRecord, TheNextHrusDayKeepsNothingOfTheHruBefore) {
+  two_dry_hrus_on_one_station();
+  objects_module::spatial_object(1).hin_lat.flo = 4.0f;
+  hru_module::HRU_DAY day;
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    hru_module::ihru = j;
+    hru_daily(day);
+    EXPECT_EQ(day.ihru, j);
+    const auto& wb = landscape_output_module::hru_out(j).d.wb;
+    const float inflow = j == 1 ? 4.0f : 0.0f;
+    EXPECT_FLOAT_EQ(wb.latq_runon, inflow);
+    EXPECT_NEAR(wb.sw_change, inflow, 1e-5f);
+    EXPECT_NEAR(profile_water_of(j), 80.0f + inflow, 1e-4f);
+  }
+}
+
+// The steps act on the HRU of the record, whichever HRU the module's index names: 10 mm of
+// infiltration and 3 mm of lateral inflow reach HRU 2's layers, and HRU 1's keep their 80 mm.
+TEST(HruDayRecord, StepsActOnTheRecordsHru) {
+  two_dry_hrus_on_one_station();
+  objects_module::spatial_object(2).hin_lat.flo = 3.0f;
+  hru_module::ihru = 1;
+  hru_module::HRU_DAY day;
+  hru_module::hru_day_begin(day, 2, 10.0f);
+  day.infiltration = 10.0f;
+  int object = 2;
+  hru_lat_inflow_to_layers(day, object);
+  soil_water_route(day);
+  EXPECT_FLOAT_EQ(day.latq_runon, 3.0f);
+  EXPECT_NEAR(profile_water_of(2), 93.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(profile_water_of(1), 80.0f);
+  EXPECT_EQ(hru_module::perc(1) + hru_module::latq(1), 0.0f);
+}
+
+// The begin names the HRU and the day's precipitation and clears every other value.
+TEST(HruDayRecord, BeginStartsFromTheHruAndItsPrecipitation) {
+  hru_module::HRU_DAY day;
+  day.latq_runon = 5.0f;
+  day.usle = 2.0f;
+  day.latno3 = 1.0f;
+  day.wet_eroded = 0.5f;
+  day.hyd_work2.sed = 3.0f;
+  hru_module::hru_day_begin(day, 7, 12.5f);
+  EXPECT_EQ(day.ihru, 7);
+  EXPECT_EQ(day.precip_net, 12.5f);
+  EXPECT_EQ(day.latq_runon + day.usle + day.latno3 + day.wet_eroded + day.hyd_work2.sed, 0.0f);
+}
