@@ -103,10 +103,10 @@ void BM_LandUseConditionsOneDay(benchmark::State& state) {
   for (auto _ : state) {
     const long before = bench_support::allocation_count();
     for (int j = 1; j <= kHrus; ++j) {
-      dt::current_dtbl = &tables(1 + j % kTables);
+      dt::DECISION_TABLE& t = tables(1 + j % kTables);
       int ob = j, pos = 1;
-      dtbl_conditions(ob, pos);
-      held += dt::current_dtbl->alt_hit(1).c[0] == 'y';
+      dtbl_conditions(t, ob, pos);
+      held += t.alt_hit(1).c[0] == 'y';
     }
     allocs = bench_support::allocation_count() - before;
     benchmark::DoNotOptimize(held);

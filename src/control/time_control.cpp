@@ -72,15 +72,15 @@ void scheduled_decision_tables() {
   for (int i = 1; i <= count && upd.in_bounds(i); ++i) {
     int id = upd(i).dtbl;
     if (!scen_lu_dtbls.in_bounds(id)) continue;
-    decision_table_module::current_dtbl = &scen_lu_dtbls(id);
+    decision_table_module::DECISION_TABLE& table = scen_lu_dtbls(id);
     if (upd(i).typ == "basin") {
-      dtbl_conditions(ob, id);
-      dtbl_actions(ob, iob, id);
+      dtbl_conditions(table, ob, id);
+      dtbl_actions(table, ob, iob, id);
     } else if (upd(i).typ == "lu_change") {
       for (int j = 1; j <= object_counts_module::object_counts.hru; ++j) {
         ob = j;
-        dtbl_conditions(ob, id);
-        dtbl_actions(ob, iob, id);
+        dtbl_conditions(table, ob, id);
+        dtbl_actions(table, ob, iob, id);
       }
     }
   }

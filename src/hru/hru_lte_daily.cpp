@@ -23,9 +23,9 @@ namespace {
 void run_table(int i, int iob, int id) {
   auto& t = decision_table_module::lum_dtbls;
   if (!t.in_bounds(id) || id < 1) return;
-  decision_table_module::current_dtbl = &t(id);
-  dtbl_conditions(i, id);
-  dtbl_actions(i, iob, id);
+  decision_table_module::DECISION_TABLE& table = t(id);
+  dtbl_conditions(table, i, id);
+  dtbl_actions(table, i, iob, id);
 }
 
 // The management line of element i: its plant's leaf area and biomass before the day's growth,

@@ -289,9 +289,9 @@ void hru_wetland_daily(hru_module::HRU_DAY& hday, reservoir_module::WATER_BODY_D
                            hru_wet_in_d.in_bounds(j) ? hru_wet_in_d(j) : hydrograph_module::HYDROGRAPH{});
   auto& tables = decision_table_module::res_rel_dtbls;
   if (tables.in_bounds(table)) {
-    decision_table_module::current_dtbl = &tables(table);
-    dtbl_conditions(iob, table);
-    res_release_dtbl(day, tables(table), b.pvol, b.evol);
+    decision_table_module::DECISION_TABLE& rel = tables(table);
+    dtbl_conditions(rel, iob, table);
+    res_release_dtbl(day, rel, b.pvol, b.evol);
   }
   const float o = std::clamp(out.flo, 0.0f, std::max(0.0f, v.flo));
   out.flo = o;

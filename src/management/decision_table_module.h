@@ -97,9 +97,6 @@ inline int flo_con_dtbl_count = 0;
 // Per spatial object (1..number of objects): its flow-control table, 0 none.
 inline plat::Array1<int> ob_flo_con;
 
-// The table that the evaluator and the action executor work on; set by every caller.
-inline DECISION_TABLE* current_dtbl = nullptr;
-
 inline void reset_decision_table_module() {
   lum_dtbls = {};
   res_rel_dtbls = {};
@@ -108,7 +105,6 @@ inline void reset_decision_table_module() {
   lum_dtbl_count = 0;
   flo_con_dtbl_count = 0;
   ob_flo_con = {};
-  current_dtbl = nullptr;
 }
 
 }  // namespace decision_table_module

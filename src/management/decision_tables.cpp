@@ -97,9 +97,7 @@ float window_fraction(int s, int e, int d) {
 
 }  // namespace
 
-void dtbl_conditions(int& ob_cur, int& idtbl) {
-  if (current_dtbl == nullptr) return;
-  DECISION_TABLE& t = *current_dtbl;
+void dtbl_conditions(DECISION_TABLE& t, int& ob_cur, int& idtbl) {
   if (!t.resolved) dtbl_resolve(t, "decision table");
   for (int k = 1; k <= t.num_alts; ++k) t.alt_hit(k) = "y";
 
@@ -138,7 +136,7 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           }
         }
         const float fallback = c.key == DtblVar::w_stress ? 1.0f : 0.0f;
-        dtbl_alt_compare(ic, n > 0 ? sum / static_cast<float>(n) : fallback, lim);
+        dtbl_alt_compare(t, ic, n > 0 ? sum / static_cast<float>(n) : fallback, lim);
         break;
       }
       case DtblVar::phu_plant: {
@@ -154,16 +152,16 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
             break;
           }
         }
-        dtbl_alt_compare(ic, v, lim);
+        dtbl_alt_compare(t, ic, v, lim);
         break;
       }
       case DtblVar::biomass:
         if (!om::pl_mass.in_bounds(j)) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, om::pl_mass(j).ab_gr_com.mass, lim);
+        else dtbl_alt_compare(t, ic, om::pl_mass(j).ab_gr_com.mass, lim);
         break;
       case DtblVar::leaf_area:
         if (!has_com) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, pm::pcom(j).lai_sum, lim);
+        else dtbl_alt_compare(t, ic, pm::pcom(j).lai_sum, lim);
         break;
 
       // Weather of a station.
@@ -178,7 +176,7 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         const float v = c.key == DtblVar::phu_base0 ? w->phu_base0
                         : c.key == DtblVar::precip_cur ? w->precip
                                                        : w->precip_next;
-        dtbl_alt_compare(ic, v, lim);
+        dtbl_alt_compare(t, ic, v, lim);
         break;
       }
       case DtblVar::p_pet: {
@@ -187,18 +185,18 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           break;
         }
         const auto& ws = climate_module::wst(ob(j).wst);
-        dtbl_alt_compare(ic, ws.pet_sum > 1.0e-6f ? ws.precip_sum / ws.pet_sum : 0.0f, lim);
+        dtbl_alt_compare(t, ic, ws.pet_sum > 1.0e-6f ? ws.precip_sum / ws.pet_sum : 0.0f, lim);
         break;
       }
 
       // HRU and soil.
       case DtblVar::slope:
         if (!has_hru) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, hm::hru(j).slope, lim);
+        else dtbl_alt_compare(t, ic, hm::hru(j).slope, lim);
         break;
       case DtblVar::p_factor:
         if (!has_hru) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, hm::hru(j).usle_p, lim);
+        else dtbl_alt_compare(t, ic, hm::hru(j).usle_p, lim);
         break;
       case DtblVar::soil_water: {
         if (!has_soil) {
@@ -207,12 +205,12 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         }
         const auto& s = sm::soil(j);
         const float base = c.base == DtblBase::fc ? s.sumfc : c.base == DtblBase::ul ? s.sumul : 0.0f;
-        dtbl_alt_compare(ic, s.sw, limit_arith(c.lim_op, base, lim));
+        dtbl_alt_compare(t, ic, s.sw, limit_arith(c.lim_op, base, lim));
         break;
       }
       case DtblVar::k_factor:
         if (!has_soil) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, sm::soil(j).ly(1).usle_k, lim);
+        else dtbl_alt_compare(t, ic, sm::soil(j).ly(1).usle_k, lim);
         break;
       case DtblVar::p_lab_150: {
         if (!has_soil || !om::soil1.in_bounds(j) || om::soil1(j).mp.size() < 1) {
@@ -227,31 +225,31 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           lab += m.mp(2).lab;
           mass += s.phys(2).thick * s.phys(2).bd / 100.0f;
         }
-        dtbl_alt_compare(ic, mass > 1.0e-6f ? lab / mass : 0.0f, lim);
+        dtbl_alt_compare(t, ic, mass > 1.0e-6f ? lab / mass : 0.0f, lim);
         break;
       }
       case DtblVar::soil_temp2:
         if (!has_soil) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, sm::soil(j).phys(std::min(2, sm::soil(j).nly)).tmp, lim);
+        else dtbl_alt_compare(t, ic, sm::soil(j).phys(std::min(2, sm::soil(j).nly)).tmp, lim);
         break;
       case DtblVar::soil_carbon:
         if (!om::soil1.in_bounds(j) || om::soil1(j).cbn.size() < 1) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, om::soil1(j).cbn(1), lim);
+        else dtbl_alt_compare(t, ic, om::soil1(j).cbn(1), lim);
         break;
       case DtblVar::tile_flo: {
         // The tile flow of the HRU's latest day, from its daily water-balance record.
         const auto& out = landscape_output_module::hru_out;
         if (!out.in_bounds(j) || j < 1) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, out(j).d.wb.qtile, lim);
+        else dtbl_alt_compare(t, ic, out(j).d.wb.qtile, lim);
         break;
       }
       case DtblVar::irr_demand:
         if (!hm::irrig.in_bounds(j)) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, hm::irrig(j).demand, lim);
+        else dtbl_alt_compare(t, ic, hm::irrig(j).demand, lim);
         break;
 
       case DtblVar::prob:
-        dtbl_alt_compare(ic, draw(), lim);
+        dtbl_alt_compare(t, ic, draw(), lim);
         break;
 
       // Water bodies.
@@ -259,25 +257,25 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         const int iob = oc.first_chandeg + j - 1;
         if (j < 1 || j > oc.chandeg || oc.first_chandeg < 1 || !ob.in_bounds(iob) || ob(iob).hd.size() < 1)
           clear_tested(t, ic);
-        else dtbl_alt_compare(ic, ob(iob).hd(1).flo / 86400.0f, lim);
+        else dtbl_alt_compare(t, ic, ob(iob).hd(1).flo / 86400.0f, lim);
         break;
       }
       case DtblVar::res_inflo: {
         const int iob = oc.first_res + j - 1;
         if (j < 1 || j > oc.res || oc.first_res < 1 || !ob.in_bounds(iob)) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, ob(iob).hin.flo / 86400.0f, lim);
+        else dtbl_alt_compare(t, ic, ob(iob).hin.flo / 86400.0f, lim);
         break;
       }
       case DtblVar::irr_demand_wro: {
         // The allocation object's total demand of its latest run, m3.
         namespace wa = water_allocation_module;
         if (j < 1 || j > wa::wallo_count || !wa::wallo.in_bounds(j)) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, wa::wallo(j).tot_demand, lim);
+        else dtbl_alt_compare(t, ic, wa::wallo(j).tot_demand, lim);
         break;
       }
       case DtblVar::aqu_dep:
         if (!aquifer_module::aqu_d.in_bounds(j) || j < 1) clear_tested(t, ic);
-        else dtbl_alt_compare(ic, aquifer_module::aqu_d(j).dep_wt, lim);
+        else dtbl_alt_compare(t, ic, aquifer_module::aqu_d(j).dep_wt, lim);
         break;
       case DtblVar::vol: {
         namespace rm = reservoir_module;
@@ -296,7 +294,7 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
                 : c.lim_op == DtblLimitOp::add ? base + 10000.0f * lim
                                                : base - 10000.0f * lim;
         }
-        dtbl_alt_compare(ic, rm::res_stor(j).flo, thr);
+        dtbl_alt_compare(t, ic, rm::res_stor(j).flo, thr);
         break;
       }
       case DtblVar::wet_depth:
@@ -306,8 +304,8 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           break;
         }
         const auto& w = hm::hru_wet_body(j);
-        if (c.key == DtblVar::weirh) dtbl_alt_compare(ic, w.weir_hgt, lim / 1000.0f);
-        else dtbl_alt_compare(ic, w.depth, c.base == DtblBase::hwater ? lim / 1000.0f : w.weir_hgt);
+        if (c.key == DtblVar::weirh) dtbl_alt_compare(t, ic, w.weir_hgt, lim / 1000.0f);
+        else dtbl_alt_compare(t, ic, w.depth, c.base == DtblBase::hwater ? lim / 1000.0f : w.weir_hgt);
         break;
       }
       case DtblVar::vol_wet: {
@@ -317,7 +315,7 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         }
         const auto& w = hm::hru_wet_body(j);
         const float base = c.base == DtblBase::evol ? w.evol : w.pvol;
-        dtbl_alt_compare(ic, hm::hru_wet_stor(j).flo, limit_arith(c.lim_op, base, lim));
+        dtbl_alt_compare(t, ic, hm::hru_wet_stor(j).flo, limit_arith(c.lim_op, base, lim));
         break;
       }
 
@@ -338,7 +336,7 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         else if (c.key == DtblVar::days_irr) v = pc.days_irr;
         else if (c.key == DtblVar::year_rot) v = pc.rot_yr;
         else if (pc.npl >= 1) v = pc.status(1).cur_yrs_mat;
-        dtbl_compare_int(ic, v, c.lim_int);
+        dtbl_compare_int(t, ic, v, c.lim_int);
         break;
       }
       case DtblVar::days_act: {
@@ -348,14 +346,14 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           clear_tested(t, ic);
           break;
         }
-        dtbl_compare_int(ic, pm::pcom(j).auto_ops(idtbl).days_act(ia), c.lim_int + 2);
+        dtbl_compare_int(t, ic, pm::pcom(j).auto_ops(idtbl).days_act(ia), c.lim_int + 2);
         break;
       }
-      case DtblVar::day_start: dtbl_compare_int(ic, st.day_start, c.lim_int); break;
-      case DtblVar::jday: dtbl_compare_int(ic, st.jday, c.lim_int); break;
-      case DtblVar::month: dtbl_compare_int(ic, st.mon, c.lim_int); break;
-      case DtblVar::year_cal: dtbl_compare_int(ic, st.yr, c.lim_int); break;
-      case DtblVar::year_seq: dtbl_compare_int(ic, st.yr_count, c.lim_int); break;
+      case DtblVar::day_start: dtbl_compare_int(t, ic, st.day_start, c.lim_int); break;
+      case DtblVar::jday: dtbl_compare_int(t, ic, st.jday, c.lim_int); break;
+      case DtblVar::month: dtbl_compare_int(t, ic, st.mon, c.lim_int); break;
+      case DtblVar::year_cal: dtbl_compare_int(t, ic, st.yr, c.lim_int); break;
+      case DtblVar::year_seq: dtbl_compare_int(t, ic, st.yr_count, c.lim_int); break;
 
       // Membership and text conditions.
       case DtblVar::plant_gro: {

@@ -37,7 +37,7 @@ constexpr KindName kKinds[] = {
     {"cn_update", DtblAct::cn_update},         {"pheno_reset", DtblAct::pheno_reset},
 };
 
-// Counters of HRU j for the current table: those at position `pos` when that position holds
+// Counters of HRU j for table d: those at position `pos` when that position holds
 // this table, else the position that does; none when the HRU does not run the table.
 plant_module::AUTO_OPERATIONS* hru_counters(int j, int pos, const decision_table_module::DECISION_TABLE* d) {
   using namespace mgt_module;
@@ -93,16 +93,13 @@ bool dtbl_hru_ok(int j) {
          organic_mineral_mass_module::soil1.in_bounds(j) && organic_mineral_mass_module::pl_mass.in_bounds(j);
 }
 
-void dtbl_actions(int& ob, int& iob, int& id, const float* flow_today) {
-  using namespace decision_table_module;
-  DECISION_TABLE* d = current_dtbl;
-  if (d == nullptr) return;
-  for (int ia = 1; ia <= d->num_acts && d->acts.in_bounds(ia); ++ia) {
+void dtbl_actions(decision_table_module::DECISION_TABLE& d, int& ob, int& iob, int& id, const float* flow_today) {
+  for (int ia = 1; ia <= d.num_acts && d.acts.in_bounds(ia); ++ia) {
     bool selected = false;
-    for (int ial = 1; ial <= d->num_alts && !selected; ++ial)
-      selected = d->alt_hit(ial) == "y" && d->act_outcomes(ia, ial) == "y";
+    for (int ial = 1; ial <= d.num_alts && !selected; ++ial)
+      selected = d.alt_hit(ial) == "y" && d.act_outcomes(ia, ial) == "y";
     if (!selected) continue;
-    const auto& a = d->acts(ia);
+    const auto& a = d.acts(ia);
     const DtblAct kind = dtbl_action_kind(a.act_type.view());
     if (kind == DtblAct::none) continue;
     // Irrigation, deferred fertilizer and manure requests name a source or a record with their
@@ -110,7 +107,7 @@ void dtbl_actions(int& ob, int& iob, int& id, const float* flow_today) {
     const bool on_caller = kind == DtblAct::irrigate || kind == DtblAct::fert_future || kind == DtblAct::manure_demand;
     const int j = on_caller ? ob : dtbl_act_object(a.ob_num, ob);
     mgt_module::act_hru = j;
-    DTBL_ACT x{*d, ia, a, j, ob, iob, id, hru_counters(j, id, d), flow_today};
+    DTBL_ACT x{d, ia, a, j, ob, iob, id, hru_counters(j, id, &d), flow_today};
     switch (kind) {
       case DtblAct::plant: case DtblAct::harvest: case DtblAct::kill: case DtblAct::harvest_kill:
       case DtblAct::rot_reset: case DtblAct::grow_init: case DtblAct::grow_end: case DtblAct::pheno_reset:

@@ -37,8 +37,7 @@ bool fails(DtblOp op, T value, T limit) {
 }
 
 template <class T>
-void compare_alts(int ic, T value, T limit) {
-  DECISION_TABLE& t = *current_dtbl;
+void compare_alts(DECISION_TABLE& t, int ic, T value, T limit) {
   for (int k = 1; k <= t.num_alts; ++k) {
     if (t.alt_hit(k).c[0] != 'y') continue;
     if (fails(t.alt_ops(ic, k), value, limit)) t.alt_hit(k) = "n";
@@ -115,8 +114,8 @@ int truncated(float x) {
 bool dtbl_op_fails(DtblOp op, float value, float limit) { return fails(op, value, limit); }
 bool dtbl_op_fails(DtblOp op, int value, int limit) { return fails(op, value, limit); }
 
-void dtbl_alt_compare(int ic, float value, float limit) { compare_alts(ic, value, limit); }
-void dtbl_compare_int(int ic, int value, int limit) { compare_alts(ic, value, limit); }
+void dtbl_alt_compare(DECISION_TABLE& t, int ic, float value, float limit) { compare_alts(t, ic, value, limit); }
+void dtbl_compare_int(DECISION_TABLE& t, int ic, int value, int limit) { compare_alts(t, ic, value, limit); }
 
 const std::vector<std::string_view>& dtbl_condition_words() {
   static const std::vector<std::string_view> words = [] {

@@ -14,10 +14,10 @@ decision_table_module::DtblOp dtbl_op_of(std::string_view entry);
 bool dtbl_op_fails(decision_table_module::DtblOp op, float value, float limit);
 bool dtbl_op_fails(decision_table_module::DtblOp op, int value, int limit);
 
-// Clears alt_hit of every alternative of the current table that still holds and whose entry
-// for condition ic fails against the value and threshold.
-void dtbl_alt_compare(int ic, float value, float limit);
-void dtbl_compare_int(int ic, int value, int limit);
+// Clears alt_hit of every alternative of table t that still holds and whose entry for
+// condition ic fails against the value and threshold.
+void dtbl_alt_compare(decision_table_module::DECISION_TABLE& t, int ic, float value, float limit);
+void dtbl_compare_int(decision_table_module::DECISION_TABLE& t, int ic, int value, int limit);
 
 // The condition variable of a keyword (none for an unknown keyword).
 decision_table_module::DtblVar dtbl_var_of(std::string_view keyword);

@@ -147,11 +147,11 @@ void hru_dtbl_day(int j) {
   for (int k = 1; k <= na; ++k) {
     int t = db_module::sched(is).auto_tables.in_bounds(k) ? db_module::sched(is).auto_tables(k) : 0;
     if (!lum_dtbls.in_bounds(t) || t < 1) continue;
-    decision_table_module::current_dtbl = &lum_dtbls(t);
+    decision_table_module::DECISION_TABLE& table = lum_dtbls(t);
     // The conditions and actions read the HRU's counters at the table's position.
     int pos = k;
-    dtbl_conditions(ob, pos);
-    dtbl_actions(ob, driver, pos);
+    dtbl_conditions(table, ob, pos);
+    dtbl_actions(table, ob, driver, pos);
   }
   const int today = time_module::sim_time.jday;
   for (int k = 1; k <= pc.fert_fut_num && pc.fert_fut.in_bounds(k); ++k) {
@@ -179,7 +179,7 @@ void hru_dtbl_irrigation(int j) {
   if (!hru_module::hru.in_bounds(j) || !hru_module::irrig.in_bounds(j)) return;
   int t = hru_module::hru(j).irr_dtbl;
   if (t < 1 || !lum_dtbls.in_bounds(t)) return;
-  decision_table_module::current_dtbl = &lum_dtbls(t);
+  decision_table_module::DECISION_TABLE& table = lum_dtbls(t);
   int ob = j;
   int driver = hru_module::hru(j).obj_no;
   int pos = irr_dtbl_pos(j);
@@ -187,8 +187,8 @@ void hru_dtbl_irrigation(int j) {
   const float applied_today = irr.applied;
   const float runoff_today = irr.runoff;
   const int sets_before = irr_set_count;
-  dtbl_conditions(ob, pos);
-  dtbl_actions(ob, driver, pos);
+  dtbl_conditions(table, ob, pos);
+  dtbl_actions(table, ob, driver, pos);
   // The table runs after the day's runoff and soil water: irrigation it sets reaches the field
   // the next day, and today's record keeps what the field received today.
   if (irr_set_count != sets_before && irr_next_day.in_bounds(j)) {

@@ -59,12 +59,12 @@ void manure_allo_daily(int& imallo) {
     auto& d = m.dmd(idmd);
     if (d.dtbl_name == "null" || d.dtbl_pos < 1 || !dt::lum_dtbls.in_bounds(d.dtbl_pos)) continue;
     ma::idmd_cur = idmd;
-    dt::current_dtbl = &dt::lum_dtbls(d.dtbl_pos);
+    dt::DECISION_TABLE& table = dt::lum_dtbls(d.dtbl_pos);
     int j = d.ob_num;
     int id = d.dtbl_pos;
     int dmd = idmd;
-    dtbl_conditions(j, id);
-    dtbl_actions(j, dmd, id);
+    dtbl_conditions(table, j, id);
+    dtbl_actions(table, j, dmd, id);
   }
 
   // Applications: a request is served when its source's stock holds the amount asked.

@@ -53,14 +53,14 @@ void wallo_demand(int iwallo, int idmd) {
       namespace dt = decision_table_module;
       const auto& oc = object_counts_module::object_counts;
       mgt_module::divert_vol = 0.f;
-      dt::current_dtbl = &dt::flo_con_dtbls(d.rec_num);
+      dt::DECISION_TABLE& table = dt::flo_con_dtbls(d.rec_num);
       int ob = 0;
       int ch_ob = w.cha_num > 0 ? oc.first_chandeg + w.cha_num - 1 : 0;
       int id = d.rec_num;
-      dtbl_conditions(ob, id);
+      dtbl_conditions(table, ob, id);
       // Within the day of the demand's channel, the table splits the water that day sends on.
       const bool in_day = wa::ch_work_hyd && ch_ob > 0 && ch_ob == wa::ch_work_ob;
-      dtbl_actions(ob, ch_ob, id, in_day ? &wa::ch_work_hyd->flo : nullptr);
+      dtbl_actions(table, ob, ch_ob, id, in_day ? &wa::ch_work_hyd->flo : nullptr);
       out.demand = mgt_module::divert_vol;
     }
   } else if (d.kind == wa::DMD_HRU) {

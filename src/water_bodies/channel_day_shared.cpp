@@ -124,12 +124,10 @@ namespace {
 // conditions and takes its actions for channel object iob, whose split reads the outflow of the
 // day that runs.
 void channel_flow_control(const CHANNEL_DAY& day, int iob, decision_table_module::DECISION_TABLE& table, int k) {
-  // The table evaluator takes the table it works on through the decision tables' current table.
-  decision_table_module::current_dtbl = &table;
   int ch_no = day.ich;
   int ob_no = iob;
-  dtbl_conditions(ch_no, k);
-  dtbl_actions(ch_no, ob_no, k, &day.ht_out.flo);
+  dtbl_conditions(table, ch_no, k);
+  dtbl_actions(table, ch_no, ob_no, k, &day.ht_out.flo);
 }
 
 }  // namespace

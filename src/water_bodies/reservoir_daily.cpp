@@ -124,10 +124,10 @@ void res_control(int& jres, rm::WATER_BODY_DAY& day) {
     auto& tables = decision_table_module::res_rel_dtbls;
     int table = link.release;
     if (tables.in_bounds(table)) {
-      decision_table_module::current_dtbl = &tables(table);
+      decision_table_module::DECISION_TABLE& rel = tables(table);
       int j = jres;
-      dtbl_conditions(j, table);
-      res_release_dtbl(day, tables(table), r.pvol, r.evol);
+      dtbl_conditions(rel, j, table);
+      res_release_dtbl(day, rel, r.pvol, r.evol);
     }
   } else {
     res_conds_select(day, link.release, stor, day.res_inflow, 0.f);

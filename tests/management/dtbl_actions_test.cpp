@@ -260,15 +260,13 @@ TEST(ChannelChange, SetsTheUseLabelAndValueOfTheCallingChannel) {
   ch(2).hs_label = "natural";
   decision_table_module::flo_con_dtbls.allocate(1, 1);
   decision_table_module::flo_con_dtbls(1) = make_table("ch", {{"chan_change", "null", 3.5f, 0.f, 0, 0, 0, "c", "irrigation"}}, 1);
-  decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(1);
   int ob = 2, iob = 7, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(decision_table_module::flo_con_dtbls(1), ob, iob, id);
   EXPECT_EQ(vk_channel_module::ich, 2);
   EXPECT_TRUE(ch(2).hs_label == "irrigation");
   EXPECT_FLOAT_EQ(ch(2).use_value, 3.5f);
   EXPECT_TRUE(ch(1).hs_label == "natural");
   EXPECT_FLOAT_EQ(ch(1).use_value, 0.f);
-  decision_table_module::current_dtbl = nullptr;
 }
 
 struct PracticeCase {
@@ -338,9 +336,8 @@ TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
   sched_dtbl_link();
   hru_dtbl_alloc();
   ASSERT_EQ(mgt_module::irr_dtbl_pos(1), 2);
-  decision_table_module::current_dtbl = &lum_dtbls(2);
   int ob = 1, iob = 0, id = 7;  // a table number, not a position
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(2), ob, iob, id);
   EXPECT_FLOAT_EQ(hru_module::irrig(1).demand, 25.f * 10.f * 10.f);
   EXPECT_EQ(plant_module::pcom(1).auto_ops(2).num_actions(1), 1);  // demand does not count
   EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 1);
@@ -367,9 +364,8 @@ TEST_P(Divert, VolumeByOption) {
   o.hd.allocate(1, 1);
   o.hd(1).flo = c.outflow;
   mgt_module::divert_vol = -1.f;
-  decision_table_module::current_dtbl = &lum_dtbls(1);
   int ob = 0, iob = 1, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(1), ob, iob, id);
   EXPECT_NEAR(mgt_module::divert_vol, c.divert, 1e-2f) << c.option;
 }
 
@@ -491,9 +487,8 @@ TEST_P(TileControl, SplitsTheOutflowByTheHrusTileFlow) {
     so(r).in_tot = 1;
     so(r).frac_in.allocate(1, 1, -1.f);
   }
-  decision_table_module::current_dtbl = &lum_dtbls(1);
   int ob = 1, iob = 3, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(1), ob, iob, id);
   EXPECT_FLOAT_EQ(so(4).frac_in(1), c.link1) << c.qtile << " " << c.constant;
   EXPECT_FLOAT_EQ(so(5).frac_in(1), c.link2) << c.qtile << " " << c.constant;
 }
@@ -523,9 +518,8 @@ TEST(FlowControl, SplitReachesThePackedInflowLinks) {
     r.in_link.allocate(1, 1);
     r.in_link(1).frac = 1.f;
   }
-  decision_table_module::current_dtbl = &lum_dtbls(1);
   int ob = 1, iob = 3, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(1), ob, iob, id);
   EXPECT_FLOAT_EQ(so(4).frac_in(1), 0.3f);
   EXPECT_FLOAT_EQ(so(4).in_link(1).frac, 0.3f);
   EXPECT_FLOAT_EQ(so(5).frac_in(1), 0.7f);
@@ -589,9 +583,8 @@ TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
   ma::manure_allo_count = 1;
   ma::manure_allocation.allocate(1, 1);
   ma::manure_allocation(1).dmd.allocate(1, 1);
-  decision_table_module::current_dtbl = &lum_dtbls(1);
   int ob = 1, iob = 1, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(1), ob, iob, id);
   const auto& q = ma::manure_allocation(1).dmd(1);
   EXPECT_EQ(q.rq_flag, 1);
   EXPECT_EQ(q.rq_src, 3);
@@ -608,9 +601,8 @@ TEST(ManureDemand, RequestGoesToTheObjectBeingRun) {
   ma::manure_allocation.allocate(0, 2);
   for (int i = 1; i <= 2; ++i) ma::manure_allocation(i).dmd.allocate(1, 1);
   ma::imallo_cur = 2;
-  decision_table_module::current_dtbl = &lum_dtbls(1);
   int ob = 1, iob = 1, id = 1;
-  dtbl_actions(ob, iob, id);
+  dtbl_actions(lum_dtbls(1), ob, iob, id);
   EXPECT_FLOAT_EQ(ma::manure_allocation(2).dmd(1).rq_amt, 25.f);
   EXPECT_EQ(ma::manure_allocation(2).dmd(1).rq_flag, 1);
   EXPECT_EQ(ma::manure_allocation(1).dmd(1).rq_flag, 0);

@@ -30,27 +30,23 @@ TEST(DtblCompare, EntriesAgainstValueAndThreshold) {
   const std::vector<std::string> entries = {"-", "<", ">", "<=", ">=", "=", "/=", "<= ", "/", "=>"};
   for (const auto& c : cases) {
     dt::DECISION_TABLE t = mgt_test::make_table({{"x", "", 0, "", "", 0.0f, entries}});
-    dt::current_dtbl = &t;
     for (int k = 1; k <= t.num_alts; ++k) t.alt_hit(k) = "y";
-    dtbl_alt_compare(1, c.value, c.limit);
+    dtbl_alt_compare(t, 1, c.value, c.limit);
     std::string got;
     for (int k = 1; k <= t.num_alts; ++k) got += t.alt_hit(k).c[0];
     EXPECT_EQ(got, c.holds) << c.value << " against " << c.limit;
   }
-  dt::current_dtbl = nullptr;
 }
 
 TEST(DtblCompare, ClearedAlternativesAreNotTestedAgain) {
   dt::DECISION_TABLE t = mgt_test::make_table({{"x", "", 0, "", "", 0.0f, {"<", "/="}}});
-  dt::current_dtbl = &t;
   t.alt_hit(1) = "n";
   t.alt_hit(2) = "y";
-  dtbl_compare_int(1, 0, 1);  // "<" would hold, "/=" holds
+  dtbl_compare_int(t, 1, 0, 1);  // "<" would hold, "/=" holds
   EXPECT_EQ(t.alt_hit(1), "n");
   EXPECT_EQ(t.alt_hit(2), "y");
-  dtbl_compare_int(1, 1, 1);
+  dtbl_compare_int(t, 1, 1, 1);
   EXPECT_EQ(t.alt_hit(2), "n");
-  dt::current_dtbl = nullptr;
 }
 
 // The release-condition tables use the same operator test.

@@ -322,9 +322,8 @@ TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
       << d;
 
   // Both alternatives test a missing object: neither holds.
-  dt::current_dtbl = &dt::flo_con_dtbls(1);
   int ob = 1, pos = 1;
-  dtbl_conditions(ob, pos);
+  dtbl_conditions(dt::flo_con_dtbls(1), ob, pos);
   EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(1) == "n");
   EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(2) == "n");
 }

@@ -76,9 +76,8 @@ void two_way_source(int src, float yesterday) {
 // The channel's table acts on object iob of channel ch; a channel's day hands it the outflow
 // (m3) it sends on today (null: none runs).
 void run_split_table(int ch, int iob, const float* today) {
-  dtm::current_dtbl = &dtm::flo_con_dtbls(1);
   int ob = ch, id = 1;
-  dtbl_actions(ob, iob, id, today);
+  dtbl_actions(dtm::flo_con_dtbls(1), ob, iob, id, today);
 }
 
 float share_to(int receiver) { return objects_module::spatial_object(receiver).frac_in(1); }

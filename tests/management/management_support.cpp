@@ -58,8 +58,7 @@ decision_table_module::DECISION_TABLE make_table(const std::vector<Cond>& conds)
 }
 
 std::string evaluate(decision_table_module::DECISION_TABLE& t, int ob, int pos) {
-  decision_table_module::current_dtbl = &t;
-  dtbl_conditions(ob, pos);
+  dtbl_conditions(t, ob, pos);
   std::string s;
   for (int k = 1; k <= t.num_alts; ++k) s += t.alt_hit(k).c[0];
   return s;

@@ -121,14 +121,12 @@ TEST_F(WaterBodyRelease, ReleaseOfEachRule) {
   }
 }
 
-// The release follows the table the water body's day hands over, whichever table the decision
-// tables evaluated last: 1 m3/s for a day, 86 400 m3, not the other table's 2 m3/s.
+// The release follows the table the water body's day hands over, whichever table released
+// before: 1 m3/s for a day, 86 400 m3, not the other table's 2 m3/s.
 TEST_F(WaterBodyRelease, TheTableHandedOverReleases) {
   auto own = table({{"rate", 1.f}});
   auto other = table({{"rate", 2.f}});
-  dt::current_dtbl = &other;
-  EXPECT_NEAR(release(own, 5.0e4f), 86400.f, 1e-2f);
-  dt::current_dtbl = nullptr;
+  EXPECT_NEAR(release(other, 5.0e4f), 2.f * 86400.f, 1e-2f);
   EXPECT_NEAR(release(own, 5.0e4f), 86400.f, 1e-2f);
 }
 
