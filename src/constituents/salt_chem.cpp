@@ -397,12 +397,13 @@ void hru_salt_soil_settle() {
     for (int i = 0; i < salt_ion_count; ++i)
       w.ion[i] = salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v);
     // Water within every mineral's solubility keeps its ions until the next day's chemistry.
-    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true)) continue;
+    double kp[5];
+    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true, kp)) continue;
     settled = true;
     salt_layer_ions::ions_before(salt, conc, a, v, before);
     float to_mol[5];
     salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
-    salt_equilibrium_solve_waters(&w, 1, salt_ksp_soil, true);
+    salt_equilibrium_solve_supersaturated(w, kp);
     // No mineral holds k or hco3: they keep their concentrations.
     w.conc_eq[4] = conc[4];
     w.conc_eq[7] = conc[7];

@@ -48,6 +48,13 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
 // mineral's two ions than the mineral's conditional product at the water's ionic strength allows,
 // so that the mineral's step would precipitate from it.
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded);
+// The same, with the conditional products of the water's ionic strength left in kp.
+bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]);
+// The solve of one water that salt_water_supersaturated found supersaturated, with the
+// conditional products kp it left: the water ends with the bits that
+// salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its ionic strength
+// and products again.
+void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
 // salt_exchanger_to_conc.
