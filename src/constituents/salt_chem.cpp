@@ -394,13 +394,17 @@ void hru_salt_soil_settle() {
     float* const minerals = &cs.salt_min(1);
     // The water the day's movement left in the layer: its ions' masses over its water.
     SALT_EQ_WATER w;
-    for (int i = 0; i < salt_ion_count; ++i)
-      w.ion[i] = salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v);
+    float kg[salt_ion_count], ka[salt_ion_count], c[salt_ion_count];
+    salt_layer_water(salt, a, v, kg, ka, c, w.ion);
     // Water within every mineral's solubility keeps its ions until the next day's chemistry.
     double kp[5];
     if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true, kp)) continue;
     settled = true;
-    salt_layer_ions::ions_before(salt, conc, a, v, before);
+    // The layer takes its masses cut at +0 and their concentrations; the sum before the
+    // chemistry adds kg x a ion after ion.
+    std::memcpy(salt, kg, sizeof kg);
+    std::memcpy(conc, c, sizeof c);
+    for (int i = 0; i < salt_ion_count; ++i) before += ka[i];
     float to_mol[5];
     salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
     salt_equilibrium_solve_supersaturated(w, kp);

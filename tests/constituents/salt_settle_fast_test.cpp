@@ -1,9 +1,11 @@
 // The soil water's settling after the day's movement checks a water for supersaturation and
 // solves it with the conditional products that check formed. Over a table of waters, edge values
 // included, the check's products and verdict, and the solve, are compared bit for bit (NaN with
-// NaN) with the work record's plain solve and with the side-by-side solve of one water.
+// NaN) with the work record's plain solve and with the side-by-side solve of one water; the
+// layer's water that the check reads, formed four ions at a time, with its one-by-one form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "constituents/salt_equilibrium.h"
+#include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
 #include "control/module_reset.h"
 #include "support/fp_mode_guard.h"
@@ -120,3 +123,49 @@ TEST(SaltSettleFast, CheckAndSolveMatchThePlainSolveForOtherProducts) {
     settle_fast_check_all(other, false);
   });
 }
+
+namespace {
+
+bool settle_fast_same_float(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Layers' ions (kg/ha), areas and waters, edge values included, through salt_layer_water and
+// through the one-by-one form: molarities salt_mol_from_mg(max(kg, 0) x a x 1000 / v) and the
+// masses, concentrations and sum that salt_layer_ions::ions_before leaves.
+void settle_fast_layer_water_all() {
+  const float edge[] = {0.0f,   -0.0f,  1e-45f, -1e-45f, 1e-39f, -1e-39f, 1e-30f, 1e-6f,
+                        0.37f,  12.5f,  480.0f, 3.2e4f,  1e30f,  3e38f,   -2.5f,  -3e38f,
+                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()};
+  const float areas[] = {1.0f, 0.25f, 37.5f, 1e-30f, 1e-40f, 1e30f, std::numeric_limits<float>::infinity()};
+  const float waters[] = {1.0f, 850.0f, 1e-30f, 1e-40f, 1e6f, 3e38f, std::numeric_limits<float>::infinity()};
+  constexpr int edges = sizeof edge / sizeof edge[0];
+  std::mt19937 gen(31122026);
+  std::uniform_int_distribution<int> pick(0, edges - 1);
+  for (const float a : areas)
+    for (const float v : waters)
+      for (int n = 0; n < 300; ++n) {
+        float salt[8];
+        for (float& s : salt) s = edge[pick(gen)];
+        float kg[8], ka[8], c[8];
+        double ion[8];
+        salt_layer_water(salt, a, v, kg, ka, c, ion);
+        float plain_salt[8], plain_conc[8], plain_sum = 0.0f, sum = 0.0f;
+        for (int i = 0; i < 8; ++i) plain_salt[i] = salt[i];
+        salt_layer_ions::ions_before(plain_salt, plain_conc, a, v, plain_sum);
+        for (int i = 0; i < 8; ++i) {
+          SCOPED_TRACE("ion " + std::to_string(i) + " of " + std::to_string(salt[i]) + " kg/ha, a " +
+                       std::to_string(a) + ", v " + std::to_string(v));
+          EXPECT_TRUE(settle_fast_same(ion[i], salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v)));
+          EXPECT_TRUE(settle_fast_same_float(kg[i], plain_salt[i]));
+          EXPECT_TRUE(settle_fast_same_float(c[i], plain_conc[i]));
+          sum += ka[i];
+        }
+        EXPECT_TRUE(settle_fast_same_float(sum, plain_sum));
+      }
+}
+
+}  // namespace
+
+TEST(SaltSettleFast, LayerWaterMatchesTheOneByOneForm) { test_support::in_both_fp_modes(settle_fast_layer_water_all); }
