@@ -378,11 +378,18 @@ void hru_salt_soil_settle() {
   const float a = hru(j).area_ha;
   if (!(a > 0.0f)) return;
   const int nl = std::min(sol.nly, layers.ubound());
+  if (nl < 1) return;
+  // The layers' records side by side, layer l at lay[l - 1] and phys[l - 1] (the last ones read
+  // through the arrays first, so that test builds check the walk's bounds).
+  static_cast<void>(layers(nl));
+  static_cast<void>(sol.phys(nl));
+  auto* const lay = &layers(1);
+  const auto* const phys = &sol.phys(1);
   float before = 0.0f, after = 0.0f;
   bool settled = false;
   for (int l = 1; l <= nl; ++l) {
-    auto& cs = layers(l);
-    const auto& p = sol.phys(l);
+    auto& cs = lay[l - 1];
+    const auto& p = phys[l - 1];
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
     if (!(v > 0.0f) || !(v < inf) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f))
