@@ -378,11 +378,18 @@ void hru_salt_soil_settle() {
   const float a = hru(j).area_ha;
   if (!(a > 0.0f)) return;
   const int nl = std::min(sol.nly, layers.ubound());
+  if (nl < 1) return;
+  // The layers' records side by side, layer l at lay[l - 1] and phys[l - 1] (the last ones read
+  // through the arrays first, so that test builds check the walk's bounds).
+  static_cast<void>(layers(nl));
+  static_cast<void>(sol.phys(nl));
+  auto* const lay = &layers(1);
+  const auto* const phys = &sol.phys(1);
   float before = 0.0f, after = 0.0f;
   bool settled = false;
   for (int l = 1; l <= nl; ++l) {
-    auto& cs = layers(l);
-    const auto& p = sol.phys(l);
+    auto& cs = lay[l - 1];
+    const auto& p = phys[l - 1];
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
     if (!(v > 0.0f) || !(v < inf) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f))
@@ -394,15 +401,20 @@ void hru_salt_soil_settle() {
     float* const minerals = &cs.salt_min(1);
     // The water the day's movement left in the layer: its ions' masses over its water.
     SALT_EQ_WATER w;
-    for (int i = 0; i < salt_ion_count; ++i)
-      w.ion[i] = salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v);
+    float kg[salt_ion_count], ka[salt_ion_count], c[salt_ion_count];
+    salt_layer_water(salt, a, v, kg, ka, c, w.ion);
     // Water within every mineral's solubility keeps its ions until the next day's chemistry.
-    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true)) continue;
+    double kp[5];
+    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true, kp)) continue;
     settled = true;
-    salt_layer_ions::ions_before(salt, conc, a, v, before);
+    // The layer takes its masses cut at +0 and their concentrations; the sum before the
+    // chemistry adds kg x a ion after ion.
+    std::memcpy(salt, kg, sizeof kg);
+    std::memcpy(conc, c, sizeof c);
+    for (int i = 0; i < salt_ion_count; ++i) before += ka[i];
     float to_mol[5];
     salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
-    salt_equilibrium_solve_waters(&w, 1, salt_ksp_soil, true);
+    salt_equilibrium_solve_supersaturated(w, kp);
     // No mineral holds k or hco3: they keep their concentrations.
     w.conc_eq[4] = conc[4];
     w.conc_eq[7] = conc[7];

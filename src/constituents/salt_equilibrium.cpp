@@ -138,7 +138,9 @@ void product_coefficients(float& I, double* g) {
 // before takes them without its powers of ten. Its contents never change a result (a place holds
 // the strength last met there), so no reset between runs needs to clear it.
 struct SoilProductMemo {
-  static constexpr int places = 4096;  // a power of two
+  // A power of two; room for the morning's and the settling's strengths of every layer of a few
+  // thousand HRUs (1.5 MiB at most).
+  static constexpr int places = 32768;
   std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
   double kprime[places][salt_module::salt_mineral_count] = {};
 };
@@ -317,11 +319,28 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   }
 }
 
+void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]) {
+  // salt_equilibrium_solve_waters passes over a water only when it holds no ion or mineral and the
+  // solubility products are >= 0; then every pair is 0 and every conditional product >= 0 or
+  // NaN, so no such water is supersaturated. It takes this one through the sweeps, with the
+  // products of its ionic strength: kp.
+  for (int sweeps = 1;; ++sweeps) {
+    const double change = sweep(w.ion, w.mineral, kp);
+    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
+  }
+  #pragma GCC unroll 8
+  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
+}
+
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded) {
+  double kp[5];
+  return salt_water_supersaturated(ion, ksp, guarded, kp);
+}
+
+bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]) {
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  double kp[5];
   remembered_products(static_cast<float>(I), ksp, guarded, kp);
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
   return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||

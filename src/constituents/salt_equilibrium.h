@@ -2,6 +2,8 @@
 // exchanger, on the shared work record salt_module::salt_eq (molarities in mol/L).
 #pragma once
 
+#include "platform/four_lanes.h"
+
 // I = 0.5 x sum of z^2 x c over ca, so4, co3, hco3, mg, na, k (mol/L).
 void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
                          double& k);
@@ -48,6 +50,13 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
 // mineral's two ions than the mineral's conditional product at the water's ionic strength allows,
 // so that the mineral's step would precipitate from it.
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded);
+// The same, with the conditional products of the water's ionic strength left in kp.
+bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]);
+// The solve of one water that salt_water_supersaturated found supersaturated, with the
+// conditional products kp it left: the water ends with the bits that
+// salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its ionic strength
+// and products again.
+void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
 // salt_exchanger_to_conc.
@@ -64,6 +73,23 @@ inline constexpr float salt_mol_per_mg[8] = {1.0f / 96060.f, 1.0f / 40078.f, 1.0
                                              1.0f / 39000.f, 1.0f / 35450.f, 1.0f / 60010.f, 1.0f / 61010.f};
 inline double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * salt_mol_per_mg[i - 1]); }
 double salt_mg_from_mol(int i, double mol);
+// The water of a soil layer of area a (ha) whose water v (m3) holds the ions salt (kg/ha): the
+// masses cut below at +0 (kg: (salt < 0) ? +0 : salt), kg x a (ka), the concentrations
+// ka x 1000 / v (conc, mg/L) and their molarities salt_mol_from_mg (ion), four ions at a time with
+// the operations of the one-by-one form, each rounded in turn.
+inline void salt_layer_water(const float* salt, float a, float v, float* kg, float* ka, float* conc, double* ion) {
+  for (int h = 0; h < 8; h += 4) {
+    const plat::Float4 k = plat::max_zero(plat::load4(salt + h));
+    plat::store4(kg + h, k);
+    const plat::Float4 m = k * a;
+    plat::store4(ka + h, m);
+    const plat::Float4 c = m * 1000.0f / v;
+    plat::store4(conc + h, c);
+    const plat::Float4 mol = c * plat::load4(salt_mol_per_mg + h);
+    const plat::Double4 d = __builtin_convertvector(mol, plat::Double4);
+    plat::store4(ion + h, d);
+  }
+}
 // Molar masses of the five minerals, g/mol.
 inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
 
