@@ -126,13 +126,15 @@ void refill(int n) {
 }
 
 void pesticide_day(int n) {
+  hru_module::HRU_DAY day;  // the HRU's day record, as hru_daily holds it
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
+    hru_module::hru_day_begin(day, j, 0.0f);
     hru_pest_day_start();
     pest_foliar_washoff();
     hru_pest_uptake();
     pest_soil_foliar_decay();
-    pest_soil_water_move();
+    pest_soil_water_move(day);
     hru_pest_soil_totals();
     hru_pest_sed_loss();
     objects_module::icmd = j;

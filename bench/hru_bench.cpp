@@ -73,10 +73,12 @@ void build_hrus() {
 template <class F>
 void over_hrus(benchmark::State& state, F step) {
   build_hrus();
+  hru_module::HRU_DAY day;  // the HRU's day record, as hru_daily holds it
   for (auto _ : state) {
     for (int j = 1; j <= nhru; ++j) {
       hru_module::ihru = j;
-      step(j);
+      hru_module::hru_day_begin(day, j, 0.0f);
+      step(day);
     }
     benchmark::ClobberMemory();
   }
@@ -93,77 +95,79 @@ void BM_hru_daily_zero(benchmark::State& state) {
 BENCHMARK(BM_hru_daily_zero)->Unit(benchmark::kMillisecond);
 
 void BM_hru_day_reset(benchmark::State& state) {
-  over_hrus(state, [](int) { hru_day_reset(); });
+  over_hrus(state, [](hru_module::HRU_DAY& day) { hru_day_reset(day); });
 }
 BENCHMARK(BM_hru_day_reset)->Unit(benchmark::kMillisecond);
 
 void BM_cn_runoff(benchmark::State& state) {
-  over_hrus(state, [](int) {
-    hru_cn_of_day();
-    hru_module::precip_net = 35.0f;
-    hru_cn_runoff();
-    hru_module::surq_out = hru_module::surq_gen(hru_module::ihru);
-    hru_peak_rate();
+  over_hrus(state, [](hru_module::HRU_DAY& day) {
+    hru_cn_of_day(day);
+    day.precip_net = 35.0f;
+    hru_cn_runoff(day);
+    hru_module::surq_out = hru_module::surq_gen(day.ihru);
+    hru_peak_rate(day);
   });
 }
 BENCHMARK(BM_cn_runoff)->Unit(benchmark::kMillisecond);
 
 void BM_soil_water_route(benchmark::State& state) {
-  over_hrus(state, [](int) {
-    hru_module::infiltration = 20.0f;
-    soil_water_route();
+  over_hrus(state, [](hru_module::HRU_DAY& day) {
+    day.infiltration = 20.0f;
+    soil_water_route(day);
   });
 }
 BENCHMARK(BM_soil_water_route)->Unit(benchmark::kMillisecond);
 
 void BM_snow_and_pet(benchmark::State& state) {
-  over_hrus(state, [](int) {
+  over_hrus(state, [](hru_module::HRU_DAY& day) {
     hru_module::w.tave = -2.0f;
     hru_module::w.tmax = 3.0f;
     hru_module::w.solar = 12.0f;
     hru_module::w.solar_max = 20.0f;
     hru_module::w.rhum = 0.7f;
-    hru_module::precip_net = 5.0f;
-    snow_step();
-    pet_step();
+    day.precip_net = 5.0f;
+    snow_step(day);
+    pet_step(day);
   });
 }
 BENCHMARK(BM_snow_and_pet)->Unit(benchmark::kMillisecond);
 
 void BM_lat_tile_lag(benchmark::State& state) {
-  over_hrus(state, [](int) { hru_lat_tile_lag(); });
+  over_hrus(state, [](hru_module::HRU_DAY& day) { hru_lat_tile_lag(day); });
 }
 BENCHMARK(BM_lat_tile_lag)->Unit(benchmark::kMillisecond);
 
 void BM_et_split_and_soil_temperature(benchmark::State& state) {
-  over_hrus(state, [](int) {
+  over_hrus(state, [](hru_module::HRU_DAY& day) {
     hru_module::hru_pet = 4.0f;
     hru_module::w.tave = 12.0f;
     hru_module::w.tmax = 18.0f;
     hru_module::w.tmin = 6.0f;
     hru_module::w.solar = 15.0f;
-    soil_temperature();
-    et_split();
+    soil_temperature(day);
+    et_split(day);
   });
 }
 BENCHMARK(BM_et_split_and_soil_temperature)->Unit(benchmark::kMillisecond);
 
 void BM_erosion_and_lags(benchmark::State& state) {
-  over_hrus(state, [](int j) {
+  over_hrus(state, [](hru_module::HRU_DAY& day) {
+    const int j = day.ihru;
     hru_module::surq_gen(j) = 5.0f;
     hru_module::peak_r = 0.5f;
     hru_module::surlag_coef(j) = 0.8f;
-    cover_factor();
-    musle_sediment();
-    sed_nutrient_lag();
-    surq_lag();
+    cover_factor(day);
+    musle_sediment(day);
+    sed_nutrient_lag(day);
+    surq_lag(day);
   });
 }
 BENCHMARK(BM_erosion_and_lags)->Unit(benchmark::kMillisecond);
 
 void BM_no3_with_soil_water(benchmark::State& state) {
   plat::Array1<float> no3(1, nly, 20.0f);
-  over_hrus(state, [&no3](int j) {
+  over_hrus(state, [&no3](hru_module::HRU_DAY& day) {
+    const int j = day.ihru;
     NO3_WATER_MOVE m;
     m.surq = 5.0f;
     m.nperco = 0.2f;
@@ -173,7 +177,7 @@ void BM_no3_with_soil_water(benchmark::State& state) {
 BENCHMARK(BM_no3_with_soil_water)->Unit(benchmark::kMillisecond);
 
 void BM_hru_daily(benchmark::State& state) {
-  over_hrus(state, [](int) { hru_daily(); });
+  over_hrus(state, [](hru_module::HRU_DAY&) { hru_daily(); });
 }
 BENCHMARK(BM_hru_daily)->Unit(benchmark::kMillisecond);
 
