@@ -8,9 +8,8 @@
 
 namespace hru_lte_module {
 
-// The words of a record's potential-evapotranspiration form (Hargreaves, Priestley-Taylor) and of
-// its irrigation source (outside the basin, unlimited; the shallow or the deep aquifer).
-inline constexpr std::string_view pet_formulas[] = {"harg", "pt"};
+// The words of a record's irrigation source (outside the basin, unlimited; the shallow or the deep
+// aquifer).
 inline constexpr std::string_view irrigation_sources[] = {"outside_bsn", "shal_aqu", "deep_aqu"};
 
 // One record of "hru-lte.hru", stored at its own record number.

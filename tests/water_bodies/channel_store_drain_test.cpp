@@ -40,15 +40,7 @@ struct StoreDrainReach : ::testing::Test {
     channel_test::hourly_reach_3km();
     rating_table_build(1);
     vk_channel_muskingum_init(1);
-    climate_module::wst.allocate(0, 1);
-    auto& o = objects_module::spatial_object;
-    o.allocate(1, 1);
-    o(1).num = 1;
-    o(1).wst = 1;
-    o(1).area_ha = 400.0f;
-    o(1).hin_sub.allocate(1, 24, 0.0f);
-    o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
-    objects_module::icmd = 1;
+    channel_test::hourly_reach_object();
     drain_day.ich = 1;
   }
 

@@ -44,15 +44,7 @@ struct SubdailyChannel : ::testing::Test {
     hru_wet_bal.allocate(0, 1);
     hru_wet_body(1).evol = 5000.0f;
 
-    climate_module::wst.allocate(0, 1);
-    auto& o = objects_module::spatial_object;
-    o.allocate(1, 1);
-    o(1).num = 1;
-    o(1).wst = 1;
-    o(1).area_ha = 400.0f;
-    o(1).hin_sub.allocate(1, 24, 0.0f);
-    o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
-    objects_module::icmd = 1;
+    channel_test::hourly_reach_object();
     channel_day.ich = 1;
   }
 

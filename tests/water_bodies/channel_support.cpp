@@ -82,6 +82,18 @@ void hourly_reach_3km() {
   ch.chk = 0.0f;
 }
 
+void hourly_reach_object() {
+  climate_module::wst.allocate(0, 1);
+  auto& o = objects_module::spatial_object;
+  o.allocate(1, 1);
+  o(1).num = 1;
+  o(1).wst = 1;
+  o(1).area_ha = 400.0f;
+  o(1).hin_sub.allocate(1, 24, 0.0f);
+  o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
+  objects_module::icmd = 1;
+}
+
 void set_channel(int ich, float chw, float chd, float chs, float chl, float chn) {
   using namespace vk_channel_module;
   auto& ch = vk_ch(ich);

@@ -39,5 +39,8 @@ void set_channel(int ich, float chw, float chd, float chs, float chl, float chn)
 // Channel 1 (its records made) as one 3 km reach 6 m wide and 1 m deep, slope 0.001, n 0.04,
 // without bed losses, on hourly steps of the day; its rating table is still to build.
 void hourly_reach_3km();
+// The reach's object 1 (the command loop's current object) of 400 ha on weather station 1, with
+// its inflow slots for the 24 hours of the day empty.
+void hourly_reach_object();
 
 }  // namespace channel_test
