@@ -38,7 +38,7 @@ bool condition_holds(const cal::CALIBRATION_CONDITIONS& c, int n) {
     // The first plant's name in full: a target longer than the stored name never matches it.
     return pc.npl < 1 || !pc.pl_name.in_bounds(1) || pc.pl_name(1) == targ.trim();
   }
-  if (c.var == "landuse") return n >= 1 && hru.in_bounds(n) && hru(n).land_use_mgt_c == targ.trim();
+  if (c.var == "landuse") return n >= 1 && hru.in_bounds(n) && hru_module::hru_names(n).land_use_mgt_c == targ.trim();
   // An HRU's regions are the landscape calibration regions of "ls_reg.def" that hold it.
   if (c.var == "region" || c.var == "region_lte") return ls_region_holds(targ.trim(), n);
   return true;

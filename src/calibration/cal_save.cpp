@@ -63,7 +63,7 @@ void save_run_state() {
   {
     using namespace hru_module;
     keep(hru_wet_stor, hru_wet_body, hru_wet_area, hru_wet_bal, hru_wet_seep, hru_wet_in_d, hru_wet_out_d);
-    keep(canopy_store, c_factor, surlag_coef, lag_store, lat_lag_store, erosion_stat, satex_lag_store, wfsh,
+    keep(canopy_store, c_factor, surlag_coef, lag_store, lat_lag_store, satex_lag_store, wfsh,
          ga_wet_start, ga_last_rate, urban_abst, phubase, sep_flow, irrig, urban_dry_days, sstmax, tillage_switch,
          rand_rough, till_cum_ei, till_cum_rain, till_ei_used, till_rain_used, lag_store_step);
   }
@@ -225,6 +225,7 @@ void save_run_state() {
 void cal_init_save() {
   if (sv::state_saved) return;  // the copies are those of the end of set-up, taken once
   sv::hru_saved = hru_module::hru;
+  sv::hru_names_saved = hru_module::hru_names;
   sv::soil_saved = soil_module::soil;
   sv::soil_pools_saved = organic_mineral_mass_module::soil1;
   sv::residue_saved = organic_mineral_mass_module::rsd1;
@@ -253,6 +254,7 @@ void calib_state_restore() {
   // The re-run takes its start-of-printing values again after the warm-up years.
   basin_module::basin_print_codes.warmup_done = "n";
   hru_module::hru = sv::hru_saved;
+  hru_module::hru_names = sv::hru_names_saved;
   soil_module::soil = sv::soil_saved;
   organic_mineral_mass_module::soil1 = sv::soil_pools_saved;
   organic_mineral_mass_module::rsd1 = sv::residue_saved;

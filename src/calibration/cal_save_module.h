@@ -31,6 +31,7 @@ struct SAVED_COPY final : SAVED_PART {
 // Saved copies of the records that calibration steps change: a step changing one of their
 // parameters writes the new value into the live record and into its saved copy.
 inline plat::Array1<hru_module::HRU_RECORD> hru_saved;
+inline plat::Array1<hru_module::HRU_NAMES> hru_names_saved;
 inline plat::Array1<soil_module::SOIL_PROFILE> soil_saved;
 inline plat::Array1<organic_mineral_mass_module::SOIL_PROFILE_MASS1> soil_pools_saved;
 inline plat::Array1<organic_mineral_mass_module::RESIDUE_MASS1> residue_saved;
@@ -51,6 +52,7 @@ inline bool state_saved = false;
 
 inline void reset_cal_save_module() {
   hru_saved = {};
+  hru_names_saved = {};
   soil_saved = {};
   soil_pools_saved = {};
   residue_saved = {};

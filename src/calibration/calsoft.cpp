@@ -215,7 +215,7 @@ void calib_region_wb_sum() {
         for (int k = 1; k <= reg.hru_count; ++k) {
           const int h = reg.hrus(k);
           if (!lo::hru_out.in_bounds(h) || !hru_module::hru.in_bounds(h)) continue;
-          if (!all && !(lu.target.name == hru_module::hru(h).lum_group_c)) continue;
+          if (!all && !(lu.target.name == hru_module::hru_names(h).lum_group_c)) continue;
           if (lo::hru_irr_mark.in_bounds(h) && lo::hru_irr_mark(h) != 0) continue;
           const float w = reg.hru_ha(k);
           const auto& wb = lo::hru_out(h).y.wb;

@@ -117,7 +117,7 @@ void apply_to_hrus(const HydParm& p, int i, const plat::Chr<16>& key, float chg,
     if (!hru_module::hru.in_bounds(j) || !sv::hru_saved.in_bounds(j)) continue;
     auto& h = hru_module::hru(j);
     auto& hs = sv::hru_saved(j);
-    if (!all && !(key == h.lum_group_c)) continue;
+    if (!all && !(key == hru_module::hru_names(j).lum_group_c)) continue;
     if (p.tile_skip && hs.tiledrain != 0) continue;
     float v = p.factor ? hs.*p.field * chg : hs.*p.field + chg;
     v = std::min(v, lim.val_max);

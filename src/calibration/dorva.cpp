@@ -126,7 +126,7 @@ void dorva_hru_dat(int nhru) {
     const plat::Chr<16> group = soil_module::soil.in_bounds(i) ? soil_module::soil(i).hydgrp : plat::Chr<16>();
     const plat::Chr<16> name = om::spatial_object.in_bounds(h.obj_no) ? om::spatial_object(h.obj_no).name
                                                                       : plat::Chr<16>();
-    plat::wlist(plat::INPUT_UNIT, i, name, h.db_names.land_use_mgt, slope, group, "  null", "   null");
+    plat::wlist(plat::INPUT_UNIT, i, name, hru_module::hru_names(i).land_use_mgt, slope, group, "  null", "   null");
   }
   dorva_close();
 }

@@ -81,7 +81,7 @@ void check_named_databases() {
   const auto& lum = db_module::lum;
   const dbio::NameIndex land_uses(lum, dc.landuse_count);  // formed once for every HRU
   for (int j = 1; j <= hru.ubound(); ++j) {
-    const auto& d = hru(j).db_names;
+    const auto& d = hru_module::hru_db_names(j);
     const int iob = oc.first_hru + j - 1;
     const std::string user = object_user(iob, "HRU", j);
     // Without its data file every HRU would run on the default record.
@@ -202,7 +202,7 @@ void check_named_wetlands() {
   // An HRU whose data name a wetland record would otherwise run without its wetland or paddy.
   for (int j = 1; j <= hru.ubound(); ++j) {
     require(names.reservoir.wetland_wet.view(), kReservoirClass, dc.wetland_count, "wetland",
-            object_user(oc.first_hru + j - 1, "HRU", j), hru(j).db_names.surf_stor.view());
+            object_user(oc.first_hru + j - 1, "HRU", j), hru_module::hru_db_names(j).surf_stor.view());
   }
 }
 

@@ -10,6 +10,8 @@
 void hru_allocate() {
   const int nhru = std::max(0, object_counts_module::object_counts.hru);
   hru_module::hru.allocate(0, nhru);
+  hru_module::hru_names.allocate(0, nhru);
+  hru_module::hru_db_names.allocate(0, nhru);
   hru_module::tconc.allocate(1, nhru, 0.0f);
   hru_module::hru_chan_geom.allocate(0, nhru);
   soil_module::soil.allocate(0, nhru);
@@ -44,7 +46,6 @@ void hru_module_allocate() {
   lat_lag_store.allocate(1, 4, 1, n, 0.0f);
   // The saturation excess lags through one storage; one slot an HRU keeps the HRUs side by side.
   satex_lag_store.allocate(1, 1, 1, n, 0.0f);
-  erosion_stat.allocate(1, 33, 1, n, 0.0f);
   surq_gen_step.allocate(1, n, 1, ns, 0.0f);
   surq_step.allocate(1, n, 1, ns, 0.0f);
   sed_step.allocate(1, n, 1, ns, 0.0f);

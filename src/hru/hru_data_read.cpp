@@ -136,11 +136,12 @@ void hru_data_copy() {
     }
     auto& h = hru(j);
     h.db = hru_data(p).db;
-    h.db_names = hru_data(p).db_names;
+    hru_db_names(j) = hru_data(p).db_names;
     h.obj_no = iob;
     h.area_ha = ob.area_ha;
     h.km = h.area_ha / 100.0f;
-    h.land_use_mgt_c = h.db_names.land_use_mgt;
+    hru_names(j).land_use_mgt = hru_data(p).db_names.land_use_mgt;
+    hru_names(j).land_use_mgt_c = hru_data(p).db_names.land_use_mgt;
   }
 }
 
@@ -164,7 +165,6 @@ void hru_init_names() {
     if (objects_module::spatial_object.in_bounds(h.obj_no)) h.elev = objects_module::spatial_object(h.obj_no).elev;
     if (snodb.in_bounds(h.db.snow)) {
       const auto& s = snodb(h.db.snow);
-      h.snow_name = s.name;
       h.snofall_tmp = s.falltmp;
       h.snomelt_tmp = s.melttmp;
       h.snomelt_max = s.meltmx;

@@ -44,9 +44,9 @@ struct HRU_DATA_RECORD {
 struct alignas(64) HRU_RECORD {
   // The values that the daily steps of an HRU read every day lie together at the start of the
   // record, those of the pesticide and outflow steps in its first 16 bytes; the set-up values
-  // follow, and the names come last, so that an HRU's day reaches its values through few cache
-  // lines rather than one line for each group between the names. The record starts on a cache
-  // line and fills 16 of them (1,024 bytes), so that HRU j's record lies j x 1,024 bytes on.
+  // follow, and the one name the record holds comes last; the other names lie in records of
+  // their own (hru_names, hru_db_names). The record starts on a cache line and fills 8 of them
+  // (512 bytes), so that HRU j's record lies j x 512 bytes on.
   float area_ha = 0.0f;  // HRU area, ha
   float erorgp = 0.0f;   // organic P enrichment ratio of the eroded sediment (hydrology)
   int drain_layer = 0;   // soil layer holding the drain, 0 none (tile drain)
@@ -165,17 +165,18 @@ struct alignas(64) HRU_RECORD {
   float grww_slope = 0.0f;    // m/m
   float grww_tc = 0.0f;       // time of concentration of the waterway, h
 
-  // Names: of the HRU, of its records, its land use and the groups it was read with. The
-  // topography and field records' names are not kept: no step or table reads them.
-  plat::Chr<40> name;
-  HRU_DATA_NAMES db_names;
-  plat::Chr<40> land_use_mgt_c;  // name of the current land use
-  plat::Chr<40> hyd_name;
-  plat::Chr<40> lum_group_c;  // calibration-group name of the land use
-  plat::Chr<40> tile_name = "null";
-  plat::Chr<40> snow_name;
+  plat::Chr<40> hyd_name;  // name of the HRU's hydrology record, which the calibration writes
 };
-static_assert(sizeof(HRU_RECORD) == 1024, "the HRU record fills 16 cache lines");
+static_assert(sizeof(HRU_RECORD) == 512, "the HRU record fills 8 cache lines");
+
+// The names of an HRU that the run reads after its set-up besides its hydrology record's: the land
+// use its "hru-data.hru" record names, the current land use and the land use's calibration group.
+// The names of its other records are read only by the set-up (hru_db_names).
+struct HRU_NAMES {
+  plat::Chr<40> land_use_mgt;    // land use of the HRU's "hru-data.hru" record
+  plat::Chr<40> land_use_mgt_c;  // name of the current land use
+  plat::Chr<40> lum_group_c;     // calibration-group name of the land use
+};
 
 // Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
 struct HRU_WETLAND_BODY {
@@ -227,6 +228,11 @@ struct HRU_CHANNEL_GEOMETRY {
 
 inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
 inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
+inline plat::Array1<HRU_NAMES> hru_names;       // 0..number of HRUs, like hru
+// The names of each HRU's records as its "hru-data.hru" record gives them (0..number of HRUs):
+// the set-up's checks of the named databases and the wetlands read them, and the set-up frees
+// them once the last check is done.
+inline plat::Array1<HRU_DATA_NAMES> hru_db_names;
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
 inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
@@ -360,9 +366,6 @@ inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the 
 // (1..4, HRU) the lateral-flow lag's four storages, one slot each: lateral water, lateral
 // nitrate, tile water, tile nitrate.
 inline plat::Array2<float> lat_lag_store;
-// (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
-// factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
-inline plat::Array2<float> erosion_stat;
 inline plat::Array2<float> satex_lag_store;  // (1..1, HRU) saturation-excess lag storage, one slot an HRU
 inline plat::Array1<float> wfsh;            // wetting-front suction head
 inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
@@ -395,6 +398,8 @@ inline plat::Array1<float> urb_sed_steps;   // (step) urban wash-off sediment of
 inline void reset_hru_module() {
   hru = {};
   hru_data = {};
+  hru_names = {};
+  hru_db_names = {};
   tconc = {};
   hru_wet_stor = {};
   hru_wet_body = {};
@@ -465,7 +470,6 @@ inline void reset_hru_module() {
   lag_store = {};
   lat_lag_store = {};
   satex_lag_store = {};
-  erosion_stat = {};
   wfsh = {};
   ga_wet_start = {};
   ga_last_rate = {};

@@ -110,12 +110,13 @@ void hru_landuse_apply(int j) {
   const auto& use = db_module::lum(lu);
   // The community takes the land use's name for it, also when no "plant.ini" record matched.
   if (plant_module::pcom.in_bounds(j)) plant_module::pcom(j).name = use.plant_com.view().substr(0, 35);
-  h.lum_group_c = use.lum_group;
+  auto& names = hru_module::hru_names(j);
+  names.lum_group_c = use.lum_group;
   // Position of the calibration group among the land uses to calibrate; the last equal name
   // counts, and without one the position is kept.
   const auto& cal_names = calibration_module::cal_lum_names;
   for (int i = 1; i <= calibration_module::cal_lum_count && cal_names.in_bounds(i); ++i)
-    if (cal_names(i) == h.lum_group_c) h.lum_group = i;
+    if (cal_names(i) == names.lum_group_c) h.lum_group = i;
   h.plant_cov = l.plant_cov;
   h.mgt_ops = l.mgt_ops;
   // Street sweeping follows the schedule's first "swep" operation: from its day of year, or,

@@ -179,7 +179,7 @@ void wet_read() {
   const dbio::NameIndex wetlands(db::wet_names, count);  // formed once: a wetland may serve each HRU
   for (int j = 1; j <= hru.ubound(); ++j) {
     auto& h = hru(j);
-    const auto& stor = h.db_names.surf_stor;
+    const auto& stor = hru_module::hru_db_names(j).surf_stor;
     if (dbio::is_null_name(stor.view())) continue;
     if (count >= 1) {
       const int k = wetlands.find(stor.view());
@@ -196,7 +196,7 @@ void wet_read() {
       const std::string record = so.in_bounds(iob) ? " record " + std::to_string(so(iob).props) : std::string();
       dbio::require_named_record({input_file_module::input_file_names.connect.hru_con.trim(), line},
                                  "HRU " + std::to_string(j) + " (by its hru-data.hru" + record + ", " +
-                                     h.db_names.name.str() + ")",
+                                     hru_module::hru_db_names(j).name.str() + ")",
                                  {name.view(), count, "wetland"}, stor.view(), 0);
     }
   }

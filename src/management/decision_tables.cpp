@@ -385,7 +385,7 @@ void dtbl_conditions(DECISION_TABLE& t, int& ob_cur, int& idtbl) {
         if (!has_soil || !(sm::soil(j).hydgrp == c.limit_var)) clear_entry(t, ic, DtblOp::eq);
         break;
       case DtblVar::land_use:
-        if (!has_hru || !(hm::hru(j).db_names.land_use_mgt == c.limit_var)) clear_entry(t, ic, DtblOp::eq);
+        if (!has_hru || !(hm::hru_names(j).land_use_mgt == c.limit_var)) clear_entry(t, ic, DtblOp::eq);
         break;
       case DtblVar::tillage: {
         bool named = false;

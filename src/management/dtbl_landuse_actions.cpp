@@ -40,10 +40,11 @@ void set_p(DTBL_ACT& x, std::string_view label, float p) {
 
 void act_lu_change(DTBL_ACT& x) {
   auto& h = hru_module::hru(x.j);
-  const std::string before(h.land_use_mgt_c.view().substr(0, 25));
+  auto& names = hru_module::hru_names(x.j);
+  const std::string before(names.land_use_mgt_c.view().substr(0, 25));
   h.db.land_use_mgt = x.db();
   h.land_use_mgt = x.db();
-  h.land_use_mgt_c = x.a.target_name.view();
+  names.land_use_mgt_c = x.a.target_name.view();
   int jj = x.j;
   hru_landuse_apply(x.j);
   int one = 1;
@@ -52,7 +53,7 @@ void act_lu_change(DTBL_ACT& x) {
   usle_mult_update(x.j);
   // The new schedule starts from its own first operation due.
   mgt_sched_start(x.j);
-  lu_log_names(x.j, "    LU_CHANGE ", before, h.land_use_mgt_c.view());
+  lu_log_names(x.j, "    LU_CHANGE ", before, names.land_use_mgt_c.view());
 }
 
 // Index of the record of a structure database whose name is `name`, 0 when none.

@@ -73,7 +73,7 @@ void prepare_lum_table(DECISION_TABLE& t) {
   for (int ic = 1; ic <= t.num_conds; ++ic) {
     if (!(t.conds(ic).var == "land_use")) continue;
     for (int j = 1; j <= hru.ubound(); ++j) {
-      if (plat::same_text(hru(j).land_use_mgt_c.view(), t.conds(ic).limit_var.view())) {
+      if (plat::same_text(hru_module::hru_names(j).land_use_mgt_c.view(), t.conds(ic).limit_var.view())) {
         ++t.lu_hru_count;
         t.lu_hru_area += hru(j).area_ha;
       }

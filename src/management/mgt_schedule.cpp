@@ -382,7 +382,7 @@ void mgt_schedule_plants_check() {
       const auto& so = objects_module::spatial_object;
       const int iob = object_counts_module::object_counts.first_hru + j - 1;
       const std::string hru_text = "HRU " + std::to_string(j) + " (" + (so.in_bounds(iob) ? so(iob).name.str() + ", " : "") +
-                                   "land use " + hru_module::hru(j).land_use_mgt_c.str() + ")";
+                                   "land use " + hru_module::hru_names(j).land_use_mgt_c.str() + ")";
       if (com < 1 || !coms.in_bounds(com)) {
         plat::stop(where + what + hru_text + ", which follows the schedule, has no plant community; the " +
                    std::string(op.op_code.trim()) + " would do nothing");

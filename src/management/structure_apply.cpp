@@ -17,7 +17,6 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
   if (type == "tiledrain") {
     if (!db_module::tile_db.in_bounds(number)) return;
     const auto& t = db_module::tile_db(number);
-    h.tile_name = t.name;
     h.tile_dtime = t.tile_dtime;
     h.tile_lag = t.tile_lag;
     h.tile_rad = t.tile_rad;

@@ -35,6 +35,7 @@ class CalApply : public ::testing::Test {
     def(6, "epco", "plt");
     cal::cal_parms_count = 6;
     hru_module::hru.allocate(0, 3);
+    hru_module::hru_names.allocate(0, 3);
     soil_module::soil.allocate(0, 3);
     const char* groups[] = {"A", "B", "B"};
     for (int j = 1; j <= 3; ++j) {
@@ -148,7 +149,7 @@ TEST_F(CalApply, ConditionsSelectTheObjects) {
   EXPECT_FLOAT_EQ(hru_module::hru(2).esco, 0.9f);
   EXPECT_FLOAT_EQ(hru_module::hru(3).esco, 0.9f);
   // Both conditions must hold; the land-use text of HRU 3 differs.
-  hru_module::hru(2).land_use_mgt_c = "corn_lum";
+  hru_module::hru_names(2).land_use_mgt_c = "corn_lum";
   auto& v = change(3, "absval", 0.4f, {1, 2, 3});
   condition(v, {{"hsg", "B"}, {"landuse", "corn_lum"}});
   cal_parms_apply();

@@ -68,10 +68,11 @@ class CalsoftHyd : public ::testing::Test {
     reset_all_modules();
     using namespace hru_module;
     hru.allocate(1, 4);
+    hru_names.allocate(1, 4);
     const char* group[] = {"agrl", "past", "past", "past"};
     for (int j = 1; j <= 4; ++j) {
       auto& h = hru(j);
-      h.lum_group_c = group[j - 1];
+      hru_names(j).lum_group_c = group[j - 1];
       h.latq_co = 0.3f;
       h.cn3_swf = 0.5f;
       h.perco = 0.5f;

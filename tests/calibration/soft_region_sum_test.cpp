@@ -27,12 +27,13 @@ class SoftRegionSum : public ::testing::Test {
     time_module::sim_time.yr_count = 1;
     cal::cal_codes(1) = "y";
     hru_module::hru.allocate(0, 3);
+    hru_module::hru_names.allocate(0, 3);
     lo::hru_out.allocate(1, 3);
     lo::hru_irr_mark.allocate(1, 3, 0);
     const char* group[] = {"forest", "forest", "pasture"};
     const float srr[] = {100.0f, 200.0f, 50.0f};
     for (int t = 1; t <= 3; ++t) {
-      hru_module::hru(t).lum_group_c = group[t - 1];
+      hru_module::hru_names(t).lum_group_c = group[t - 1];
       lo::hru_out(t).y.wb.surq_gen = srr[t - 1];
       lo::hru_out(t).y.wb.precip = 1000.0f;
       lo::hru_out(t).y.wb.latq = 10.0f;

@@ -150,7 +150,7 @@ TEST(LandscapePhosphorusRun, EveryHrusPhosphorusClosesEveryYear) {
       const double gain = (p1.soil[j] - p0.soil[j]) + (p1.plants[j] - p0.plants[j]) +
                           (p1.residue[j] - p0.residue[j]) + (p1.lags[j] - p0.lags[j]);
       std::printf("%d HRU %2d %-8s in %10.3f out %10.3f gain %10.3f residual %10.4f kg (%.5f kg/ha)\n", yr, j,
-                  hru_module::hru(j).name.str().c_str(), in, out, gain, in - out - gain, (in - out - gain) / a);
+                  hru_module::hru_names(j).land_use_mgt_c.str().c_str(), in, out, gain, in - out - gain, (in - out - gain) / a);
       EXPECT_NEAR((in - out - gain) / a, 0.0, 0.005) << yr << " HRU " << j;
       in_all += in;
       out_all += out;

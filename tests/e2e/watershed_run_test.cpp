@@ -561,7 +561,7 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
       const double gain = (n1.soil[j] - n0.soil[j]) + (n1.plants[j] - n0.plants[j]) + (n1.residue[j] - n0.residue[j]) +
                           (n1.lags[j] - n0.lags[j]);
       std::printf("%d HRU %2d %-8s in %10.3f out %10.3f gain %10.3f residual %10.4f kg (%.5f kg/ha)\n", yr, j,
-                  hru_module::hru(j).name.str().c_str(), in, out, gain, in - out - gain, (in - out - gain) / a);
+                  hru_module::hru_names(j).land_use_mgt_c.str().c_str(), in, out, gain, in - out - gain, (in - out - gain) / a);
       EXPECT_NEAR((in - out - gain) / a, 0.0, 0.1) << yr << " HRU " << j;
       in_all += in;
       out_all += out;

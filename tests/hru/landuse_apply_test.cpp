@@ -58,7 +58,7 @@ TEST(LanduseApply, RecordsTheLandUsesChoicesAtOnce) {
     EXPECT_EQ(h.fstrip, b + 7);
     EXPECT_EQ(h.grassww, b + 8);
     EXPECT_EQ(h.bmpuser, b + 9);
-    EXPECT_TRUE(h.lum_group_c == db_module::lum(lu).lum_group);
+    EXPECT_TRUE(hru_names(1).lum_group_c == db_module::lum(lu).lum_group);
   }
   // The community's name is the land use's, cut to 35 characters.
   hru(1).land_use_mgt = 1;

@@ -483,10 +483,12 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   res_nutrient_read();
   auto& hru = hru_module::hru;
   hru.allocate(1, 4);
-  hru(1).db_names.surf_stor = "wet_rice";
-  hru(2).db_names.surf_stor = "null";
-  hru(3).db_names.surf_stor = "wet_lost";
-  hru(4).db_names.surf_stor = "wet_none";
+  auto& names = hru_module::hru_db_names;
+  names.allocate(1, 4);
+  names(1).surf_stor = "wet_rice";
+  names(2).surf_stor = "null";
+  names(3).surf_stor = "wet_lost";
+  names(4).surf_stor = "wet_none";
   const int before = diagnostic_lines();
   // A wetland name the database lacks stops the run (after its diagnostics line): the HRU would
   // run without its wetland.
@@ -536,7 +538,8 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
 TEST_F(WaterBodyInput, MissingWetlandFileGivesNoWetlandAndNoReport) {
   auto& hru = hru_module::hru;
   hru.allocate(1, 1);
-  hru(1).db_names.surf_stor = "wet_rice";
+  hru_module::hru_db_names.allocate(1, 1);
+  hru_module::hru_db_names(1).surf_stor = "wet_rice";
   wet_read();
   EXPECT_EQ(database_counts.wetland_count, 0);
   ASSERT_EQ(db::wet_names.ubound(), 0);

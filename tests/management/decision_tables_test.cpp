@@ -48,10 +48,11 @@ class Conditions : public mgt_test::ProjectDir {
 
     auto& h = hru_module::hru;
     h.allocate(0, 2);
+    hru_module::hru_names.allocate(0, 2);
     h(1).slope = 0.05f;
     h(2).slope = 0.01f;
     h(1).usle_p = 0.8f;
-    h(1).db_names.land_use_mgt = "corn_lum";
+    hru_module::hru_names(1).land_use_mgt = "corn_lum";
     h(1).mgt_ops = 1;
     h(1).land_use_mgt = 1;
     db_module::sched.allocate(0, 1);

@@ -59,11 +59,13 @@ void databases_for_lum() {
   dc.tillage_count = 1;
   auto& hru = hru_module::hru;
   hru.allocate(0, 3);
-  hru(1).land_use_mgt_c = "corn_lum";
+  auto& names = hru_module::hru_names;
+  names.allocate(0, 3);
+  names(1).land_use_mgt_c = "corn_lum";
   hru(1).area_ha = 10.0f;
-  hru(2).land_use_mgt_c = "pasture";
+  names(2).land_use_mgt_c = "pasture";
   hru(2).area_ha = 5.0f;
-  hru(3).land_use_mgt_c = "corn_lum";
+  names(3).land_use_mgt_c = "corn_lum";
   hru(3).area_ha = 2.5f;
 }
 
