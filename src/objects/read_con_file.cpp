@@ -64,7 +64,6 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
   o.aux_out.assign(iob);
   o.aux_in.assign(iob);
   o.hd_sum.allocate(1, hyd_count);
-  o.hd_carry = hydrograph_module::hyd_zero;
   o.hd_in_sum = hydrograph_module::hyd_zero;
   o.hd_out_sum = hydrograph_module::hyd_zero;
 

@@ -7,14 +7,10 @@
 
 namespace organic_mineral_mass_module {
 
-// Sediment values of a layer; no soil process reads or writes them.
-struct SEDIMENT {
-  float v[6] = {};
-};
-
 // The pools of one HRU's soil, each indexed by layer 1..nly. The pools that the day's soil
 // processes read come first, so that their array headers share the fewest cache lines; the
-// pools of the layered carbon cycle, the sediment values and the spares follow.
+// pools of the layered carbon cycle follow. The layers' sediment values and the spare pools,
+// which nothing reads, are not kept.
 struct SOIL_PROFILE_MASS1 {
   int nly = 0;
   plat::Array1<float> cbn;  // organic carbon content, percent
@@ -35,9 +31,6 @@ struct SOIL_PROFILE_MASS1 {
   plat::Array1<ORGANIC_MASS> hs;      // slow humus
   plat::Array1<ORGANIC_MASS> hp;      // passive humus
   plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
-  plat::Array1<SEDIMENT> sed;
-  plat::Array1<float> spare_1;
-  plat::Array1<ORGANIC_MASS> spare_17;
 };
 
 // Surface residue of one HRU: one pool per plant of its community and the community parts.
@@ -53,7 +46,7 @@ struct RESIDUE_MASS1 {
 };
 
 // The masses of one HRU's plants (1..npl) and their community sums. The parts that the day's
-// water uptake sums and the sums themselves come first, the yields and the spare after them.
+// water uptake sums and the sums themselves come first, the yields after them.
 struct PLANT_COMMUNITY_MASS {
   plat::Array1<ORGANIC_MASS> tot;    // whole plant
   plat::Array1<ORGANIC_MASS> ab_gr;  // above ground
@@ -69,7 +62,6 @@ struct PLANT_COMMUNITY_MASS {
   ORGANIC_MASS seed_com;
   plat::Array1<ORGANIC_MASS> yield_tot;
   plat::Array1<ORGANIC_MASS> yield_yr;
-  float spare = 0.0f;
 };
 
 inline plat::Array1<SOIL_PROFILE_MASS1> soil1;       // 1..number of HRUs

@@ -34,7 +34,6 @@ void layer_array(plat::Array1<T>& a, int nly) {
 void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int nly) {
   s.nly = nly;
   const int n = std::max(nly, 0);
-  // The spare pools and the layers' sediment values are read by nothing and stay unallocated.
   // The pools are taken in the order in which the day's decomposition and sediment losses read
   // them, those of the layered carbon cycle last, so that the pools read together lie next to
   // each other.
