@@ -270,3 +270,30 @@ TEST_F(CalsoftHyd, AMissingBoundsRecordSkipsItsParameterWithAMessage) {
 }
 
 }  // namespace
+
+// The names of the HRUs' land uses are part of the saved state: a land-use change of one run
+// (its current land use and calibration group) is undone before the next, and the land use that
+// the HRU's data record names stays as read.
+TEST(CalibrationSavedState, ARerunStartsFromTheSetUpsLandUseNames) {
+  reset_all_modules();
+  using namespace hru_module;
+  hru.allocate(0, 2);
+  hru_names.allocate(0, 2);
+  const char* land_use[] = {"corn_lum", "past_lum"};
+  const char* group[] = {"crops", "grass"};
+  for (int j = 1; j <= 2; ++j) {
+    hru_names(j).land_use_mgt = land_use[j - 1];
+    hru_names(j).land_use_mgt_c = land_use[j - 1];
+    hru_names(j).lum_group_c = group[j - 1];
+  }
+  cal_init_save();
+  hru_names(1).land_use_mgt_c = "forest_lum";
+  hru_names(1).lum_group_c = "trees";
+  calib_state_restore();
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(hru_names(j).land_use_mgt.str(), land_use[j - 1]);
+    EXPECT_EQ(hru_names(j).land_use_mgt_c.str(), land_use[j - 1]);
+    EXPECT_EQ(hru_names(j).lum_group_c.str(), group[j - 1]);
+  }
+}

@@ -49,6 +49,7 @@ class DorvaWrite : public ::testing::Test {
     oc.chandeg = 1;
     oc.first_chandeg = 3;
     hru_module::hru.allocate(0, 2);
+    hru_module::hru_names.allocate(0, 2);
     hru_module::hru(1).obj_no = 1;
     hru_module::hru(2).obj_no = 2;
     hru_module::hru(2).db.surf_stor = 1;

@@ -24,6 +24,13 @@
 
 namespace {
 
+// HRU records 1..n with their names records, as hru_allocate sizes them.
+void hru_data_records(int n) {
+  hru_module::hru.allocate(1, n);
+  hru_module::hru_names.allocate(1, n);
+  hru_module::hru_db_names.allocate(1, n);
+}
+
 const char* const heading = "hru-data.hru: test\nid name topo hyd soil lu init wet snow field\n";
 
 class HruData : public ::testing::Test {
@@ -142,7 +149,7 @@ TEST_F(HruData, RecordZeroLandsInTheDefaultsPlace) {
   hrus(1);
   objects_module::spatial_object(1).props = 0;
   folder_->put("hru-data.hru", std::string(heading) + "0 h0 topo1 hyd2 s l null null null null\n");
-  hru_module::hru.allocate(1, 1);
+  hru_data_records(1);
   hru_data_read();
   const auto& d = hru_module::hru_data;
   ASSERT_EQ(d.ubound(), 0);
@@ -165,7 +172,7 @@ TEST_F(HruData, CopyStopsOnPropertiesBeyondTheFile) {
   hrus(2);
   objects_module::spatial_object(2).props = 5;
   folder_->put("hru-data.hru", std::string(heading) + "1 h1 topo1 hyd1 s l i null null null\n");
-  hru_module::hru.allocate(1, 2);
+  hru_data_records(2);
   hru_data_read();
   EXPECT_NE(test_support::stop_status([] { hru_data_copy(); }), -1);
 }
@@ -174,7 +181,7 @@ TEST_F(HruData, DerivedValuesOfTheHydrologyRecord) {
   hrus(2);
   folder_->put("hru-data.hru", std::string(heading) + "1 h1 topo1 hyd1 s l i null null null\n"
                                                       "2 h2 topo1 hyd2 s l i null null null\n");
-  hru_module::hru.allocate(1, 2);
+  hru_data_records(2);
   hru_data_read();
   hru_data_copy();
   hru_init_names();

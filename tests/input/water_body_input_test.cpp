@@ -483,12 +483,12 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   res_nutrient_read();
   auto& hru = hru_module::hru;
   hru.allocate(1, 4);
-  auto& names = hru_module::hru_db_names;
-  names.allocate(1, 4);
-  names(1).surf_stor = "wet_rice";
-  names(2).surf_stor = "null";
-  names(3).surf_stor = "wet_lost";
-  names(4).surf_stor = "wet_none";
+  auto& db_names = hru_module::hru_db_names;
+  db_names.allocate(1, 4);
+  db_names(1).surf_stor = "wet_rice";
+  db_names(2).surf_stor = "null";
+  db_names(3).surf_stor = "wet_lost";
+  db_names(4).surf_stor = "wet_none";
   const int before = diagnostic_lines();
   // A wetland name the database lacks stops the run (after its diagnostics line): the HRU would
   // run without its wetland.
