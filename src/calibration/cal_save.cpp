@@ -63,7 +63,7 @@ void save_run_state() {
   {
     using namespace hru_module;
     keep(hru_wet_stor, hru_wet_body, hru_wet_area, hru_wet_bal, hru_wet_seep, hru_wet_in_d, hru_wet_out_d);
-    keep(canopy_store, c_factor, surlag_coef, lag_store, lat_lag_store, satex_lag_store, wfsh,
+    keep(canopy_store, c_factor, surlag_coef, lag_store, lat_lag_store, erosion_stat, satex_lag_store, wfsh,
          ga_wet_start, ga_last_rate, urban_abst, phubase, sep_flow, irrig, urban_dry_days, sstmax, tillage_switch,
          rand_rough, till_cum_ei, till_cum_rain, till_ei_used, till_rain_used, lag_store_step);
   }

@@ -46,6 +46,7 @@ void hru_module_allocate() {
   lat_lag_store.allocate(1, 4, 1, n, 0.0f);
   // The saturation excess lags through one storage; one slot an HRU keeps the HRUs side by side.
   satex_lag_store.allocate(1, 1, 1, n, 0.0f);
+  erosion_stat.allocate(1, 33, 1, n, 0.0f);
   surq_gen_step.allocate(1, n, 1, ns, 0.0f);
   surq_step.allocate(1, n, 1, ns, 0.0f);
   sed_step.allocate(1, n, 1, ns, 0.0f);

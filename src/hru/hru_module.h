@@ -366,6 +366,9 @@ inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the 
 // (1..4, HRU) the lateral-flow lag's four storages, one slot each: lateral water, lateral
 // nitrate, tile water, tile nitrate.
 inline plat::Array2<float> lat_lag_store;
+// (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
+// factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
+inline plat::Array2<float> erosion_stat;
 inline plat::Array2<float> satex_lag_store;  // (1..1, HRU) saturation-excess lag storage, one slot an HRU
 inline plat::Array1<float> wfsh;            // wetting-front suction head
 inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
@@ -470,6 +473,7 @@ inline void reset_hru_module() {
   lag_store = {};
   lat_lag_store = {};
   satex_lag_store = {};
+  erosion_stat = {};
   wfsh = {};
   ga_wet_start = {};
   ga_last_rate = {};

@@ -87,6 +87,14 @@ void cover_factor(const HRU_DAY& day) {
   const CANOPY_COVER cover = hru_canopy_cover(j);
   const COVER_TERMS t = cover_terms(cover);
   c_factor(j) = t.c_factor;
+  auto& e = erosion_stat;
+  e(10, j) = t.c_factor;
+  e(11, j) = cover.residue_mass;
+  e(12, j) = t.rsd_pctcov;
+  e(13, j) = t.rsd_cfac;
+  e(14, j) = t.can_lai3;
+  e(15, j) = t.can_hgt;
+  e(16, j) = t.can_cfac;
 }
 
 void musle_sediment(HRU_DAY& day) {
@@ -95,7 +103,12 @@ void musle_sediment(HRU_DAY& day) {
   day.erosion_mult = c_factor(j) * h.usle_mult;
   sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, day.erosion_mult, h.sno_mm);
   day.usle = usle_soil_loss(day.ei_day, day.erosion_mult);
-  // The day's erosion statistics and their running sums are not kept: no table reads them.
+  auto& e = erosion_stat;
+  e(1, j) = sedyld(j);
+  e(2, j) = w.precip;
+  e(3, j) = surq_gen(j);
+  e(4, j) = peak_r;
+  for (int k = 1; k <= 16; ++k) e(16 + k, j) += e(k, j);
 }
 
 void surq_lag(const HRU_DAY& day) {

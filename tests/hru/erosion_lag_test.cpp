@@ -61,7 +61,7 @@ TEST(MusleSediment, YieldUnderSnow) {
   }
 }
 
-TEST(MusleSediment, TwoCallsOfADayGiveItsYield) {
+TEST(MusleSediment, RecordsTheDayAndItsSums) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
@@ -74,6 +74,9 @@ TEST(MusleSediment, TwoCallsOfADayGiveItsYield) {
   musle_sediment(day);
   musle_sediment(day);
   EXPECT_NEAR(sedyld(1), 37.770575f, 4e-3f);
+  EXPECT_FLOAT_EQ(erosion_stat(1, 1), sedyld(1));
+  EXPECT_FLOAT_EQ(erosion_stat(2, 1), 30.f);
+  EXPECT_FLOAT_EQ(erosion_stat(18, 1), 60.f);  // precipitation summed over two calls
 }
 
 // The bare 35 ha slope of 15 % and 25 m worked by hand below: erodibility 0.32, 1 % rock,
