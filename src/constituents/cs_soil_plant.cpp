@@ -21,7 +21,7 @@ namespace {
 
 int cs_num() { return constituent_mass_module::constituent_catalog.cs_list.num; }
 
-bool balance_ok(int j, int n) {
+inline bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
 
@@ -53,6 +53,7 @@ void hru_cs_sorption() {
   if (area <= 0.f) return;
   const auto& set = sets(j);
   const float kd[3] = {set.kd_seo4, set.kd_seo3, set.kd_born};  // L/kg
+  const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
   const auto& sol = soil_module::soil(j);
   auto& layers = hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
@@ -83,7 +84,6 @@ void hru_cs_sorption() {
       // The three constituents at once in the first three lanes (plat::load3), each lane with the
       // operations of the loop below; their running sums in double precision, lane by lane.
       const plat::Float4 zero = {};
-      const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
       float* const cs = &c.cs(1);
       float* const cs_sorb = &c.cs_sorb(1);
       const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
@@ -128,7 +128,8 @@ void hru_cs_sorption() {
       after[i] = after3[i];
     }
   if (!balance_ok(j, n)) return;
-  for (int i = 1; i <= n; ++i) hru_cs_bal(j)(i).sorb = static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area);
+  HRU_CS_BALANCE* const bal = &hru_cs_bal(j)(1);  // constituents 1..n side by side
+  for (int i = 0; i < n; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
 }
 
 void plant_cs_uptake() {
