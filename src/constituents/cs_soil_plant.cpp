@@ -154,6 +154,39 @@ void plant_cs_uptake() {
   if (nc < 1) return;  // no constituent has a rate
   // The HRU's balance row of constituents 1..nc, when it has one.
   hru_cs_module::HRU_CS_BALANCE* const bal = balance_ok(j, nc) ? &hru_cs_module::hru_cs_bal(j)(1) : nullptr;
+  if (nc == 3) {
+    // The usual three constituents (seo4, seo3, boron) in the first three lanes, each lane with the
+    // operations of the loop below and the balance's running sum (a rate of 0 and +0 in the fourth
+    // lane). Where the lanes' minimum keeps a subnormal mass's bits the scalar minimum gives its
+    // zero: the layer's new mass and the sum read both as that zero.
+    const plat::Float4 zero = {};
+    const plat::Float4 rate3 = {cs_uptake_rates(p, 1), cs_uptake_rates(p, 2), cs_uptake_rates(p, 3), 0.f};
+    plat::Float4 taken3 = bal ? plat::Float4{bal[0].uptk, bal[1].uptk, bal[2].uptk, 0.f} : zero;
+    for (int k = 1; k <= nly; ++k) {
+      const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
+      if (share <= 0.f) continue;
+      auto& cs_row = layers(k).cs;
+      const int m = std::min(3, cs_row.ubound());
+      if (m < 1) continue;
+      float* const cs = &cs_row(1);
+      if (m == 3) {
+        const plat::Float4 held = plat::load3(cs);
+        const plat::Float4 u = plat::max4(zero, plat::min4(held, share * rate3));
+        plat::store3(cs, held - u);
+        if (bal) taken3 += u;
+        continue;
+      }
+      for (int i = 0; i < m; ++i) {
+        const float held = cs[i];
+        const float u = std::max(0.f, std::min(held, share * rate3[i]));
+        cs[i] = held - u;
+        if (bal) taken3[i] += u;
+      }
+    }
+    if (bal)
+      for (int i = 0; i < 3; ++i) bal[i].uptk = taken3[i];
+    return;
+  }
   for (int k = 1; k <= nly; ++k) {
     const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
     if (share <= 0.f) continue;
