@@ -2,7 +2,12 @@
 // sorption split, root shares and uptake, and fertilizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
+#include "support/fp_mode_guard.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
 
@@ -352,6 +358,79 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
   hru_module::cur_plant = 2;
   plant_cs_uptake();
   EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
+}
+
+// The three constituents of a layer are taken up side by side: every layer mass and balance sum
+// carries the bits of the one-by-one form u = max(0, min(mass, share x rate)), mass - u, sum + u
+// over the layers in order, in both floating-point modes, for masses at their edges (zero, -0, a
+// subnormal, NaN, a negative, near the largest float), rates of 0 and 10, layers below the roots
+// and a layer whose record holds only two constituents.
+TEST_F(CsSoilPlant, ThreeConstituentsTakenUpSideBySideKeepTheOneByOneBits) {
+  struct LayerCase {
+    float thick;
+    float cs[3];
+    int held;  // constituents the layer's record holds
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float sub = std::numeric_limits<float>::denorm_min() * 64.f;
+  const LayerCase table[] = {
+      {100.f, {5.f, 0.25f, 1.f}, 3},         {100.f, {0.f, -0.f, sub}, 3},  {50.f, {nan, 2.f, -1.f}, 3},
+      {100.f, {-sub, 3.0e38f, 1.0e-30f}, 3}, {100.f, {0.7f, 0.1f, 9.f}, 2}, {150.f, {1.f, 1.f, 1.f}, 3},
+      {300.f, {2.f, 2.f, 2.f}, 3},
+  };
+  const float rates[3] = {1.f, 0.f, 10.f};
+  const float root_depth = 520.f;  // the last layer lies below the roots
+  std::vector<cs_test::Layer> soil;
+  for (const LayerCase& c : table) soil.push_back({c.thick, 10.f, 1.4f});
+  const auto run = [&]() {
+    cs_test::one_hru(1.0f, soil);
+    auto& layers = hru_soil_cs(1);
+    for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+      const LayerCase& c = table[k - 1];
+      layers(k).cs.allocate(1, c.held, 0.f);
+      for (int i = 1; i <= c.held; ++i) layers(k).cs(i) = c.cs[i - 1];
+    }
+    auto& pc = plant_module::pcom;
+    pc.allocate(1, 1);
+    pc(1).npl = 1;
+    pc(1).growth.allocate(1, 1);
+    pc(1).status.allocate(1, 1);
+    pc(1).growth(1).root_dep = root_depth;
+    pc(1).status(1).pl_db = 1;
+    organic_mineral_mass_module::pl_mass.allocate(1, 1);
+    organic_mineral_mass_module::pl_mass(1).root.allocate(1, 1);
+    organic_mineral_mass_module::pl_mass(1).root(1).mass = 1.f;
+    cs_uptake_on = true;
+    cs_uptake_rates.allocate(1, 1, 1, 3, 0.f);
+    for (int i = 1; i <= 3; ++i) cs_uptake_rates(1, i) = rates[i - 1];
+    for (int i = 1; i <= 3; ++i) hru_cs_bal(1)(i).uptk = 0.5f;
+    hru_module::cur_plant = 1;
+    plant_cs_uptake();
+    // The one-by-one form.
+    float sum[3] = {0.5f, 0.5f, 0.5f};
+    float z = 0.f;
+    for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+      const LayerCase& c = table[k - 1];
+      z += c.thick;
+      const float share = cs_root_share(z, c.thick, root_depth);
+      for (int i = 0; i < c.held; ++i) {
+        float mass = c.cs[i];
+        if (share > 0.f) {
+          const float u = std::max(0.f, std::min(mass, share * rates[i]));
+          mass -= u;
+          sum[i] += u;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(layers(k).cs(i + 1)), std::bit_cast<std::uint32_t>(mass))
+            << "layer " << k << " constituent " << i + 1;
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(hru_cs_bal(1)(i + 1).uptk), std::bit_cast<std::uint32_t>(sum[i]))
+          << "constituent " << i + 1;
+    reset_all_modules();
+    cs_test::declare_cs();
+  };
+  test_support::in_both_fp_modes(run);
 }
 
 TEST_F(CsSoilPlant, FertilizerGoesToTheTopLayersOrTheWetlandAndAddsUpOverADay) {
