@@ -34,6 +34,44 @@ inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
   if (plat::any_lane(c > salt_brine_limit / 4.f)) hold_in_layer_water(conc, n);
 }
 
+// Sorption of the three constituents of layers 1..nly (records lay, properties phys) at once in
+// the first three lanes (plat::load3), each lane with the operations of the one-by-one loop of
+// hru_cs_sorption; the dissolved masses before and after added to before3 and after3 in double
+// precision, lane by lane, layer after layer. WithConc: the layers' dissolved concentrations too.
+template <bool WithConc>
+void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_module::SOIL_PHYSICAL_PROPERTIES* phys,
+                int nly, float area, plat::Float4 kd3, plat::Double4& before3, plat::Double4& after3) {
+  const plat::Float4 zero = {};
+  constexpr float no_cap = std::numeric_limits<float>::infinity();
+  plat::Double4 b = before3, a = after3;
+  for (int k = 0; k < nly; ++k) {
+    const auto& p = phys[k];
+    auto& c = lay[k];
+    if (c.cs.ubound() < 3 || c.cs_conc.ubound() < 3 || c.cs_sorb.ubound() < 3 || c.cs_sorb_conc.ubound() < 3) continue;
+    const float vol = p.st / 1000.f * 10000.f * area;          // water, m3
+    const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
+    const float mass = soil_vol * p.bd * 1000.f;               // soil, kg
+    float* const cs = &c.cs(1);
+    float* const cs_sorb = &c.cs_sorb(1);
+    const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
+    const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
+    plat::Float4 d1 = zero;
+    if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
+    // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
+    const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
+    d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
+    const plat::Float4 sorbed = total - d1;
+    if constexpr (WithConc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
+    plat::store3(cs, d1 / 1.0e6f / area);
+    plat::store3(cs_sorb, sorbed / 1.0e6f / area);
+    plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
+    b += __builtin_convertvector(d0, plat::Double4);
+    a += __builtin_convertvector(d1, plat::Double4);
+  }
+  before3 = b;
+  after3 = a;
+}
+
 }  // namespace
 
 float cs_root_share(float bottom, float thick, float root_depth) {
@@ -73,36 +111,20 @@ void hru_cs_sorption() {
     lay = &layers(1);
     phys = &sol.phys(1);
   }
-  for (int k = 1; k <= nly; ++k) {
+  if (n == 3) {
+    // The loop without the concentrations makes no call, so that its sums stay in registers.
+    if (with_conc)
+      sorb_three<true>(lay, phys, nly, area, kd3, before3, after3);
+    else
+      sorb_three<false>(lay, phys, nly, area, kd3, before3, after3);
+  }
+  for (int k = 1; k <= nly && n != 3; ++k) {
     const auto& p = phys[k - 1];
     auto& c = lay[k - 1];
     if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
     const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
-    if (n == 3) {
-      // The three constituents at once in the first three lanes (plat::load3), each lane with the
-      // operations of the loop below; their running sums in double precision, lane by lane.
-      const plat::Float4 zero = {};
-      float* const cs = &c.cs(1);
-      float* const cs_sorb = &c.cs_sorb(1);
-      const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
-      const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
-      plat::Float4 d1 = zero;
-      if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
-      // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
-      const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
-      constexpr float no_cap = std::numeric_limits<float>::infinity();
-      d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
-      const plat::Float4 sorbed = total - d1;
-      if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
-      plat::store3(cs, d1 / 1.0e6f / area);
-      plat::store3(cs_sorb, sorbed / 1.0e6f / area);
-      plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
-      before3 += __builtin_convertvector(d0, plat::Double4);
-      after3 += __builtin_convertvector(d1, plat::Double4);
-      continue;
-    }
     for (int i = 1; i <= n; ++i) {
       // The layer's own masses (mg), not a concentration carried over from another water content.
       const float d0 = c.cs(i) * 1.0e6f * area;
