@@ -43,7 +43,9 @@ void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_modul
                 int nly, float area, plat::Float4 kd3, plat::Double4& before3, plat::Double4& after3) {
   const plat::Float4 zero = {};
   constexpr float no_cap = std::numeric_limits<float>::infinity();
-  plat::Double4 b = before3, a = after3;
+  // The sums of lanes 0 and 1 and of lane 2 apart, so that they stay in registers.
+  plat::Double2 b01 = {before3[0], before3[1]}, a01 = {after3[0], after3[1]};
+  double b2 = before3[2], a2 = after3[2];
   for (int k = 0; k < nly; ++k) {
     const auto& p = phys[k];
     auto& c = lay[k];
@@ -65,11 +67,13 @@ void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_modul
     plat::store3(cs, d1 / 1.0e6f / area);
     plat::store3(cs_sorb, sorbed / 1.0e6f / area);
     plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
-    b += __builtin_convertvector(d0, plat::Double4);
-    a += __builtin_convertvector(d1, plat::Double4);
+    b01 += plat::low2_to_double(d0);
+    b2 += static_cast<double>(d0[2]);
+    a01 += plat::low2_to_double(d1);
+    a2 += static_cast<double>(d1[2]);
   }
-  before3 = b;
-  after3 = a;
+  before3 = plat::Double4{b01[0], b01[1], b2, before3[3]};
+  after3 = plat::Double4{a01[0], a01[1], a2, after3[3]};
 }
 
 }  // namespace
