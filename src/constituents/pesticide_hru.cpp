@@ -273,10 +273,7 @@ void pest_soil_foliar_decay() {
     float* const on = npl > 0 ? &pp->plant_on(1, p) : nullptr;  // plants 1..npl, side by side
     // Only masses above 1e-12 kg/ha decay: a pesticide without any decays nothing, forms no
     // metabolite and books decays of 0.
-    bool any = false;
-    for (int i = 0; i < nly && !any; ++i) any = !(soil[i] <= 1.e-12f);
-    for (int i = 0; i < npl && !any; ++i) any = !(on[i] <= 1.e-12f);
-    if (!any) {
+    if (!plat::some_not_at_most(soil, nly, 1.e-12f) && !plat::some_not_at_most(on, npl, 1.e-12f)) {
       b.decay_s = 0.f;
       continue;
     }
