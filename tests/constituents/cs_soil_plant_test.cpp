@@ -301,6 +301,84 @@ TEST_F(CsSoilPlant, SorptionBalanceClosesOverLayersAndADryLayerHoldsAllSorbed) {
   }
 }
 
+// The three constituents of a layer are sorbed side by side: every layer's masses and sorbed
+// concentrations, its dissolved concentrations (where no hold to the water's limit applies) and
+// the balance carry the bits of the one-by-one form, with and without the day's concentrations,
+// in both floating-point modes, for layers dry, nearly dry, without soil mass, with boron beyond
+// its solubility, with signed zeros, subnormals and a NaN.
+TEST_F(CsSoilPlant, ThreeConstituentsSorbedSideBySideKeepTheOneByOneBits) {
+  struct LayerCase {
+    cs_test::Layer soil;
+    float cs[3], sorb[3];
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float sub = std::numeric_limits<float>::denorm_min() * 64.f;
+  const LayerCase table[] = {
+      {{150.f, 40.f, 1.3f}, {0.4f, 0.2f, 0.7f}, {0.05f, 0.1f, 0.15f}},
+      {{250.f, 0.f, 1.5f}, {0.3f, 0.1f, 0.2f}, {0.2f, 0.f, 0.1f}},
+      {{100.f, 1.0e-6f, 1.4f}, {0.01f, 0.02f, 0.03f}, {1.f, 2.f, 3.f}},
+      {{100.f, 30.f, 0.f}, {0.5f, 0.5f, 0.5f}, {0.f, 0.f, 0.f}},
+      {{200.f, 0.5f, 1.6f}, {0.f, 0.f, 900.f}, {0.f, 0.f, 50.f}},
+      {{120.f, 25.f, 1.2f}, {-0.f, sub, 0.f}, {0.f, -0.f, sub}},
+      {{300.f, 60.f, 1.5f}, {nan, 0.3f, 0.2f}, {0.1f, nan, 0.4f}},
+  };
+  const float kd[3] = {0.7f, 2.5f, 0.1f};
+  const float area = 3.0f;
+  for (const bool with_conc : {false, true}) {
+    SCOPED_TRACE(with_conc ? "with the concentrations" : "without the concentrations");
+    test_support::in_both_fp_modes([&]() {
+      std::vector<cs_test::Layer> soil;
+      for (const LayerCase& c : table) soil.push_back(c.soil);
+      cs_test::one_hru(area, soil);
+      run_needs_module::run_needs.hru_cs_day_record = with_conc;
+      auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+      set.kd_seo4 = kd[0];
+      set.kd_seo3 = kd[1];
+      set.kd_born = kd[2];
+      auto& layers = hru_soil_cs(1);
+      for (int k = 1; k <= static_cast<int>(std::size(table)); ++k)
+        for (int i = 1; i <= 3; ++i) {
+          layers(k).cs(i) = table[k - 1].cs[i - 1];
+          layers(k).cs_sorb(i) = table[k - 1].sorb[i - 1];
+          layers(k).cs_conc(i) = 5.f;
+        }
+      hru_cs_sorption();
+      const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+      double before[3] = {}, after[3] = {};
+      for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+        const LayerCase& c = table[k - 1];
+        const float vol = c.soil.st / 1000.f * 10000.f * area;
+        const float mass = c.soil.thick / 1000.f * 10000.f * area * c.soil.bd * 1000.f;
+        float conc[3];
+        bool held = false;
+        for (int i = 0; i < 3; ++i) {
+          const float d0 = c.cs[i] * 1.0e6f * area;
+          const float total = d0 + c.sorb[i] * 1.0e6f * area;
+          float d1 = 0.f;
+          if (vol > 0.f) d1 = total / (kd[i] * mass / (1000.f * vol) + 1.f);
+          if (i == 2) d1 = std::min(d1, 8200.f * vol * 1000.f);
+          const float sorbed = total - d1;
+          conc[i] = vol > 0.f ? d1 / vol / 1000.f : 0.f;
+          held = held || conc[i] > 3.6e5f / 4.f;
+          EXPECT_EQ(bits(layers(k).cs(i + 1)), bits(d1 / 1.0e6f / area)) << "layer " << k << " cs " << i + 1;
+          EXPECT_EQ(bits(layers(k).cs_sorb(i + 1)), bits(sorbed / 1.0e6f / area)) << "layer " << k << " sorb " << i + 1;
+          EXPECT_EQ(bits(layers(k).cs_sorb_conc(i + 1)), bits(mass > 0.f ? sorbed / mass : 0.f))
+              << "layer " << k << " sorbed conc " << i + 1;
+          before[i] += d0;
+          after[i] += d1;
+        }
+        for (int i = 0; i < 3 && !held; ++i)
+          EXPECT_EQ(bits(layers(k).cs_conc(i + 1)), bits(with_conc ? conc[i] : 5.f)) << "layer " << k << " conc " << i + 1;
+      }
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bits(hru_cs_bal(1)(i + 1).sorb), bits(static_cast<float>((before[i] - after[i]) / 1.0e6 / area)))
+            << "balance " << i + 1;
+      reset_all_modules();
+      cs_test::declare_cs();
+    });
+  }
+}
+
 TEST(CsRootShare, SharesOfTheRootZoneByLayer) {
   struct Case {
     float bottom, thick, root, share;
