@@ -31,7 +31,7 @@ struct REACTION_COEFS {
   const float* ratio = nullptr;
 };
 
-REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
+inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
   REACTION_COEFS c;
   c.no3_inhib = set.no3_inhib;
   c.k_seo4 = set.k_seo4;

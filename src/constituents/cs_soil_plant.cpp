@@ -21,7 +21,7 @@ namespace {
 
 int cs_num() { return constituent_mass_module::constituent_catalog.cs_list.num; }
 
-bool balance_ok(int j, int n) {
+inline bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
 
@@ -32,6 +32,48 @@ inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
   plat::store3(conc, c);
   // Three concentrations of at most a quarter of the limit each stay below it, rounding included.
   if (plat::any_lane(c > salt_brine_limit / 4.f)) hold_in_layer_water(conc, n);
+}
+
+// Sorption of the three constituents of layers 1..nly (records lay, properties phys) at once in
+// the first three lanes (plat::load3), each lane with the operations of the one-by-one loop of
+// hru_cs_sorption; the dissolved masses before and after added to before3 and after3 in double
+// precision, lane by lane, layer after layer. WithConc: the layers' dissolved concentrations too.
+template <bool WithConc>
+void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_module::SOIL_PHYSICAL_PROPERTIES* phys,
+                int nly, float area, plat::Float4 kd3, plat::Double4& before3, plat::Double4& after3) {
+  const plat::Float4 zero = {};
+  constexpr float no_cap = std::numeric_limits<float>::infinity();
+  // The sums of lanes 0 and 1 and of lane 2 apart, so that they stay in registers.
+  plat::Double2 b01 = {before3[0], before3[1]}, a01 = {after3[0], after3[1]};
+  double b2 = before3[2], a2 = after3[2];
+  for (int k = 0; k < nly; ++k) {
+    const auto& p = phys[k];
+    auto& c = lay[k];
+    if (c.cs.ubound() < 3 || c.cs_conc.ubound() < 3 || c.cs_sorb.ubound() < 3 || c.cs_sorb_conc.ubound() < 3) continue;
+    const float vol = p.st / 1000.f * 10000.f * area;          // water, m3
+    const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
+    const float mass = soil_vol * p.bd * 1000.f;               // soil, kg
+    float* const cs = &c.cs(1);
+    float* const cs_sorb = &c.cs_sorb(1);
+    const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
+    const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
+    plat::Float4 d1 = zero;
+    if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
+    // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
+    const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
+    d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
+    const plat::Float4 sorbed = total - d1;
+    if constexpr (WithConc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
+    plat::store3(cs, d1 / 1.0e6f / area);
+    plat::store3(cs_sorb, sorbed / 1.0e6f / area);
+    plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
+    b01 += plat::low2_to_double(d0);
+    b2 += static_cast<double>(d0[2]);
+    a01 += plat::low2_to_double(d1);
+    a2 += static_cast<double>(d1[2]);
+  }
+  before3 = plat::Double4{b01[0], b01[1], b2, before3[3]};
+  after3 = plat::Double4{a01[0], a01[1], a2, after3[3]};
 }
 
 }  // namespace
@@ -53,6 +95,7 @@ void hru_cs_sorption() {
   if (area <= 0.f) return;
   const auto& set = sets(j);
   const float kd[3] = {set.kd_seo4, set.kd_seo3, set.kd_born};  // L/kg
+  const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
   const auto& sol = soil_module::soil(j);
   auto& layers = hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
@@ -72,37 +115,20 @@ void hru_cs_sorption() {
     lay = &layers(1);
     phys = &sol.phys(1);
   }
-  for (int k = 1; k <= nly; ++k) {
+  if (n == 3) {
+    // The loop without the concentrations makes no call, so that its sums stay in registers.
+    if (with_conc)
+      sorb_three<true>(lay, phys, nly, area, kd3, before3, after3);
+    else
+      sorb_three<false>(lay, phys, nly, area, kd3, before3, after3);
+  }
+  for (int k = 1; k <= nly && n != 3; ++k) {
     const auto& p = phys[k - 1];
     auto& c = lay[k - 1];
     if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
     const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
-    if (n == 3) {
-      // The three constituents at once in the first three lanes (plat::load3), each lane with the
-      // operations of the loop below; their running sums in double precision, lane by lane.
-      const plat::Float4 zero = {};
-      const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
-      float* const cs = &c.cs(1);
-      float* const cs_sorb = &c.cs_sorb(1);
-      const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
-      const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
-      plat::Float4 d1 = zero;
-      if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
-      // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
-      const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
-      constexpr float no_cap = std::numeric_limits<float>::infinity();
-      d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
-      const plat::Float4 sorbed = total - d1;
-      if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
-      plat::store3(cs, d1 / 1.0e6f / area);
-      plat::store3(cs_sorb, sorbed / 1.0e6f / area);
-      plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
-      before3 += __builtin_convertvector(d0, plat::Double4);
-      after3 += __builtin_convertvector(d1, plat::Double4);
-      continue;
-    }
     for (int i = 1; i <= n; ++i) {
       // The layer's own masses (mg), not a concentration carried over from another water content.
       const float d0 = c.cs(i) * 1.0e6f * area;
@@ -128,7 +154,8 @@ void hru_cs_sorption() {
       after[i] = after3[i];
     }
   if (!balance_ok(j, n)) return;
-  for (int i = 1; i <= n; ++i) hru_cs_bal(j)(i).sorb = static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area);
+  HRU_CS_BALANCE* const bal = &hru_cs_bal(j)(1);  // constituents 1..n side by side
+  for (int i = 0; i < n; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
 }
 
 void plant_cs_uptake() {
@@ -153,6 +180,39 @@ void plant_cs_uptake() {
   if (nc < 1) return;  // no constituent has a rate
   // The HRU's balance row of constituents 1..nc, when it has one.
   hru_cs_module::HRU_CS_BALANCE* const bal = balance_ok(j, nc) ? &hru_cs_module::hru_cs_bal(j)(1) : nullptr;
+  if (nc == 3) {
+    // The usual three constituents (seo4, seo3, boron) in the first three lanes, each lane with the
+    // operations of the loop below and the balance's running sum (a rate of 0 and +0 in the fourth
+    // lane). Where the lanes' minimum keeps a subnormal mass's bits the scalar minimum gives its
+    // zero: the layer's new mass and the sum read both as that zero.
+    const plat::Float4 zero = {};
+    const plat::Float4 rate3 = {cs_uptake_rates(p, 1), cs_uptake_rates(p, 2), cs_uptake_rates(p, 3), 0.f};
+    plat::Float4 taken3 = bal ? plat::Float4{bal[0].uptk, bal[1].uptk, bal[2].uptk, 0.f} : zero;
+    for (int k = 1; k <= nly; ++k) {
+      const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
+      if (share <= 0.f) continue;
+      auto& cs_row = layers(k).cs;
+      const int m = std::min(3, cs_row.ubound());
+      if (m < 1) continue;
+      float* const cs = &cs_row(1);
+      if (m == 3) {
+        const plat::Float4 held = plat::load3(cs);
+        const plat::Float4 u = plat::max4(zero, plat::min4(held, share * rate3));
+        plat::store3(cs, held - u);
+        if (bal) taken3 += u;
+        continue;
+      }
+      for (int i = 0; i < m; ++i) {
+        const float held = cs[i];
+        const float u = std::max(0.f, std::min(held, share * rate3[i]));
+        cs[i] = held - u;
+        if (bal) taken3[i] += u;
+      }
+    }
+    if (bal)
+      for (int i = 0; i < 3; ++i) bal[i].uptk = taken3[i];
+    return;
+  }
   for (int k = 1; k <= nly; ++k) {
     const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
     if (share <= 0.f) continue;

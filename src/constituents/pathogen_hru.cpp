@@ -19,7 +19,7 @@ namespace {
 int path_count() { return constituent_mass_module::constituent_catalog.path_list.num; }
 
 // The database record of pathogen k, or null when it has none.
-const db_module::PATHOGEN_RECORD* record_of(int k) {
+inline __attribute__((always_inline)) const db_module::PATHOGEN_RECORD* record_of(int k) {
   const int d = constituent_mass_module::constituent_catalog.path_list.db_index(k);
   return d > 0 && db_module::pathogen_db.in_bounds(d) ? &db_module::pathogen_db(d) : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "platform/four_lanes.h"
 
 using pest_balance_module::LANDSCAPE_PEST_BALANCE;
 
@@ -114,9 +115,16 @@ void hru_pest_day_start() {
   if (np <= 0 || !pp || !pest_balance_module::hru_pest_d.allocated()) return;
   LANDSCAPE_PEST_BALANCE* const b = balances_of(j, np);
   std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
-  for (int p = 1; p <= np; ++p) {
-    pp->apply_s(p) = 0.f;
-    pp->apply_f(p) = 0.f;
+  // The day's applications start at +0, four pesticides at a time (the usual one or two without a
+  // call of the library's block fill).
+  float* const apply_s = &pp->apply_s(1);
+  float* const apply_f = &pp->apply_f(1);
+  static_cast<void>(pp->apply_s(np));
+  static_cast<void>(pp->apply_f(np));
+  const plat::Float4 zero = {};
+  for (int p = 0; p < np; p += 4) {
+    plat::store_first(apply_s + p, zero, np - p);
+    plat::store_first(apply_f + p, zero, np - p);
   }
 }
 
@@ -265,10 +273,7 @@ void pest_soil_foliar_decay() {
     float* const on = npl > 0 ? &pp->plant_on(1, p) : nullptr;  // plants 1..npl, side by side
     // Only masses above 1e-12 kg/ha decay: a pesticide without any decays nothing, forms no
     // metabolite and books decays of 0.
-    bool any = false;
-    for (int i = 0; i < nly && !any; ++i) any = !(soil[i] <= 1.e-12f);
-    for (int i = 0; i < npl && !any; ++i) any = !(on[i] <= 1.e-12f);
-    if (!any) {
+    if (!plat::some_not_at_most(soil, nly, 1.e-12f) && !plat::some_not_at_most(on, npl, 1.e-12f)) {
       b.decay_s = 0.f;
       continue;
     }

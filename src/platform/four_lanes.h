@@ -74,4 +74,22 @@ inline bool any_lane(Int4 x) {
   return (h[0] | h[1]) != 0;
 }
 
+// Two doubles side by side, and lanes 0 and 1 of a Float4 as two doubles (exact): running sums of
+// three lanes in double precision keep lanes 0 and 1 in one Double2 and lane 2 in a double, in
+// registers where a Double4 of 32 bytes goes through memory without 32-byte registers.
+typedef double Double2 __attribute__((vector_size(16)));
+inline Double2 low2_to_double(Float4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2); }
+
+// Whether some value of p[0 .. n) is not at most t (above it, or NaN), four at a time: what a walk
+// that stops at the first such value finds. Every lane's comparison is the scalar one.
+inline bool some_not_at_most(const float* p, int n, float t) {
+  const Float4 t4 = {t, t, t, t};
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    if (!all_lanes(load4(p + i) <= t4)) return true;
+  for (; i < n; ++i)
+    if (!(p[i] <= t)) return true;
+  return false;
+}
+
 }  // namespace plat

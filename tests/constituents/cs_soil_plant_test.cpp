@@ -2,7 +2,12 @@
 // sorption split, root shares and uptake, and fertilizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
+#include "support/fp_mode_guard.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
 
@@ -295,6 +301,84 @@ TEST_F(CsSoilPlant, SorptionBalanceClosesOverLayersAndADryLayerHoldsAllSorbed) {
   }
 }
 
+// The three constituents of a layer are sorbed side by side: every layer's masses and sorbed
+// concentrations, its dissolved concentrations (where no hold to the water's limit applies) and
+// the balance carry the bits of the one-by-one form, with and without the day's concentrations,
+// in both floating-point modes, for layers dry, nearly dry, without soil mass, with boron beyond
+// its solubility, with signed zeros, subnormals and a NaN.
+TEST_F(CsSoilPlant, ThreeConstituentsSorbedSideBySideKeepTheOneByOneBits) {
+  struct LayerCase {
+    cs_test::Layer soil;
+    float cs[3], sorb[3];
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float sub = std::numeric_limits<float>::denorm_min() * 64.f;
+  const LayerCase table[] = {
+      {{150.f, 40.f, 1.3f}, {0.4f, 0.2f, 0.7f}, {0.05f, 0.1f, 0.15f}},
+      {{250.f, 0.f, 1.5f}, {0.3f, 0.1f, 0.2f}, {0.2f, 0.f, 0.1f}},
+      {{100.f, 1.0e-6f, 1.4f}, {0.01f, 0.02f, 0.03f}, {1.f, 2.f, 3.f}},
+      {{100.f, 30.f, 0.f}, {0.5f, 0.5f, 0.5f}, {0.f, 0.f, 0.f}},
+      {{200.f, 0.5f, 1.6f}, {0.f, 0.f, 900.f}, {0.f, 0.f, 50.f}},
+      {{120.f, 25.f, 1.2f}, {-0.f, sub, 0.f}, {0.f, -0.f, sub}},
+      {{300.f, 60.f, 1.5f}, {nan, 0.3f, 0.2f}, {0.1f, nan, 0.4f}},
+  };
+  const float kd[3] = {0.7f, 2.5f, 0.1f};
+  const float area = 3.0f;
+  for (const bool with_conc : {false, true}) {
+    SCOPED_TRACE(with_conc ? "with the concentrations" : "without the concentrations");
+    test_support::in_both_fp_modes([&]() {
+      std::vector<cs_test::Layer> soil;
+      for (const LayerCase& c : table) soil.push_back(c.soil);
+      cs_test::one_hru(area, soil);
+      run_needs_module::run_needs.hru_cs_day_record = with_conc;
+      auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+      set.kd_seo4 = kd[0];
+      set.kd_seo3 = kd[1];
+      set.kd_born = kd[2];
+      auto& layers = hru_soil_cs(1);
+      for (int k = 1; k <= static_cast<int>(std::size(table)); ++k)
+        for (int i = 1; i <= 3; ++i) {
+          layers(k).cs(i) = table[k - 1].cs[i - 1];
+          layers(k).cs_sorb(i) = table[k - 1].sorb[i - 1];
+          layers(k).cs_conc(i) = 5.f;
+        }
+      hru_cs_sorption();
+      const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+      double before[3] = {}, after[3] = {};
+      for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+        const LayerCase& c = table[k - 1];
+        const float vol = c.soil.st / 1000.f * 10000.f * area;
+        const float mass = c.soil.thick / 1000.f * 10000.f * area * c.soil.bd * 1000.f;
+        float conc[3];
+        bool held = false;
+        for (int i = 0; i < 3; ++i) {
+          const float d0 = c.cs[i] * 1.0e6f * area;
+          const float total = d0 + c.sorb[i] * 1.0e6f * area;
+          float d1 = 0.f;
+          if (vol > 0.f) d1 = total / (kd[i] * mass / (1000.f * vol) + 1.f);
+          if (i == 2) d1 = std::min(d1, 8200.f * vol * 1000.f);
+          const float sorbed = total - d1;
+          conc[i] = vol > 0.f ? d1 / vol / 1000.f : 0.f;
+          held = held || conc[i] > 3.6e5f / 4.f;
+          EXPECT_EQ(bits(layers(k).cs(i + 1)), bits(d1 / 1.0e6f / area)) << "layer " << k << " cs " << i + 1;
+          EXPECT_EQ(bits(layers(k).cs_sorb(i + 1)), bits(sorbed / 1.0e6f / area)) << "layer " << k << " sorb " << i + 1;
+          EXPECT_EQ(bits(layers(k).cs_sorb_conc(i + 1)), bits(mass > 0.f ? sorbed / mass : 0.f))
+              << "layer " << k << " sorbed conc " << i + 1;
+          before[i] += d0;
+          after[i] += d1;
+        }
+        for (int i = 0; i < 3 && !held; ++i)
+          EXPECT_EQ(bits(layers(k).cs_conc(i + 1)), bits(with_conc ? conc[i] : 5.f)) << "layer " << k << " conc " << i + 1;
+      }
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bits(hru_cs_bal(1)(i + 1).sorb), bits(static_cast<float>((before[i] - after[i]) / 1.0e6 / area)))
+            << "balance " << i + 1;
+      reset_all_modules();
+      cs_test::declare_cs();
+    });
+  }
+}
+
 TEST(CsRootShare, SharesOfTheRootZoneByLayer) {
   struct Case {
     float bottom, thick, root, share;
@@ -352,6 +436,79 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
   hru_module::cur_plant = 2;
   plant_cs_uptake();
   EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
+}
+
+// The three constituents of a layer are taken up side by side: every layer mass and balance sum
+// carries the bits of the one-by-one form u = max(0, min(mass, share x rate)), mass - u, sum + u
+// over the layers in order, in both floating-point modes, for masses at their edges (zero, -0, a
+// subnormal, NaN, a negative, near the largest float), rates of 0 and 10, layers below the roots
+// and a layer whose record holds only two constituents.
+TEST_F(CsSoilPlant, ThreeConstituentsTakenUpSideBySideKeepTheOneByOneBits) {
+  struct LayerCase {
+    float thick;
+    float cs[3];
+    int held;  // constituents the layer's record holds
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float sub = std::numeric_limits<float>::denorm_min() * 64.f;
+  const LayerCase table[] = {
+      {100.f, {5.f, 0.25f, 1.f}, 3},         {100.f, {0.f, -0.f, sub}, 3},  {50.f, {nan, 2.f, -1.f}, 3},
+      {100.f, {-sub, 3.0e38f, 1.0e-30f}, 3}, {100.f, {0.7f, 0.1f, 9.f}, 2}, {150.f, {1.f, 1.f, 1.f}, 3},
+      {300.f, {2.f, 2.f, 2.f}, 3},
+  };
+  const float rates[3] = {1.f, 0.f, 10.f};
+  const float root_depth = 520.f;  // the last layer lies below the roots
+  std::vector<cs_test::Layer> soil;
+  for (const LayerCase& c : table) soil.push_back({c.thick, 10.f, 1.4f});
+  const auto run = [&]() {
+    cs_test::one_hru(1.0f, soil);
+    auto& layers = hru_soil_cs(1);
+    for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+      const LayerCase& c = table[k - 1];
+      layers(k).cs.allocate(1, c.held, 0.f);
+      for (int i = 1; i <= c.held; ++i) layers(k).cs(i) = c.cs[i - 1];
+    }
+    auto& pc = plant_module::pcom;
+    pc.allocate(1, 1);
+    pc(1).npl = 1;
+    pc(1).growth.allocate(1, 1);
+    pc(1).status.allocate(1, 1);
+    pc(1).growth(1).root_dep = root_depth;
+    pc(1).status(1).pl_db = 1;
+    organic_mineral_mass_module::pl_mass.allocate(1, 1);
+    organic_mineral_mass_module::pl_mass(1).root.allocate(1, 1);
+    organic_mineral_mass_module::pl_mass(1).root(1).mass = 1.f;
+    cs_uptake_on = true;
+    cs_uptake_rates.allocate(1, 1, 1, 3, 0.f);
+    for (int i = 1; i <= 3; ++i) cs_uptake_rates(1, i) = rates[i - 1];
+    for (int i = 1; i <= 3; ++i) hru_cs_bal(1)(i).uptk = 0.5f;
+    hru_module::cur_plant = 1;
+    plant_cs_uptake();
+    // The one-by-one form.
+    float sum[3] = {0.5f, 0.5f, 0.5f};
+    float z = 0.f;
+    for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
+      const LayerCase& c = table[k - 1];
+      z += c.thick;
+      const float share = cs_root_share(z, c.thick, root_depth);
+      for (int i = 0; i < c.held; ++i) {
+        float mass = c.cs[i];
+        if (share > 0.f) {
+          const float u = std::max(0.f, std::min(mass, share * rates[i]));
+          mass -= u;
+          sum[i] += u;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(layers(k).cs(i + 1)), std::bit_cast<std::uint32_t>(mass))
+            << "layer " << k << " constituent " << i + 1;
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(hru_cs_bal(1)(i + 1).uptk), std::bit_cast<std::uint32_t>(sum[i]))
+          << "constituent " << i + 1;
+    reset_all_modules();
+    cs_test::declare_cs();
+  };
+  test_support::in_both_fp_modes(run);
 }
 
 TEST_F(CsSoilPlant, FertilizerGoesToTheTopLayersOrTheWetlandAndAddsUpOverADay) {

@@ -1,6 +1,7 @@
 // The lane operations of the four-at-a-time kernels give, lane by lane, the bits of the plain
 // scalar form of their value alone: std::min, std::max, std::max(v, +0), loads and stores of
-// three values, and the tests over all lanes or some lane of a comparison.
+// three values, the tests over all lanes or some lane of a comparison, lanes as doubles and the
+// search for a value above a threshold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/four_lanes.h"
+#include "support/fp_mode_guard.h"
 
 namespace {
 
@@ -97,4 +99,45 @@ TEST(FourLanes, TestsOverTheLanesOfAComparisonMatchTheLoopOverTheLanes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(plat::any_lane(Float4{nan, nan, nan, nan} > 0.0f));
   EXPECT_FALSE(plat::all_lanes(Float4{1.0f, 1.0f, nan, 1.0f} > 0.0f));
+}
+
+// Lanes 0 and 1 as doubles are the exact conversions of each value alone, NaNs, signed zeros and
+// subnormals included.
+TEST(FourLanes, TheFirstTwoLanesAsDoublesAreTheirExactConversions) {
+  const std::vector<float> v = lane_test_values();
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+    const plat::Double2 d = plat::low2_to_double(Float4{v[i], v[i + 1], 7.0f, -7.0f});
+    for (int k = 0; k < 2; ++k) {
+      const double want = static_cast<double>(v[i + static_cast<std::size_t>(k)]);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(d[k]), std::bit_cast<std::uint64_t>(want)) << i << " lane " << k;
+    }
+  }
+}
+
+// Whether some value is not at most a threshold: the walk that stops at the first such value,
+// over lists of every length from 0 to 9 with the value (a larger one, a NaN) at every place, or
+// none (values equal to it, below it, -0 against +0, subnormals against 0).
+TEST(FourLanes, SomeValueNotAtMostAThresholdIsFoundWhereverItLies) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float sub = std::numeric_limits<float>::denorm_min();
+  struct Case {
+    float t, fill, odd;
+  };
+  const Case cases[] = {
+      {1.0e-12f, 0.0f, 1.0f}, {1.0e-12f, 1.0e-12f, nan}, {0.0f, -0.0f, sub},
+      {0.0f, -1.0f, 2.0e-12f}, {-1.0f, -2.0f, -1.0f},   {0.0f, 0.0f, -nan},
+  };
+  test_support::in_both_fp_modes([&]() {
+    for (const Case& c : cases)
+      for (int n = 0; n <= 9; ++n)
+        for (int at = -1; at < n; ++at) {
+          std::vector<float> p(static_cast<std::size_t>(n) + 1, c.fill);
+          if (at >= 0) p[static_cast<std::size_t>(at)] = c.odd;
+          p[static_cast<std::size_t>(n)] = nan;  // beyond the list: never looked at
+          bool plain = false;
+          for (int i = 0; i < n && !plain; ++i) plain = !(p[static_cast<std::size_t>(i)] <= c.t);
+          EXPECT_EQ(plat::some_not_at_most(p.data(), n, c.t), plain)
+              << c.t << " " << c.odd << " n " << n << " at " << at;
+        }
+  });
 }
