@@ -45,9 +45,10 @@ inline __attribute__((always_inline)) void ensure(HruIonTable& a, int nhru, int 
     allocate_table(a, nhru, n);
 }
 
-// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats.
+// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats, by lane stores.
 inline __attribute__((always_inline)) void zero_held_row(HruIonTable& a, int j) {
-  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+  const int first = a.lbound(2), count = a.extent(2);
+  if (count > 0) plat::store_zeros(&a(j, first), count);
 }
 
 // Zeroes HRU j's row of a table, where the table holds it.
@@ -493,7 +494,12 @@ void move(const Group& g, int n) {
       // A layer that held no solution (dry: its concentrations all 0) has no equilibrium
       // concentration to hold the water leaving it to.
       bool had_solution = false;
-      for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
+      if (n == 2 * 4) {
+        // The eight concentrations compared at once (c > 0 is false for NaN and -0, lane by lane).
+        had_solution = any_lane((load4(conc) > 0.0f) | (load4(conc + 4) > 0.0f));
+      } else {
+        for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
+      }
       const unsigned held = ph.st > 0.0f && had_solution ? mineral_ions_held(layer.salt_min, n) : 0u;
       // A layer dry to its last film holds no solution: its concentrations are 0.
       const float v_solution = salt_layer_holds_solution(ph.st, ph.ul) ? v : 0.0f;

@@ -74,4 +74,16 @@ inline bool any_lane(Int4 x) {
   return (h[0] | h[1]) != 0;
 }
 
+// +0 into the first k floats of p (k >= 0): a short list (up to eight, an HRU's row of ions)
+// by lane stores, without a call of the library's block fill; a longer one by that fill.
+inline void store_zeros(float* p, int k) {
+  if (k > 8) {
+    std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(k));
+    return;
+  }
+  const Float4 zero = {};
+  store_first(p, zero, k);
+  if (k > 4) store_first(p + 4, zero, k - 4);
+}
+
 }  // namespace plat
