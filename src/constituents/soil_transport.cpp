@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "constituents/constituent_mass_module.h"
@@ -426,13 +427,6 @@ void move(const Group& g, int n) {
   ensure(*g.tile, nhru, n);
   ensure(*g.perc, nhru, n);
   ensure(*g.gwup, nhru, n);
-  // The four rows the movement writes start the day from zero here, not at the HRU's day start:
-  // no step of the day reads or writes them before this one.
-  zero_held_row(*g.surq, j);
-  zero_held_row(*g.latq, j);
-  zero_held_row(*g.tile, j);
-  zero_held_row(*g.perc, j);
-
   const int td = hru(j).drain_layer;
   // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, whose salt
   // and constituents the wetland step books from the pond water, so it takes nothing from the soil.
@@ -445,6 +439,13 @@ void move(const Group& g, int n) {
   const SoilDayPaths p{g.surq->row(j), g.latq->row(j), g.tile->row(j),
                        g.perc->row(j), hru(j).area_ha, surq * (Salt ? coef : 1.0f),
                        qtile_day};
+  // The four rows the movement writes start the day from zero here, not at the HRU's day start:
+  // no step of the day reads or writes them before this one. The top layer writes the runoff row
+  // whole, ion by ion, before anything reads it: a row of just the n ions needs no zeros first.
+  if (g.surq->extent(2) != n) zero_held_row(*g.surq, j);
+  zero_held_row(*g.latq, j);
+  zero_held_row(*g.tile, j);
+  zero_held_row(*g.perc, j);
   // The other constituents' lateral multiplier comes from the HRU's reaction set (1 without sets).
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   const float lat_coef = sets.in_bounds(j) ? sets(j).cs_lat_coef : 1.0f;
@@ -593,7 +594,13 @@ bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : day_path_tables) zero_row(*a, j);
+  // Each table in turn, written out: a loop over the list costs more than the zeroing.
+  zero_row(*day_path_tables[0], j);
+  zero_row(*day_path_tables[1], j);
+  zero_row(*day_path_tables[2], j);
+  zero_row(*day_path_tables[3], j);
+  zero_row(*day_path_tables[4], j);
+  static_assert(std::size(day_path_tables) == 5);
   // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
   // into the balance; without that copy nothing reads them, and they are left as they are.
   if (run_needs_module::run_needs.hru_salt_day_record) {
