@@ -199,6 +199,8 @@ inline __attribute__((always_inline)) bool salt_layer_by_lanes(const SoilDayPath
   bool share_formed = false;
   const Float4 zero = {};
   Int4 brine = {};
+  // Both halves in line: the layer's broadcast waters and multipliers are formed once for both.
+#pragma GCC unroll 2
   for (int h = 0; h < n; h += 4) {
     Float4 m = load4(mass + h) + load4(p.perc_row + h);
     // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
