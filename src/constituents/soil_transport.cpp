@@ -323,11 +323,13 @@ inline float* boron_store(CONSTITUENT_MASS& layer, int n) {
   return n >= cs_boron && layer.cs_sorb.ubound() >= cs_boron ? &layer.cs_sorb(cs_boron) : nullptr;
 }
 
-// One layer's other constituents.
+// One layer's other constituents. With three of them the running percolation and lateral paths
+// (perc_run, latq_run: the HRU's rows, first three lanes) stay in lanes from layer to layer, and
+// the walk stores them in the rows once its last layer is done; otherwise the rows carry them.
 inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
                                                          float* const mass, float* const conc, float st, float lat_mult,
                                                          float prk, float v, bool still, float* boron_on_soil,
-                                                         float* boron_sorb) {
+                                                         float* boron_sorb, Float4& perc_run, Float4& latq_run) {
   const bool has_water = v > 0.0f;
   const bool has_soil_water = st > 0.0f;
   // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -338,7 +340,7 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     // The three constituents side by side, each lane as the loop below works its constituent.
     const Float4 zero = {};
     const Float4 own = max4(load3(mass), zero);
-    Float4 m = load3(p.perc_row) + own;
+    Float4 m = perc_run + own;
     Float4 c = zero;
     if (has_soil_water) {
       const Float4 by_water = own / st;
@@ -360,9 +362,9 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     }
     const Float4 q = min4(lat_mult * c, m);
     m -= q;
-    store3(p.latq_row, load3(p.latq_row) + q);
+    latq_run += q;
     const Float4 pc = min4(c * prk, m);
-    store3(p.perc_row, pc);
+    perc_run = pc;
     const Float4 kept = max4(m - pc, zero);
     store3(mass, kept);
     const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
@@ -466,6 +468,9 @@ void move(const Group& g, int n) {
     auto& bal = hru_cs_module::hru_cs_bal;
     if (n >= cs_boron && bal.in_bounds(j) && bal(j).in_bounds(cs_boron)) boron_sorb = &bal(j)(cs_boron).sorb;
   }
+  // The rows of the percolation and lateral paths as the three constituents' walk carries them in
+  // lanes (the rows are zero here).
+  Float4 perc_run = {}, latq_run = {};
   for (int l = 1; l <= nly; ++l) {
     const auto& ph = phys[l - 1];
     const auto& ly = lys[l - 1];
@@ -513,9 +518,17 @@ void move(const Group& g, int n) {
         salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
     } else {
       if (!top && !drain)
-        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
+        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
+                      perc_run, latq_run);
       else
-        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
+        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
+                      perc_run, latq_run);
+    }
+  }
+  if constexpr (!Salt) {
+    if (n == 3) {
+      store3(p.perc_row, perc_run);
+      store3(p.latq_row, latq_run);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) hand_percolation_to_gwflow(g, j, n, p.perc_row);
