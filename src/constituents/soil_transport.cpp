@@ -487,10 +487,9 @@ void move(const Group& g, int n) {
     const float lat_mult = lat * (Salt ? (top ? coef : 1.0f) : lat_coef);
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
     const float v = p.area * 10000.0f * (ph.st / 1000.0f);
-    // A still layer: no water leaves it by any path of the day.
-    // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
-    const Float4 paths_water = {lat_mult, prk, top ? p.surq_share : 0.0f, drain ? p.tile : 0.0f};
-    const bool still = all_lanes(paths_water == 0.0f);
+    // A still layer: no water leaves it by any path of the day (x == 0 holds for +0 and -0, not
+    // for NaN). Percolation, first, leaves most layers.
+    const bool still = prk == 0.0f && lat_mult == 0.0f && (!top || p.surq_share == 0.0f) && (!drain || p.tile == 0.0f);
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
