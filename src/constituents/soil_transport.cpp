@@ -446,10 +446,13 @@ void move(const Group& g, int n) {
   // The four rows the movement writes start the day from zero here, not at the HRU's day start:
   // no step of the day reads or writes them before this one. The top layer writes the runoff row
   // whole, ion by ion, before anything reads it: a row of just the n ions needs no zeros first.
+  // The walk of three other constituents carries the lateral and percolation paths in lanes from
+  // zero and stores them whole at its end: their rows of just the three need none either.
+  const bool carried_in_lanes = !Salt && n == 3;
   if (g.surq->extent(2) != n) zero_held_row(*g.surq, j);
-  zero_held_row(*g.latq, j);
+  if (!carried_in_lanes || g.latq->extent(2) != n) zero_held_row(*g.latq, j);
   zero_held_row(*g.tile, j);
-  zero_held_row(*g.perc, j);
+  if (!carried_in_lanes || g.perc->extent(2) != n) zero_held_row(*g.perc, j);
   // The other constituents' lateral multiplier comes from the HRU's reaction set (1 without sets).
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   const float lat_coef = sets.in_bounds(j) ? sets(j).cs_lat_coef : 1.0f;
@@ -468,8 +471,8 @@ void move(const Group& g, int n) {
     auto& bal = hru_cs_module::hru_cs_bal;
     if (n >= cs_boron && bal.in_bounds(j) && bal(j).in_bounds(cs_boron)) boron_sorb = &bal(j)(cs_boron).sorb;
   }
-  // The rows of the percolation and lateral paths as the three constituents' walk carries them in
-  // lanes (the rows are zero here).
+  // The percolation and lateral paths as the three constituents' walk carries them in lanes, from
+  // zero.
   Float4 perc_run = {}, latq_run = {};
   for (int l = 1; l <= nly; ++l) {
     const auto& ph = phys[l - 1];
