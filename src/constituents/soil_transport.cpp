@@ -474,6 +474,8 @@ void move(const Group& g, int n) {
   // The percolation and lateral paths as the three constituents' walk carries them in lanes, from
   // zero.
   Float4 perc_run = {}, latq_run = {};
+  // The share of a layer's pores whose water is mobile, the same in every layer of the profile.
+  const float mobile_share = 1.0f - sol.anion_excl;
   for (int l = 1; l <= nly; ++l) {
     const auto& ph = phys[l - 1];
     const auto& ly = lys[l - 1];
@@ -500,7 +502,7 @@ void move(const Group& g, int n) {
       float w = 1.0e-10f + prk + lat;
       if (top) w += surq;
       if (drain) w += p.tile;
-      const float mobile = (1.0f - sol.anion_excl) * ph.ul;
+      const float mobile = mobile_share * ph.ul;
       // A layer that held no solution (dry: its concentrations all 0) has no equilibrium
       // concentration to hold the water leaving it to.
       bool had_solution = false;
