@@ -305,17 +305,18 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
 // the brine limit of the three together: it leaves the water (mass and conc, boron at [2]) for the
 // layer's solid store `on_soil` (its sorbed mass, kg/ha; none: null, and the water keeps it), which
 // the next day's sorption returns to the water as far as the water then holds it; the day's
-// sorption term `sorb` (kg/ha onto the soil; none: null) takes it.
-inline void hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
-  if (on_soil == nullptr || !(area > 0.0f)) return;
+// sorption term `sorb` (kg/ha onto the soil; none: null) takes it. Returns whether it held some.
+inline bool hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
+  if (on_soil == nullptr || !(area > 0.0f)) return false;
   float& dissolved = mass[cs_boron - 1];
   const float held = cs_boron_solubility * v / (1000.0f * area);  // kg/ha
-  if (!(dissolved > held)) return;
+  if (!(dissolved > held)) return false;
   const float excess = dissolved - held;
   dissolved = held;
   conc[cs_boron - 1] = cs_boron_solubility;
   *on_soil += excess;
   if (sorb) *sorb += excess;
+  return true;
 }
 
 // A layer's solid store of boron, where the layer has one.
@@ -369,12 +370,16 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     store3(mass, kept);
     const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
-    if (has_water) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
+    const bool boron_held = has_water && hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
     // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
     // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
-    // included.
-    if (any_lane(load3(conc) > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
+    // included. They are the kept ones in the lanes, but boron's where the water held some of it
+    // undissolved: then it is boron's solubility, below a quarter of the limit (the fourth lane,
+    // never stored, is not one of them).
+    static_assert(cs_boron_solubility <= salt_brine_limit / 4.0f);
+    const Int4 stored_lanes = boron_held ? Int4{-1, -1, 0, 0} : Int4{-1, -1, -1, 0};
+    if (any_lane((c_kept > salt_brine_limit / 4.0f) & stored_lanes)) hold_in_layer_water(conc, n);
     return;
   }
   for (int i = 0; i < n; ++i) {

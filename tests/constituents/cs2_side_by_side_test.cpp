@@ -306,6 +306,93 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
   });
 }
 
+// Three constituents of a top layer drying to a fraction of a millimetre over a wetter one, with a
+// solid store of boron in every layer: boron beyond its solubility waits on the soil (the layer's
+// sorbed mass and the day's sorption term take it) before the three together are held to the brine
+// limit; masses that bring boron just below, just above and far above its solubility, with and
+// without a brine, and NaN and -0.
+TEST(CsSideBySide, BoronHeldOnTheSoilBeforeTheBrineLimit) {
+  test_support::in_both_fp_modes([&] {
+    struct Case {
+      float mass[3];
+      float st1;
+    };
+    // The day's flows take 0.12 mm of the top layer's water: of 0.5 mm, 24 % of each mass, but of
+    // boron above 41 kg/ha (82 kg/ha per mm) 9.84 kg/ha; 1 kg/ha kept is 200 mg/L. The water keeps
+    // 41 kg/ha of boron: 50.7 kg/ha keep 40.86, 51 keep 41.16.
+    const Case cases[] = {{{0.1f, 0.1f, 50.7f}, 0.5f},      {{0.1f, 0.1f, 51.f}, 0.5f},
+                          {{0.f, 0.f, 500.f}, 0.5f},        {{2000.f, 1500.f, 100.f}, 0.5f},
+                          {{2000.f, 1500.f, 10.f}, 0.5f},   {{2000.f, 0.f, side_nan}, 0.5f},
+                          {{3.f, 1.f, -0.f}, 0.5f},         {{5.f, 5.f, 500.f}, 30.f}};
+    for (const Case& k : cases) {
+      reset_all_modules();
+      auto& cat = constituent_mass_module::constituent_catalog;
+      cat.cs_list.num = 3;
+      cat.total = 3;
+      salt_test::Layer l1, l2;
+      l1.st = k.st1, l1.prk = 0.05f, l1.flat = 0.02f;
+      l2.st = 30.f, l2.prk = 2.f;
+      const float a = 1.5f, surq = 0.05f;
+      salt_test::one_hru({l1, l2}, a);
+      hru_module::surq_gen(1) = surq;
+      hru_module::hru(1).drain_layer = 0;
+      hru_cs_module::hru_cs_bal.allocate(1, 1);
+      hru_cs_module::hru_cs_bal(1).allocate(1, 3);
+      hru_cs_module::hru_cs_bal(1)(3).sorb = 0.25f;
+      std::vector<float> mass[3], conc[3], sorbed(3, 1.f);
+      for (int l = 1; l <= 2; ++l) {
+        salt_test::layer(l).cs.allocate(1, 3, 0.f);
+        salt_test::layer(l).cs_conc.allocate(1, 3, 0.f);
+        salt_test::layer(l).cs_sorb.allocate(1, 3, 1.f);
+        for (int i = 1; i <= 3; ++i) salt_test::layer(l).cs(i) = k.mass[i - 1];
+        mass[l].assign(k.mass, k.mass + 3);
+        conc[l].assign(3, 0.f);
+      }
+      // The plain form, constituent by constituent; no reaction sets: the lateral multiplier is 1.
+      PlainPaths p{std::vector<float>(3, 0.f), std::vector<float>(3, 0.f), std::vector<float>(3, 0.f),
+                   std::vector<float>(3, 0.f)};
+      float sorb_term = 0.25f;
+      for (int l = 1; l <= 2; ++l) {
+        const auto& ph = soil_module::soil(1).phys(l);
+        const auto& ly = soil_module::soil(1).ly(l);
+        const bool top = l == 1;
+        const float lat_mult = std::max(0.0f, ly.flat);
+        const float v = a * 10000.0f * (ph.st / 1000.0f);
+        for (int i = 0; i < 3; ++i) {
+          const float own = std::max(mass[l][i], 0.0f);
+          const float m = p.perc[i] + own;
+          float c = own / ph.st;
+          if (i == 2) c = std::min(c, 82.0f);
+          plain_leave(i, m, c, top, false, surq, 0.f, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
+        }
+        // Boron beyond 8 200 mg/L of the water kept goes onto the soil.
+        const float held = 8200.0f * v / (1000.0f * a);
+        if (mass[l][2] > held) {
+          const float excess = mass[l][2] - held;
+          mass[l][2] = held;
+          conc[l][2] = 8200.0f;
+          if (l == 1) sorbed[2] += excess;
+          sorb_term += excess;
+        }
+        hold_in_layer_water(conc[l].data(), 3);
+      }
+      hru_cs_soil_flux();
+      using namespace salt_module;
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
+        EXPECT_TRUE(same_bits(cs_latq(1, i), p.latq[i - 1])) << "latq " << i;
+        EXPECT_TRUE(same_bits(cs_perc(1, i), p.perc[i - 1])) << "perc " << i;
+        for (int l = 1; l <= 2; ++l) {
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs(i), mass[l][i - 1])) << "mass layer " << l << " cs " << i;
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs_conc(i), conc[l][i - 1])) << "conc layer " << l << " cs " << i;
+        }
+      }
+      EXPECT_TRUE(same_bits(salt_test::layer(1).cs_sorb(3), sorbed[2])) << "boron on the top layer's soil";
+      EXPECT_TRUE(same_bits(hru_cs_module::hru_cs_bal(1)(3).sorb, sorb_term)) << "the day's sorption of boron";
+    }
+  });
+}
+
 // The sorption split of three constituents in layers with water, without water and without soil
 // mass, from masses of +0, -0, NaN, infinity and ordinary ones.
 TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
