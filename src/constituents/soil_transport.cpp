@@ -618,7 +618,7 @@ bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  // Each table in turn, written out: a loop over the list costs more than the zeroing.
+  // Each table in turn, written out, so that each zeroing works on a table whose place is known.
   zero_row(*day_path_tables[0], j);
   zero_row(*day_path_tables[1], j);
   zero_row(*day_path_tables[2], j);
