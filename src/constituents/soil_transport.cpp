@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "constituents/constituent_mass_module.h"
@@ -45,9 +46,10 @@ inline __attribute__((always_inline)) void ensure(HruIonTable& a, int nhru, int 
     allocate_table(a, nhru, n);
 }
 
-// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats.
+// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats, by lane stores.
 inline __attribute__((always_inline)) void zero_held_row(HruIonTable& a, int j) {
-  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+  const int first = a.lbound(2), count = a.extent(2);
+  if (count > 0) plat::store_zeros(&a(j, first), count);
 }
 
 // Zeroes HRU j's row of a table, where the table holds it.
@@ -197,6 +199,8 @@ inline __attribute__((always_inline)) bool salt_layer_by_lanes(const SoilDayPath
   bool share_formed = false;
   const Float4 zero = {};
   Int4 brine = {};
+  // Both halves in line: the layer's broadcast waters and multipliers are formed once for both.
+#pragma GCC unroll 2
   for (int h = 0; h < n; h += 4) {
     Float4 m = load4(mass + h) + load4(p.perc_row + h);
     // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
@@ -301,17 +305,18 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
 // the brine limit of the three together: it leaves the water (mass and conc, boron at [2]) for the
 // layer's solid store `on_soil` (its sorbed mass, kg/ha; none: null, and the water keeps it), which
 // the next day's sorption returns to the water as far as the water then holds it; the day's
-// sorption term `sorb` (kg/ha onto the soil; none: null) takes it.
-inline void hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
-  if (on_soil == nullptr || !(area > 0.0f)) return;
+// sorption term `sorb` (kg/ha onto the soil; none: null) takes it. Returns whether it held some.
+inline bool hold_boron_undissolved(float* mass, float* conc, float v, float area, float* on_soil, float* sorb) {
+  if (on_soil == nullptr || !(area > 0.0f)) return false;
   float& dissolved = mass[cs_boron - 1];
   const float held = cs_boron_solubility * v / (1000.0f * area);  // kg/ha
-  if (!(dissolved > held)) return;
+  if (!(dissolved > held)) return false;
   const float excess = dissolved - held;
   dissolved = held;
   conc[cs_boron - 1] = cs_boron_solubility;
   *on_soil += excess;
   if (sorb) *sorb += excess;
+  return true;
 }
 
 // A layer's solid store of boron, where the layer has one.
@@ -319,11 +324,13 @@ inline float* boron_store(CONSTITUENT_MASS& layer, int n) {
   return n >= cs_boron && layer.cs_sorb.ubound() >= cs_boron ? &layer.cs_sorb(cs_boron) : nullptr;
 }
 
-// One layer's other constituents.
+// One layer's other constituents. With three of them the running percolation and lateral paths
+// (perc_run, latq_run: the HRU's rows, first three lanes) stay in lanes from layer to layer, and
+// the walk stores them in the rows once its last layer is done; otherwise the rows carry them.
 inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
                                                          float* const mass, float* const conc, float st, float lat_mult,
                                                          float prk, float v, bool still, float* boron_on_soil,
-                                                         float* boron_sorb) {
+                                                         float* boron_sorb, Float4& perc_run, Float4& latq_run) {
   const bool has_water = v > 0.0f;
   const bool has_soil_water = st > 0.0f;
   // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -334,7 +341,7 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     // The three constituents side by side, each lane as the loop below works its constituent.
     const Float4 zero = {};
     const Float4 own = max4(load3(mass), zero);
-    Float4 m = load3(p.perc_row) + own;
+    Float4 m = perc_run + own;
     Float4 c = zero;
     if (has_soil_water) {
       const Float4 by_water = own / st;
@@ -356,19 +363,23 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     }
     const Float4 q = min4(lat_mult * c, m);
     m -= q;
-    store3(p.latq_row, load3(p.latq_row) + q);
+    latq_run += q;
     const Float4 pc = min4(c * prk, m);
-    store3(p.perc_row, pc);
+    perc_run = pc;
     const Float4 kept = max4(m - pc, zero);
     store3(mass, kept);
     const Float4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
     store3(conc, c_kept);
-    if (has_water) hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
+    const bool boron_held = has_water && hold_boron_undissolved(mass, conc, v, p.area, boron_on_soil, boron_sorb);
     // The layer's water holds no more than the salt's brine limit of the three
     // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
     // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
-    // included.
-    if (any_lane(load3(conc) > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
+    // included. They are the kept ones in the lanes, but boron's where the water held some of it
+    // undissolved: then it is boron's solubility, below a quarter of the limit (the fourth lane,
+    // never stored, is not one of them).
+    static_assert(cs_boron_solubility <= salt_brine_limit / 4.0f);
+    const Int4 stored_lanes = boron_held ? Int4{-1, -1, 0, 0} : Int4{-1, -1, -1, 0};
+    if (any_lane((c_kept > salt_brine_limit / 4.0f) & stored_lanes)) hold_in_layer_water(conc, n);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -425,13 +436,6 @@ void move(const Group& g, int n) {
   ensure(*g.tile, nhru, n);
   ensure(*g.perc, nhru, n);
   ensure(*g.gwup, nhru, n);
-  // The four rows the movement writes start the day from zero here, not at the HRU's day start:
-  // no step of the day reads or writes them before this one.
-  zero_held_row(*g.surq, j);
-  zero_held_row(*g.latq, j);
-  zero_held_row(*g.tile, j);
-  zero_held_row(*g.perc, j);
-
   const int td = hru(j).drain_layer;
   // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, whose salt
   // and constituents the wetland step books from the pond water, so it takes nothing from the soil.
@@ -444,6 +448,16 @@ void move(const Group& g, int n) {
   const SoilDayPaths p{g.surq->row(j), g.latq->row(j), g.tile->row(j),
                        g.perc->row(j), hru(j).area_ha, surq * (Salt ? coef : 1.0f),
                        qtile_day};
+  // The four rows the movement writes start the day from zero here, not at the HRU's day start:
+  // no step of the day reads or writes them before this one. The top layer writes the runoff row
+  // whole, ion by ion, before anything reads it: a row of just the n ions needs no zeros first.
+  // The walk of three other constituents carries the lateral and percolation paths in lanes from
+  // zero and stores them whole at its end: their rows of just the three need none either.
+  const bool carried_in_lanes = !Salt && n == 3;
+  if (g.surq->extent(2) != n) zero_held_row(*g.surq, j);
+  if (!carried_in_lanes || g.latq->extent(2) != n) zero_held_row(*g.latq, j);
+  zero_held_row(*g.tile, j);
+  if (!carried_in_lanes || g.perc->extent(2) != n) zero_held_row(*g.perc, j);
   // The other constituents' lateral multiplier comes from the HRU's reaction set (1 without sets).
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   const float lat_coef = sets.in_bounds(j) ? sets(j).cs_lat_coef : 1.0f;
@@ -462,6 +476,11 @@ void move(const Group& g, int n) {
     auto& bal = hru_cs_module::hru_cs_bal;
     if (n >= cs_boron && bal.in_bounds(j) && bal(j).in_bounds(cs_boron)) boron_sorb = &bal(j)(cs_boron).sorb;
   }
+  // The percolation and lateral paths as the three constituents' walk carries them in lanes, from
+  // zero.
+  Float4 perc_run = {}, latq_run = {};
+  // The share of a layer's pores whose water is mobile, the same in every layer of the profile.
+  const float mobile_share = 1.0f - sol.anion_excl;
   for (int l = 1; l <= nly; ++l) {
     const auto& ph = phys[l - 1];
     const auto& ly = lys[l - 1];
@@ -478,10 +497,9 @@ void move(const Group& g, int n) {
     const float lat_mult = lat * (Salt ? (top ? coef : 1.0f) : lat_coef);
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
     const float v = p.area * 10000.0f * (ph.st / 1000.0f);
-    // A still layer: no water leaves it by any path of the day.
-    // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
-    const Float4 paths_water = {lat_mult, prk, top ? p.surq_share : 0.0f, drain ? p.tile : 0.0f};
-    const bool still = all_lanes(paths_water == 0.0f);
+    // A still layer: no water leaves it by any path of the day (x == 0 holds for +0 and -0, not
+    // for NaN). Percolation, first, leaves most layers.
+    const bool still = prk == 0.0f && lat_mult == 0.0f && (!top || p.surq_share == 0.0f) && (!drain || p.tile == 0.0f);
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
@@ -489,11 +507,16 @@ void move(const Group& g, int n) {
       float w = 1.0e-10f + prk + lat;
       if (top) w += surq;
       if (drain) w += p.tile;
-      const float mobile = (1.0f - sol.anion_excl) * ph.ul;
+      const float mobile = mobile_share * ph.ul;
       // A layer that held no solution (dry: its concentrations all 0) has no equilibrium
       // concentration to hold the water leaving it to.
       bool had_solution = false;
-      for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
+      if (n == 2 * 4) {
+        // The eight concentrations compared at once (c > 0 is false for NaN and -0, lane by lane).
+        had_solution = any_lane((load4(conc) > 0.0f) | (load4(conc + 4) > 0.0f));
+      } else {
+        for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
+      }
       const unsigned held = ph.st > 0.0f && had_solution ? mineral_ions_held(layer.salt_min, n) : 0u;
       // A layer dry to its last film holds no solution: its concentrations are 0.
       const float v_solution = salt_layer_holds_solution(ph.st, ph.ul) ? v : 0.0f;
@@ -504,9 +527,17 @@ void move(const Group& g, int n) {
         salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
     } else {
       if (!top && !drain)
-        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
+        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
+                      perc_run, latq_run);
       else
-        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb);
+        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
+                      perc_run, latq_run);
+    }
+  }
+  if constexpr (!Salt) {
+    if (n == 3) {
+      store3(p.perc_row, perc_run);
+      store3(p.latq_row, latq_run);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) hand_percolation_to_gwflow(g, j, n, p.perc_row);
@@ -587,7 +618,13 @@ bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : day_path_tables) zero_row(*a, j);
+  // Each table in turn, written out, so that each zeroing works on a table whose place is known.
+  zero_row(*day_path_tables[0], j);
+  zero_row(*day_path_tables[1], j);
+  zero_row(*day_path_tables[2], j);
+  zero_row(*day_path_tables[3], j);
+  zero_row(*day_path_tables[4], j);
+  static_assert(std::size(day_path_tables) == 5);
   // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
   // into the balance; without that copy nothing reads them, and they are left as they are.
   if (run_needs_module::run_needs.hru_salt_day_record) {

@@ -92,4 +92,26 @@ inline bool some_not_at_most(const float* p, int n, float t) {
   return false;
 }
 
+// +0 into the first k floats of p (k >= 0): a short list (up to eight, an HRU's row of ions)
+// by lane stores in line, without a call of the library's block fill; a longer one by that fill.
+inline __attribute__((always_inline)) void store_zeros(float* p, int k) {
+  if (k > 8) {
+    std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(k));
+    return;
+  }
+  const Float4 zero = {};
+  if (k >= 4) {
+    store4(p, zero);
+    p += 4;
+    k -= 4;
+    if (k == 4) {
+      store4(p, zero);
+      return;
+    }
+  }
+  if (k > 0) p[0] = 0.0f;
+  if (k > 1) p[1] = 0.0f;
+  if (k > 2) p[2] = 0.0f;
+}
+
 }  // namespace plat

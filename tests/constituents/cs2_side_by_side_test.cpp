@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "constituents/cs_soil_plant.h"
 #include "constituents/cs_support.h"
 #include "constituents/salt_equilibrium.h"
+#include "constituents/salt_module.h"
 #include "constituents/salt_support.h"
 #include "constituents/soil_transport.h"
 #include "control/run_needs_module.h"
@@ -61,11 +63,45 @@ void plain_leave(int i, float m, float c, bool top, bool drain, float surq_share
   conc = v > 0.0f ? kept * a * 1000.0f / v : 0.0f;
 }
 
+// The states the HRU's path rows hold when the movement starts: zeros of a table of just the n
+// ions, or rows left by an earlier day (NaN, 7) in a table of n ions or of two more.
+struct StaleRows {
+  float fill;
+  int extra;
+};
+constexpr StaleRows side_row_states[] = {{0.f, 0}, {side_nan, 0}, {7.f, 0}, {side_nan, 2}, {7.f, 2}};
+
+// The four path tables of a group, allocated for one HRU with n + extra ions and filled.
+void side_fill_rows(std::initializer_list<salt_module::HruIonTable*> tables, int n, const StaleRows& r) {
+  for (salt_module::HruIonTable* t : tables) {
+    t->allocate(1, 1, 1, n + r.extra, 0.f);
+    t->fill(r.fill);
+  }
+}
+
+// The entries of a wider table beyond the n ions read +0 after the movement.
+::testing::AssertionResult side_rows_zero_beyond(std::initializer_list<const salt_module::HruIonTable*> tables,
+                                                 int n) {
+  for (const salt_module::HruIonTable* t : tables)
+    for (int i = n + 1; i <= t->ubound(2); ++i)
+      if (std::bit_cast<std::uint32_t>((*t)(1, i)) != 0u)
+        return ::testing::AssertionFailure() << "entry " << i << " holds " << (*t)(1, i);
+  return ::testing::AssertionSuccess();
+}
+
+// Whether a layer's water held a solution: some concentration above 0 (NaN and -0 are not).
+bool side_had_solution(const std::vector<float>& conc) {
+  for (float c : conc)
+    if (c > 0.0f) return true;
+  return false;
+}
+
 }  // namespace
 
 // Eight ions in two layers (the top one drains tile), with minerals held or not (NaN, -0, +0 and
 // a positive share), masses of +0, -0, a trace, NaN, infinity and ordinary ones, and waters
-// from still to brine-making.
+// from still to brine-making; the layers' last concentrations with a solution or without one
+// (all +0, all -0, NaN, a single ion above 0), and the path rows as an earlier day left them.
 TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
   test_support::in_both_fp_modes([&] {
     struct Case {
@@ -95,7 +131,16 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         {{side_nan, 1.f, side_inf, -3.f, 1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f,
          4.f, 50.f},
     };
-    for (const Case& k : cases) {
+    // The layers' concentrations as the chemistry left them (mg/L); the first set is 100 x i.
+    const float conc_sets[][8] = {{100.f, 200.f, 300.f, 400.f, 500.f, 600.f, 700.f, 800.f},
+                                  {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f},
+                                  {-0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f},
+                                  {side_nan, side_nan, side_nan, side_nan, side_nan, side_nan, side_nan, side_nan},
+                                  {-0.f, side_nan, 0.f, 0.f, 0.f, 0.f, 0.f, 1e-30f},
+                                  {0.f, 0.f, 0.f, 0.f, 0.f, 3.f, 0.f, 0.f}};
+    for (const Case& k : cases)
+    for (const auto& cs0 : conc_sets)
+    for (const StaleRows& rows : side_row_states) {
       const bool brine_case = &k == &cases[3];
       salt_test::salt_list();
       basin_module::basin_parameters.nperco = 0.2f;
@@ -109,7 +154,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       for (int l = 1; l <= 2; ++l) {
         for (int i = 1; i <= 8; ++i) {
           salt_test::layer(l).salt(i) = k.mass[i - 1] * static_cast<float>(l);
-          salt_test::layer(l).salt_conc(i) = 100.f * static_cast<float>(i);  // the chemistry's last concentration
+          salt_test::layer(l).salt_conc(i) = cs0[i - 1];  // the chemistry's last concentration
         }
         for (int m = 1; m <= 5; ++m) salt_test::layer(l).salt_min(m) = k.minerals[m - 1];
       }
@@ -142,7 +187,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         if (drain) w += k.tile;
         const float mobile = (1.0f - 0.5f) * ph.ul;
         unsigned held = 0u;
-        if (ph.st > 0.0f)
+        if (ph.st > 0.0f && side_had_solution(conc[l]))
           for (int m = 0; m < 5; ++m)
             if (k.minerals[m] > 0.0f) held |= ions_of[m];
         for (int i = 0; i < 8; ++i) {
@@ -161,8 +206,10 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         }
         if (v > 0.0f) salt_hold_in_brine(conc[l].data(), 8);
       }
-      hru_salt_soil_move();
       using namespace salt_module;
+      side_fill_rows({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8, rows);
+      hru_salt_soil_move();
+      EXPECT_TRUE(side_rows_zero_beyond({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8));
       for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
         EXPECT_TRUE(same_bits(salt_tile(1, i), p.tile[i - 1])) << "tile ion " << i;
@@ -187,11 +234,13 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
 }
 
 // Three other constituents in a top layer that drains tile, a still layer with water and a dry
-// one, with masses of +0, -0, negative, NaN, infinity and ordinary ones.
+// one, with masses of +0, -0, negative, NaN, infinity and ordinary ones, and the path rows as an
+// earlier day left them.
 TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
   test_support::in_both_fp_modes([&] {
     const float masses[][3] = {{2.f, 0.f, -0.f}, {side_nan, -1.f, side_inf}, {1e-30f, 3e38f, 7.f}};
-    for (const auto& mk : masses) {
+    for (const auto& mk : masses)
+    for (const StaleRows& rows : side_row_states) {
       reset_all_modules();
       auto& cat = constituent_mass_module::constituent_catalog;
       cat.cs_list.num = 3;
@@ -239,8 +288,10 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
         // The layer's water holds the three together at most at the brine limit.
         if (v > 0.0f) hold_in_layer_water(conc[l].data(), 3);
       }
-      hru_cs_soil_flux();
       using namespace salt_module;
+      side_fill_rows({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3, rows);
+      hru_cs_soil_flux();
+      EXPECT_TRUE(side_rows_zero_beyond({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3));
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
         EXPECT_TRUE(same_bits(cs_tile(1, i), p.tile[i - 1])) << "tile " << i;
@@ -251,6 +302,93 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
           EXPECT_TRUE(same_bits(salt_test::layer(l).cs_conc(i), conc[l][i - 1])) << "conc layer " << l << " cs " << i;
         }
       }
+    }
+  });
+}
+
+// Three constituents of a top layer drying to a fraction of a millimetre over a wetter one, with a
+// solid store of boron in every layer: boron beyond its solubility waits on the soil (the layer's
+// sorbed mass and the day's sorption term take it) before the three together are held to the brine
+// limit; masses that bring boron just below, just above and far above its solubility, with and
+// without a brine, and NaN and -0.
+TEST(CsSideBySide, BoronHeldOnTheSoilBeforeTheBrineLimit) {
+  test_support::in_both_fp_modes([&] {
+    struct Case {
+      float mass[3];
+      float st1;
+    };
+    // The day's flows take 0.12 mm of the top layer's water: of 0.5 mm, 24 % of each mass, but of
+    // boron above 41 kg/ha (82 kg/ha per mm) 9.84 kg/ha; 1 kg/ha kept is 200 mg/L. The water keeps
+    // 41 kg/ha of boron: 50.7 kg/ha keep 40.86, 51 keep 41.16.
+    const Case cases[] = {{{0.1f, 0.1f, 50.7f}, 0.5f},      {{0.1f, 0.1f, 51.f}, 0.5f},
+                          {{0.f, 0.f, 500.f}, 0.5f},        {{2000.f, 1500.f, 100.f}, 0.5f},
+                          {{2000.f, 1500.f, 10.f}, 0.5f},   {{2000.f, 0.f, side_nan}, 0.5f},
+                          {{3.f, 1.f, -0.f}, 0.5f},         {{5.f, 5.f, 500.f}, 30.f}};
+    for (const Case& k : cases) {
+      reset_all_modules();
+      auto& cat = constituent_mass_module::constituent_catalog;
+      cat.cs_list.num = 3;
+      cat.total = 3;
+      salt_test::Layer l1, l2;
+      l1.st = k.st1, l1.prk = 0.05f, l1.flat = 0.02f;
+      l2.st = 30.f, l2.prk = 2.f;
+      const float a = 1.5f, surq = 0.05f;
+      salt_test::one_hru({l1, l2}, a);
+      hru_module::surq_gen(1) = surq;
+      hru_module::hru(1).drain_layer = 0;
+      hru_cs_module::hru_cs_bal.allocate(1, 1);
+      hru_cs_module::hru_cs_bal(1).allocate(1, 3);
+      hru_cs_module::hru_cs_bal(1)(3).sorb = 0.25f;
+      std::vector<float> mass[3], conc[3], sorbed(3, 1.f);
+      for (int l = 1; l <= 2; ++l) {
+        salt_test::layer(l).cs.allocate(1, 3, 0.f);
+        salt_test::layer(l).cs_conc.allocate(1, 3, 0.f);
+        salt_test::layer(l).cs_sorb.allocate(1, 3, 1.f);
+        for (int i = 1; i <= 3; ++i) salt_test::layer(l).cs(i) = k.mass[i - 1];
+        mass[l].assign(k.mass, k.mass + 3);
+        conc[l].assign(3, 0.f);
+      }
+      // The plain form, constituent by constituent; no reaction sets: the lateral multiplier is 1.
+      PlainPaths p{std::vector<float>(3, 0.f), std::vector<float>(3, 0.f), std::vector<float>(3, 0.f),
+                   std::vector<float>(3, 0.f)};
+      float sorb_term = 0.25f;
+      for (int l = 1; l <= 2; ++l) {
+        const auto& ph = soil_module::soil(1).phys(l);
+        const auto& ly = soil_module::soil(1).ly(l);
+        const bool top = l == 1;
+        const float lat_mult = std::max(0.0f, ly.flat);
+        const float v = a * 10000.0f * (ph.st / 1000.0f);
+        for (int i = 0; i < 3; ++i) {
+          const float own = std::max(mass[l][i], 0.0f);
+          const float m = p.perc[i] + own;
+          float c = own / ph.st;
+          if (i == 2) c = std::min(c, 82.0f);
+          plain_leave(i, m, c, top, false, surq, 0.f, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
+        }
+        // Boron beyond 8 200 mg/L of the water kept goes onto the soil.
+        const float held = 8200.0f * v / (1000.0f * a);
+        if (mass[l][2] > held) {
+          const float excess = mass[l][2] - held;
+          mass[l][2] = held;
+          conc[l][2] = 8200.0f;
+          if (l == 1) sorbed[2] += excess;
+          sorb_term += excess;
+        }
+        hold_in_layer_water(conc[l].data(), 3);
+      }
+      hru_cs_soil_flux();
+      using namespace salt_module;
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
+        EXPECT_TRUE(same_bits(cs_latq(1, i), p.latq[i - 1])) << "latq " << i;
+        EXPECT_TRUE(same_bits(cs_perc(1, i), p.perc[i - 1])) << "perc " << i;
+        for (int l = 1; l <= 2; ++l) {
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs(i), mass[l][i - 1])) << "mass layer " << l << " cs " << i;
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs_conc(i), conc[l][i - 1])) << "conc layer " << l << " cs " << i;
+        }
+      }
+      EXPECT_TRUE(same_bits(salt_test::layer(1).cs_sorb(3), sorbed[2])) << "boron on the top layer's soil";
+      EXPECT_TRUE(same_bits(hru_cs_module::hru_cs_bal(1)(3).sorb, sorb_term)) << "the day's sorption of boron";
     }
   });
 }
