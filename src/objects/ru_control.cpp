@@ -335,14 +335,10 @@ void ru_control() {
       const OBJECT_CONSTITUENTS* const src_masses = v.masses;
       const bool hru_element = o.itype == OBJ_HRU;
       for (int k = 1; k <= kinds; ++k) {
-        // Recharge passes without the delivery ratio.
-        h = k == 2 ? src_hd[1] : hyd_mult_hyd(src_hd[k - 1], el.dr);
-        h = hyd_mult_const(ef, h);
-        unit_hd[k - 1] = hyd_add(unit_hd[k - 1], h);
-        // The day's output hydrograph is what the unit sends on: its total outflow and its
-        // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
-        // would count that water twice.
-        if (k <= 2) unit_out = hyd_add(unit_out, h);
+        // Recharge passes without the delivery ratio. The day's output hydrograph is what the
+        // unit sends on: its total outflow and its recharge. Surface, lateral and tile flow are
+        // parts of the total, and adding them again would count that water twice.
+        ru_add_share(unit_hd[k - 1], k <= 2 ? &unit_out : nullptr, h, src_hd[k - 1], k == 2 ? nullptr : &el.dr, ef);
         contributed = true;
 
         // Constituent masses travel with the water: the same share and flow ratio.
