@@ -20,7 +20,13 @@ inline void add_scaled_run(float* to, float f, const float* from, int n) {
     const plat::Float4 t = plat::load4(to + i) + f * plat::load4(from + i);
     plat::store4(to + i, t);
   }
-  for (; i < n; ++i) to[i] = to[i] + f * from[i];
+  // The last one to three values, each on its own.
+  switch (n - i) {
+    case 3: to[i + 2] = to[i + 2] + f * from[i + 2]; [[fallthrough]];
+    case 2: to[i + 1] = to[i + 1] + f * from[i + 1]; [[fallthrough]];
+    case 1: to[i] = to[i] + f * from[i]; break;
+    default: break;
+  }
 }
 
 // An element's share of one of its outflow hydrographs added into a unit's records: the share
