@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -136,9 +137,27 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
     float* const pl = &lat(1);
     float* const pt = &til(1);
     float* const pr = &rhg(1);
-    // The pass with K surface rows.
+    // The pass with K surface rows, four ions at a time and the rest one by one: each lane takes
+    // the sums and products of its ion alone, in the same order (the lists and the path rows are
+    // different blocks).
     auto pass = [&]<int K>() {
-      for (int i = 0; i < m; ++i) {
+      int i = 0;
+      for (; i + 4 <= m; i += 4) {
+        plat::Float4 s = {};
+        if constexpr (K > 0) s = s + plat::load4(sv[0] + i);
+        if constexpr (K > 1) s = s + plat::load4(sv[1] + i);
+        if constexpr (K > 2) s = s + plat::load4(sv[2] + i);
+        if constexpr (K > 3) s = s + plat::load4(sv[3] + i);
+        const plat::Float4 to_sur = s * area;
+        const plat::Float4 to_lat = plat::load4(lat_row.v + i) * area;
+        const plat::Float4 to_til = plat::load4(til_row.v + i) * area;
+        plat::store4(ps + i, to_sur);
+        plat::store4(pl + i, to_lat);
+        plat::store4(pt + i, to_til);
+        plat::store4(pr + i, plat::load4(rhg_row.v + i) * area);
+        plat::store4(po + i, to_sur + to_lat + to_til);
+      }
+      for (; i < m; ++i) {
         float s = 0.0f;
         for (int k = 0; k < K; ++k) s += sv[k][i];
         const float to_sur = s * area;
@@ -187,7 +206,28 @@ constexpr std::array<const salt_module::HruIonTable*, 3> salt_surface{&salt_modu
 constexpr std::array<const salt_module::HruIonTable*, 4> cs_surface{&salt_module::cs_surq, &salt_module::cs_sedm,
                                                                     &salt_module::cs_urbq, &salt_module::cs_wetq};
 
+// The soil water's oxygen at saturation for the last air temperature it was formed for, keyed by
+// the temperature's bits. It holds no state of the model: the same bits give the same value, so
+// it returns what forming it again would, and needs no reset.
+struct SoilWaterOxygenMemo {
+  std::uint32_t tave_bits = 0;
+  float dox = 0.0f;
+  bool formed = false;
+};
+SoilWaterOxygenMemo soil_water_oxygen_memo;
+
 }  // namespace
+
+float soil_water_oxygen(float tave) {
+  SoilWaterOxygenMemo& m = soil_water_oxygen_memo;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(tave);
+  if (!m.formed || bits != m.tave_bits) [[unlikely]] {
+    m.dox = oxygen_saturation(channel_water_temp(tave));
+    m.tave_bits = bits;
+    m.formed = true;
+  }
+  return m.dox;
+}
 
 void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,
                        plat::Array2<float>& flow_by_step) {
@@ -256,11 +296,11 @@ void hru_outflow_hyds() {
   sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
 
   // Lateral and tile water leave the soil's pores, which exchange air with the atmosphere: they
-  // carry dissolved oxygen (kg) at saturation, in place of none, which left every channel fed by
-  // soil water without oxygen. The saturation is the one at the day's water temperature from the
+  // carry dissolved oxygen (kg) at saturation, so that a channel fed by soil water has oxygen.
+  // The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = oxygen_saturation(channel_water_temp(w.tave));
+  const float soil_water_dox = soil_water_oxygen(w.tave);
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;
