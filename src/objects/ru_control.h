@@ -20,13 +20,14 @@ inline void add_scaled_run(float* to, float f, const float* from, int n) {
     const plat::Float4 t = plat::load4(to + i) + f * plat::load4(from + i);
     plat::store4(to + i, t);
   }
-  // The last one to three values, each on its own.
-  switch (n - i) {
-    case 3: to[i + 2] = to[i + 2] + f * from[i + 2]; [[fallthrough]];
-    case 2: to[i + 1] = to[i + 1] + f * from[i + 1]; [[fallthrough]];
-    case 1: to[i] = to[i] + f * from[i]; break;
-    default: break;
+  // The last one to three values, each on its own: a pair, then a single one.
+  const int rest = n - i;
+  if (rest & 2) {
+    to[i] = to[i] + f * from[i];
+    to[i + 1] = to[i + 1] + f * from[i + 1];
+    i += 2;
   }
+  if (rest & 1) to[i] = to[i] + f * from[i];
 }
 
 // An element's share of one of its outflow hydrographs added into a unit's records: the share
