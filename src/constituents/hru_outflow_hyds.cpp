@@ -170,25 +170,33 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
     float* const pl = &lat(1);
     float* const pt = &til(1);
     float* const pr = &rhg(1);
-    // The pass with K surface rows, four ions at a time and the rest one by one: each lane takes
-    // the sums and products of its ion alone, in the same order (the lists and the path rows are
-    // different blocks).
-    auto pass = [&]<int K>() {
-      int i = 0;
-      for (; i + 4 <= m; i += 4) {
+    // The pass with K surface rows, four ions at a time, a last three together and the rest one
+    // by one: each lane takes the sums and products of its ion alone, in the same order (the
+    // lists and the path rows are different blocks); the fourth lane of a last three is +0 and
+    // never stored. Both are expanded in place.
+    auto pass = [&]<int K>() __attribute__((always_inline)) {
+      auto lanes = [&](int i, auto load, auto store) __attribute__((always_inline)) {
         plat::Float4 s = {};
-        if constexpr (K > 0) s = s + plat::load4(sv[0] + i);
-        if constexpr (K > 1) s = s + plat::load4(sv[1] + i);
-        if constexpr (K > 2) s = s + plat::load4(sv[2] + i);
-        if constexpr (K > 3) s = s + plat::load4(sv[3] + i);
+        if constexpr (K > 0) s = s + load(sv[0] + i);
+        if constexpr (K > 1) s = s + load(sv[1] + i);
+        if constexpr (K > 2) s = s + load(sv[2] + i);
+        if constexpr (K > 3) s = s + load(sv[3] + i);
         const plat::Float4 to_sur = s * area;
-        const plat::Float4 to_lat = plat::load4(lat_row.v + i) * area;
-        const plat::Float4 to_til = plat::load4(til_row.v + i) * area;
-        plat::store4(ps + i, to_sur);
-        plat::store4(pl + i, to_lat);
-        plat::store4(pt + i, to_til);
-        plat::store4(pr + i, plat::load4(rhg_row.v + i) * area);
-        plat::store4(po + i, to_sur + to_lat + to_til);
+        const plat::Float4 to_lat = load(lat_row.v + i) * area;
+        const plat::Float4 to_til = load(til_row.v + i) * area;
+        store(ps + i, to_sur);
+        store(pl + i, to_lat);
+        store(pt + i, to_til);
+        store(pr + i, load(rhg_row.v + i) * area);
+        store(po + i, to_sur + to_lat + to_til);
+      };
+      int i = 0;
+      for (; i + 4 <= m; i += 4)
+        lanes(
+            i, [](const float* q) { return plat::load4(q); }, [](float* q, plat::Float4 v) { plat::store4(q, v); });
+      if (m - i == 3) {
+        lanes(i, plat::load3, plat::store3);
+        i = m;
       }
       for (; i < m; ++i) {
         float s = 0.0f;
