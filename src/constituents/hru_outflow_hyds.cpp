@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,41 +50,67 @@ constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
   plat::store_first(p, zero, n);
 }
 
-// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at
-// most) takes one to four lanes of zeros in line rather than a call of the library's block fill.
-void zero_list(plat::Array1<float>& a, int n) {
-  if (n <= 0) return;
-  static_cast<void>(a(n));  // test builds check the list's bounds
-  float* const p = &a(1);
-  if (n > 4) [[unlikely]] {
-    zero_long_list(p, n);
-    return;
+using MassList = plat::Array1<float> constituent_mass_module::CONSTITUENT_MASS::*;
+
+// Makes the lists of one group of the five outflows exist at the group's count n > 0 and zeroes
+// their elements 1..n. A short list (most runs carry a few pathogens or metals at most) takes N
+// lanes of zeros in line, the count tested once for the five lists, rather than a call of the
+// library's block fill.
+template <MassList List, int N>
+[[gnu::always_inline]] inline void zero_group_lists(constituent_mass_module::CONSTITUENT_MASS* ms, int n) {
+  for (int k = 0; k < 5; ++k) {
+    plat::Array1<float>& a = ms[k].*List;
+    ensure_list(a, n);
+    static_cast<void>(a(n));  // test builds check the list's bounds
+    if constexpr (N > 0)
+      plat::store_first(&a(1), plat::Float4{}, N);
+    else
+      zero_long_list(&a(1), n);
   }
-  plat::store_first(p, plat::Float4{}, n);
+}
+
+template <MassList List>
+[[gnu::always_inline]] inline void zero_group(constituent_mass_module::CONSTITUENT_MASS* ms, int n) {
+  switch (n) {
+    case 1: zero_group_lists<List, 1>(ms, n); break;
+    case 2: zero_group_lists<List, 2>(ms, n); break;
+    case 3: zero_group_lists<List, 3>(ms, n); break;
+    case 4: zero_group_lists<List, 4>(ms, n); break;
+    default: zero_group_lists<List, 0>(ms, n); break;
+  }
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance
-// of the day they are 0.
-void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs) {
-  const int np = constituent_mass_module::constituent_catalog.pest_list.num;
+// of the day they are 0. The lists exist at the pesticide count np > 0.
+void pesticide_outflows(int j, float area, int np, constituent_mass_module::CONSTITUENT_MASS* ms) {
   const auto& bal = pest_balance_module::hru_pest_d;
-  if (np <= 0) return;
   if (!bal.allocated() || j > bal.ubound(2)) {
-    for (int k = 1; k <= 5; ++k) zero_list(hd_cs(k).pest, np);
+    zero_group<&constituent_mass_module::CONSTITUENT_MASS::pest>(ms, np);
     return;
   }
-  auto& sur = hd_cs(HD_SUR).pest;
-  auto& rhg = hd_cs(HD_RHG).pest;
-  auto& lat = hd_cs(HD_LAT).pest;
-  auto& til = hd_cs(HD_TIL).pest;
-  auto& tot = hd_cs(HD_TOT).pest;
-  for (int p = 1; p <= np; ++p) {
-    const auto& b = bal(p, j);
-    sur(p) = (b.sed + b.surq) * area;
-    rhg(p) = b.perc * area;
-    lat(p) = b.latq * area;
-    til(p) = b.tileq * area;
-    tot(p) = sur(p) + lat(p) + til(p);
+  // Element p of each list, and pesticide p's balance of the HRU, at [p - 1] (test builds
+  // check the last places).
+  auto first = [np](plat::Array1<float>& a) {
+    static_cast<void>(a(np));
+    return &a(1);
+  };
+  float* const sur = first(ms[HD_SUR - 1].pest);
+  float* const rhg = first(ms[HD_RHG - 1].pest);
+  float* const lat = first(ms[HD_LAT - 1].pest);
+  float* const til = first(ms[HD_TIL - 1].pest);
+  float* const tot = first(ms[HD_TOT - 1].pest);
+  static_cast<void>(bal(np, j));
+  const auto* const row = &bal(1, j);
+  for (int p = 0; p < np; ++p) {
+    const auto& b = row[p];
+    const float to_sur = (b.sed + b.surq) * area;
+    const float to_lat = b.latq * area;
+    const float to_til = b.tileq * area;
+    sur[p] = to_sur;
+    rhg[p] = b.perc * area;
+    lat[p] = to_lat;
+    til[p] = to_til;
+    tot[p] = to_sur + to_lat + to_til;
   }
 }
 
@@ -109,19 +136,26 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
   plat::Array1<float>& lat = list(HD_LAT);
   plat::Array1<float>& til = list(HD_TIL);
   plat::Array1<float>& rhg = list(HD_RHG);
+  auto holds = [](const plat::Array1<float>& x, int k) { return (x.lbound() <= 1) & (x.ubound() >= k); };
+  // Every list holds the ions 1..n (and so exists), as on every day after the first; otherwise
+  // the lists that do not exist yet are made at the count, and those that exist keep theirs.
+  const bool whole = holds(tot, n) & holds(sur, n) & holds(lat, n) & holds(til, n) & holds(rhg, n);
+  if (!whole) [[unlikely]] {
+    for (int k = 1; k <= 5; ++k) ensure_list(list(k), n);
+  }
   // The ions 1..m that the total's list holds.
-  const int m = tot.lbound() <= 1 ? std::min(n, tot.ubound()) : 0;
+  const int m = whole ? n : tot.lbound() <= 1 ? std::min(n, tot.ubound()) : 0;
   if (m < 1) return;
   // When every list holds the ions 1..m and every path row that the HRU has holds them too, each
   // ion's outflows are formed in one pass over plain pointers: its surface sum starts at +0 and
   // adds the surface rows in the order given, as the table-by-table sum below does; a surface
   // table without the HRU's row adds nothing there either.
-  auto list_holds = [m](const plat::Array1<float>& x) { return x.lbound() <= 1 && x.ubound() >= m; };
+  auto list_holds = [m, &holds](const plat::Array1<float>& x) { return holds(x, m); };
   constexpr int max_surface = 4;
   const float* sv[max_surface] = {};
   int ns = 0;
-  bool direct = surface.size() <= max_surface && list_holds(sur) && list_holds(lat) && list_holds(til) &&
-                list_holds(rhg);
+  bool direct = surface.size() <= max_surface &&
+                (whole || (list_holds(sur) && list_holds(lat) && list_holds(til) && list_holds(rhg)));
   for (const auto* a : surface) {
     if (!direct) break;
     const salt_module::HruIonRow r(*a, j);
@@ -136,9 +170,35 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
     float* const pl = &lat(1);
     float* const pt = &til(1);
     float* const pr = &rhg(1);
-    // The pass with K surface rows.
-    auto pass = [&]<int K>() {
-      for (int i = 0; i < m; ++i) {
+    // The pass with K surface rows, four ions at a time, a last three together and the rest one
+    // by one: each lane takes the sums and products of its ion alone, in the same order (the
+    // lists and the path rows are different blocks); the fourth lane of a last three is +0 and
+    // never stored. Both are expanded in place.
+    auto pass = [&]<int K>() __attribute__((always_inline)) {
+      auto lanes = [&](int i, auto load, auto store) __attribute__((always_inline)) {
+        plat::Float4 s = {};
+        if constexpr (K > 0) s = s + load(sv[0] + i);
+        if constexpr (K > 1) s = s + load(sv[1] + i);
+        if constexpr (K > 2) s = s + load(sv[2] + i);
+        if constexpr (K > 3) s = s + load(sv[3] + i);
+        const plat::Float4 to_sur = s * area;
+        const plat::Float4 to_lat = load(lat_row.v + i) * area;
+        const plat::Float4 to_til = load(til_row.v + i) * area;
+        store(ps + i, to_sur);
+        store(pl + i, to_lat);
+        store(pt + i, to_til);
+        store(pr + i, load(rhg_row.v + i) * area);
+        store(po + i, to_sur + to_lat + to_til);
+      };
+      int i = 0;
+      for (; i + 4 <= m; i += 4)
+        lanes(
+            i, [](const float* q) { return plat::load4(q); }, [](float* q, plat::Float4 v) { plat::store4(q, v); });
+      if (m - i == 3) {
+        lanes(i, plat::load3, plat::store3);
+        i = m;
+      }
+      for (; i < m; ++i) {
         float s = 0.0f;
         for (int k = 0; k < K; ++k) s += sv[k][i];
         const float to_sur = s * area;
@@ -187,7 +247,28 @@ constexpr std::array<const salt_module::HruIonTable*, 3> salt_surface{&salt_modu
 constexpr std::array<const salt_module::HruIonTable*, 4> cs_surface{&salt_module::cs_surq, &salt_module::cs_sedm,
                                                                     &salt_module::cs_urbq, &salt_module::cs_wetq};
 
+// The soil water's oxygen at saturation for the last air temperature it was formed for, keyed by
+// the temperature's bits. It holds no state of the model: the same bits give the same value, so
+// it returns what forming it again would, and needs no reset.
+struct SoilWaterOxygenMemo {
+  std::uint32_t tave_bits = 0;
+  float dox = 0.0f;
+  bool formed = false;
+};
+SoilWaterOxygenMemo soil_water_oxygen_memo;
+
 }  // namespace
+
+float soil_water_oxygen(float tave) {
+  SoilWaterOxygenMemo& m = soil_water_oxygen_memo;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(tave);
+  if (!m.formed || bits != m.tave_bits) [[unlikely]] {
+    m.dox = oxygen_saturation(channel_water_temp(tave));
+    m.tave_bits = bits;
+    m.formed = true;
+  }
+  return m.dox;
+}
 
 void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,
                        plat::Array2<float>& flow_by_step) {
@@ -256,11 +337,11 @@ void hru_outflow_hyds() {
   sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
 
   // Lateral and tile water leave the soil's pores, which exchange air with the atmosphere: they
-  // carry dissolved oxygen (kg) at saturation, in place of none, which left every channel fed by
-  // soil water without oxygen. The saturation is the one at the day's water temperature from the
+  // carry dissolved oxygen (kg) at saturation, so that a channel fed by soil water has oxygen.
+  // The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = oxygen_saturation(channel_water_temp(w.tave));
+  const float soil_water_dox = soil_water_oxygen(w.tave);
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;
@@ -289,32 +370,20 @@ void hru_outflow_hyds() {
     auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
     if (hd_cs.ubound() >= 5) {
       // Pesticides, salt ions and other constituents are written whole below; pathogens and
-      // heavy metals never leave an HRU through its outflows and stay 0.
+      // heavy metals never leave an HRU through its outflows and stay 0. Each group's lists of
+      // the five outflows exist at its count once written; a group without constituents has
+      // nothing to make or write.
       const auto& cat = constituent_mass_module::constituent_catalog;
       const int np = cat.pest_list.num, nk = cat.path_list.num, nh = cat.hmet_list.num, ns = cat.salt_list.num,
                 nc = cat.cs_list.num;
-      // The lists of the five outflows, group by group; a group without constituents has nothing
-      // to make or write.
       using constituent_mass_module::CONSTITUENT_MASS;
-      // Group by group, so that a group's count is tested once rather than for every outflow.
       CONSTITUENT_MASS* const ms = &hd_cs(1);
-      if (np > 0)
+      if (np > 0) {
         for (int k = 0; k < 5; ++k) ensure_list(ms[k].pest, np);
-      if (nk > 0)
-        for (int k = 0; k < 5; ++k) {
-          ensure_list(ms[k].path, nk);
-          zero_list(ms[k].path, nk);
-        }
-      if (nh > 0)
-        for (int k = 0; k < 5; ++k) {
-          ensure_list(ms[k].hmet, nh);
-          zero_list(ms[k].hmet, nh);
-        }
-      if (ns > 0)
-        for (int k = 0; k < 5; ++k) ensure_list(ms[k].salt, ns);
-      if (nc > 0)
-        for (int k = 0; k < 5; ++k) ensure_list(ms[k].cs, nc);
-      pesticide_outflows(j, a, hd_cs);
+        pesticide_outflows(j, a, np, ms);
+      }
+      if (nk > 0) zero_group<&CONSTITUENT_MASS::path>(ms, nk);
+      if (nh > 0) zero_group<&CONSTITUENT_MASS::hmet>(ms, nh);
       namespace sm = salt_module;
       if (ns > 0)
         path_outflows<true>(j, a, ns, salt_surface, sm::salt_latq, sm::salt_tile, sm::salt_perc, hd_cs);

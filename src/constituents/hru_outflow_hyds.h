@@ -8,6 +8,12 @@
 // flow by time step. Without a current command the HRU's own object is built.
 void hru_outflow_hyds();
 
+// The oxygen at saturation (g/m^3) of the water that leaves an HRU's soil, at the water
+// temperature of the day's mean air temperature tave (deg C): oxygen_saturation of
+// channel_water_temp(tave). The HRUs of one station share the day's temperature: the value is
+// formed again only when tave's bits differ from the last call's.
+float soil_water_oxygen(float tave);
+
 // Spreads today's step flows of an object over its ring of kept days for the sub-daily runoff
 // method: the steps (m3) are added to day slot d, the next slot is cleared, and when the lag
 // (minutes) spans whole steps the flows move that many steps later, the last ones into the

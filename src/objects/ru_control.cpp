@@ -118,14 +118,28 @@ void delay_unit_steps(SPATIAL_OBJECT& unit, int next) {
   for (int j = 1; j <= lag; ++j) unit.hyd_flo(d, j) = 0.0f;
 }
 
-// The counts of the five lists that ride with hydrographs: pest, path, hmet, salt, cs.
+// The lists that ride with hydrographs (pest, path, hmet, salt, cs, in that order) whose group
+// has constituents, with their counts: the walks below visit only these.
 struct GroupCounts {
+  using List = plat::Array1<float> CONSTITUENT_MASS::*;
+  int count = 0;
+  List list[5] = {};
   int n[5] = {0, 0, 0, 0, 0};
 };
 
 GroupCounts group_counts() {
   const auto& c = constituent_mass_module::constituent_catalog;
-  return {{c.pest_list.num, c.path_list.num, c.hmet_list.num, c.salt_list.num, c.cs_list.num}};
+  const GroupCounts::List lists[5] = {&CONSTITUENT_MASS::pest, &CONSTITUENT_MASS::path, &CONSTITUENT_MASS::hmet,
+                                      &CONSTITUENT_MASS::salt, &CONSTITUENT_MASS::cs};
+  const int n[5] = {c.pest_list.num, c.path_list.num, c.hmet_list.num, c.salt_list.num, c.cs_list.num};
+  GroupCounts g;
+  for (int q = 0; q < 5; ++q) {
+    if (n[q] <= 0) continue;
+    g.list[g.count] = lists[q];
+    g.n[g.count] = n[q];
+    ++g.count;
+  }
+  return g;
 }
 
 // Element 1 of a list that holds at least n > 0 values (checked in test builds).
@@ -135,56 +149,40 @@ auto* first_value(List& a, [[maybe_unused]] int n) {
   return &a(1);
 }
 
-// One of the unit's outflow records as plain pointers to the first value of each of its five
-// lists, taken once a day after the record is cleared (every list then exists at its count); a
-// group without constituents keeps a null pointer and is never walked.
+// One of the unit's outflow records as plain pointers to the first value of each list of a
+// group with constituents (in the order of GroupCounts), taken once a day after the record is
+// cleared (every list then exists at its count).
 struct UnitLists {
   float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 UnitLists unit_lists_of(CONSTITUENT_MASS& m, const GroupCounts& g) {
   UnitLists r;
-  plat::Array1<float>* const l[5] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs};
-  for (int q = 0; q < 5; ++q)
-    if (g.n[q] > 0) r.p[q] = first_value(*l[q], g.n[q]);
+  for (int a = 0; a < g.count; ++a) r.p[a] = first_value(m.*g.list[a], g.n[a]);
   return r;
 }
 
-// to = to + f x from over the n values of one list.
-inline void add_list(float* to, float f, const plat::Array1<float>& from, int n) {
-  if (n <= 0) return;
-  add_scaled_run(to, f, first_value(from, n), n);
-}
-
-// receiver = receiver + f x source over the five lists, value by value, as cs_mass_add_scaled
-// sums them.
+// receiver = receiver + f x source over the lists, value by value, as cs_mass_add_scaled sums
+// them.
 void add_masses(const UnitLists& to, float f, const CONSTITUENT_MASS& from, const GroupCounts& g) {
-  add_list(to.p[0], f, from.pest, g.n[0]);
-  add_list(to.p[1], f, from.path, g.n[1]);
-  add_list(to.p[2], f, from.hmet, g.n[2]);
-  add_list(to.p[3], f, from.salt, g.n[3]);
-  add_list(to.p[4], f, from.cs, g.n[4]);
+  for (int a = 0; a < g.count; ++a) add_scaled_run(to.p[a], f, first_value(from.*g.list[a], g.n[a]), g.n[a]);
 }
 
 // An element's outflow masses of one hydrograph as plain pointers to the first value of each
-// list, like UnitLists; a group without constituents keeps a null pointer.
+// list, like UnitLists.
 struct SourceLists {
   const float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
   SourceLists r;
-  const plat::Array1<float>* const l[5] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs};
-  for (int q = 0; q < 5; ++q)
-    if (g.n[q] > 0) r.p[q] = first_value(*l[q], g.n[q]);
+  for (int a = 0; a < g.count; ++a) r.p[a] = first_value(m.*g.list[a], g.n[a]);
   return r;
 }
 
 // As add_masses, from lists taken as plain pointers.
 void add_masses(const UnitLists& to, float f, const SourceLists& from, const GroupCounts& g) {
-  for (int q = 0; q < 5; ++q) {
-    if (g.n[q] > 0) add_scaled_run(to.p[q], f, from.p[q], g.n[q]);
-  }
+  for (int a = 0; a < g.count; ++a) add_scaled_run(to.p[a], f, from.p[a], g.n[a]);
 }
 
 // Which of the unit's outflow masses some reader takes, by hydrograph 1..5. The receiver of an
@@ -245,6 +243,13 @@ void ru_control() {
   const bool cs_records = run_needs_module::run_needs.ru_cs_records;
   OBJECT_CONSTITUENTS* const salt_day = salt_records && ru_hru_salt_d.in_bounds(u) ? &ru_hru_salt_d(u) : nullptr;
   OBJECT_CONSTITUENTS* const cs_day = cs_records && ru_hru_cs_d.in_bounds(u) ? &ru_hru_cs_d(u) : nullptr;
+
+  // The last hydrograph whose masses some step takes from an element: the last one read (every
+  // one beyond the fifth is), and for an HRU element each one when the unit keeps its day records.
+  int last_mass_kind = unit_kinds > 5 ? unit_kinds : 0;
+  for (int k = 1; k <= 5 && last_mass_kind == 0; ++k)
+    if (masses_read.k[5 - k]) last_mass_kind = 6 - k;
+  const int hru_mass_kinds = salt_day || cs_day ? unit_kinds : last_mass_kind;
 
   const int steps = time_module::sim_time.step;
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;
@@ -334,33 +339,30 @@ void ru_control() {
       const HYDROGRAPH* const src_hd = o.hd.begin();
       const OBJECT_CONSTITUENTS* const src_masses = v.masses;
       const bool hru_element = o.itype == OBJ_HRU;
-      for (int k = 1; k <= kinds; ++k) {
-        // Recharge passes without the delivery ratio.
-        h = k == 2 ? src_hd[1] : hyd_mult_hyd(src_hd[k - 1], el.dr);
-        h = hyd_mult_const(ef, h);
-        unit_hd[k - 1] = hyd_add(unit_hd[k - 1], h);
-        // The day's output hydrograph is what the unit sends on: its total outflow and its
-        // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
-        // would count that water twice.
-        if (k <= 2) unit_out = hyd_add(unit_out, h);
-        contributed = true;
+      // Recharge passes without the delivery ratio. The day's output hydrograph is what the unit
+      // sends on: its total outflow and its recharge. Surface, lateral and tile flow are parts of
+      // the total, and adding them again would count that water twice.
+      if (kinds >= 1) ru_add_share(unit_hd[0], &unit_out, h, src_hd[0], &el.dr, ef);
+      if (kinds >= 2) ru_add_share(unit_hd[1], &unit_out, h, src_hd[1], nullptr, ef);
+      for (int k = 3; k <= kinds; ++k) ru_add_share(unit_hd[k - 1], nullptr, h, src_hd[k - 1], &el.dr, ef);
+      if (kinds >= 1) contributed = true;
 
-        // Constituent masses travel with the water: the same share and flow ratio.
-        if (src_masses) {
-          const float f = k == 2 ? ef : ef * el.dr.flo;
-          if (k <= v.taken_kinds && masses_read.k[k - 1]) {
-            add_masses(unit_lists[k - 1], f, v.lists[k - 1], groups);
-          } else if (k > 5 || masses_read.k[k - 1]) {
-            if (k <= kept_lists) {
-              add_masses(unit_lists[k - 1], f, src_masses->hd_cs(k), groups);
-            } else {
-              constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, src_masses->hd_cs(k));
-            }
+      // Constituent masses travel with the water: the same share and flow ratio.
+      const int mass_kinds = std::min(kinds, hru_element ? hru_mass_kinds : last_mass_kind);
+      for (int k = 1; k <= mass_kinds && src_masses; ++k) {
+        const float f = k == 2 ? ef : ef * el.dr.flo;
+        if (k <= v.taken_kinds && masses_read.k[k - 1]) {
+          add_masses(unit_lists[k - 1], f, v.lists[k - 1], groups);
+        } else if (k > 5 || masses_read.k[k - 1]) {
+          if (k <= kept_lists) {
+            add_masses(unit_lists[k - 1], f, src_masses->hd_cs(k), groups);
+          } else {
+            constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, src_masses->hd_cs(k));
           }
-          if (hru_element) {
-            if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, src_masses->hd_cs(k).salt);
-            if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, src_masses->hd_cs(k).cs);
-          }
+        }
+        if (hru_element) {
+          if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, src_masses->hd_cs(k).salt);
+          if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, src_masses->hd_cs(k).cs);
         }
       }
 

@@ -20,5 +20,65 @@ inline void add_scaled_run(float* to, float f, const float* from, int n) {
     const plat::Float4 t = plat::load4(to + i) + f * plat::load4(from + i);
     plat::store4(to + i, t);
   }
-  for (; i < n; ++i) to[i] = to[i] + f * from[i];
+  // The last one to three values, each on its own: a pair, then a single one.
+  const int rest = n - i;
+  if (rest & 2) {
+    to[i] = to[i] + f * from[i];
+    to[i + 1] = to[i + 1] + f * from[i + 1];
+    i += 2;
+  }
+  if (rest & 1) to[i] = to[i] + f * from[i];
+}
+
+// An element's share of one of its outflow hydrographs added into a unit's records: the share
+// h = ef x (from x ratio) field by field (with no ratio, ef x from) at the temperature of
+// `from`, then to = to + h and, where `also` is given, also = also + h, each temperature mixed
+// by flow; h is left in `share`. The fields flo .. lag go four at a time, gravel and
+// temperature one by one: every field takes the products and sums of hyd_mult_hyd,
+// hyd_mult_const and hyd_add in their order, so the records get the same bits.
+[[gnu::always_inline]] inline void ru_add_share(hydrograph_module::HYDROGRAPH& to, hydrograph_module::HYDROGRAPH* also,
+                                                hydrograph_module::HYDROGRAPH& share,
+                                                const hydrograph_module::HYDROGRAPH& from,
+                                                const hydrograph_module::HYDROGRAPH* ratio, float ef) {
+  using hydrograph_module::HYDROGRAPH;
+  using plat::Float4;
+  // Four lanes written out, not a loop, so that they stay in registers.
+  const float* const f = &from.flo;
+  Float4 h0 = plat::load4(f), h1 = plat::load4(f + 4), h2 = plat::load4(f + 8), h3 = plat::load4(f + 12);
+  float grv = from.grv;
+  if (ratio) {
+    const float* const r = &ratio->flo;
+    h0 = h0 * plat::load4(r);
+    h1 = h1 * plat::load4(r + 4);
+    h2 = h2 * plat::load4(r + 8);
+    h3 = h3 * plat::load4(r + 12);
+    grv = grv * ratio->grv;
+  }
+  h0 = ef * h0;
+  h1 = ef * h1;
+  h2 = ef * h2;
+  h3 = ef * h3;
+  grv = ef * grv;
+  float* const s = &share.flo;
+  plat::store4(s, h0);
+  plat::store4(s + 4, h1);
+  plat::store4(s + 8, h2);
+  plat::store4(s + 12, h3);
+  share.grv = grv;
+  share.temp = from.temp;
+  const float hflo = h0[0];
+  auto add_into = [&](HYDROGRAPH& r) {
+    // hyd_mix_temp(r, h), with the receiver's volume before the sum.
+    const float q = r.flo + hflo;
+    const float t = q > 1.0e-6f ? (r.flo * r.temp + hflo * from.temp) / q : 0.0f;
+    float* const p = &r.flo;
+    plat::store4(p, plat::load4(p) + h0);
+    plat::store4(p + 4, plat::load4(p + 4) + h1);
+    plat::store4(p + 8, plat::load4(p + 8) + h2);
+    plat::store4(p + 12, plat::load4(p + 12) + h3);
+    r.grv = r.grv + grv;
+    r.temp = t;
+  };
+  add_into(to);
+  if (also) add_into(*also);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_outflow_hyds.h"
@@ -14,6 +17,7 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "pest_support.h"
 #include "plant/nutrient_day_module.h"
+#include "platform/numeric_routines.h"
 
 namespace {
 
@@ -293,4 +297,77 @@ TEST(HruOutflow, EachHruSoilWaterTakesTheSaturationOfItsOwnTemperature) {
     EXPECT_NEAR(spatial_object(1).hd(4).dox, sat * 20.f / 1000.f, 3e-5f) << tave;
   }
   reset_all_modules();
+}
+
+// The soil water's oxygen, formed again only when the air temperature's bits change, gives the
+// bits of oxygen_saturation(channel_water_temp(tave)) formed for each call, over temperatures in
+// turn, repeated, alternating, of both zero signs (the same value from different bits), below the
+// water's 0.1 deg C floor, and NaN and the infinities.
+TEST(HruOutflow, SoilWaterOxygenHasTheBitsOfTheSaturationFormedEachTime) {
+  const float k_inf = std::numeric_limits<float>::infinity();
+  const float k_nan = std::numeric_limits<float>::quiet_NaN();
+  const float in_turn[] = {20.f, 20.f, 4.f, 20.f, 4.f, 4.f, 0.f, -0.f, 0.f, -6.5f, -40.f, -6.5f,
+                           k_nan, k_nan, 35.25f, k_inf, -k_inf, -k_inf, 1.0e-40f, 20.f};
+  for (const float t : in_turn) {
+    const float plain = oxygen_saturation(channel_water_temp(t));
+    const float memo = soil_water_oxygen(t);
+    if (plain != plain) {
+      EXPECT_NE(memo, memo) << t;
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(memo), std::bit_cast<std::uint32_t>(plain)) << t;
+    }
+  }
+}
+
+// Every ion count from 1 to 9, around the four ions the outflows take at a time: ion i of every
+// outflow has the value its own day paths give it, formed one ion at a time (surface: +0 plus
+// the surface rows in order, times the area), bit for bit, and the places past the count are
+// untouched; salt ions have three surface rows (runoff, urban runoff, wetland release), the
+// other constituents four (runoff, sediment, urban runoff, wetland release).
+TEST(HruOutflow, EveryIonCountTakesEachIonsOwnPaths) {
+  namespace sm = salt_module;
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    make_object();
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat.salt_list.num = n;
+    cat.cs_list.num = n;
+    auto& hd_cs = objects_module::object_constituents(1).hd_cs;
+    for (int k = 1; k <= 5; ++k) {
+      hd_cs(k).salt.allocate(1, n + 2, 7.f);
+      hd_cs(k).cs.allocate(1, n + 2, 7.f);
+    }
+    sm::HruIonTable* const tables[] = {&sm::salt_surq, &sm::salt_urbq, &sm::salt_wetq, &sm::salt_latq,
+                                       &sm::salt_tile, &sm::salt_perc, &sm::cs_surq,  &sm::cs_sedm,
+                                       &sm::cs_urbq,   &sm::cs_wetq,   &sm::cs_latq,  &sm::cs_tile,
+                                       &sm::cs_perc};
+    // Path t of ion i: a value of its own, and -0 for some paths.
+    auto path = [](int t, int i) { return (t + i) % 5 == 0 ? -0.f : 0.37f * static_cast<float>(t + 1) + 0.011f * i; };
+    for (int t = 0; t < 13; ++t) {
+      tables[t]->allocate(1, 1, 1, n, 0.f);
+      for (int i = 1; i <= n; ++i) (*tables[t])(1, i) = path(t, i);
+    }
+    run_outflow();
+    const float area = 2.f;
+    for (const bool salt : {true, false}) {
+      const int first = salt ? 0 : 6, surface = salt ? 3 : 4;
+      for (int i = 1; i <= n; ++i) {
+        float s = 0.f;
+        for (int t = first; t < first + surface; ++t) s += path(t, i);
+        const float to_sur = s * area;
+        const float to_lat = path(first + surface, i) * area;
+        const float to_til = path(first + surface + 1, i) * area;
+        const float to_rhg = path(first + surface + 2, i) * area;
+        const float want[5] = {to_sur + to_lat + to_til, to_rhg, to_sur, to_lat, to_til};
+        for (int k = 1; k <= 5; ++k) {
+          const auto& list = salt ? cs(k).salt : cs(k).cs;
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(list(i)), std::bit_cast<std::uint32_t>(want[k - 1]))
+              << (salt ? "salt" : "cs") << " outflow " << k << " ion " << i;
+        }
+      }
+      for (int k = 1; k <= 5; ++k)
+        for (int i = n + 1; i <= n + 2; ++i) EXPECT_EQ((salt ? cs(k).salt : cs(k).cs)(i), 7.f) << k << " " << i;
+    }
+    reset_all_modules();
+  }
 }

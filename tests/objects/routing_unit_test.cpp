@@ -319,3 +319,58 @@ TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
     }
   });
 }
+
+// An element's share added four fields at a time gives the unit's hydrograph and its day's
+// output hydrograph the bits of hyd_add(to, hyd_mult_const(ef, hyd_mult_hyd(from, ratio))) (and
+// of hyd_mult_const(ef, from) for recharge, which takes no ratio), every field and the mixed
+// temperature, over records that hold zeros of both signs, NaN, infinities, subnormals, the
+// largest floats and volumes around the 1e-6 m^3 below which a mix has no temperature.
+TEST(RoutingUnitShares, FourFieldsAtATimeHaveTheBitsOfTheOperators) {
+  using hydrograph_module::HYDROGRAPH;
+  using hydrograph_module::hyd_add;
+  using hydrograph_module::hyd_mult_const;
+  using hydrograph_module::hyd_mult_hyd;
+  test_support::in_both_fp_modes([&] {
+    const float k_inf = std::numeric_limits<float>::infinity();
+    const float k_nan = std::numeric_limits<float>::quiet_NaN();
+    const float k_big = std::numeric_limits<float>::max();
+    const float k_tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> values = {0.0f,   -0.0f, 1.0f,    -2.5f, 3.0e-39f, k_tiny, k_big,  -k_big, k_inf,
+                                       -k_inf, k_nan, 1.0e-6f, 5.0e-7f, 7.25f,  0.1f,   -0.3f, 123456.7f};
+    const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, 2.0f, 1.0e30f, 1.0e-30f, k_nan};
+    auto record = [&](std::size_t shift, std::size_t step) {
+      HYDROGRAPH h;
+      float* const p = &h.flo;
+      for (std::size_t i = 0; i < 18; ++i) p[i] = values[(shift + step * i) % values.size()];
+      return h;
+    };
+    // Every field the same bits, or NaN in both: which of two NaNs a sum or product passes on is
+    // the compiler's choice of operand order in the one-by-one form too, and every writer prints
+    // a NaN of either sign as "NaN".
+    auto same = [](const HYDROGRAPH& a, const HYDROGRAPH& b) {
+      for (int i = 0; i < 18; ++i) {
+        const float x = (&a.flo)[i], y = (&b.flo)[i];
+        if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(y) && !(x != x && y != y)) return false;
+      }
+      return true;
+    };
+    for (float ef : factors) {
+      for (std::size_t shift = 0; shift < values.size(); ++shift) {
+        const HYDROGRAPH from = record(shift, 1), ratio = record(shift + 3, 5), to0 = record(shift + 7, 2),
+                         out0 = record(shift + 11, 3);
+        for (const bool with_ratio : {true, false}) {
+          const HYDROGRAPH want_share =
+              with_ratio ? hyd_mult_const(ef, hyd_mult_hyd(from, ratio)) : hyd_mult_const(ef, from);
+          HYDROGRAPH to = to0, out = out0, share;
+          ru_add_share(to, &out, share, from, with_ratio ? &ratio : nullptr, ef);
+          EXPECT_TRUE(same(share, want_share)) << "ef " << ef << " shift " << shift << " ratio " << with_ratio;
+          EXPECT_TRUE(same(to, hyd_add(to0, want_share))) << "ef " << ef << " shift " << shift;
+          EXPECT_TRUE(same(out, hyd_add(out0, want_share))) << "ef " << ef << " shift " << shift;
+          HYDROGRAPH alone = to0;
+          ru_add_share(alone, nullptr, share, from, with_ratio ? &ratio : nullptr, ef);
+          EXPECT_TRUE(same(alone, to)) << "ef " << ef << " shift " << shift;
+        }
+      }
+    }
+  });
+}
