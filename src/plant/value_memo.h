@@ -1,0 +1,61 @@
+// Recent values of a pure function of one single-precision argument, kept by the argument's bits.
+// Many HRUs of a watershed share a soil, a plant and a weather station, so the daily steps meet
+// the same argument of an exponential or a rate factor again and again, layer after layer and
+// HRU after HRU. A memo gives back the value the same call gave for the same bits, which are the
+// bits the call gives again: the day's results do not depend on what the memo holds.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace plant_support {
+
+// The slot of argument bits b among a memo's 64.
+constexpr unsigned memo_slot(std::uint32_t b) { return (b * 0x9E3779B1u) >> 26; }
+
+// A direct-mapped table of 64 arguments and their values. A slot holds an argument only with the
+// value of the function at it. The slots start with keys no look-up reaches: slot 0 holds the
+// bits 1, which belong to another slot, and every other slot the bits 0, which belong to slot 0.
+struct ValueMemo {
+  static constexpr int kSlots = 64;
+  std::uint32_t key[kSlots] = {};
+  float value[kSlots] = {};
+  constexpr ValueMemo() { key[0] = 1u; }
+};
+static_assert(memo_slot(0u) == 0u && memo_slot(1u) != 0u, "the starting keys of a memo are reached by no look-up");
+
+// Whether a value formed from argument bits b is the same in every floating-point mode the
+// program or its tests run in, and may be kept: the argument is neither subnormal (a subnormal
+// reads as zero where subnormals are flushed) nor a NaN, and the value is a normal number, an
+// infinity or a zero (a subnormal value reads as zero there). A NaN value is not kept: its sign
+// and payload need not repeat through every path of a function.
+constexpr bool memo_keeps(std::uint32_t b, float v) {
+  const std::uint32_t ab = b & 0x7FFFFFFFu;
+  if ((ab != 0 && ab < 0x00800000u) || ab > 0x7F800000u) return false;
+  const std::uint32_t vb = std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu;
+  return vb <= 0x7F800000u && (vb == 0 || vb >= 0x00800000u);
+}
+
+// f(x), from the memo when it holds x's bits. f must be a pure function of x alone (no state, no
+// other argument), so that the same bits give the same value.
+template <class F>
+inline float memo_value(ValueMemo& m, float x, F f) {
+  const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
+  const unsigned slot = memo_slot(b);
+  if (m.key[slot] == b) return m.value[slot];
+  const float v = f(x);
+  if (memo_keeps(b, v)) {
+    m.key[slot] = b;
+    m.value[slot] = v;
+  }
+  return v;
+}
+
+// std::exp(x) through memo m.
+inline float memo_exp(ValueMemo& m, float x) {
+  return memo_value(m, x, [](float a) { return std::exp(a); });
+}
+
+}  // namespace plant_support
