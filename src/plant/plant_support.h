@@ -9,6 +9,7 @@
 #include "input/plant_db.h"
 #include "objects/objects_module.h"
 #include "plant/plant_module.h"
+#include "plant/value_memo.h"
 
 namespace plant_support {
 
@@ -52,6 +53,11 @@ void plant_class_bits_build();
 // y = x / (x + exp(c1 - c2 x)).
 inline float scurve(float x, float c1, float c2) {
   const float d = x + std::exp(c1 - c2 * x);
+  return d > 0.0f ? x / d : 0.0f;
+}
+// The same, its exponential through memo m.
+inline float scurve(ValueMemo& m, float x, float c1, float c2) {
+  const float d = x + memo_exp(m, c1 - c2 * x);
   return d > 0.0f ? x / d : 0.0f;
 }
 

@@ -9,6 +9,12 @@
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/numeric_routines.h"
+#include "plant/value_memo.h"
+
+namespace {
+// The oxygen deficit's exponential of the runoff's CBOD, by its argument.
+plant_support::ValueMemo surq_dox_exp_memo;
+}  // namespace
 
 using namespace hru_module;
 using organic_mineral_mass_module::rsd1;
@@ -233,5 +239,5 @@ void hru_surq_wq() {
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
   const float os = std::max(0.0f, oxygen_saturation(t));
-  surq_dox(j) = std::min(os, std::max(0.0f, std::exp(-0.1f * surq_cbod(j)) * os));
+  surq_dox(j) = std::min(os, std::max(0.0f, plant_support::memo_exp(surq_dox_exp_memo, -0.1f * surq_cbod(j)) * os));
 }

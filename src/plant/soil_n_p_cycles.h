@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "plant/value_memo.h"
+
+// The exponential of labile P carried by water, by its argument.
+inline plant_support::ValueMemo labile_p_exp_memo;
+
 // Ammonium of every layer of the current HRU to nitrate and to the air.
 void soil_nitrification_volatilization();
 // Mineral phosphorus of every layer of the current HRU moving toward equilibrium between the
@@ -23,7 +28,7 @@ inline float labile_p_carried(float lab, float flow, float den) {
   float v = 0.0f;
   if (den > 0.0f) {
     const float x = -flow / den;
-    v = std::min(lab, 0.001f * lab * (1.0f - (x == 0.0f ? 1.0f : std::exp(x))));
+    v = std::min(lab, 0.001f * lab * (1.0f - (x == 0.0f ? 1.0f : plant_support::memo_exp(labile_p_exp_memo, x))));
   }
   return std::max(0.0f, v);
 }
