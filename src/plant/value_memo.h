@@ -28,18 +28,21 @@ static_assert(memo_slot(0u) == 0u && memo_slot(1u) != 0u, "the starting keys of 
 
 // Whether a value formed from argument bits b is the same in every floating-point mode the
 // program or its tests run in, and may be kept: the argument is neither subnormal (a subnormal
-// reads as zero where subnormals are flushed) nor a NaN, and the value is a normal number, an
-// infinity or a zero (a subnormal value reads as zero there). A NaN value is not kept: its sign
-// and payload need not repeat through every path of a function.
+// reads as zero where subnormals are flushed) nor a NaN, and the value is a normal number or an
+// infinity. A zero is not kept, as it may be a subnormal value flushed; nor a NaN, whose sign and
+// payload need not repeat through every path of a function.
 constexpr bool memo_keeps(std::uint32_t b, float v) {
   const std::uint32_t ab = b & 0x7FFFFFFFu;
   if ((ab != 0 && ab < 0x00800000u) || ab > 0x7F800000u) return false;
   const std::uint32_t vb = std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu;
-  return vb <= 0x7F800000u && (vb == 0 || vb >= 0x00800000u);
+  return vb >= 0x00800000u && vb <= 0x7F800000u;
 }
 
 // f(x), from the memo when it holds x's bits. f must be a pure function of x alone (no state, no
-// other argument), so that the same bits give the same value.
+// other argument), so that the same bits give the same value, and a normal or infinite value of f
+// must be the same in both modes (a subnormal step inside it only ever meets a normal term that
+// absorbs it), so that a value kept in one mode serves the other. The exponential is such a
+// function: a value is subnormal only at its lower end, where none is kept.
 template <class F>
 inline float memo_value(ValueMemo& m, float x, F f) {
   const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
