@@ -123,15 +123,18 @@ void plant_heat_units_demand() {
     p_demand_com += p_demand(ipl);
   }
   hru_module::cur_plant = pc.npl > 0 ? pc.npl + 1 : 1;
-  soil_no3_sum = 0.0f;
-  soil_labp_sum = 0.0f;
+  // The sums run in locals, layer by layer from +0 as the shared totals would, and are stored once.
+  float no3 = 0.0f;
+  float labp = 0.0f;
   if (soil1.in_bounds(j)) {
     const auto& s = soil1(j);
     for (int ly = 1; ly <= s.nly; ++ly) {
-      soil_no3_sum += s.mn(ly).no3;
-      soil_labp_sum += s.mp(ly).lab;
+      no3 += s.mn(ly).no3;
+      labp += s.mp(ly).lab;
     }
   }
+  soil_no3_sum = no3;
+  soil_labp_sum = labp;
 }
 
 float plant_temp_stress_factor(float tave, float topt, float tb) {

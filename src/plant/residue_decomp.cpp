@@ -132,6 +132,11 @@ void residue_decomp_mineral() {
   float sut = 0.0f;
   float root_csf = 0.0f;
   if (nly < 1) return;
+  // The day's sums run in locals, added layer by layer in the same order, and are stored once.
+  float sum_denit = 0.0f;
+  float sum_act_nit_n = 0.0f;
+  float sum_act_sta_n = 0.0f;
+  float sum_org_lab_p = 0.0f;
   // Any layer above freezing reads its humus, litter and mineral pools (and its residue pool when
   // there are plants): their bounds are checked once for the deepest layer, and the layers are
   // reached through plain pointers.
@@ -199,14 +204,17 @@ void residue_decomp_mineral() {
       decr = k == 1 ? 0.0f : 0.05f;
     }
     decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
-    float lit_n = 0.0f;
-    float lit_p = 0.0f;
-    for (auto* pool : {&str, &meta}) {
-      lit_n += decr * pool->nitrogen;
-      lit_p += decr * pool->phosphorus;
-      pool->nitrogen *= 1.0f - decr;
-      pool->phosphorus *= 1.0f - decr;
-    }
+    // The structural litter, then the metabolic; the sums start from +0, so that a -0 share
+    // gives +0.
+    const float keep = 1.0f - decr;
+    float lit_n = 0.0f + decr * str.nitrogen;
+    float lit_p = 0.0f + decr * str.phosphorus;
+    str.nitrogen *= keep;
+    str.phosphorus *= keep;
+    lit_n += decr * meta.nitrogen;
+    lit_p += decr * meta.phosphorus;
+    meta.nitrogen *= keep;
+    meta.phosphorus *= keep;
     mn.no3 += 0.8f * lit_n;
     hact.nitrogen += 0.2f * lit_n;
     mp.lab += 0.8f * lit_p;
@@ -221,9 +229,13 @@ void residue_decomp_mineral() {
       if (sut >= bsn.sdnco) denit = n * (1.0f - std::exp(-bsn.cdn * tf * s.cbn(k) / 100.0f));
       mn.no3 = std::max(0.0001f, n - denit);
     }
-    nb.act_sta_n += rwn;
-    nb.act_nit_n += hmn;
-    nb.org_lab_p += hmp;
-    nb.denit += denit;
+    sum_act_sta_n += rwn;
+    sum_act_nit_n += hmn;
+    sum_org_lab_p += hmp;
+    sum_denit += denit;
   }
+  nb.act_sta_n = sum_act_sta_n;
+  nb.act_nit_n = sum_act_nit_n;
+  nb.org_lab_p = sum_org_lab_p;
+  nb.denit = sum_denit;
 }

@@ -19,6 +19,12 @@ plant_support::ValueMemo nitr_depth_exp_memo;
 plant_support::ValueMemo nitr_total_exp_memo;
 plant_support::ValueMemo nitr_nit_exp_memo;
 plant_support::ValueMemo nitr_vol_exp_memo;
+// The exponential of the labile P carried by percolation and tile flow, by its argument.
+plant_support::ValueMemo solp_carried_exp_memo;
+
+float labile_p_carried_memo(float lab, float flow, float den) {
+  return labile_p_carried_by(lab, flow, den, [](float x) { return plant_support::memo_exp(solp_carried_exp_memo, x); });
+}
 }  // namespace
 
 namespace {
@@ -126,7 +132,7 @@ void hru_solp_move() {
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
     const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
-    const float vap = labile_p_carried(lab, sol.ly(k).prk, den);
+    const float vap = labile_p_carried_memo(lab, sol.ly(k).prk, den);
     lab -= vap;
     if (k < nly) {
       mps[k].lab += vap;
@@ -135,7 +141,7 @@ void hru_solp_move() {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      const float tilep = labile_p_carried(lab, hru_module::qtile_day, den);
+      const float tilep = labile_p_carried_memo(lab, hru_module::qtile_day, den);
       lab -= tilep;
       ls.tilelabp = tilep;
     }
