@@ -218,8 +218,10 @@ void plant_water_uptake_layers() {
     pp = pot;
     if (p.z >= rd) break;
   }
-  sol.sw = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) sol.sw += sol.phys(ly).st;
+  // The profile's water, summed in a local from +0 layer by layer and stored once.
+  float sw = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
+  sol.sw = sw;
   ss.strss = salt_stress ? salt_factor : 1.0f;
   ss.strsw = t / ep;
   hru_module::ep_day += t;
@@ -237,7 +239,12 @@ void hru_plant_water_uptake() {
     pc.cht_mx = std::max(pc.cht_mx, pc.growth(ipl).cht);
   }
   using organic_mineral_mass_module::om_add;
-  pm.tot_com = pm.ab_gr_com = pm.leaf_com = pm.stem_com = pm.root_com = pm.seed_com = {};
+  pm.tot_com = {};
+  pm.ab_gr_com = {};
+  pm.leaf_com = {};
+  pm.stem_com = {};
+  pm.root_com = {};
+  pm.seed_com = {};
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     pm.tot_com = om_add(pm.tot_com, pm.tot(ipl));
     pm.ab_gr_com = om_add(pm.ab_gr_com, pm.ab_gr(ipl));

@@ -43,22 +43,30 @@ constexpr bool memo_keeps(std::uint32_t b, float v) {
 // must be the same in both modes (a subnormal step inside it only ever meets a normal term that
 // absorbs it), so that a value kept in one mode serves the other. The exponential is such a
 // function: a value is subnormal only at its lower end, where none is kept.
-template <class F>
-inline float memo_value(ValueMemo& m, float x, F f) {
+// keeps(b, v) says which values may be kept (memo_keeps, or a rule of f's own that keeps fewer
+// or more, each the same in every mode).
+template <class F, class Keeps = decltype(&memo_keeps)>
+inline float memo_value(ValueMemo& m, float x, F f, Keeps keeps = &memo_keeps) {
   const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
   const unsigned slot = memo_slot(b);
   if (m.key[slot] == b) return m.value[slot];
   const float v = f(x);
-  if (memo_keeps(b, v)) {
+  if (keeps(b, v)) {
     m.key[slot] = b;
     m.value[slot] = v;
   }
   return v;
 }
 
+// The exponential's values that may be kept: those of memo_keeps, and +0 below an argument of
+// -104, where e^x lies below half the least subnormal and rounds to +0 in every mode.
+constexpr bool memo_keeps_exp(std::uint32_t b, float v) {
+  return memo_keeps(b, v) || (std::bit_cast<float>(b) < -104.0f && std::bit_cast<std::uint32_t>(v) == 0u);
+}
+
 // std::exp(x) through memo m.
 inline float memo_exp(ValueMemo& m, float x) {
-  return memo_value(m, x, [](float a) { return std::exp(a); });
+  return memo_value(m, x, [](float a) { return std::exp(a); }, [](std::uint32_t b, float v) { return memo_keeps_exp(b, v); });
 }
 
 }  // namespace plant_support

@@ -12,6 +12,7 @@
 #include "plant/plant_support.h"
 #include "plant/residue_decomp.h"
 #include "plant/value_memo.h"
+#include "platform/numeric_routines.h"
 #include "support/fp_mode_guard.h"
 
 namespace {
@@ -31,7 +32,7 @@ float memo_test_float(std::uint32_t b) { return std::bit_cast<float>(b); }
 std::vector<float> memo_test_arguments() {
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<float> xs = {0.0f,   -0.0f,  1.0f,   -1.0f,  0.5f,    -0.693f, 9.93f,
-                           -87.0f, -87.5f, -95.0f, -104.0f, -200.0f, 88.7f,  89.0f,
+                           -87.0f, -87.5f, -95.0f, -103.9f, -104.0f, -104.1f, -200.0f, -1.0e30f, 88.7f, 89.0f,
                            inf,    -inf,   std::numeric_limits<float>::quiet_NaN(),
                            -std::numeric_limits<float>::quiet_NaN(), memo_test_float(0x7FA00001u),
                            1.0e-40f, -1.0e-40f, memo_test_float(1u), std::numeric_limits<float>::min()};
@@ -113,6 +114,13 @@ TEST(ValueMemo, KeepsOnlyValuesTheSameInEveryMode) {
       {memo_test_bits(1.0f), -inf, true},
   };
   for (const auto& c : cases) EXPECT_EQ(memo_keeps(c.arg, c.value), c.kept) << std::hex << c.arg << " " << c.value;
+  // The exponential keeps +0 only below -104, where it is +0 in every mode.
+  EXPECT_TRUE(plant_support::memo_keeps_exp(memo_test_bits(-104.1f), 0.0f));
+  EXPECT_TRUE(plant_support::memo_keeps_exp(memo_test_bits(-inf), 0.0f));
+  EXPECT_FALSE(plant_support::memo_keeps_exp(memo_test_bits(-104.0f), 0.0f));
+  EXPECT_FALSE(plant_support::memo_keeps_exp(memo_test_bits(-95.0f), 0.0f));
+  EXPECT_FALSE(plant_support::memo_keeps_exp(memo_test_bits(-200.0f), -0.0f));
+  EXPECT_TRUE(plant_support::memo_keeps_exp(memo_test_bits(1.0f), 2.718f));
 }
 
 TEST(ValueMemo, CurveThroughTheMemoMatchesThePlainCurve) {
@@ -152,6 +160,28 @@ TEST(ValueMemo, DecompositionTemperatureFactorKeptInOneModeServesTheOther) {
     const test_support::DefaultFpMode mode;
     for (const float t : ts)
       EXPECT_EQ(memo_test_bits(memo_value(m, t, decomp_temp_factor)), memo_test_bits(decomp_temp_factor(t))) << t;
+  }
+}
+
+TEST(ValueMemo, OxygenSaturationOfWaterTemperatureKeptInOneModeServesTheOther) {
+  // The runoff's water temperature max(0.1, 5 + 0.75 tave) over cold, mild and hot days and the
+  // edges (a NaN or infinite air temperature), through one memo across both modes.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float taves[] = {-40.0f, -6.5f, -6.0f, 0.0f, -0.0f, 3.3f, 12.0f, 25.5f, 40.0f, 1.0e30f, inf, -inf,
+                         std::numeric_limits<float>::quiet_NaN()};
+  ValueMemo m;
+  for (int round = 0; round < 2; ++round) {
+    test_support::in_both_fp_modes([&] {
+      for (const float tave : taves) {
+        const float t = channel_water_temp(tave);
+        EXPECT_EQ(memo_test_bits(memo_value(m, t, oxygen_saturation)), memo_test_bits(oxygen_saturation(t))) << tave;
+      }
+    });
+    const test_support::DefaultFpMode mode;
+    for (const float tave : taves) {
+      const float t = channel_water_temp(tave);
+      EXPECT_EQ(memo_test_bits(memo_value(m, t, oxygen_saturation)), memo_test_bits(oxygen_saturation(t))) << tave;
+    }
   }
 }
 
