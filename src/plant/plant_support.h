@@ -78,8 +78,9 @@ inline int hru_wgn(int j) {
 }
 
 // The plant-database record of plant ipl of HRU j's community (record 0 when its number lies
-// outside the database).
-inline const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
+// outside the database). Always in line: a look-up of a few loads that the daily steps make per
+// plant, which the compiler would otherwise call out of line from the larger ones.
+[[gnu::always_inline]] inline const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
   const int idb = plant_module::pcom(j).status(ipl).pl_db;
   return db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0);
 }

@@ -127,11 +127,13 @@ void hru_solp_move() {
   organic_mineral_mass_module::MINERAL_PHOSPHORUS* mps = &s.mp(1);
   (void)s.mp(nly);
   if (const int last = sl == nly ? nly - 1 : nly; last >= 1) (void)sol.phys(last);
+  // The product 0.1 x pperco, formed first in every layer's sorption term, is formed once.
+  const float pperco_tenth = 0.1f * bsn.pperco;
   for (int k = 1; k <= nly; ++k) {
     if (k == sl) continue;
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
-    const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
+    const float den = 0.01f * p.st + pperco_tenth * p.bd;
     const float vap = labile_p_carried_memo(lab, sol.ly(k).prk, den);
     lab -= vap;
     if (k < nly) {
