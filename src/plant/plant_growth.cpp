@@ -237,7 +237,10 @@ void plant_leaf_area() {
   if (perennial) {
     st.cur_yrs_mat = std::max(st.cur_yrs_mat, 1);
     const float age = static_cast<float>(st.cur_yrs_mat) / static_cast<float>(std::max(1, d.years_to_maturity));
-    lai_max = std::min(st.lai_pot, st.lai_pot * std::pow(age, d.tree_lai_exp));
+    // A mature plant's age share is 1, whose every power is 1 (a NaN exponent's too): the power
+    // need not be formed.
+    const float grown = age == 1.0f ? 1.0f : std::pow(age, d.tree_lai_exp);
+    lai_max = std::min(st.lai_pot, st.lai_pot * grown);
     gr.cht = d.canopy_height_max * std::sqrt(plant_support::scurve(lai_years_curve_exp_memo, st.phu_yrs, cv.lai_c1, cv.lai_c2));
     gr.lai_perennial = 0.03f;
   } else {

@@ -26,7 +26,7 @@ namespace {
 
 // The temperature factor and the exponentials of the C:P and C:N factors, by their arguments:
 // layers and HRUs of one soil and season meet the same values day after day.
-plant_support::ValueMemo decomp_temp_memo;
+plant_support::LargeValueMemo decomp_temp_memo;
 plant_support::ValueMemo decomp_cp_exp_memo;
 plant_support::ValueMemo decomp_cn_exp_memo;
 

@@ -12,19 +12,23 @@
 
 namespace plant_support {
 
-// The slot of argument bits b among a memo's 64.
-constexpr unsigned memo_slot(std::uint32_t b) { return (b * 0x9E3779B1u) >> 26; }
-
-// A direct-mapped table of 64 arguments and their values. A slot holds an argument only with the
-// value of the function at it. The slots start with keys no look-up reaches: slot 0 holds the
-// bits 1, which belong to another slot, and every other slot the bits 0, which belong to slot 0.
-struct ValueMemo {
-  static constexpr int kSlots = 64;
+// A direct-mapped table of 2^SlotBits arguments and their values. A slot holds an argument only
+// with the value of the function at it. The slots start with keys no look-up reaches: slot 0
+// holds the bits 1, which belong to another slot, and every other slot the bits 0, which belong
+// to slot 0.
+template <int SlotBits>
+struct ValueMemoOf {
+  static constexpr int kSlots = 1 << SlotBits;
+  // The slot of argument bits b.
+  static constexpr unsigned slot(std::uint32_t b) { return (b * 0x9E3779B1u) >> (32 - SlotBits); }
+  static_assert(slot(0u) == 0u && slot(1u) != 0u, "the starting keys of a memo are reached by no look-up");
   std::uint32_t key[kSlots] = {};
   float value[kSlots] = {};
-  constexpr ValueMemo() { key[0] = 1u; }
+  constexpr ValueMemoOf() { key[0] = 1u; }
 };
-static_assert(memo_slot(0u) == 0u && memo_slot(1u) != 0u, "the starting keys of a memo are reached by no look-up");
+// 64 slots, for most steps; 256 for arguments that differ layer by layer and HRU by HRU.
+using ValueMemo = ValueMemoOf<6>;
+using LargeValueMemo = ValueMemoOf<8>;
 
 // Whether a value formed from argument bits b is the same in every floating-point mode the
 // program or its tests run in, and may be kept: the argument is neither subnormal (a subnormal
@@ -45,10 +49,10 @@ constexpr bool memo_keeps(std::uint32_t b, float v) {
 // function: a value is subnormal only at its lower end, where none is kept.
 // keeps(b, v) says which values may be kept (memo_keeps, or a rule of f's own that keeps fewer
 // or more, each the same in every mode).
-template <class F, class Keeps = decltype(&memo_keeps)>
-inline float memo_value(ValueMemo& m, float x, F f, Keeps keeps = &memo_keeps) {
+template <class Memo, class F, class Keeps = decltype(&memo_keeps)>
+inline float memo_value(Memo& m, float x, F f, Keeps keeps = &memo_keeps) {
   const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
-  const unsigned slot = memo_slot(b);
+  const unsigned slot = Memo::slot(b);
   if (m.key[slot] == b) return m.value[slot];
   const float v = f(x);
   if (keeps(b, v)) {
@@ -65,7 +69,8 @@ constexpr bool memo_keeps_exp(std::uint32_t b, float v) {
 }
 
 // std::exp(x) through memo m.
-inline float memo_exp(ValueMemo& m, float x) {
+template <class Memo>
+inline float memo_exp(Memo& m, float x) {
   return memo_value(m, x, [](float a) { return std::exp(a); }, [](std::uint32_t b, float v) { return memo_keeps_exp(b, v); });
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 using plant_support::memo_exp;
 using plant_support::memo_keeps;
-using plant_support::memo_slot;
 using plant_support::memo_value;
 using plant_support::ValueMemo;
 
@@ -38,7 +37,7 @@ std::vector<float> memo_test_arguments() {
                            1.0e-40f, -1.0e-40f, memo_test_float(1u), std::numeric_limits<float>::min()};
   // The next argument above 1 in the slot of 1.
   std::uint32_t b = memo_test_bits(1.0f) + 1;
-  while (memo_slot(b) != memo_slot(memo_test_bits(1.0f))) ++b;
+  while (ValueMemo::slot(b) != ValueMemo::slot(memo_test_bits(1.0f))) ++b;
   xs.push_back(memo_test_float(b));
   return xs;
 }
