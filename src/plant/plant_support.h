@@ -41,7 +41,8 @@ inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return (class_bi
 // Class bits of plant ipl of HRU j's community; a record without built bits has them formed
 // from its texts.
 int plant_bits_of_record(int idb);
-inline int plant_bits(int j, int ipl) {
+// Always in line: a few loads that the daily steps make per plant.
+[[gnu::always_inline]] inline int plant_bits(int j, int ipl) {
   const int idb = plant_module::pcom(j).status(ipl).pl_db;
   const auto& bits = plant_module::pl_class_bits;
   if (bits.in_bounds(idb)) return bits(idb);
