@@ -18,6 +18,18 @@
 #include "plant/plant_phenology.h"
 #include "plant/plant_support.h"
 #include "plant/plant_uptake.h"
+#include "plant/value_memo.h"
+
+namespace {
+// The exponentials of the growth curves (nutrient demand, leaf area, CO2 response), by their
+// arguments: the plants of one database record meet the same stages and CO2.
+plant_support::ValueMemo rue_co2_exp_memo;
+plant_support::ValueMemo leaf_area_exp_memo;
+plant_support::ValueMemo n_curve_exp_memo;
+plant_support::ValueMemo p_curve_exp_memo;
+plant_support::ValueMemo lai_curve_exp_memo;
+plant_support::ValueMemo lai_years_curve_exp_memo;
+}  // namespace
 
 using namespace plant_module;
 using organic_mineral_mass_module::pl_mass;
@@ -38,7 +50,7 @@ float nutrient_stage(int j, int ipl) {
 
 // Optimal nitrogen fraction and mass and the nitrogen demand of plant ipl at stage x.
 void n_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
-  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) * (1.0f - plant_support::scurve(x, cv.n_c1, cv.n_c2));
+  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) * (1.0f - plant_support::scurve(n_curve_exp_memo, x, cv.n_c1, cv.n_c2));
   pcom(j).nut_frac(ipl).n = f;
   const auto& tot = pl_mass(j).tot(ipl);
   n_opt(ipl) = std::max(tot.nitrogen, f * tot.mass);
@@ -47,7 +59,7 @@ void n_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 // The same for phosphorus, whose demand is half as much again as the shortfall.
 void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
-  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) * (1.0f - plant_support::scurve(x, cv.p_c1, cv.p_c2));
+  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) * (1.0f - plant_support::scurve(p_curve_exp_memo, x, cv.p_c1, cv.p_c2));
   pcom(j).nut_frac(ipl).p = f;
   const auto& tot = pl_mass(j).tot(ipl);
   p_opt(ipl) = std::max(tot.phosphorus, f * tot.mass);
@@ -111,15 +123,18 @@ void plant_heat_units_demand() {
     p_demand_com += p_demand(ipl);
   }
   hru_module::cur_plant = pc.npl > 0 ? pc.npl + 1 : 1;
-  soil_no3_sum = 0.0f;
-  soil_labp_sum = 0.0f;
+  // The sums run in locals, layer by layer from +0 as the shared totals would, and are stored once.
+  float no3 = 0.0f;
+  float labp = 0.0f;
   if (soil1.in_bounds(j)) {
     const auto& s = soil1(j);
     for (int ly = 1; ly <= s.nly; ++ly) {
-      soil_no3_sum += s.mn(ly).no3;
-      soil_labp_sum += s.mp(ly).lab;
+      no3 += s.mn(ly).no3;
+      labp += s.mp(ly).lab;
     }
   }
+  soil_no3_sum = no3;
+  soil_labp_sum = labp;
 }
 
 float plant_temp_stress_factor(float tave, float topt, float tb) {
@@ -155,7 +170,7 @@ void plant_biomass_growth() {
     float c = basin_module::basin_parameters.co2_ppm;
     const int iyr = time_module::sim_time.yr_count;
     if (climate_module::co2_by_year.in_bounds(iyr)) c = climate_module::co2_by_year(iyr);
-    e = 100.0f * c / (c + std::exp(cv.co2_c1 - cv.co2_c2 * c));
+    e = 100.0f * c / (c + plant_support::memo_exp(rue_co2_exp_memo, cv.co2_c1 - cv.co2_c2 * c));
   }
   if (hru_module::vap_deficit > 1.0f) {
     e -= (hru_module::vap_deficit - 1.0f) * d.rue_vpd_decline;
@@ -213,7 +228,7 @@ void plant_leaf_area() {
   const auto& cv = plant_curve(j, ipl);
   const bool perennial = (plant_support::plant_bits(j, ipl) & plant_support::PERENNIAL) != 0;
 
-  const float f = plant_support::scurve(st.phu_plant, cv.lai_c1, cv.lai_c2);
+  const float f = plant_support::scurve(lai_curve_exp_memo, st.phu_plant, cv.lai_c1, cv.lai_c2);
   const float f0 = std::min(f, gr.lai_frac);
   gr.lai_frac = f;
   if (st.phu_plant >= d.lai_decline_hu) return;  // leaf area now follows senescence
@@ -222,8 +237,11 @@ void plant_leaf_area() {
   if (perennial) {
     st.cur_yrs_mat = std::max(st.cur_yrs_mat, 1);
     const float age = static_cast<float>(st.cur_yrs_mat) / static_cast<float>(std::max(1, d.years_to_maturity));
-    lai_max = std::min(st.lai_pot, st.lai_pot * std::pow(age, d.tree_lai_exp));
-    gr.cht = d.canopy_height_max * std::sqrt(plant_support::scurve(st.phu_yrs, cv.lai_c1, cv.lai_c2));
+    // A mature plant's age share is 1, whose every power is 1 (a NaN exponent's too): the power
+    // need not be formed.
+    const float grown = age == 1.0f ? 1.0f : std::pow(age, d.tree_lai_exp);
+    lai_max = std::min(st.lai_pot, st.lai_pot * grown);
+    gr.cht = d.canopy_height_max * std::sqrt(plant_support::scurve(lai_years_curve_exp_memo, st.phu_yrs, cv.lai_c1, cv.lai_c2));
     gr.lai_perennial = 0.03f;
   } else {
     gr.cht = d.canopy_height_max * std::sqrt(f);
@@ -236,7 +254,7 @@ void plant_leaf_area() {
   const float s_all = l0 * heights;
   const float share = s_all > 1.0e-6f ? gr.cht * l0 / s_all : 1.0f;
 
-  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max * (1.0f - std::exp(5.0f * (l0 - lai_max))) * share;
+  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max * (1.0f - plant_support::memo_exp(leaf_area_exp_memo, 5.0f * (l0 - lai_max))) * share;
   gr.phu_lai = st.phu_plant;
   gr.lai = std::min(lai_max, l0 + dl);
   gr.lai_peak = gr.lai;

@@ -9,6 +9,7 @@
 #include "input/plant_db.h"
 #include "objects/objects_module.h"
 #include "plant/plant_module.h"
+#include "plant/value_memo.h"
 
 namespace plant_support {
 
@@ -40,7 +41,8 @@ inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return (class_bi
 // Class bits of plant ipl of HRU j's community; a record without built bits has them formed
 // from its texts.
 int plant_bits_of_record(int idb);
-inline int plant_bits(int j, int ipl) {
+// Always in line: a few loads that the daily steps make per plant.
+[[gnu::always_inline]] inline int plant_bits(int j, int ipl) {
   const int idb = plant_module::pcom(j).status(ipl).pl_db;
   const auto& bits = plant_module::pl_class_bits;
   if (bits.in_bounds(idb)) return bits(idb);
@@ -52,6 +54,11 @@ void plant_class_bits_build();
 // y = x / (x + exp(c1 - c2 x)).
 inline float scurve(float x, float c1, float c2) {
   const float d = x + std::exp(c1 - c2 * x);
+  return d > 0.0f ? x / d : 0.0f;
+}
+// The same, its exponential through memo m.
+inline float scurve(ValueMemo& m, float x, float c1, float c2) {
+  const float d = x + memo_exp(m, c1 - c2 * x);
   return d > 0.0f ? x / d : 0.0f;
 }
 
@@ -72,8 +79,9 @@ inline int hru_wgn(int j) {
 }
 
 // The plant-database record of plant ipl of HRU j's community (record 0 when its number lies
-// outside the database).
-inline const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
+// outside the database). Always in line: a look-up of a few loads that the daily steps make per
+// plant, which the compiler would otherwise call out of line from the larger ones.
+[[gnu::always_inline]] inline const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
   const int idb = plant_module::pcom(j).status(ipl).pl_db;
   return db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0);
 }

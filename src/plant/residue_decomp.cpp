@@ -11,6 +11,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "plant/plant_support.h"
+#include "plant/value_memo.h"
 
 using organic_mineral_mass_module::ORGANIC_MASS;
 
@@ -23,6 +24,14 @@ float decomp_water_factor(float st, float fc) {
 
 namespace {
 
+// The temperature factor and the exponentials of the C:P and C:N factors, by their arguments:
+// layers and HRUs of one soil and season meet the same values day after day.
+plant_support::LargeValueMemo decomp_temp_memo;
+plant_support::ValueMemo decomp_cp_exp_memo;
+plant_support::ValueMemo decomp_cn_exp_memo;
+
+float decomp_temp_factor_of(float t) { return plant_support::memo_value(decomp_temp_memo, t, decomp_temp_factor); }
+
 // Decay limit of residue by its C:N and C:P ratios.
 // The ratios are cut at 500 and 5000 (a ratio that is not a number counts as the cut), so the
 // exponents are never NaN. An exponent x >= 0 gives e^x >= 1: the C:P factor is then cut back
@@ -33,14 +42,14 @@ float ratio_factor_of_pool(const ORGANIC_MASS& r) {
   if (r.phosphorus > 0.0001f) {
     const float cp = std::min(5000.0f, r.carbon / r.phosphorus);
     const float xp = -0.693f * (cp - 200.0f) / 200.0f;
-    if (xp < 0.0f) fp = std::min(1.0f, std::exp(xp));
+    if (xp < 0.0f) fp = std::min(1.0f, plant_support::memo_exp(decomp_cp_exp_memo, xp));
   }
   float fn = 1.0f;
   if (r.nitrogen > 0.0001f) {
     const float cn = std::min(500.0f, r.carbon / r.nitrogen);
     const float xn = -0.693f * (cn - 25.0f) / 25.0f;
     if (xn >= 0.0f) return fp;
-    fn = std::exp(xn);
+    fn = plant_support::memo_exp(decomp_cn_exp_memo, xn);
   }
   return std::min(fn, fp);
 }
@@ -82,7 +91,7 @@ void residue_decomp_mineral() {
   nb.rsd_nitorg_n = 0.0f;
   nb.rsd_laborg_p = 0.0f;
   if (nly >= 1 && sol.phys(1).tmp > 0.0f && pc.npl > 0) {
-    const float tf = decomp_temp_factor(sol.phys(1).tmp);
+    const float tf = decomp_temp_factor_of(sol.phys(1).tmp);
     const float sut = decomp_water_factor(sol.phys(1).st, sol.phys(1).fc);
     const float root_csf = std::sqrt(combined_factor(sut, tf));
     for (int ipl = 1; ipl <= pc.npl && ipl <= rsd.tot.ubound(); ++ipl) {
@@ -123,6 +132,11 @@ void residue_decomp_mineral() {
   float sut = 0.0f;
   float root_csf = 0.0f;
   if (nly < 1) return;
+  // The day's sums run in locals, added layer by layer in the same order, and are stored once.
+  float sum_denit = 0.0f;
+  float sum_act_nit_n = 0.0f;
+  float sum_act_sta_n = 0.0f;
+  float sum_org_lab_p = 0.0f;
   // Any layer above freezing reads its humus, litter and mineral pools (and its residue pool when
   // there are plants): their bounds are checked once for the deepest layer, and the layers are
   // reached through plain pointers.
@@ -152,7 +166,7 @@ void residue_decomp_mineral() {
     if (ps.tmp <= 0.0f) continue;
     if (src != factors_of) {
       factors_of = src;
-      tf = decomp_temp_factor(ps.tmp);
+      tf = decomp_temp_factor_of(ps.tmp);
       sut = decomp_water_factor(ps.st, ps.fc);
       root_csf = std::sqrt(combined_factor(sut, tf));
     }
@@ -190,14 +204,17 @@ void residue_decomp_mineral() {
       decr = k == 1 ? 0.0f : 0.05f;
     }
     decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
-    float lit_n = 0.0f;
-    float lit_p = 0.0f;
-    for (auto* pool : {&str, &meta}) {
-      lit_n += decr * pool->nitrogen;
-      lit_p += decr * pool->phosphorus;
-      pool->nitrogen *= 1.0f - decr;
-      pool->phosphorus *= 1.0f - decr;
-    }
+    // The structural litter, then the metabolic; the sums start from +0, so that a -0 share
+    // gives +0.
+    const float keep = 1.0f - decr;
+    float lit_n = 0.0f + decr * str.nitrogen;
+    float lit_p = 0.0f + decr * str.phosphorus;
+    str.nitrogen *= keep;
+    str.phosphorus *= keep;
+    lit_n += decr * meta.nitrogen;
+    lit_p += decr * meta.phosphorus;
+    meta.nitrogen *= keep;
+    meta.phosphorus *= keep;
     mn.no3 += 0.8f * lit_n;
     hact.nitrogen += 0.2f * lit_n;
     mp.lab += 0.8f * lit_p;
@@ -212,9 +229,13 @@ void residue_decomp_mineral() {
       if (sut >= bsn.sdnco) denit = n * (1.0f - std::exp(-bsn.cdn * tf * s.cbn(k) / 100.0f));
       mn.no3 = std::max(0.0001f, n - denit);
     }
-    nb.act_sta_n += rwn;
-    nb.act_nit_n += hmn;
-    nb.org_lab_p += hmp;
-    nb.denit += denit;
+    sum_act_sta_n += rwn;
+    sum_act_nit_n += hmn;
+    sum_org_lab_p += hmp;
+    sum_denit += denit;
   }
+  nb.act_sta_n = sum_act_sta_n;
+  nb.act_nit_n = sum_act_nit_n;
+  nb.org_lab_p = sum_org_lab_p;
+  nb.denit = sum_denit;
 }

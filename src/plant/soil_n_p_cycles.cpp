@@ -10,6 +10,22 @@
 #include "input/chem_db.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/value_memo.h"
+
+namespace {
+// The exponentials of nitrification and volatilisation, by their arguments: the depth factor is
+// the same in every HRU of a soil, the rates in layers of the same temperature and water.
+plant_support::ValueMemo nitr_depth_exp_memo;
+plant_support::ValueMemo nitr_total_exp_memo;
+plant_support::ValueMemo nitr_nit_exp_memo;
+plant_support::ValueMemo nitr_vol_exp_memo;
+// The exponential of the labile P carried by percolation and tile flow, by its argument.
+plant_support::ValueMemo solp_carried_exp_memo;
+
+float labile_p_carried_memo(float lab, float flow, float den) {
+  return labile_p_carried_by(lab, flow, den, [](float x) { return plant_support::memo_exp(solp_carried_exp_memo, x); });
+}
+}  // namespace
 
 namespace {
 
@@ -45,11 +61,11 @@ void soil_nitrification_volatilization() {
     if (septic && k == sl) continue;
     const float wfn = p.st + p.wpmm >= 0.25f * p.fc + p.wpmm ? 1.0f : (p.fc > 0.0f ? p.st / (0.25f * p.fc) : 0.0f);
     const float zm = ((k > 1 ? phys[k - 2].z : 0.0f) + p.z) / 2.0f;
-    const float dpf = 1.0f - zm / (zm + std::exp(4.706f - 0.0305f * zm));
+    const float dpf = 1.0f - zm / (zm + plant_support::memo_exp(nitr_depth_exp_memo, 4.706f - 0.0305f * zm));
     const float akv = tf * 0.15f * dpf;
-    const float rnv = (1.0f - std::exp(-(wfn * tf + akv))) * mn.nh4;
-    const float fn = 1.0f - std::exp(-wfn * tf);
-    const float fv = 1.0f - std::exp(-akv);
+    const float rnv = (1.0f - plant_support::memo_exp(nitr_total_exp_memo, -(wfn * tf + akv))) * mn.nh4;
+    const float fn = 1.0f - plant_support::memo_exp(nitr_nit_exp_memo, -wfn * tf);
+    const float fv = 1.0f - plant_support::memo_exp(nitr_vol_exp_memo, -akv);
     if (fn + fv <= 1.0e-6f) continue;
     const float rvol = fv * rnv / (fn + fv);
     const float rnit = std::max(0.0f, rnv - rvol);
@@ -111,12 +127,14 @@ void hru_solp_move() {
   organic_mineral_mass_module::MINERAL_PHOSPHORUS* mps = &s.mp(1);
   (void)s.mp(nly);
   if (const int last = sl == nly ? nly - 1 : nly; last >= 1) (void)sol.phys(last);
+  // The product 0.1 x pperco, formed first in every layer's sorption term, is formed once.
+  const float pperco_tenth = 0.1f * bsn.pperco;
   for (int k = 1; k <= nly; ++k) {
     if (k == sl) continue;
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
-    const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
-    const float vap = labile_p_carried(lab, sol.ly(k).prk, den);
+    const float den = 0.01f * p.st + pperco_tenth * p.bd;
+    const float vap = labile_p_carried_memo(lab, sol.ly(k).prk, den);
     lab -= vap;
     if (k < nly) {
       mps[k].lab += vap;
@@ -125,7 +143,7 @@ void hru_solp_move() {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      const float tilep = labile_p_carried(lab, hru_module::qtile_day, den);
+      const float tilep = labile_p_carried_memo(lab, hru_module::qtile_day, den);
       lab -= tilep;
       ls.tilelabp = tilep;
     }

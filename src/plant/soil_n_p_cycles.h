@@ -18,12 +18,17 @@ void hru_solp_move();
 // none when den is not positive. Without water moving (a flow of +0 or -0) that is +0 for every
 // pool but +inf, which keeps +inf (0.001 lab x 0 is NaN there, and the bound by lab passes over
 // NaN): the value is given without the division and the products.
-inline float labile_p_carried(float lab, float flow, float den) {
+// The exponential is formed by exp_of (std::exp or a memo of it).
+template <class Exp>
+inline float labile_p_carried_by(float lab, float flow, float den, Exp exp_of) {
   if (flow == 0.0f) return den > 0.0f && lab == std::numeric_limits<float>::infinity() ? lab : 0.0f;
   float v = 0.0f;
   if (den > 0.0f) {
     const float x = -flow / den;
-    v = std::min(lab, 0.001f * lab * (1.0f - (x == 0.0f ? 1.0f : std::exp(x))));
+    v = std::min(lab, 0.001f * lab * (1.0f - (x == 0.0f ? 1.0f : exp_of(x))));
   }
   return std::max(0.0f, v);
+}
+inline float labile_p_carried(float lab, float flow, float den) {
+  return labile_p_carried_by(lab, flow, den, [](float x) { return std::exp(x); });
 }

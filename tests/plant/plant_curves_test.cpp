@@ -18,6 +18,11 @@
 #include "plant/plant_uptake.h"
 #include "plant_test_support.h"
 #include "platform/numeric_routines.h"
+#include "support/fp_mode_guard.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -221,6 +226,23 @@ TEST(PlantCurves, LandUseGivesUrbanRecordAndRoughness) {
   EXPECT_EQ(h.urban_db, 2);
   EXPECT_EQ(h.urban_ro, "buildup_washoff");
   EXPECT_FLOAT_EQ(h.ovn, 0.15f);
+}
+
+TEST(PlantCurves, MatureAgeShareSkipsItsPower) {
+  // The leaf-area limit of a perennial forms age^e only when the age share is not 1: every power
+  // of 1 is 1 (of a NaN, infinite or zero exponent too), so both forms give the same bits, in
+  // either floating-point mode.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float ages[] = {1.0f, 0.5f, 0.1f, 0.0f, 2.0f, 0.99999994f, 1.0000001f};
+  const float exps[] = {0.0f, -0.0f, 1.0f, 0.5f, 2.5f, -1.0f, 1.0e-40f, inf, -inf, nan};
+  test_support::in_both_fp_modes([&] {
+    for (const float age : ages)
+      for (const float e : exps) {
+        const float skipped = age == 1.0f ? 1.0f : std::pow(age, e);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(skipped), std::bit_cast<std::uint32_t>(std::pow(age, e))) << age << " " << e;
+      }
+  });
 }
 
 }  // namespace
