@@ -105,6 +105,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
     PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
   }
   for (int i = 0; i < nly; ++i) lys[i].flat = 0.0f;
+  const LAYER_FLOW_HRU flow_hru = layer_flow_hru(j);
   float perc_j = perc(j);
   float latq_j = latq(j);
   float qtile_sum = qtile_day;
@@ -130,31 +131,36 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       auto& l = lys[ly - 1];
       p.st += w;
       if (first && ly == sl) p.st += effluent;
-      day.perc_layer = 0.0f;
-      day.latq_layer = 0.0f;
-      day.qtile_layer = 0.0f;
-      day.sw_excess = p.st - p.fc;
-      if (day.sw_excess > 1.0e-5f) {
-        soil_layer_lat_perc(day, ly);
-        const float out = day.perc_layer + day.latq_layer + day.qtile_layer;
+      // The layer's flows in locals, handed to the day record once they are final.
+      float perc_ly = 0.0f;
+      float latq_ly = 0.0f;
+      float qtile_ly = 0.0f;
+      const float excess = p.st - p.fc;
+      if (excess > 1.0e-5f) {
+        layer_lat_perc(flow_hru, p, ly, excess, perc_ly, latq_ly);
+        const float out = perc_ly + latq_ly + qtile_ly;
         // The layer keeps at least 1e-6 mm; what it cannot give is not taken from it.
         const float kept = std::max(1.0e-6f, p.st - out);
         if (p.st - out < 1.0e-6f && out > 0.0f) {
           const float scale = std::max(0.0f, p.st - kept) / out;
-          day.perc_layer *= scale;
-          day.latq_layer *= scale;
-          day.qtile_layer *= scale;
+          perc_ly *= scale;
+          latq_ly *= scale;
+          qtile_ly *= scale;
         }
         p.st = kept;
       }
-      if (ly == nly) perc_j += day.perc_layer;
-      l.prk += day.perc_layer;
-      latq_j += day.latq_layer;
-      qtile_sum += day.qtile_layer;
+      if (ly == nly) perc_j += perc_ly;
+      l.prk += perc_ly;
+      latq_j += latq_ly;
+      qtile_sum += qtile_ly;
       // The layer's lateral and tile flow of every pass, as its percolation: the last pass alone
       // would leave the water of the earlier passes' lateral flow without its solutes.
-      l.flat += day.latq_layer + day.qtile_layer;
-      w = day.perc_layer;
+      l.flat += latq_ly + qtile_ly;
+      w = perc_ly;
+      day.perc_layer = perc_ly;
+      day.latq_layer = latq_ly;
+      day.qtile_layer = qtile_ly;
+      day.sw_excess = excess;
     }
     first = false;
   }
