@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hru/hru_module.h"
+#include "hru/soil_profile.h"
 #include "hru/surface_cover.h"
 #include "input/wetland_db.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -143,9 +144,7 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
     d.no3_2 = std::max(1e-4f, d.no3_2 - m);
     d.no3_1 = std::max(1e-4f, d.no3_1 + m);
   }
-  float sw = 0.0f;
-  for (int k = 1; k <= sol.nly; ++k) sw += sol.phys(k).st;
-  sol.sw = sw;
+  sol.sw = profile_water_sum(sol);
 
   d.esoil = std::max(0.0f, es - pond_mm - rem);
 }

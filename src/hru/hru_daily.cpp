@@ -38,6 +38,7 @@
 #include "hru/snow.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_profile.h"
 #include "hru/soil_temperature.h"
 #include "hru/soil_water_routing.h"
 #include "hru/surface_cover.h"
@@ -63,12 +64,6 @@
 using namespace hru_module;
 
 namespace {
-
-float profile_water(const soil_module::SOIL_PROFILE& sol) {
-  float s = 0.0f;
-  for (int k = 1; k <= sol.nly; ++k) s += sol.phys(k).st;
-  return s;
-}
 
 // Soil water of the top 300 mm, the layer reaching 300 mm counted by its share.
 float water_top_300(const soil_module::SOIL_PROFILE& sol) {
@@ -157,7 +152,7 @@ void hru_daily(HRU_DAY& day) {
   hru_fetch_ahead::fetch_hru_records(j + 1, h.obj_no + 1);
 
   // Start of the day: the station's weather with the HRU's corrections.
-  const float sw_start = profile_water(sol);
+  const float sw_start = profile_water_sum(sol);
   const int ist = ob.wst;
   climate_module::iwst = ist;
   if (climate_module::wst.in_bounds(ist)) {
@@ -372,7 +367,7 @@ void hru_daily(HRU_DAY& day) {
   // the cleared 0 and every quality would be 0.
   if (plants) hru_surq_wq();
   residue_total(j);
-  sol.sw = profile_water(sol);
+  sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
 

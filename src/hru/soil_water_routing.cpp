@@ -7,6 +7,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_profile.h"
 #include "hru/tile_drainage.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
@@ -16,12 +17,6 @@ namespace {
 
 // Passes of 1000 mm of a day's water at most; what is left after them is routed in the last one.
 constexpr int max_route_passes = 10000;
-
-float profile_water(const soil_module::SOIL_PROFILE& sol) {
-  float sw = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
-  return sw;
-}
 
 }  // namespace
 
@@ -169,7 +164,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   qtile_day = qtile_sum;
 
   soil_sat_excess(day);
-  sol.sw = profile_water(sol);
+  sol.sw = profile_water_sum(sol);
 
   // Height of the water table above the bottom of the profile (mm). A profile at or below field
   // capacity, or without a layer below the water-table depth, counts as full to its depth; a
@@ -222,7 +217,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       }
     }
     qtile_day = std::max(0.0f, qtile_day - need);
-    sol.sw = profile_water(sol);
+    sol.sw = profile_water_sum(sol);
   }
   // Without tile flow the layers keep the water summed above, and so does the profile total.
 }
