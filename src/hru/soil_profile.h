@@ -5,7 +5,7 @@
 
 // Water of the profile's layers 1..nly (mm), summed layer after layer from layer 1, two layers
 // a pass: the same additions in the same order as one layer a pass.
-inline float profile_water_sum(const soil_module::SOIL_PROFILE& sol) {
+[[gnu::always_inline]] inline float profile_water_sum(const soil_module::SOIL_PROFILE& sol) {
   const int n = sol.nly;
   if (n < 1) return 0.0f;
   PLAT_CHECK_BOUND("soil layers", n, sol.phys.lbound(), sol.phys.ubound());
