@@ -109,6 +109,12 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   // still runs one, since the water already above field capacity drains on dry days too.
   bool first = true;
   int passes = 0;
+  // The flows of the layer being routed, handed to the day record after the last pass: the
+  // record keeps those of the bottom layer's last pass.
+  float perc_ly = 0.0f;
+  float latq_ly = 0.0f;
+  float qtile_ly = 0.0f;
+  float excess = 0.0f;
   while (first || qin > 0.0f) {
     plat::poll_interrupt_in_day();
     float w = std::min(qin, 1000.0f);
@@ -126,11 +132,10 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       auto& l = lys[ly - 1];
       p.st += w;
       if (first && ly == sl) p.st += effluent;
-      // The layer's flows in locals, handed to the day record once they are final.
-      float perc_ly = 0.0f;
-      float latq_ly = 0.0f;
-      float qtile_ly = 0.0f;
-      const float excess = p.st - p.fc;
+      perc_ly = 0.0f;
+      latq_ly = 0.0f;
+      qtile_ly = 0.0f;
+      excess = p.st - p.fc;
       if (excess > 1.0e-5f) {
         layer_lat_perc(flow_hru, p, ly, excess, perc_ly, latq_ly);
         const float out = perc_ly + latq_ly + qtile_ly;
@@ -144,7 +149,6 @@ void soil_water_route(hru_module::HRU_DAY& day) {
         }
         p.st = kept;
       }
-      if (ly == nly) perc_j += perc_ly;
       l.prk += perc_ly;
       latq_j += latq_ly;
       qtile_sum += qtile_ly;
@@ -152,12 +156,16 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       // would leave the water of the earlier passes' lateral flow without its solutes.
       l.flat += latq_ly + qtile_ly;
       w = perc_ly;
-      day.perc_layer = perc_ly;
-      day.latq_layer = latq_ly;
-      day.qtile_layer = qtile_ly;
-      day.sw_excess = excess;
     }
+    // What leaves the bottom layer leaves the profile.
+    if (nly >= 1) perc_j += w;
     first = false;
+  }
+  if (nly >= 1) {
+    day.perc_layer = perc_ly;
+    day.latq_layer = latq_ly;
+    day.qtile_layer = qtile_ly;
+    day.sw_excess = excess;
   }
   perc(j) = perc_j;
   latq(j) = latq_j;
