@@ -11,22 +11,6 @@
 
 using namespace hru_module;
 
-LAYER_FLOW_HRU layer_flow_hru(int j) {
-  LAYER_FLOW_HRU f;
-  const auto& h = hru(j);
-  f.lat_len = h.lat_len;
-  f.latq_co = h.latq_co;
-  f.slope = h.slope;
-  f.perco_lim = h.perco_lim;
-  f.nly = soil_module::soil(j).nly;
-  // Layer 0 is no layer: without a septic record no layer drains through a biozone.
-  if (sep_layer.in_bounds(j) && septic_module::sep_hru.in_bounds(j)) {
-    f.septic_layer = sep_layer(j);
-    f.septic_state = septic_module::sep_hru(j).state;
-  }
-  return f;
-}
-
 void soil_layer_lat_perc(HRU_DAY& day, const int& ly) {
   const int j = day.ihru;
   layer_lat_perc(layer_flow_hru(j), soil_module::soil(j).phys(ly), ly, day.sw_excess, day.perc_layer, day.latq_layer);

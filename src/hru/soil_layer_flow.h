@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hru/hru_module.h"
 #include "hru/soil_module.h"
-
-namespace hru_module {
-struct HRU_DAY;
-}
+#include "management/septic_module.h"
 
 // The HRU's values that the layer flow reads, the same for each of its layers through the day's
 // routing: looked up once for the profile rather than once a layer.
@@ -24,7 +22,21 @@ struct LAYER_FLOW_HRU {
 };
 
 // The layer flow's values of HRU j.
-LAYER_FLOW_HRU layer_flow_hru(int j);
+inline LAYER_FLOW_HRU layer_flow_hru(int j) {
+  LAYER_FLOW_HRU f;
+  const auto& h = hru_module::hru(j);
+  f.lat_len = h.lat_len;
+  f.latq_co = h.latq_co;
+  f.slope = h.slope;
+  f.perco_lim = h.perco_lim;
+  f.nly = soil_module::soil(j).nly;
+  // Layer 0 is no layer: without a septic record no layer drains through a biozone.
+  if (hru_module::sep_layer.in_bounds(j) && septic_module::sep_hru.in_bounds(j)) {
+    f.septic_layer = hru_module::sep_layer(j);
+    f.septic_state = septic_module::sep_hru(j).state;
+  }
+  return f;
+}
 
 // Lateral flow and percolation (mm) out of layer ly, lay, of the HRU h of the water f above
 // field capacity: perc and latq are written, except latq on a frozen layer, which gives nothing.
