@@ -21,21 +21,25 @@ void soil_sat_excess(const HRU_DAY& day) {
   auto& soil = soil_module::soil(j);
   const int n = soil.nly;
   if (n < 1) return;
-  auto& ph = soil.phys;
+  // The layers' records, layer 1 first: layer l is lay[l - 1].
+  PLAT_CHECK_BOUND("soil layers", n, soil.phys.lbound(), soil.phys.ubound());
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const lay = &soil.phys(1);
   for (int l = n; l >= 2; --l) {
-    if (ph(l).st > ph(l).ul) {
-      ph(l - 1).st += ph(l).st - ph(l).ul;
-      ph(l).st = ph(l).ul;
+    auto& p = lay[l - 1];
+    if (p.st > p.ul) {
+      lay[l - 2].st += p.st - p.ul;
+      p.st = p.ul;
     }
   }
-  float w = ph(1).st - ph(1).ul;
+  float w = lay[0].st - lay[0].ul;
   if (w <= 0.0f) return;
-  ph(1).st = ph(1).ul;
+  lay[0].st = lay[0].ul;
   for (int l = 2; l <= n && w > 0.0f; ++l) {
-    ph(l).st += w;
-    if (ph(l).st > ph(l).ul) {
-      w = ph(l).st - ph(l).ul;
-      ph(l).st = ph(l).ul;
+    auto& p = lay[l - 1];
+    p.st += w;
+    if (p.st > p.ul) {
+      w = p.st - p.ul;
+      p.st = p.ul;
     } else {
       w = 0.0f;
     }
