@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hru/hru_module.h"
+#include "hru/soil_profile.h"
 #include "hru/surface_cover.h"
 #include "input/wetland_db.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -119,11 +120,20 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   float taken_2 = 0.0f;
   bool treated_1 = false;
   bool treated_2 = false;
-  for (int k = 1; k <= sol.nly; ++k) {
-    auto& p = sol.phys(k);
+  // The layers' records, layer 1 first: layer k is phys[k - 1] and lys[k - 1].
+  const int nly = sol.nly;
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = nly >= 1 ? &sol.phys(1) : nullptr;
+  soil_module::SOILAYER* const lys = nly >= 1 ? &sol.ly(1) : nullptr;
+  if (nly >= 1) {
+    PLAT_CHECK_BOUND("soil layers", nly, sol.phys.lbound(), sol.phys.ubound());
+    PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
+  }
+  const float esco_rest = 1.0f - d.esco;  // formed once for the layers
+  for (int k = 1; k <= nly; ++k) {
+    auto& p = phys[k - 1];
     if (p.z >= 500.0f) continue;
-    const float cum = evap_depth_share(es0, p.z, sol.ly(k));
-    const float demand = k == 1 ? cum : cum - (1.0f - d.esco) * cum_prev;
+    const float cum = evap_depth_share(es0, p.z, lys[k - 1]);
+    const float demand = k == 1 ? cum : cum - esco_rest * cum_prev;
     const float taken = take_from_layer(p, demand, rem);
     cum_prev = cum;
     if (k == 1) {
@@ -143,9 +153,7 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
     d.no3_2 = std::max(1e-4f, d.no3_2 - m);
     d.no3_1 = std::max(1e-4f, d.no3_1 + m);
   }
-  float sw = 0.0f;
-  for (int k = 1; k <= sol.nly; ++k) sw += sol.phys(k).st;
-  sol.sw = sw;
+  sol.sw = profile_water_sum(sol);
 
   d.esoil = std::max(0.0f, es - pond_mm - rem);
 }

@@ -1,6 +1,7 @@
 #include "hru/hru_daily.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "climate/climate_module.h"
 #include "constituents/atmo_dep.h"
@@ -37,6 +38,7 @@
 #include "hru/snow.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_profile.h"
 #include "hru/soil_temperature.h"
 #include "hru/soil_water_routing.h"
 #include "hru/surface_cover.h"
@@ -62,12 +64,6 @@
 using namespace hru_module;
 
 namespace {
-
-float profile_water(const soil_module::SOIL_PROFILE& sol) {
-  float s = 0.0f;
-  for (int k = 1; k <= sol.nly; ++k) s += sol.phys(k).st;
-  return s;
-}
 
 // Soil water of the top 300 mm, the layer reaching 300 mm counted by its share.
 float water_top_300(const soil_module::SOIL_PROFILE& sol) {
@@ -96,6 +92,45 @@ void residue_total(int j) {
   for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
 }
 
+// The HRU's copy of its station's day weather: every value and the day's step list. The next
+// day's step list is the station's own, which the weather step fills a day ahead and no step of
+// an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a few steps
+// (the day's steps) is copied in line, element by element.
+void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WEATHER_DAILY& s) {
+  using climate_module::WEATHER_DAILY;
+  // Thirteen values, the wet-dry word, then the two step lists: a field added to the record
+  // changes these places and stops the build here until the copy takes it.
+  static_assert(offsetof(WEATHER_DAILY, wet_dry) == 13 * sizeof(float) &&
+                offsetof(WEATHER_DAILY, precip_steps) >= offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) &&
+                offsetof(WEATHER_DAILY, precip_steps) < offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) +
+                                                            alignof(plat::Array1<float>) &&
+                offsetof(WEATHER_DAILY, precip_steps_next) ==
+                    offsetof(WEATHER_DAILY, precip_steps) + sizeof(plat::Array1<float>) &&
+                sizeof(WEATHER_DAILY) == offsetof(WEATHER_DAILY, precip_steps_next) + sizeof(plat::Array1<float>));
+  w.precip = s.precip;
+  w.precip_next = s.precip_next;
+  w.tmax = s.tmax;
+  w.tmin = s.tmin;
+  w.tave = s.tave;
+  w.solar = s.solar;
+  w.solar_max = s.solar_max;
+  w.rhum = s.rhum;
+  w.wind_speed = s.wind_speed;
+  w.pet = s.pet;
+  w.phu_base0 = s.phu_base0;
+  w.day_length = s.day_length;
+  w.halfhr_frac = s.halfhr_frac;
+  w.wet_dry = s.wet_dry;
+  auto& to = w.precip_steps;
+  const auto& from = s.precip_steps;
+  if (to.allocated() && from.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound() &&
+      to.size() <= 4) {
+    for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
+  } else {
+    to = from;
+  }
+}
+
 }  // namespace
 
 void hru_daily() {
@@ -117,13 +152,13 @@ void hru_daily(HRU_DAY& day) {
   hru_fetch_ahead::fetch_hru_records(j + 1, h.obj_no + 1);
 
   // Start of the day: the station's weather with the HRU's corrections.
-  const float sw_start = profile_water(sol);
+  const float sw_start = profile_water_sum(sol);
   const int ist = ob.wst;
   climate_module::iwst = ist;
   if (climate_module::wst.in_bounds(ist)) {
     const auto& station = climate_module::wst(ist);
     climate_module::iwgn_cur = station.gage_ix.wgn;
-    w = station.weather;
+    copy_day_weather(w, station.weather);
   } else {
     w = {};  // no station: a dry day with no weather
   }
@@ -332,7 +367,7 @@ void hru_daily(HRU_DAY& day) {
   // the cleared 0 and every quality would be 0.
   if (plants) hru_surq_wq();
   residue_total(j);
-  sol.sw = profile_water(sol);
+  sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
 

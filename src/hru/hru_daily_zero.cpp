@@ -5,8 +5,23 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "plant/soil_nutrient_day.h"
+#include "platform/four_lanes.h"
 
 using namespace hru_module;
+
+namespace {
+
+// Sets the HRU's step list (the day's few steps) to +0 in line, as fill does: the library's
+// block fill is a call for as little as one element.
+[[gnu::always_inline]] inline void zero_day_steps(plat::Array1<float>& a) {
+  if (a.size() <= 4) {
+    plat::store_first(a.begin(), plat::Float4{0.0f, 0.0f, 0.0f, 0.0f}, a.size());
+  } else {
+    a.fill(0.0f);
+  }
+}
+
+}  // namespace
 
 void hru_daily_zero() {
   for (auto* a : {&surq_cbod, &surq_chla, &cn_day, &surq_dox, &latno3, &latq, &n_uptake_day, &percn,
@@ -54,6 +69,6 @@ void hru_day_reset(const HRU_DAY& day) {
       sed_step(j, k) = 0.0f;
     }
   }
-  surq_steps.fill(0.0f);
-  urb_sed_steps.fill(0.0f);
+  zero_day_steps(surq_steps);
+  zero_day_steps(urb_sed_steps);
 }

@@ -16,33 +16,45 @@ void lat_tile_sediment(const HRU_DAY& day) {
   const int j = day.ihru;
   const auto& h = hru(j);
   const auto& soil = soil_module::soil(j);
-  const float q = qtile_day + latq(j);
+  // The HRU's values are read before the day's sums are written (none of the sums is one of them).
+  const float lat = latq(j);
+  const float q = qtile_day + lat;
+  const float lat_orgn = h.lat_orgn * lat / 10000.0f;
+  const float lat_orgp = h.lat_orgp * lat / 10000.0f;
   // Sediment of the whole HRU, t: area x concentration x depth of flow.
   const float sed = std::max(0.0f, h.area_ha * h.lat_sed * q / 100000.0f);
+  const float san = soil.det_san * sed, sil = soil.det_sil * sed, cla = soil.det_cla * sed;
+  const float sag = soil.det_sag * sed, lag = soil.det_lag * sed;
   sedyld(j) = std::max(0.0f, sedyld(j) + sed);
   // The size classes take their shares of the same tonnes, so they keep summing to the yield.
-  sed_san(j) = std::max(0.0f, sed_san(j) + soil.det_san * sed);
-  sed_sil(j) = std::max(0.0f, sed_sil(j) + soil.det_sil * sed);
-  sed_cla(j) = std::max(0.0f, sed_cla(j) + soil.det_cla * sed);
-  sed_sag(j) = std::max(0.0f, sed_sag(j) + soil.det_sag * sed);
-  sed_lag(j) = std::max(0.0f, sed_lag(j) + soil.det_lag * sed);
-  sedorgn(j) = std::max(0.0f, sedorgn(j) + h.lat_orgn * latq(j) / 10000.0f);
-  sedorgp(j) = std::max(0.0f, sedorgp(j) + h.lat_orgp * latq(j) / 10000.0f);
+  sed_san(j) = std::max(0.0f, sed_san(j) + san);
+  sed_sil(j) = std::max(0.0f, sed_sil(j) + sil);
+  sed_cla(j) = std::max(0.0f, sed_cla(j) + cla);
+  sed_sag(j) = std::max(0.0f, sed_sag(j) + sag);
+  sed_lag(j) = std::max(0.0f, sed_lag(j) + lag);
+  sedorgn(j) = std::max(0.0f, sedorgn(j) + lat_orgn);
+  sedorgp(j) = std::max(0.0f, sedorgp(j) + lat_orgp);
 }
 
 void hru_lat_tile_lag(HRU_DAY& day) {
   const int j = day.ihru;
-  float* flux[4] = {&latq(j), &day.latno3, &qtile_day, &tileno3(j)};
-  const float factor[4] = {hru(j).lat_ttime, hru(j).lat_ttime, hru(j).tile_lag_coef,
-                           hru(j).tile_lag_coef};
-  for (int k = 0; k < 4; ++k) {
-    const float s = lat_lag_store(k + 1, j) + *flux[k];
+  const float lat_ttime = hru(j).lat_ttime;
+  const float tile_lag_coef = hru(j).tile_lag_coef;
+  // Slots 1 to 4: lateral water, lateral nitrate, tile water, tile nitrate.
+  PLAT_CHECK_BOUND("lateral lag slots", 4, lat_lag_store.lbound(1), lat_lag_store.ubound(1));
+  float* const st = &lat_lag_store(1, j);
+  const auto lag = [](float& flux, float& store, float factor) {
+    const float s = store + flux;
     // A storage too small to release stays stored, so nothing is lost.
-    float rel = s < 1e-6f ? 0.0f : s * factor[k];
+    float rel = s < 1e-6f ? 0.0f : s * factor;
     if (rel < 1e-6f) rel = 0.0f;
-    *flux[k] = rel;
-    lat_lag_store(k + 1, j) = s - rel;
-  }
+    flux = rel;
+    store = s - rel;
+  };
+  lag(latq(j), st[0], lat_ttime);
+  lag(day.latno3, st[1], lat_ttime);
+  lag(qtile_day, st[2], tile_lag_coef);
+  lag(tileno3(j), st[3], tile_lag_coef);
 }
 
 void hru_bmp_user_reduce(HRU_DAY& day) {

@@ -13,48 +13,7 @@ using namespace hru_module;
 
 void soil_layer_lat_perc(HRU_DAY& day, const int& ly) {
   const int j = day.ihru;
-  const auto& soil = soil_module::soil(j);
-  auto& lay = soil_module::soil(j).phys(ly);
-  const float f = day.sw_excess;
-  if (lay.tmp <= 0.0f) {
-    day.perc_layer = 0.0f;
-    return;
-  }
-  const float drain = lay.ul - lay.fc;  // drainable water of the layer, mm
-  float ho = 0.0f;
-  if (drain > 0.0f && lay.thick > 0.0f) ho = 2.0f * f / (drain / lay.thick);
-  float lat = 0.0f;
-  if (ly != 1 && hru(j).lat_len > 0.0f)
-    lat = ho * hru(j).latq_co * lay.k * hru(j).slope / hru(j).lat_len * 0.024f;
-  const float u = std::min(f, std::max(0.0f, lat));
-  // Travel time through the layer; a layer that does not conduct never drains.
-  float hk = lay.k > 0.0f ? drain / lay.k : 1.0e10f;
-  // The layer receiving septic effluent drains through its biozone: an active system at the
-  // biozone's conductivity, which grows with the layer's wetness; a failing (clogged) one not at all.
-  const int septic = sep_layer.in_bounds(j) && sep_layer(j) == ly && septic_module::sep_hru.in_bounds(j)
-                         ? septic_module::sep_hru(j).state
-                         : 0;
-  float kb = 0.0f;
-  if (septic == 1) {
-    // A layer without drainable pores conducts at its saturated conductivity.
-    kb = drain > 0.0f ? std::min(lay.k, std::max(1.0e-6f, lay.k * (lay.st - lay.fc) / drain)) : lay.k;
-    kb = std::max(kb, 1.0e-6f);
-    hk = drain / kb;
-  } else if (septic == 2) {
-    hk = 1.0e10f;
-  }
-  hk = std::max(2.0f, hk);
-  lay.hk = hk;
-  float sep = std::max(0.0f, f * (1.0f - std::exp(-24.0f / hk)));
-  if (septic == 1) sep = std::min(sep, 24.0f * kb);
-  if (ly == soil.nly) sep *= hru(j).perco_lim;
-  if (u + sep > f) {
-    day.perc_layer = f * sep / (u + sep);
-    day.latq_layer = f * (1.0f - sep / (u + sep));
-  } else {
-    day.perc_layer = sep;
-    day.latq_layer = u;
-  }
+  layer_lat_perc(layer_flow_hru(j), soil_module::soil(j).phys(ly), ly, day.sw_excess, day.perc_layer, day.latq_layer);
 }
 
 void soil_sat_excess(const HRU_DAY& day) {
@@ -62,21 +21,25 @@ void soil_sat_excess(const HRU_DAY& day) {
   auto& soil = soil_module::soil(j);
   const int n = soil.nly;
   if (n < 1) return;
-  auto& ph = soil.phys;
+  // The layers' records, layer 1 first: layer l is lay[l - 1].
+  PLAT_CHECK_BOUND("soil layers", n, soil.phys.lbound(), soil.phys.ubound());
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const lay = &soil.phys(1);
   for (int l = n; l >= 2; --l) {
-    if (ph(l).st > ph(l).ul) {
-      ph(l - 1).st += ph(l).st - ph(l).ul;
-      ph(l).st = ph(l).ul;
+    auto& p = lay[l - 1];
+    if (p.st > p.ul) {
+      lay[l - 2].st += p.st - p.ul;
+      p.st = p.ul;
     }
   }
-  float w = ph(1).st - ph(1).ul;
+  float w = lay[0].st - lay[0].ul;
   if (w <= 0.0f) return;
-  ph(1).st = ph(1).ul;
+  lay[0].st = lay[0].ul;
   for (int l = 2; l <= n && w > 0.0f; ++l) {
-    ph(l).st += w;
-    if (ph(l).st > ph(l).ul) {
-      w = ph(l).st - ph(l).ul;
-      ph(l).st = ph(l).ul;
+    auto& p = lay[l - 1];
+    p.st += w;
+    if (p.st > p.ul) {
+      w = p.st - p.ul;
+      p.st = p.ul;
     } else {
       w = 0.0f;
     }

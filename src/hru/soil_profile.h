@@ -1,8 +1,23 @@
 // Set-up of the HRUs' layered soils from the "soils.sol" records.
 #pragma once
 
-namespace soil_module {
-struct SOIL_PROFILE;
+#include "hru/soil_module.h"
+
+// Water of the profile's layers 1..nly (mm), summed layer after layer from layer 1, two layers
+// a pass: the same additions in the same order as one layer a pass.
+[[gnu::always_inline]] inline float profile_water_sum(const soil_module::SOIL_PROFILE& sol) {
+  const int n = sol.nly;
+  if (n < 1) return 0.0f;
+  PLAT_CHECK_BOUND("soil layers", n, sol.phys.lbound(), sol.phys.ubound());
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* const p = &sol.phys(1);
+  float s = 0.0f;
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    s += p[k].st;
+    s += p[k + 1].st;
+  }
+  if (k < n) s += p[k].st;
+  return s;
 }
 
 // Builds one template per soil record and gives every HRU a copy of its soil's template, with

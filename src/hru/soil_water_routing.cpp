@@ -7,6 +7,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_profile.h"
 #include "hru/tile_drainage.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
@@ -16,12 +17,6 @@ namespace {
 
 // Passes of 1000 mm of a day's water at most; what is left after them is routed in the last one.
 constexpr int max_route_passes = 10000;
-
-float profile_water(const soil_module::SOIL_PROFILE& sol) {
-  float sw = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
-  return sw;
-}
 
 }  // namespace
 
@@ -105,6 +100,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
     PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
   }
   for (int i = 0; i < nly; ++i) lys[i].flat = 0.0f;
+  const LAYER_FLOW_HRU flow_hru = layer_flow_hru(j);
   float perc_j = perc(j);
   float latq_j = latq(j);
   float qtile_sum = qtile_day;
@@ -113,6 +109,12 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   // still runs one, since the water already above field capacity drains on dry days too.
   bool first = true;
   int passes = 0;
+  // The flows of the layer being routed, handed to the day record after the last pass: the
+  // record keeps those of the bottom layer's last pass.
+  float perc_ly = 0.0f;
+  float latq_ly = 0.0f;
+  float qtile_ly = 0.0f;
+  float excess = 0.0f;
   while (first || qin > 0.0f) {
     plat::poll_interrupt_in_day();
     float w = std::min(qin, 1000.0f);
@@ -130,40 +132,47 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       auto& l = lys[ly - 1];
       p.st += w;
       if (first && ly == sl) p.st += effluent;
-      day.perc_layer = 0.0f;
-      day.latq_layer = 0.0f;
-      day.qtile_layer = 0.0f;
-      day.sw_excess = p.st - p.fc;
-      if (day.sw_excess > 1.0e-5f) {
-        soil_layer_lat_perc(day, ly);
-        const float out = day.perc_layer + day.latq_layer + day.qtile_layer;
+      perc_ly = 0.0f;
+      latq_ly = 0.0f;
+      qtile_ly = 0.0f;
+      excess = p.st - p.fc;
+      if (excess > 1.0e-5f) {
+        layer_lat_perc(flow_hru, p, ly, excess, perc_ly, latq_ly);
+        const float out = perc_ly + latq_ly + qtile_ly;
         // The layer keeps at least 1e-6 mm; what it cannot give is not taken from it.
         const float kept = std::max(1.0e-6f, p.st - out);
         if (p.st - out < 1.0e-6f && out > 0.0f) {
           const float scale = std::max(0.0f, p.st - kept) / out;
-          day.perc_layer *= scale;
-          day.latq_layer *= scale;
-          day.qtile_layer *= scale;
+          perc_ly *= scale;
+          latq_ly *= scale;
+          qtile_ly *= scale;
         }
         p.st = kept;
       }
-      if (ly == nly) perc_j += day.perc_layer;
-      l.prk += day.perc_layer;
-      latq_j += day.latq_layer;
-      qtile_sum += day.qtile_layer;
+      l.prk += perc_ly;
+      latq_j += latq_ly;
+      qtile_sum += qtile_ly;
       // The layer's lateral and tile flow of every pass, as its percolation: the last pass alone
       // would leave the water of the earlier passes' lateral flow without its solutes.
-      l.flat += day.latq_layer + day.qtile_layer;
-      w = day.perc_layer;
+      l.flat += latq_ly + qtile_ly;
+      w = perc_ly;
     }
+    // What leaves the bottom layer leaves the profile.
+    if (nly >= 1) perc_j += w;
     first = false;
+  }
+  if (nly >= 1) {
+    day.perc_layer = perc_ly;
+    day.latq_layer = latq_ly;
+    day.qtile_layer = qtile_ly;
+    day.sw_excess = excess;
   }
   perc(j) = perc_j;
   latq(j) = latq_j;
   qtile_day = qtile_sum;
 
   soil_sat_excess(day);
-  sol.sw = profile_water(sol);
+  sol.sw = profile_water_sum(sol);
 
   // Height of the water table above the bottom of the profile (mm). A profile at or below field
   // capacity, or without a layer below the water-table depth, counts as full to its depth; a
@@ -216,7 +225,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       }
     }
     qtile_day = std::max(0.0f, qtile_day - need);
-    sol.sw = profile_water(sol);
+    sol.sw = profile_water_sum(sol);
   }
   // Without tile flow the layers keep the water summed above, and so does the profile total.
 }

@@ -107,3 +107,50 @@ TEST(HruDaily, TillageSwitchOfTheLayeredCarbonCycleEndsAfterThirtyDays) {
     basin_module::basin_codes.carbon_model = 0;
   }
 }
+
+TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
+  // The station's day weather, each value its own; step lists of one step, of four (copied in
+  // line once the HRU's list has their bounds) and of 24, each given to HRU 1 and then HRU 2.
+  for (const int steps : {1, 4, 24}) {
+    hru_module::HRU_DAY day;
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    two_hrus(0.0f);
+    for (int j = 1; j <= 2; ++j) {
+      auto& wx = climate_module::wst(1).weather;
+      wx.precip_next = 1.5f * static_cast<float>(j);
+      wx.tmax = 20.0f + static_cast<float>(j);
+      wx.tmin = 10.0f - static_cast<float>(j);
+      wx.tave = 15.0f + static_cast<float>(j);
+      wx.solar = 21.0f + static_cast<float>(j);
+      wx.solar_max = 30.0f + static_cast<float>(j);
+      wx.rhum = 0.5f + 0.1f * static_cast<float>(j);
+      wx.wind_speed = 3.0f + static_cast<float>(j);
+      wx.pet = 4.0f + static_cast<float>(j);
+      wx.phu_base0 = 0.25f * static_cast<float>(j);
+      wx.day_length = 12.0f + static_cast<float>(j);
+      wx.halfhr_frac = 0.125f * static_cast<float>(j);
+      wx.wet_dry = j == 1 ? "wet" : "dry";
+      wx.precip_steps.allocate(1, steps, 0.0f);
+      for (int k = 1; k <= steps; ++k) wx.precip_steps(k) = 100.0f * static_cast<float>(j) + static_cast<float>(k);
+      ihru = day.ihru = j;
+      hru_daily(day);
+      EXPECT_EQ(w.precip, 0.0f) << steps << " " << j;
+      EXPECT_EQ(w.precip_next, wx.precip_next) << steps << " " << j;
+      EXPECT_EQ(w.tmax, wx.tmax) << steps << " " << j;
+      EXPECT_EQ(w.tmin, wx.tmin) << steps << " " << j;
+      EXPECT_EQ(w.tave, wx.tave) << steps << " " << j;
+      EXPECT_EQ(w.solar, wx.solar) << steps << " " << j;
+      EXPECT_EQ(w.solar_max, wx.solar_max) << steps << " " << j;
+      EXPECT_EQ(w.rhum, wx.rhum) << steps << " " << j;
+      EXPECT_EQ(w.wind_speed, wx.wind_speed) << steps << " " << j;
+      EXPECT_EQ(w.pet, wx.pet) << steps << " " << j;
+      EXPECT_EQ(w.phu_base0, wx.phu_base0) << steps << " " << j;
+      EXPECT_EQ(w.day_length, wx.day_length) << steps << " " << j;
+      EXPECT_EQ(w.halfhr_frac, wx.halfhr_frac) << steps << " " << j;
+      EXPECT_EQ(w.wet_dry.c[0], j == 1 ? 'w' : 'd') << steps << " " << j;
+      ASSERT_EQ(w.precip_steps.lbound(), 1);
+      ASSERT_EQ(w.precip_steps.ubound(), steps);
+      for (int k = 1; k <= steps; ++k) EXPECT_EQ(w.precip_steps(k), wx.precip_steps(k)) << steps << " " << j << " " << k;
+    }
+  }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
 #include "hru_support.h"
@@ -52,4 +55,24 @@ TEST(HruDayReset, OneStepPerDayKeepsTheGeneratedRow) {
   surq_gen_step(1, 1) = 1.5f;
   hru_day_reset(day);
   EXPECT_EQ(surq_gen_step(1, 1), 1.5f);
+}
+
+TEST(HruDayReset, ClearsTheHrusStepListsOfEveryLength) {
+  // One step, four (the longest cleared in line), five and 24 steps a day.
+  for (const int steps : {1, 4, 5, 24}) {
+    hru_module::HRU_DAY day;
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, steps);
+    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    ASSERT_EQ(surq_steps.ubound(), steps);
+    for (int k = 1; k <= steps; ++k) {
+      surq_steps(k) = -0.0f;  // a -0 left from the HRU before becomes +0
+      urb_sed_steps(k) = 2.0f * static_cast<float>(k);
+    }
+    hru_day_reset(day);
+    for (int k = 1; k <= steps; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(surq_steps(k)), 0u) << steps << " " << k;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(urb_sed_steps(k)), 0u) << steps << " " << k;
+    }
+  }
 }

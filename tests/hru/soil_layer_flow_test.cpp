@@ -6,6 +6,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_water_routing.h"
 #include "hru_support.h"
 #include "management/septic_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -67,6 +68,37 @@ TEST(LayerLateralPercolation, SepticLayerDrainsThroughItsBiozone) {
     EXPECT_NEAR(day.perc_layer, c.perc, 1e-4f * c.perc + 1e-7f) << c.state;
     soil_layer_lat_perc(day, 3);  // other layers drain as usual
     EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).hk, 10.0f) << c.state;
+  }
+}
+
+TEST(LayerLateralPercolation, RoutedSepticLayerDrainsThroughItsBiozone) {
+  // The day's routing of a two-layer profile without inflow: layer 1 at field capacity gives
+  // nothing; layer 2 (fc 100, ul 200, st 120, ksat 10 mm/h, no slope length) is the bottom
+  // layer and the septic layer. Active: kb = 2 mm/h, hk = 50 h, 20 x (1 - exp(-0.48)) = 7.6243;
+  // failing: hk = 1e10 h, exp(-2.4e-9) is 1 in single precision; no system: hk = 10 h,
+  // 20 x (1 - exp(-2.4)) = 18.1856 mm.
+  struct Case {
+    int state;
+    float hk, perc;
+  };
+  const Case cases[] = {{1, 50.0f, 7.6243f}, {2, 1.0e10f, 0.0f}, {0, 10.0f, 18.1856f}};
+  for (const auto& c : cases) {
+    hru_module::HRU_DAY day;
+    hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f}, {400.0f, 100.0f, 200.0f, 120.0f, 10.0f}});
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    hru(1).lat_len = 0.0f;
+    hru(1).perco_lim = 1.0f;
+    sep_layer(1) = 2;
+    septic_module::sep_hru.allocate(1, 1);
+    septic_module::sep_hru(1).state = c.state;
+    soil_water_route(day);
+    const auto& ph = soil_module::soil(1).phys;
+    EXPECT_NEAR(ph(2).hk, c.hk, 1e-3f * c.hk) << c.state;
+    EXPECT_NEAR(perc(1), c.perc, 1e-4f) << c.state;
+    EXPECT_NEAR(day.perc_layer, c.perc, 1e-4f) << c.state;  // the bottom layer's, the day's last
+    EXPECT_EQ(latq(1), 0.0f) << c.state;
+    EXPECT_NEAR(ph(2).st, 120.0f - c.perc, 1e-4f) << c.state;
+    EXPECT_EQ(ph(1).st, 30.0f) << c.state;
   }
 }
 

@@ -1,6 +1,11 @@
 // Mineral phosphorus exchange between the soil pools and atmospheric nitrogen deposition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "climate/climate_module.h"
@@ -36,6 +41,80 @@ TEST(MineralPExchange, HandValuesAndMassKept) {
   EXPECT_NEAR(ly(1).lab + ly(1).act + ly(1).sta, 60.f, 1e-4f);
   EXPECT_NEAR(ly(2).lab + ly(2).act + ly(2).sta, 16.f, 1e-4f);
   EXPECT_FLOAT_EQ(ly(3).lab + ly(3).act + ly(3).sta, 0.f);
+}
+
+// The exchange one layer at a time, as the model states it: the reference the four-at-a-time
+// form is held to, bit for bit.
+void p_exchange_one_at_a_time(float psp, plat::Array1<MINERAL_PHOSPHORUS>& layers, float& lab_min_p,
+                              float& act_sta_p) {
+  lab_min_p = 0.0f;
+  act_sta_p = 0.0f;
+  if (psp >= 1.0f) return;
+  const float k = psp / (1.0f - psp);
+  for (auto& p : layers) {
+    float r = p.lab - k * p.act;
+    r = r > 0.0f ? 0.1f * r : 0.6f * r;
+    r = std::min(r, p.lab);
+    float s = 0.0006f * (4.0f * p.act - p.sta);
+    if (s < 0.0f) s *= 0.1f;
+    s = std::min(s, p.act);
+    p.sta = std::max(0.0f, p.sta + s);
+    p.act = std::max(0.0f, p.act + r - s);
+    p.lab = std::max(0.0f, p.lab - r);
+    lab_min_p += r;
+    act_sta_p += s;
+  }
+}
+
+// The bits of x, every NaN as one: which of two NaNs meeting in a sum comes out (its sign) is the
+// compiler's choice of operand order in either form, and every writer prints each NaN as "NaN".
+std::uint32_t p_bits(float x) { return std::isnan(x) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(x); }
+
+TEST(MineralPExchange, FourLayersAtATimeMatchOneAtATime) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  // Pools (lab, act, sta) of the layers: ordinary and empty layers, signed zeros, a labile pool
+  // at and on both sides of its equilibrium, negative pools, a NaN and an infinity in each pool,
+  // tiny and huge values; the spare field carries bits that must come back unchanged.
+  const float pools[][3] = {{10.f, 10.f, 40.f},   {0.f, 6.f, 10.f},      {0.f, 0.f, 0.f},
+                            {-0.f, -0.f, -0.f},   {4.f, 6.f, 24.f},      {1e-30f, 2e-30f, 3e-30f},
+                            {3e30f, 1e30f, 2e30f}, {-1.f, 2.f, -3.f},     {nan, 1.f, 1.f},
+                            {1.f, nan, 1.f},      {1.f, 1.f, nan},       {inf, 1.f, 1.f},
+                            {1.f, inf, 1.f},      {1.f, 1.f, -inf},      {0.5f, 0.25f, 1e-7f},
+                            {7.f, 0.f, 100.f},    {2.f, 3.f, 12.f}};
+  const int npools = static_cast<int>(sizeof pools / sizeof pools[0]);
+  for (const float psp : {0.4f, 0.f, -0.f, 0.05f, 0.7f, 0.999f, 1.f, 2.f, nan}) {
+    // Profiles of 0 to 11 layers (whole groups of four and every tail), each starting at another
+    // place of the table.
+    for (int nly = 0; nly <= 11; ++nly) {
+      for (int start = 0; start < npools; start += 3) {
+        plat::Array1<MINERAL_PHOSPHORUS> fast(1, nly), plain(1, nly);
+        for (int ly = 1; ly <= nly; ++ly) {
+          const float* v = pools[(start + ly - 1) % npools];
+          MINERAL_PHOSPHORUS m;
+          m.spare = std::bit_cast<float>(0x7fc00001u + static_cast<std::uint32_t>(ly));
+          m.lab = v[0];
+          m.act = v[1];
+          m.sta = v[2];
+          fast(ly) = m;
+          plain(ly) = m;
+        }
+        float lab_fast = 9.f, act_fast = 9.f, lab_plain = 9.f, act_plain = 9.f;
+        soil_mineral_p_exchange(psp, fast, lab_fast, act_fast);
+        p_exchange_one_at_a_time(psp, plain, lab_plain, act_plain);
+        const std::string where = "psp " + std::to_string(psp) + " layers " + std::to_string(nly) + " from " +
+                                  std::to_string(start);
+        EXPECT_EQ(p_bits(lab_fast), p_bits(lab_plain)) << where;
+        EXPECT_EQ(p_bits(act_fast), p_bits(act_plain)) << where;
+        for (int ly = 1; ly <= nly; ++ly) {
+          EXPECT_EQ(p_bits(fast(ly).spare), p_bits(plain(ly).spare)) << where << " layer " << ly;
+          EXPECT_EQ(p_bits(fast(ly).lab), p_bits(plain(ly).lab)) << where << " layer " << ly;
+          EXPECT_EQ(p_bits(fast(ly).act), p_bits(plain(ly).act)) << where << " layer " << ly;
+          EXPECT_EQ(p_bits(fast(ly).sta), p_bits(plain(ly).sta)) << where << " layer " << ly;
+        }
+      }
+    }
+  }
 }
 
 // One HRU on station 1 whose deposition record is 1.

@@ -2,7 +2,10 @@
 // fractions, the surface layer, the septic layer and layer splits.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -189,6 +192,28 @@ TEST(SoilProfile, StartingWaterTableFromWaterInMillimetres) {
   s.ffc = 0.8f;
   soil_profile_totals(1);
   EXPECT_FLOAT_EQ(s.wat_tbl, 0.f);
+}
+
+TEST(ProfileWater, SumsTheLayersInOrderFromTheTop) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Water of up to seven layers, where the order of the additions shows in the bits: a large
+  // layer swallowing a small one, signed zeros, a NaN, a layer below the last one counted.
+  const float st[][8] = {{1e8f, 1.f, -1e8f, 1.f, 0.1f, 0.2f, 0.3f, 99.f},
+                         {-0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f, 5.f},
+                         {0.1f, 0.7f, 1e-7f, 3.3f, 1e7f, -1e7f, 0.01f, 7.f},
+                         {1.f, nan, 2.f, 3.f, 4.f, 5.f, 6.f, 8.f}};
+  for (const auto& row : st) {
+    for (int nly = 0; nly <= 7; ++nly) {
+      soil_module::SOIL_PROFILE sol;
+      sol.phys.allocate(1, 8);
+      for (int k = 1; k <= 8; ++k) sol.phys(k).st = row[k - 1];
+      sol.nly = nly;
+      float plain = 0.0f;  // one layer after another, from layer 1
+      for (int k = 1; k <= nly; ++k) plain += sol.phys(k).st;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(profile_water_sum(sol)), std::bit_cast<std::uint32_t>(plain))
+          << nly << " layers from " << row[0];
+    }
+  }
 }
 
 }  // namespace
