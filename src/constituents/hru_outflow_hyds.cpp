@@ -18,6 +18,7 @@
 #include "plant/nutrient_day_module.h"
 #include "platform/four_lanes.h"
 #include "platform/numeric_routines.h"
+#include "platform/value_memo.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
 // together at the start of the constituent mass record.
@@ -43,13 +44,6 @@ constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
   if (n > 0 && !a.allocated()) allocate_list(a, n);
 }
 
-// Zeroes the n floats from p on, four at a time: a list longer than four, out of line.
-[[gnu::noinline]] void zero_long_list(float* p, int n) {
-  const plat::Float4 zero = {};
-  for (; n > 4; n -= 4, p += 4) plat::store4(p, zero);
-  plat::store_first(p, zero, n);
-}
-
 using MassList = plat::Array1<float> constituent_mass_module::CONSTITUENT_MASS::*;
 
 // Makes the lists of one group of the five outflows exist at the group's count n > 0 and zeroes
@@ -62,10 +56,7 @@ template <MassList List, int N>
     plat::Array1<float>& a = ms[k].*List;
     ensure_list(a, n);
     static_cast<void>(a(n));  // test builds check the list's bounds
-    if constexpr (N > 0)
-      plat::store_first(&a(1), plat::Float4{}, N);
-    else
-      zero_long_list(&a(1), n);
+    plat::store_zeros(&a(1), N > 0 ? N : n);
   }
 }
 
@@ -247,27 +238,14 @@ constexpr std::array<const salt_module::HruIonTable*, 3> salt_surface{&salt_modu
 constexpr std::array<const salt_module::HruIonTable*, 4> cs_surface{&salt_module::cs_surq, &salt_module::cs_sedm,
                                                                     &salt_module::cs_urbq, &salt_module::cs_wetq};
 
-// The soil water's oxygen at saturation for the last air temperature it was formed for, keyed by
-// the temperature's bits. It holds no state of the model: the same bits give the same value, so
-// it returns what forming it again would, and needs no reset.
-struct SoilWaterOxygenMemo {
-  std::uint32_t tave_bits = 0;
-  float dox = 0.0f;
-  bool formed = false;
-};
-SoilWaterOxygenMemo soil_water_oxygen_memo;
+// The soil water's oxygen at saturation by air temperature, kept by the temperature's bits: a
+// pure function of the temperature, so the memo returns what forming it again would.
+plat::ValueMemo soil_water_oxygen_memo;
 
 }  // namespace
 
 float soil_water_oxygen(float tave) {
-  SoilWaterOxygenMemo& m = soil_water_oxygen_memo;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(tave);
-  if (!m.formed || bits != m.tave_bits) [[unlikely]] {
-    m.dox = oxygen_saturation(channel_water_temp(tave));
-    m.tave_bits = bits;
-    m.formed = true;
-  }
-  return m.dox;
+  return plat::memo_value(soil_water_oxygen_memo, tave, [](float t) { return oxygen_saturation(channel_water_temp(t)); });
 }
 
 void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,

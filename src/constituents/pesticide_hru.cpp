@@ -115,17 +115,14 @@ void hru_pest_day_start() {
   if (np <= 0 || !pp || !pest_balance_module::hru_pest_d.allocated()) return;
   LANDSCAPE_PEST_BALANCE* const b = balances_of(j, np);
   std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
-  // The day's applications start at +0, four pesticides at a time (the usual one or two without a
+  // The day's applications start at +0, by lane stores in line (the usual one or two without a
   // call of the library's block fill).
   float* const apply_s = &pp->apply_s(1);
   float* const apply_f = &pp->apply_f(1);
   static_cast<void>(pp->apply_s(np));
   static_cast<void>(pp->apply_f(np));
-  const plat::Float4 zero = {};
-  for (int p = 0; p < np; p += 4) {
-    plat::store_first(apply_s + p, zero, np - p);
-    plat::store_first(apply_f + p, zero, np - p);
-  }
+  plat::store_zeros(apply_s, np);
+  plat::store_zeros(apply_f, np);
 }
 
 void pest_foliar_washoff() {

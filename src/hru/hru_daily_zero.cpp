@@ -14,11 +14,7 @@ namespace {
 // Sets the HRU's step list (the day's few steps) to +0 in line, as fill does: the library's
 // block fill is a call for as little as one element.
 [[gnu::always_inline]] inline void zero_day_steps(plat::Array1<float>& a) {
-  if (a.size() <= 4) {
-    plat::store_first(a.begin(), plat::Float4{0.0f, 0.0f, 0.0f, 0.0f}, a.size());
-  } else {
-    a.fill(0.0f);
-  }
+  plat::store_zeros(a.begin(), a.size());
 }
 
 }  // namespace

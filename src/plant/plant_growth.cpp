@@ -18,17 +18,17 @@
 #include "plant/plant_phenology.h"
 #include "plant/plant_support.h"
 #include "plant/plant_uptake.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace {
 // The exponentials of the growth curves (nutrient demand, leaf area, CO2 response), by their
 // arguments: the plants of one database record meet the same stages and CO2.
-plant_support::ValueMemo rue_co2_exp_memo;
-plant_support::ValueMemo leaf_area_exp_memo;
-plant_support::ValueMemo n_curve_exp_memo;
-plant_support::ValueMemo p_curve_exp_memo;
-plant_support::ValueMemo lai_curve_exp_memo;
-plant_support::ValueMemo lai_years_curve_exp_memo;
+plat::ValueMemo rue_co2_exp_memo;
+plat::ValueMemo leaf_area_exp_memo;
+plat::ValueMemo n_curve_exp_memo;
+plat::ValueMemo p_curve_exp_memo;
+plat::ValueMemo lai_curve_exp_memo;
+plat::ValueMemo lai_years_curve_exp_memo;
 }  // namespace
 
 using namespace plant_module;
@@ -170,7 +170,7 @@ void plant_biomass_growth() {
     float c = basin_module::basin_parameters.co2_ppm;
     const int iyr = time_module::sim_time.yr_count;
     if (climate_module::co2_by_year.in_bounds(iyr)) c = climate_module::co2_by_year(iyr);
-    e = 100.0f * c / (c + plant_support::memo_exp(rue_co2_exp_memo, cv.co2_c1 - cv.co2_c2 * c));
+    e = 100.0f * c / (c + plat::memo_exp(rue_co2_exp_memo, cv.co2_c1 - cv.co2_c2 * c));
   }
   if (hru_module::vap_deficit > 1.0f) {
     e -= (hru_module::vap_deficit - 1.0f) * d.rue_vpd_decline;
@@ -254,7 +254,7 @@ void plant_leaf_area() {
   const float s_all = l0 * heights;
   const float share = s_all > 1.0e-6f ? gr.cht * l0 / s_all : 1.0f;
 
-  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max * (1.0f - plant_support::memo_exp(leaf_area_exp_memo, 5.0f * (l0 - lai_max))) * share;
+  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max * (1.0f - plat::memo_exp(leaf_area_exp_memo, 5.0f * (l0 - lai_max))) * share;
   gr.phu_lai = st.phu_plant;
   gr.lai = std::min(lai_max, l0 + dl);
   gr.lai_peak = gr.lai;

@@ -12,12 +12,12 @@
 #include "plant/plant_growth.h"
 #include "plant/plant_module.h"
 #include "plant/plant_support.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace {
 // The exponentials of the harvest index's heat-unit and water terms, by their arguments.
-plant_support::ValueMemo harvest_stage_exp_memo;
-plant_support::ValueMemo harvest_water_exp_memo;
+plat::ValueMemo harvest_stage_exp_memo;
+plat::ValueMemo harvest_water_exp_memo;
 }  // namespace
 
 using namespace plant_module;
@@ -42,10 +42,10 @@ void plant_harvest_index(int& j) {
   const float hid = plant_record(j, ipl).harvest_index;
   gr.pet_sum += hru_module::hru_pet;
   gr.et_sum += hru_module::ep_day;
-  float h = st.harv_idx * 100.0f * f / (100.0f * f + plant_support::memo_exp(harvest_stage_exp_memo, 11.1f - 10.0f * f));
+  float h = st.harv_idx * 100.0f * f / (100.0f * f + plat::memo_exp(harvest_stage_exp_memo, 11.1f - 10.0f * f));
   if (gr.pet_sum > 1.0e-6f) {
     const float w = 100.0f * gr.et_sum / gr.pet_sum;
-    h = (h - 0.5f * h) * w / (w + plant_support::memo_exp(harvest_water_exp_memo, 6.13f - 0.0883f * w)) + 0.5f * h;
+    h = (h - 0.5f * h) * w / (w + plat::memo_exp(harvest_water_exp_memo, 6.13f - 0.0883f * w)) + 0.5f * h;
     h = std::min(hid, h);
   }
   gr.hi = std::max(0.0f, std::min(hid, h - gr.hi_day + gr.hi));

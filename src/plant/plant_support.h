@@ -9,7 +9,7 @@
 #include "input/plant_db.h"
 #include "objects/objects_module.h"
 #include "plant/plant_module.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace plant_support {
 
@@ -57,8 +57,8 @@ inline float scurve(float x, float c1, float c2) {
   return d > 0.0f ? x / d : 0.0f;
 }
 // The same, its exponential through memo m.
-inline float scurve(ValueMemo& m, float x, float c1, float c2) {
-  const float d = x + memo_exp(m, c1 - c2 * x);
+inline float scurve(plat::ValueMemo& m, float x, float c1, float c2) {
+  const float d = x + plat::memo_exp(m, c1 - c2 * x);
   return d > 0.0f ? x / d : 0.0f;
 }
 

@@ -12,15 +12,15 @@
 #include "plant/plant_module.h"
 #include "plant/plant_support.h"
 #include "platform/numeric_routines.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace {
 // The exponentials of the root-zone distributions of uptake and of light interception, by their
 // arguments: plants of one record at the same root depth meet the same values layer by layer.
-plant_support::ValueMemo n_uptake_exp_memo;
-plant_support::ValueMemo p_uptake_exp_memo;
-plant_support::ValueMemo water_uptake_exp_memo;
-plant_support::ValueMemo light_exp_memo;
+plat::ValueMemo n_uptake_exp_memo;
+plat::ValueMemo p_uptake_exp_memo;
+plat::ValueMemo water_uptake_exp_memo;
+plat::ValueMemo light_exp_memo;
 }  // namespace
 
 using namespace plant_module;
@@ -45,7 +45,7 @@ float root_zone_bottom(const soil_module::SOIL_PROFILE& sol, float root_dep) {
 // Takes up to demand x share from `pool` of each root-zone layer, the potential down to a
 // layer's bottom following (1 - exp(-dist z / rd)) / norm; returns what the plant took.
 template <class Pool>
-float layer_uptake(plant_support::ValueMemo& memo, int j, float demand, float share, float dist, float norm, Pool pool) {
+float layer_uptake(plat::ValueMemo& memo, int j, float demand, float share, float dist, float norm, Pool pool) {
   const auto& sol = soil_module::soil(j);
   auto& s = soil1(j);
   const float rd = root_zone_bottom(sol, pcom(j).growth(hru_module::cur_plant).root_dep);
@@ -53,7 +53,7 @@ float layer_uptake(plant_support::ValueMemo& memo, int j, float demand, float sh
   for (int ly = 1; ly <= sol.nly && ly <= s.nly; ++ly) {
     const float z = sol.phys(ly).z;
     if (z > rd) break;
-    float up = demand * share * (1.0f - plant_support::memo_exp(memo, -dist * z / rd)) / norm - u;
+    float up = demand * share * (1.0f - plat::memo_exp(memo, -dist * z / rd)) / norm - u;
     float& avail = pool(s, ly);
     up = std::min(up, avail);
     if (up < 0.0f) up = 0.0f;  // the cumulative potential never takes back what was taken
@@ -198,7 +198,7 @@ void plant_water_uptake_layers() {
   float passed = 0.0f;
   for (int ly = 1; ly <= sol.nly; ++ly) {
     auto& p = sol.phys(ly);
-    const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - plant_support::memo_exp(water_uptake_exp_memo, -10.0f * std::min(p.z, rd) / rd)) / norm;
+    const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - plat::memo_exp(water_uptake_exp_memo, -10.0f * std::min(p.z, rd) / rd)) / norm;
     st.epco = 0.9f;
     float w = ly <= 2 ? pot : pot - (1.0f - st.epco) * pp;
     // A layer keeps at least 1e-6 mm (or what it holds, when less): the roots take only the
@@ -259,7 +259,7 @@ void hru_plant_water_uptake() {
     par_plant(ipl) = 0.0f;
     ep_plant(ipl) = 0.0f;
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))
-      par_plant(ipl) = 0.5f * solar * (1.0f - plant_support::memo_exp(light_exp_memo, -plant_record(j, ipl).light_extinction * (lai + 0.05f)));
+      par_plant(ipl) = 0.5f * solar * (1.0f - plat::memo_exp(light_exp_memo, -plant_record(j, ipl).light_extinction * (lai + 0.05f)));
     // Every growing plant transpires by its share of the leaf area, a dormant one too.
     if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
   }

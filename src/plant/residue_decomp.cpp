@@ -11,7 +11,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "plant/plant_support.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 using organic_mineral_mass_module::ORGANIC_MASS;
 
@@ -26,11 +26,11 @@ namespace {
 
 // The temperature factor and the exponentials of the C:P and C:N factors, by their arguments:
 // layers and HRUs of one soil and season meet the same values day after day.
-plant_support::LargeValueMemo decomp_temp_memo;
-plant_support::ValueMemo decomp_cp_exp_memo;
-plant_support::ValueMemo decomp_cn_exp_memo;
+plat::LargeValueMemo decomp_temp_memo;
+plat::ValueMemo decomp_cp_exp_memo;
+plat::ValueMemo decomp_cn_exp_memo;
 
-float decomp_temp_factor_of(float t) { return plant_support::memo_value(decomp_temp_memo, t, decomp_temp_factor); }
+float decomp_temp_factor_of(float t) { return plat::memo_value(decomp_temp_memo, t, decomp_temp_factor); }
 
 // Decay limit of residue by its C:N and C:P ratios.
 // The ratios are cut at 500 and 5000 (a ratio that is not a number counts as the cut), so the
@@ -42,14 +42,14 @@ float ratio_factor_of_pool(const ORGANIC_MASS& r) {
   if (r.phosphorus > 0.0001f) {
     const float cp = std::min(5000.0f, r.carbon / r.phosphorus);
     const float xp = -0.693f * (cp - 200.0f) / 200.0f;
-    if (xp < 0.0f) fp = std::min(1.0f, plant_support::memo_exp(decomp_cp_exp_memo, xp));
+    if (xp < 0.0f) fp = std::min(1.0f, plat::memo_exp(decomp_cp_exp_memo, xp));
   }
   float fn = 1.0f;
   if (r.nitrogen > 0.0001f) {
     const float cn = std::min(500.0f, r.carbon / r.nitrogen);
     const float xn = -0.693f * (cn - 25.0f) / 25.0f;
     if (xn >= 0.0f) return fp;
-    fn = plant_support::memo_exp(decomp_cn_exp_memo, xn);
+    fn = plat::memo_exp(decomp_cn_exp_memo, xn);
   }
   return std::min(fn, fp);
 }

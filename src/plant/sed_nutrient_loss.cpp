@@ -9,15 +9,15 @@
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/numeric_routines.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace {
 // The oxygen deficit's exponential of the runoff's CBOD, and the oxygen at saturation of the
 // water temperature, by their arguments: every HRU of a station shares the temperature. The
 // temperature is at least 0.1 deg C, so the saturation's powers and quotients never meet a
 // subnormal and its value is the same in both floating-point modes.
-plant_support::ValueMemo surq_dox_exp_memo;
-plant_support::ValueMemo surq_oxygen_sat_memo;
+plat::ValueMemo surq_dox_exp_memo;
+plat::ValueMemo surq_oxygen_sat_memo;
 }  // namespace
 
 using namespace hru_module;
@@ -242,6 +242,6 @@ void hru_surq_wq() {
     carbon = active * soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
-  const float os = std::max(0.0f, plant_support::memo_value(surq_oxygen_sat_memo, t, oxygen_saturation));
-  surq_dox(j) = std::min(os, std::max(0.0f, plant_support::memo_exp(surq_dox_exp_memo, -0.1f * surq_cbod(j)) * os));
+  const float os = std::max(0.0f, plat::memo_value(surq_oxygen_sat_memo, t, oxygen_saturation));
+  surq_dox(j) = std::min(os, std::max(0.0f, plat::memo_exp(surq_dox_exp_memo, -0.1f * surq_cbod(j)) * os));
 }

@@ -10,20 +10,20 @@
 #include "input/chem_db.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
-#include "plant/value_memo.h"
+#include "platform/value_memo.h"
 
 namespace {
 // The exponentials of nitrification and volatilisation, by their arguments: the depth factor is
 // the same in every HRU of a soil, the rates in layers of the same temperature and water.
-plant_support::ValueMemo nitr_depth_exp_memo;
-plant_support::ValueMemo nitr_total_exp_memo;
-plant_support::ValueMemo nitr_nit_exp_memo;
-plant_support::ValueMemo nitr_vol_exp_memo;
+plat::ValueMemo nitr_depth_exp_memo;
+plat::ValueMemo nitr_total_exp_memo;
+plat::ValueMemo nitr_nit_exp_memo;
+plat::ValueMemo nitr_vol_exp_memo;
 // The exponential of the labile P carried by percolation and tile flow, by its argument.
-plant_support::ValueMemo solp_carried_exp_memo;
+plat::ValueMemo solp_carried_exp_memo;
 
 float labile_p_carried_memo(float lab, float flow, float den) {
-  return labile_p_carried_by(lab, flow, den, [](float x) { return plant_support::memo_exp(solp_carried_exp_memo, x); });
+  return labile_p_carried_by(lab, flow, den, [](float x) { return plat::memo_exp(solp_carried_exp_memo, x); });
 }
 }  // namespace
 
@@ -61,11 +61,11 @@ void soil_nitrification_volatilization() {
     if (septic && k == sl) continue;
     const float wfn = p.st + p.wpmm >= 0.25f * p.fc + p.wpmm ? 1.0f : (p.fc > 0.0f ? p.st / (0.25f * p.fc) : 0.0f);
     const float zm = ((k > 1 ? phys[k - 2].z : 0.0f) + p.z) / 2.0f;
-    const float dpf = 1.0f - zm / (zm + plant_support::memo_exp(nitr_depth_exp_memo, 4.706f - 0.0305f * zm));
+    const float dpf = 1.0f - zm / (zm + plat::memo_exp(nitr_depth_exp_memo, 4.706f - 0.0305f * zm));
     const float akv = tf * 0.15f * dpf;
-    const float rnv = (1.0f - plant_support::memo_exp(nitr_total_exp_memo, -(wfn * tf + akv))) * mn.nh4;
-    const float fn = 1.0f - plant_support::memo_exp(nitr_nit_exp_memo, -wfn * tf);
-    const float fv = 1.0f - plant_support::memo_exp(nitr_vol_exp_memo, -akv);
+    const float rnv = (1.0f - plat::memo_exp(nitr_total_exp_memo, -(wfn * tf + akv))) * mn.nh4;
+    const float fn = 1.0f - plat::memo_exp(nitr_nit_exp_memo, -wfn * tf);
+    const float fv = 1.0f - plat::memo_exp(nitr_vol_exp_memo, -akv);
     if (fn + fv <= 1.0e-6f) continue;
     const float rvol = fv * rnv / (fn + fv);
     const float rnit = std::max(0.0f, rnv - rvol);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace plant_support {
+namespace plat {
 
 // A direct-mapped table of 2^SlotBits arguments and their values. A slot holds an argument only
 // with the value of the function at it. The slots start with keys no look-up reaches: slot 0
@@ -74,4 +74,4 @@ inline float memo_exp(Memo& m, float x) {
   return memo_value(m, x, [](float a) { return std::exp(a); }, [](std::uint32_t b, float v) { return memo_keeps_exp(b, v); });
 }
 
-}  // namespace plant_support
+}  // namespace plat
