@@ -16,6 +16,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
+#include "platform/four_lanes.h"
 #include "platform/stop.h"
 #include "water_bodies/aquifer_module.h"
 
@@ -154,19 +155,29 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   return &salt_layer_solves(first(j) + 1);
 }
 
-// A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
-void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
-  float* const minerals = y.minerals;
-  #pragma GCC unroll 8
+// The mineral percentages of layer l of HRU j after its chemistry: one above 100 is reported and
+// cut to 100.
+[[gnu::noinline]] void set_minerals_cut(int j, int l, float* minerals, const float* percent) {
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
     if (pct > 100.0f) {
-      report_mineral_cut(j, y.l, m + 1, pct);
+      report_mineral_cut(j, l, m + 1, pct);
       pct = 100.0f;
     }
     minerals[m] = pct;
   }
 }
+// The same, four percentages at a time when none is above 100: they are moved as they are.
+[[gnu::always_inline]] inline void set_minerals(int j, int l, float* minerals, const float* percent) {
+  const plat::Float4 first = plat::load4(percent);
+  if (plat::any_lane(first > 100.0f) || percent[4] > 100.0f) {
+    set_minerals_cut(j, l, minerals, percent);
+    return;
+  }
+  plat::store4(minerals, first);
+  minerals[4] = percent[4];
+}
+[[gnu::always_inline]] inline void set_minerals(int j, const REACTING_LAYER& y, const float* percent) { set_minerals(j, y.l, y.minerals, percent); }
 
 // The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
 // the new ions and minerals of each; a layer whose last solve serves takes what that solve left.
@@ -243,6 +254,7 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
     in.bd = bd;
     in.area = a;
     in.has_exchanger = has_ex();
+    in.settle_clear = 0;
     in.exchanger_material = material;
     std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
     return true;
@@ -262,6 +274,13 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
     return same64(mass[0], in.exchanger_mass[0]) && same64(mass[1], in.exchanger_mass[1]) &&
            same64(mass[2], in.exchanger_mass[2]) && same64(mass[3], in.exchanger_mass[3]);
   }
+}
+
+// Whether the record's ions, water content and area are salt, st and a, bit for bit.
+[[gnu::always_inline]] inline bool same_water(const SALT_LAYER_SOLVE& last, const float* salt, float st, float a) {
+  return std::bit_cast<std::uint32_t>(st) == std::bit_cast<std::uint32_t>(last.st) &&
+         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(last.area) &&
+         std::memcmp(salt, last.salt, sizeof last.salt) == 0;
 }
 
 }  // namespace
@@ -385,6 +404,11 @@ void hru_salt_soil_settle() {
   static_cast<void>(sol.phys(nl));
   auto* const lay = &layers(1);
   const auto* const phys = &sol.phys(1);
+  // The records of the layers' last solves, which also tell whether the water of their inputs is
+  // known to hold nothing to settle.
+  int held = 0;
+  SALT_LAYER_SOLVE* const solves = layer_solves_of(j, held);
+  const bool recall = !salt_solve_every_layer;
   float before = 0.0f, after = 0.0f;
   bool settled = false;
   for (int l = 1; l <= nl; ++l) {
@@ -399,22 +423,26 @@ void hru_salt_soil_settle() {
     float* const salt = &cs.salt(1);
     float* const conc = &cs.salt_conc(1);
     float* const minerals = &cs.salt_min(1);
+    // The water is formed from the ions, the water content and the area alone: when these are
+    // those of a water found within every mineral's solubility before, bit for bit, it is so now.
+    SALT_LAYER_SOLVE* const last = recall && l <= held ? solves + (l - 1) : nullptr;
+    if (last && last->settle_clear && same_water(*last, salt, p.st, a)) continue;
     // The water the day's movement left in the layer: its ions' masses over its water.
     SALT_EQ_WATER w;
     float kg[salt_ion_count], ka[salt_ion_count], c[salt_ion_count];
     salt_layer_water(salt, a, v, kg, ka, c, w.ion);
     // Water within every mineral's solubility keeps its ions until the next day's chemistry.
-    double kp[5];
-    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true, kp)) continue;
+    float to_mol[5];
+    if (!salt_soil_water_settle(w, minerals, p.bd, theta, to_mol)) {
+      if (last && same_water(*last, salt, p.st, a)) last->settle_clear = 1;
+      continue;
+    }
     settled = true;
     // The layer takes its masses cut at +0 and their concentrations; the sum before the
     // chemistry adds kg x a ion after ion.
     std::memcpy(salt, kg, sizeof kg);
     std::memcpy(conc, c, sizeof c);
     for (int i = 0; i < salt_ion_count; ++i) before += ka[i];
-    float to_mol[5];
-    salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
-    salt_equilibrium_solve_supersaturated(w, kp);
     // No mineral holds k or hco3: they keep their concentrations.
     w.conc_eq[4] = conc[4];
     w.conc_eq[7] = conc[7];
@@ -423,10 +451,7 @@ void hru_salt_soil_settle() {
     salt_hold_sum_in_brine(conc, salt_ion_count, brine);
     float percent[5];
     salt_layer_ions::mineral_percent(w.mineral, to_mol, percent);
-    REACTING_LAYER y{};
-    y.l = l;
-    y.minerals = minerals;
-    set_minerals(j, y, percent);
+    set_minerals(j, l, minerals, percent);
   }
   auto& bal = hru_cs_module::hru_salt_bal;
   // What precipitated joins the day's dissolution, which the morning's chemistry set.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
 
 namespace {
@@ -174,6 +175,26 @@ inline void remembered_products(float I, const double ksp[5], bool guarded, doub
   conditional_products(g, ksp, guarded, kp);
   memo.key[at] = key;
   for (int m = 0; m < 5; ++m) held[m] = kp[m];
+}
+
+// The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
+// ionic strength I, as remembered_products gives them: the memo's place that holds them, which
+// takes them first when it holds another strength.
+inline const double* soil_products(float I) {
+  using Memo = SoilProductMemo;
+  auto& memo = soil_product_memo;
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
+  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
+  double* const held = memo.kprime[at];
+  if (memo.key[at] != key) {
+    double g[7];
+    product_coefficients(I, g);
+    conditional_products(g, salt_module::salt_ksp_soil, true, held);
+    memo.key[at] = key;
+  }
+  return held;
 }
 
 // True when every ion and mineral molarity is +0.
@@ -345,6 +366,28 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
   return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
          ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
+}
+
+bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
+  const double* const ion = w.ion;
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  const double* const kp = soil_products(static_cast<float>(I));
+  if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
+        ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
+    return false;
+  salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
+  // The sweeps take a copy of the products, which their stores to the water do not reach.
+  double p[5];
+  for (int m = 0; m < 5; ++m) p[m] = kp[m];
+  for (int sweeps = 1;; ++sweeps) {
+    const double change = sweep(w.ion, w.mineral, p);
+    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
+  }
+  #pragma GCC unroll 8
+  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
+  return true;
 }
 
 bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }
