@@ -134,6 +134,20 @@ constexpr int layer_group = 8;
 
 // The records of the last solves of HRU j's layers: that of layer 1, and in `held` the number of
 // layers that have one (0: none, and null).
+SALT_LAYER_SOLVE* layer_solves_of(int j, int& held);
+
+// The same, without a call once they are set up.
+[[gnu::always_inline]] inline SALT_LAYER_SOLVE* layer_solves_at(int j, int& held) {
+  const auto& first = salt_layer_solve_first;
+  if (first.allocated() && j >= 1 && j + 1 <= first.ubound()) {
+    held = first(j + 1) - first(j);
+    if (held >= 1) return &salt_layer_solves(first(j) + 1);
+    held = 0;
+    return nullptr;
+  }
+  return layer_solves_of(j, held);
+}
+
 SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   auto& first = salt_layer_solve_first;
   if (!first.allocated()) {
@@ -280,7 +294,7 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
 [[gnu::always_inline]] inline bool same_water(const SALT_LAYER_SOLVE& last, const float* salt, float st, float a) {
   return std::bit_cast<std::uint32_t>(st) == std::bit_cast<std::uint32_t>(last.st) &&
          std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(last.area) &&
-         std::memcmp(salt, last.salt, sizeof last.salt) == 0;
+         plat::same_bits4(salt, last.salt) && plat::same_bits4(salt + 4, last.salt + 4);
 }
 
 }  // namespace
@@ -303,7 +317,7 @@ void hru_salt_soil_chem() {
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
   int held = 0;
-  SALT_LAYER_SOLVE* const solves = layer_solves_of(j, held);
+  SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
   int l = 1;
   while (l <= nl) {
     int count = 0;
@@ -407,7 +421,7 @@ void hru_salt_soil_settle() {
   // The records of the layers' last solves, which also tell whether the water of their inputs is
   // known to hold nothing to settle.
   int held = 0;
-  SALT_LAYER_SOLVE* const solves = layer_solves_of(j, held);
+  SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
   const bool recall = !salt_solve_every_layer;
   float before = 0.0f, after = 0.0f;
   bool settled = false;

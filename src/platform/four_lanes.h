@@ -74,4 +74,13 @@ inline bool any_lane(Int4 x) {
   return (h[0] | h[1]) != 0;
 }
 
+// Whether four floats at a and four at b hold the same bits (so a -0 is not a +0, and a NaN
+// matches only the same NaN).
+inline bool same_bits4(const float* a, const float* b) {
+  Bits4 x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return all_lanes(x == y);
+}
+
 }  // namespace plat
