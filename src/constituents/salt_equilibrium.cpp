@@ -128,7 +128,10 @@ void product_coefficients(float& I, double* g) {
     g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
     g[G_NA] = activity_coefficient(G_NA, I);
   } else {
-    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = activity_coefficient(n, I);
+    // activity_coefficient's extended Debye-Hueckel branch for each ion, with one square root.
+    const float s = std::sqrt(std::max(I, 0.0f));
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA})
+      g[n] = static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
   }
   if (I >= 5.0f) I = 0.5f;
 }
