@@ -150,6 +150,34 @@ struct SoilProductMemo {
 };
 SoilProductMemo soil_product_memo;
 
+// The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
+// ionic strength I, as product_coefficients and conditional_products form them: the memo's place
+// that holds them, which takes them first when it holds another strength.
+inline const double* soil_products(float I) {
+  using Memo = SoilProductMemo;
+  auto& memo = soil_product_memo;
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
+  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
+  double* const held = memo.kprime[at];
+  if (memo.key[at] != key) {
+    double g[7];
+    product_coefficients(I, g);
+    // conditional_products, guarded, with the soil's solubility products as constants.
+    constexpr const double* ksp = salt_module::salt_ksp_soil;
+    const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
+                 p4 = g[G_NA] * g[G_NA];
+    held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
+    held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
+    held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
+    held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
+    held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
+    memo.key[at] = key;
+  }
+  return held;
+}
+
 // The conditional products of a water of single-precision ionic strength I, as
 // product_coefficients and conditional_products form them; for the guarded products of
 // salt_ksp_soil (constants, so the memo's products stay theirs) from the memo when it holds that
@@ -162,42 +190,9 @@ inline void remembered_products(float I, const double ksp[5], bool guarded, doub
     conditional_products(g, ksp, guarded, kp);
     return;
   }
-  auto& memo = soil_product_memo;
   static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
-  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
-  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;  // Fibonacci hashing of the bits
-  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
-  double* const held = memo.kprime[at];
-  if (memo.key[at] == key) {
-    for (int m = 0; m < 5; ++m) kp[m] = held[m];
-    return;
-  }
-  double g[7];
-  product_coefficients(I, g);
-  conditional_products(g, ksp, guarded, kp);
-  memo.key[at] = key;
-  for (int m = 0; m < 5; ++m) held[m] = kp[m];
-}
-
-// The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
-// ionic strength I, as remembered_products gives them: the memo's place that holds them, which
-// takes them first when it holds another strength.
-inline const double* soil_products(float I) {
-  using Memo = SoilProductMemo;
-  auto& memo = soil_product_memo;
-  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
-  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
-  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
-  double* const held = memo.kprime[at];
-  if (memo.key[at] != key) {
-    double g[7];
-    product_coefficients(I, g);
-    conditional_products(g, salt_module::salt_ksp_soil, true, held);
-    memo.key[at] = key;
-  }
-  return held;
+  const double* const held = soil_products(I);
+  for (int m = 0; m < 5; ++m) kp[m] = held[m];
 }
 
 // True when every ion and mineral molarity is +0.
