@@ -129,7 +129,7 @@ struct REACTING_LAYER {
   int water;
 };
 
-// The group of reacting layers solved side by side.
+// The group of reacting layers gathered and solved together.
 constexpr int layer_group = 8;
 
 // The records of the last solves of HRU j's layers: that of layer 1, and in `held` the number of
@@ -310,7 +310,7 @@ void hru_salt_soil_chem() {
   float before = 0.0f, after = 0.0f;
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
-  // The reacting layers are gathered and solved in groups side by side; each layer's chemistry
+  // The reacting layers are gathered and solved in groups; each layer's chemistry
   // reads and writes its own records alone, and the sums of the day take the layers in layer
   // order as before. A group is formed in two short passes: the layers that react and hold
   // something, then their molarities.

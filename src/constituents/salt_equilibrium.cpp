@@ -300,41 +300,30 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
 
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
   // The fast form of salt_equilibrium_solve, its reference: every water ends with the same bits
-  // as that solve gives it alone. Waters are taken in groups; within a group the waters first get their coefficients, then
-  // their conditional products, then take their sweeps in turn, each until its own end, so that
-  // the long chains (powers, quotients, square roots) of different waters can run side by side.
-  constexpr int group = 8;
-  for (int first = 0; first < count; first += group) {
-    const int n = std::min(group, count - first);
-    SALT_EQ_WATER* const gw = w + first;
-    double kp[group][5];
-    bool active[group];
-    int left = 0;
-    for (int k = 0; k < n; ++k) {
-      SALT_EQ_WATER& x = gw[k];
-      active[k] = false;
-      // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
-      // +0, so the concentrations formed from them below are +0.
-      if (holds_nothing(x.ion, x.mineral) && products_not_negative(ksp)) continue;
+  // as that solve gives it alone. The waters are taken in turn, each to its end; the guarded soil
+  // products are read where the memo holds them.
+  const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
+  const bool none_negative = products_not_negative(ksp);
+  for (int k = 0; k < count; ++k) {
+    SALT_EQ_WATER& x = w[k];
+    // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
+    // +0, so the concentrations formed from them below are +0.
+    if (!(none_negative && holds_nothing(x.ion, x.mineral))) {
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
-      remembered_products(static_cast<float>(I), ksp, guarded, kp[k]);
-      active[k] = true;
-      ++left;
-    }
-    for (int sweeps = 1; left > 0; ++sweeps) {
-      for (int k = 0; k < n; ++k) {
-        if (!active[k]) continue;
-        const double change = sweep(gw[k].ion, gw[k].mineral, kp[k]);
-        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) {
-          active[k] = false;
-          --left;
-        }
+      double formed[5];
+      const double* kp = formed;
+      if (soil)
+        kp = soil_products(static_cast<float>(I));
+      else
+        remembered_products(static_cast<float>(I), ksp, guarded, formed);
+      for (int sweeps = 1;; ++sweeps) {
+        const double change = sweep(x.ion, x.mineral, kp);
+        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
       }
     }
-    for (int k = 0; k < n; ++k)
-      #pragma GCC unroll 8
-      for (int i = 1; i <= 8; ++i) gw[k].conc_eq[i - 1] = salt_mg_from_mol(i, gw[k].ion[i - 1]);
+    #pragma GCC unroll 8
+    for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
   }
 }
 

@@ -36,7 +36,7 @@ inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0
 // product that is not positive gives a conditional product of 0.
 void salt_equilibrium_solve(const double ksp[5], bool guarded);
 
-// The solve of `count` waters side by side (the reacting layers of one soil): each water's ion and
+// The solve of `count` waters in turn (the reacting layers of one soil): each water's ion and
 // mineral molarities in, its molarities and equilibrium concentrations (mg/L) out, each exactly as
 // salt_equilibrium_solve leaves them in the work record for that water alone. The work record is
 // not used.
