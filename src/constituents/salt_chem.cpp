@@ -312,7 +312,7 @@ void hru_salt_soil_chem() {
   const int nl = std::min(sol.nly, layers.ubound());
   // The reacting layers are gathered and solved in groups; each layer's chemistry
   // reads and writes its own records alone, and the sums of the day take the layers in layer
-  // order as before. A group is formed in two short passes: the layers that react and hold
+  // order. A group is formed in two short passes: the layers that react and hold
   // something, then their molarities.
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
