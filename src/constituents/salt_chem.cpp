@@ -74,12 +74,9 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 
 // True when the eight ion masses and the five mineral percentages of a layer are all +0.
 bool holds_nothing(const float* salt, const float* minerals) {
-  std::uint32_t bits = 0;
-  for (int i = 0; i < salt_ion_count; ++i) bits |= std::bit_cast<std::uint32_t>(salt[i]);
-  bits |= std::bit_cast<std::uint32_t>(minerals[0]) | std::bit_cast<std::uint32_t>(minerals[1]) |
-          std::bit_cast<std::uint32_t>(minerals[2]) | std::bit_cast<std::uint32_t>(minerals[3]) |
-          std::bit_cast<std::uint32_t>(minerals[4]);
-  return bits == 0;
+  static_assert(salt_ion_count == 8);
+  const plat::Bits4 bits = plat::load_bits4(salt) | plat::load_bits4(salt + 4) | plat::load_bits4(minerals);
+  return !plat::any_lane(bits != 0u) && std::bit_cast<std::uint32_t>(minerals[4]) == 0;
 }
 
 constexpr float inf = std::numeric_limits<float>::infinity();

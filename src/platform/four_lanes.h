@@ -82,5 +82,11 @@ inline bool same_bits4(const float* a, const float* b) {
   std::memcpy(&y, b, sizeof y);
   return all_lanes(x == y);
 }
+// The bits of four floats from memory, which need not be aligned.
+inline Bits4 load_bits4(const float* p) {
+  Bits4 x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
 
 }  // namespace plat
