@@ -38,8 +38,14 @@ constexpr int max_sweeps = 500;
 //   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53).
 // In both cases sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
 // terms included), m > x is false, and the step is the one that gives all of m.
+// The range test of s reads its bits: from those of 2^-900 to those of the largest double, the
+// bits of the doubles ordered as their values (every other pattern, a NaN, an infinity, a zero or
+// a negative, lies outside it, as the two comparisons find). There s x 2^-48 is exact, so
+// -q >= s x 2^-48 is q <= s x -2^-48.
 inline bool root_known_not_negative(double u, double s, double q) {
-  return u <= 0.0 || (s >= 0x1p-900 && s <= std::numeric_limits<double>::max() && -q >= s * 0x1p-48);
+  constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-900);
+  constexpr std::uint64_t high = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::max());
+  return u <= 0.0 || (std::bit_cast<std::uint64_t>(s) - low <= high - low && q <= s * -0x1p-48);
 }
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates

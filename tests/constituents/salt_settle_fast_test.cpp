@@ -322,3 +322,79 @@ TEST(SaltSettleFast, TheMorningsSolveClearsTheSettlingsNote) {
   hru_salt_soil_chem();
   EXPECT_EQ(rec.settle_clear, 0);
 }
+
+namespace {
+
+// One mineral step as its rule reads: x = (sqrt((b + c)^2 - 4 (b c - kp)) - b - c) / 2 (the
+// square root of at least 0); supersaturated water (b c > kp) precipitates |x|, at most the
+// smaller ion; else the mineral dissolves x when it holds more, or all of itself.
+void settle_fast_plain_step(double& m, double& b, double& c, double kp) {
+  const double x = (std::sqrt(std::max(0.0, (b + c) * (b + c) - 4.0 * (b * c - kp))) - b - c) / 2.0;
+  if (b * c > kp) {
+    const double p = std::min(std::fabs(x), std::min(b, c));
+    m += p;
+    b -= p;
+    c -= p;
+  } else if (m > x) {
+    m -= x;
+    b += x;
+    c += x;
+  } else {
+    b += m;
+    c += m;
+    m = 0.0;
+  }
+}
+
+void settle_fast_steps_all() {
+  const double edge[] = {0.0,   -0.0,  4.9e-324, 1e-310, 1e-300, 1e-160, 1e-12, 3.0702e-9, 1e-6, 7.888e-5, 1e-3,
+                         0.016, 0.05,  0.5,      8.0,    37.3,   1e150,  1e300, settle_fast_inf, -1e-3,
+                         -settle_fast_inf, settle_fast_nan};
+  constexpr int edges = sizeof edge / sizeof edge[0];
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> pick(0, edges - 1), zero_or(0, 3);
+  for (int n = 0; n < 40000; ++n) {
+    // The mineral is often empty, the case the step decides without its square root.
+    const double m0 = zero_or(gen) == 0 ? edge[pick(gen)] : (zero_or(gen) == 0 ? -0.0 : 0.0);
+    const double b0 = edge[pick(gen)], c0 = edge[pick(gen)], kp = edge[pick(gen)];
+    double m = m0, b = b0, c = c0;
+    settle_fast_plain_step(m, b, c, kp);
+    salt_eq = {};
+    salt_eq.mineral[0] = m0;
+    salt_eq.ion[1] = b0;  // ca
+    salt_eq.ion[6] = c0;  // co3
+    salt_eq.kprime[0] = kp;
+    salt_eq_caco3();
+    SCOPED_TRACE("m " + std::to_string(m0) + " b " + std::to_string(b0) + " c " + std::to_string(c0) + " kp " +
+                 std::to_string(kp));
+    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+  }
+  // Empty minerals in waters at the edge of saturation, where the rounded root may fall below
+  // 0: the conditional product a few units in the last place above b c or below it.
+  std::uniform_real_distribution<double> log_mol(-7.0, 0.5);
+  std::uniform_int_distribution<int> ulps(-4, 80);
+  for (int n = 0; n < 40000; ++n) {
+    const double b0 = std::pow(10.0, log_mol(gen)), c0 = std::pow(10.0, log_mol(gen));
+    double kp = b0 * c0;
+    for (int k = ulps(gen); k != 0; k += k > 0 ? -1 : 1) kp = std::nextafter(kp, k > 0 ? settle_fast_inf : 0.0);
+    const double m0 = zero_or(gen) == 0 ? -0.0 : 0.0;
+    double m = m0, b = b0, c = c0;
+    settle_fast_plain_step(m, b, c, kp);
+    salt_eq = {};
+    salt_eq.mineral[0] = m0;
+    salt_eq.ion[1] = b0;
+    salt_eq.ion[6] = c0;
+    salt_eq.kprime[0] = kp;
+    salt_eq_caco3();
+    SCOPED_TRACE("edge b " + std::to_string(b0) + " c " + std::to_string(c0));
+    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+  }
+}
+
+}  // namespace
+
+TEST(SaltSettleFast, EachMineralStepMatchesItsRuleBitForBit) { test_support::in_both_fp_modes(settle_fast_steps_all); }
