@@ -371,11 +371,8 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
     return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
-  // The sweeps take a copy of the products, which their stores to the water do not reach.
-  double p[5];
-  for (int m = 0; m < 5; ++m) p[m] = kp[m];
   for (int sweeps = 1;; ++sweeps) {
-    const double change = sweep(w.ion, w.mineral, p);
+    const double change = sweep(w.ion, w.mineral, kp);
     if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
   }
   #pragma GCC unroll 8
