@@ -16,6 +16,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
+#include "platform/four_lanes.h"
 #include "platform/stop.h"
 #include "water_bodies/aquifer_module.h"
 
@@ -73,12 +74,9 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 
 // True when the eight ion masses and the five mineral percentages of a layer are all +0.
 bool holds_nothing(const float* salt, const float* minerals) {
-  std::uint32_t bits = 0;
-  for (int i = 0; i < salt_ion_count; ++i) bits |= std::bit_cast<std::uint32_t>(salt[i]);
-  bits |= std::bit_cast<std::uint32_t>(minerals[0]) | std::bit_cast<std::uint32_t>(minerals[1]) |
-          std::bit_cast<std::uint32_t>(minerals[2]) | std::bit_cast<std::uint32_t>(minerals[3]) |
-          std::bit_cast<std::uint32_t>(minerals[4]);
-  return bits == 0;
+  static_assert(salt_ion_count == 8);
+  const plat::Bits4 bits = plat::load_bits4(salt) | plat::load_bits4(salt + 4) | plat::load_bits4(minerals);
+  return !plat::any_lane(bits != 0u) && std::bit_cast<std::uint32_t>(minerals[4]) == 0;
 }
 
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -128,11 +126,25 @@ struct REACTING_LAYER {
   int water;
 };
 
-// The group of reacting layers solved side by side.
+// The group of reacting layers gathered and solved together.
 constexpr int layer_group = 8;
 
 // The records of the last solves of HRU j's layers: that of layer 1, and in `held` the number of
 // layers that have one (0: none, and null).
+SALT_LAYER_SOLVE* layer_solves_of(int j, int& held);
+
+// The same, without a call once they are set up.
+[[gnu::always_inline]] inline SALT_LAYER_SOLVE* layer_solves_at(int j, int& held) {
+  const auto& first = salt_layer_solve_first;
+  if (first.allocated() && j >= 1 && j + 1 <= first.ubound()) {
+    held = first(j + 1) - first(j);
+    if (held >= 1) return &salt_layer_solves(first(j) + 1);
+    held = 0;
+    return nullptr;
+  }
+  return layer_solves_of(j, held);
+}
+
 SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   auto& first = salt_layer_solve_first;
   if (!first.allocated()) {
@@ -154,19 +166,29 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   return &salt_layer_solves(first(j) + 1);
 }
 
-// A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
-void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
-  float* const minerals = y.minerals;
-  #pragma GCC unroll 8
+// The mineral percentages of layer l of HRU j after its chemistry: one above 100 is reported and
+// cut to 100.
+[[gnu::noinline]] void set_minerals_cut(int j, int l, float* minerals, const float* percent) {
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
     if (pct > 100.0f) {
-      report_mineral_cut(j, y.l, m + 1, pct);
+      report_mineral_cut(j, l, m + 1, pct);
       pct = 100.0f;
     }
     minerals[m] = pct;
   }
 }
+// The same, four percentages at a time when none is above 100: they are moved as they are.
+[[gnu::always_inline]] inline void set_minerals(int j, int l, float* minerals, const float* percent) {
+  const plat::Float4 first = plat::load4(percent);
+  if (plat::any_lane(first > 100.0f) || percent[4] > 100.0f) {
+    set_minerals_cut(j, l, minerals, percent);
+    return;
+  }
+  plat::store4(minerals, first);
+  minerals[4] = percent[4];
+}
+[[gnu::always_inline]] inline void set_minerals(int j, const REACTING_LAYER& y, const float* percent) { set_minerals(j, y.l, y.minerals, percent); }
 
 // The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
 // the new ions and minerals of each; a layer whose last solve serves takes what that solve left.
@@ -243,6 +265,7 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
     in.bd = bd;
     in.area = a;
     in.has_exchanger = has_ex();
+    in.settle_clear = 0;
     in.exchanger_material = material;
     std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
     return true;
@@ -264,6 +287,13 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
   }
 }
 
+// Whether the record's ions, water content and area are salt, st and a, bit for bit.
+[[gnu::always_inline]] inline bool same_water(const SALT_LAYER_SOLVE& last, const float* salt, float st, float a) {
+  return std::bit_cast<std::uint32_t>(st) == std::bit_cast<std::uint32_t>(last.st) &&
+         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(last.area) &&
+         plat::same_bits4(salt, last.salt) && plat::same_bits4(salt + 4, last.salt + 4);
+}
+
 }  // namespace
 
 void hru_salt_soil_chem() {
@@ -277,14 +307,14 @@ void hru_salt_soil_chem() {
   float before = 0.0f, after = 0.0f;
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
-  // The reacting layers are gathered and solved in groups side by side; each layer's chemistry
+  // The reacting layers are gathered and solved in groups; each layer's chemistry
   // reads and writes its own records alone, and the sums of the day take the layers in layer
-  // order as before. A group is formed in two short passes: the layers that react and hold
+  // order. A group is formed in two short passes: the layers that react and hold
   // something, then their molarities.
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
   int held = 0;
-  SALT_LAYER_SOLVE* const solves = layer_solves_of(j, held);
+  SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
   int l = 1;
   while (l <= nl) {
     int count = 0;
@@ -385,6 +415,11 @@ void hru_salt_soil_settle() {
   static_cast<void>(sol.phys(nl));
   auto* const lay = &layers(1);
   const auto* const phys = &sol.phys(1);
+  // The records of the layers' last solves, which also tell whether the water of their inputs is
+  // known to hold nothing to settle.
+  int held = 0;
+  SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
+  const bool recall = !salt_solve_every_layer;
   float before = 0.0f, after = 0.0f;
   bool settled = false;
   for (int l = 1; l <= nl; ++l) {
@@ -399,22 +434,26 @@ void hru_salt_soil_settle() {
     float* const salt = &cs.salt(1);
     float* const conc = &cs.salt_conc(1);
     float* const minerals = &cs.salt_min(1);
+    // The water is formed from the ions, the water content and the area alone: when these are
+    // those of a water found within every mineral's solubility before, bit for bit, it is so now.
+    SALT_LAYER_SOLVE* const last = recall && l <= held ? solves + (l - 1) : nullptr;
+    if (last && last->settle_clear && same_water(*last, salt, p.st, a)) continue;
     // The water the day's movement left in the layer: its ions' masses over its water.
     SALT_EQ_WATER w;
     float kg[salt_ion_count], ka[salt_ion_count], c[salt_ion_count];
     salt_layer_water(salt, a, v, kg, ka, c, w.ion);
     // Water within every mineral's solubility keeps its ions until the next day's chemistry.
-    double kp[5];
-    if (!salt_water_supersaturated(w.ion, salt_ksp_soil, true, kp)) continue;
+    float to_mol[5];
+    if (!salt_soil_water_settle(w, minerals, p.bd, theta, to_mol)) {
+      if (last && same_water(*last, salt, p.st, a)) last->settle_clear = 1;
+      continue;
+    }
     settled = true;
     // The layer takes its masses cut at +0 and their concentrations; the sum before the
     // chemistry adds kg x a ion after ion.
     std::memcpy(salt, kg, sizeof kg);
     std::memcpy(conc, c, sizeof c);
     for (int i = 0; i < salt_ion_count; ++i) before += ka[i];
-    float to_mol[5];
-    salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
-    salt_equilibrium_solve_supersaturated(w, kp);
     // No mineral holds k or hco3: they keep their concentrations.
     w.conc_eq[4] = conc[4];
     w.conc_eq[7] = conc[7];
@@ -423,10 +462,7 @@ void hru_salt_soil_settle() {
     salt_hold_sum_in_brine(conc, salt_ion_count, brine);
     float percent[5];
     salt_layer_ions::mineral_percent(w.mineral, to_mol, percent);
-    REACTING_LAYER y{};
-    y.l = l;
-    y.minerals = minerals;
-    set_minerals(j, y, percent);
+    set_minerals(j, l, minerals, percent);
   }
   auto& bal = hru_cs_module::hru_salt_bal;
   // What precipitated joins the day's dissolution, which the morning's chemistry set.

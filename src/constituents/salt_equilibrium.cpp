@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
 
 namespace {
@@ -37,8 +38,14 @@ constexpr int max_sweeps = 500;
 //   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53).
 // In both cases sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
 // terms included), m > x is false, and the step is the one that gives all of m.
+// The range test of s reads its bits: from those of 2^-900 to those of the largest double, the
+// bits of the doubles ordered as their values (every other pattern, a NaN, an infinity, a zero or
+// a negative, lies outside it, as the two comparisons find). There s x 2^-48 is exact, so
+// -q >= s x 2^-48 is q <= s x -2^-48.
 inline bool root_known_not_negative(double u, double s, double q) {
-  return u <= 0.0 || (s >= 0x1p-900 && s <= std::numeric_limits<double>::max() && -q >= s * 0x1p-48);
+  constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-900);
+  constexpr std::uint64_t high = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::max());
+  return u <= 0.0 || (std::bit_cast<std::uint64_t>(s) - low <= high - low && q <= s * -0x1p-48);
 }
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
@@ -127,7 +134,10 @@ void product_coefficients(float& I, double* g) {
     g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
     g[G_NA] = activity_coefficient(G_NA, I);
   } else {
-    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = activity_coefficient(n, I);
+    // activity_coefficient's extended Debye-Hueckel branch for each ion, with one square root.
+    const float s = std::sqrt(std::max(I, 0.0f));
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA})
+      g[n] = static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
   }
   if (I >= 5.0f) I = 0.5f;
 }
@@ -146,6 +156,34 @@ struct SoilProductMemo {
 };
 SoilProductMemo soil_product_memo;
 
+// The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
+// ionic strength I, as product_coefficients and conditional_products form them: the memo's place
+// that holds them, which takes them first when it holds another strength.
+inline const double* soil_products(float I) {
+  using Memo = SoilProductMemo;
+  auto& memo = soil_product_memo;
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
+  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
+  double* const held = memo.kprime[at];
+  if (memo.key[at] != key) {
+    double g[7];
+    product_coefficients(I, g);
+    // conditional_products, guarded, with the soil's solubility products as constants.
+    constexpr const double* ksp = salt_module::salt_ksp_soil;
+    const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
+                 p4 = g[G_NA] * g[G_NA];
+    held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
+    held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
+    held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
+    held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
+    held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
+    memo.key[at] = key;
+  }
+  return held;
+}
+
 // The conditional products of a water of single-precision ionic strength I, as
 // product_coefficients and conditional_products form them; for the guarded products of
 // salt_ksp_soil (constants, so the memo's products stay theirs) from the memo when it holds that
@@ -158,22 +196,9 @@ inline void remembered_products(float I, const double ksp[5], bool guarded, doub
     conditional_products(g, ksp, guarded, kp);
     return;
   }
-  auto& memo = soil_product_memo;
   static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
-  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
-  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;  // Fibonacci hashing of the bits
-  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
-  double* const held = memo.kprime[at];
-  if (memo.key[at] == key) {
-    for (int m = 0; m < 5; ++m) kp[m] = held[m];
-    return;
-  }
-  double g[7];
-  product_coefficients(I, g);
-  conditional_products(g, ksp, guarded, kp);
-  memo.key[at] = key;
-  for (int m = 0; m < 5; ++m) held[m] = kp[m];
+  const double* const held = soil_products(I);
+  for (int m = 0; m < 5; ++m) kp[m] = held[m];
 }
 
 // True when every ion and mineral molarity is +0.
@@ -281,41 +306,30 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
 
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
   // The fast form of salt_equilibrium_solve, its reference: every water ends with the same bits
-  // as that solve gives it alone. Waters are taken in groups; within a group the waters first get their coefficients, then
-  // their conditional products, then take their sweeps in turn, each until its own end, so that
-  // the long chains (powers, quotients, square roots) of different waters can run side by side.
-  constexpr int group = 8;
-  for (int first = 0; first < count; first += group) {
-    const int n = std::min(group, count - first);
-    SALT_EQ_WATER* const gw = w + first;
-    double kp[group][5];
-    bool active[group];
-    int left = 0;
-    for (int k = 0; k < n; ++k) {
-      SALT_EQ_WATER& x = gw[k];
-      active[k] = false;
-      // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
-      // +0, so the concentrations formed from them below are +0.
-      if (holds_nothing(x.ion, x.mineral) && products_not_negative(ksp)) continue;
+  // as that solve gives it alone. The waters are taken in turn, each to its end; the guarded soil
+  // products are read where the memo holds them.
+  const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
+  const bool none_negative = products_not_negative(ksp);
+  for (int k = 0; k < count; ++k) {
+    SALT_EQ_WATER& x = w[k];
+    // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
+    // +0, so the concentrations formed from them below are +0.
+    if (!(none_negative && holds_nothing(x.ion, x.mineral))) {
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
-      remembered_products(static_cast<float>(I), ksp, guarded, kp[k]);
-      active[k] = true;
-      ++left;
-    }
-    for (int sweeps = 1; left > 0; ++sweeps) {
-      for (int k = 0; k < n; ++k) {
-        if (!active[k]) continue;
-        const double change = sweep(gw[k].ion, gw[k].mineral, kp[k]);
-        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) {
-          active[k] = false;
-          --left;
-        }
+      double formed[5];
+      const double* kp = formed;
+      if (soil)
+        kp = soil_products(static_cast<float>(I));
+      else
+        remembered_products(static_cast<float>(I), ksp, guarded, formed);
+      for (int sweeps = 1;; ++sweeps) {
+        const double change = sweep(x.ion, x.mineral, kp);
+        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
       }
     }
-    for (int k = 0; k < n; ++k)
-      #pragma GCC unroll 8
-      for (int i = 1; i <= 8; ++i) gw[k].conc_eq[i - 1] = salt_mg_from_mol(i, gw[k].ion[i - 1]);
+    #pragma GCC unroll 8
+    for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
   }
 }
 
@@ -345,6 +359,25 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
   return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
          ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
+}
+
+bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
+  const double* const ion = w.ion;
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  const double* const kp = soil_products(static_cast<float>(I));
+  if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
+        ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
+    return false;
+  salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
+  for (int sweeps = 1;; ++sweeps) {
+    const double change = sweep(w.ion, w.mineral, kp);
+    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
+  }
+  #pragma GCC unroll 8
+  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
+  return true;
 }
 
 bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }

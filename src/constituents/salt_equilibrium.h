@@ -36,7 +36,7 @@ inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0
 // product that is not positive gives a conditional product of 0.
 void salt_equilibrium_solve(const double ksp[5], bool guarded);
 
-// The solve of `count` waters side by side (the reacting layers of one soil): each water's ion and
+// The solve of `count` waters in turn (the reacting layers of one soil): each water's ion and
 // mineral molarities in, its molarities and equilibrium concentrations (mg/L) out, each exactly as
 // salt_equilibrium_solve leaves them in the work record for that water alone. The work record is
 // not used.
@@ -57,6 +57,12 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 // salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its ionic strength
 // and products again.
 void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]);
+// The settling of a soil water after the day's movement, salt_water_supersaturated(w.ion,
+// salt_ksp_soil, true, kp) and, when it holds, the molarities of the layer's minerals (percent,
+// with bulk density bd and water content theta) by salt_layer_ions::mineral_moles into to_mol and
+// w.mineral, then salt_equilibrium_solve_supersaturated(w, kp): returns whether the water was
+// supersaturated, with the bits of that sequence; w.mineral and to_mol are set only then.
+bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
 // salt_exchanger_to_conc.

@@ -23,21 +23,23 @@ static_assert(salt_module::salt_ion_count == 8);
 // Before the chemistry: the ions (kg/ha) cut below at +0, their concentrations in the layer's
 // water v (m3) of area a (ha), kg x a x 1000 / v, and the sum += kg x a ion after ion.
 inline void ions_before(float* salt, float* conc, float a, float v, float& sum) {
+  // The terms of the sum go through memory, from which the additions read them one by one.
+  float ka[8];
   for (int h = 0; h < 8; h += 4) {
     const Float4 kg = max_zero(load4(salt + h));
     store4(salt + h, kg);
-    const Float4 ka = kg * a;
-    store4(conc + h, ka * 1000.0f / v);
-    sum += ka[0];
-    sum += ka[1];
-    sum += ka[2];
-    sum += ka[3];
+    const Float4 m = kg * a;
+    store4(ka + h, m);
+    store4(conc + h, m * 1000.0f / v);
   }
+  for (int i = 0; i < 8; ++i) sum += ka[i];
 }
 
 // After the chemistry: the concentrations ceq (mg/L) rounded to float, the ions c / 1000 x v / a
 // (kg/ha), the sum += kg x a and the brine += max(c, 0), ion after ion.
 inline void ions_after(const double* ceq, float* conc, float* salt, float a, float v, float& sum, float& brine) {
+  // The terms of the two sums go through memory, from which the additions read them one by one.
+  float ka[8], cb[8];
   for (int h = 0; h < 8; h += 4) {
     Double4 d;
     load4(d, ceq + h);
@@ -45,16 +47,12 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
     store4(conc + h, c);
     const Float4 kg = c / 1000.0f * v / a;
     store4(salt + h, kg);
-    const Float4 ka = kg * a;
-    const Float4 cb = max_zero(c);
-    sum += ka[0];
-    brine += cb[0];
-    sum += ka[1];
-    brine += cb[1];
-    sum += ka[2];
-    brine += cb[2];
-    sum += ka[3];
-    brine += cb[3];
+    store4(ka + h, kg * a);
+    store4(cb + h, max_zero(c));
+  }
+  for (int i = 0; i < 8; ++i) {
+    sum += ka[i];
+    brine += cb[i];
   }
 }
 

@@ -123,8 +123,12 @@ struct SALT_LAYER_SOLVE {
   float area;
   float conc[salt_ion_count];
   std::uint16_t has_exchanger;
-  std::uint16_t held = 0;  // 1 while a kept solve is recorded
+  std::uint8_t held = 0;  // 1 while a kept solve is recorded
+  // 1 while the water of salt, st and area (as the settling after the day's movement forms it)
+  // is known to hold no mineral's two ions above its conditional product.
+  std::uint8_t settle_clear = 0;
 };
+static_assert(sizeof(SALT_LAYER_SOLVE) == 144, "a layer's record of its last solve stays 144 bytes");
 // Every HRU's layers, HRU after HRU, set up on the first day: HRU j's layer l (1 to
 // salt_layer_solve_first(j + 1) - salt_layer_solve_first(j)) at salt_layer_solve_first(j) + l.
 inline plat::Array1<SALT_LAYER_SOLVE> salt_layer_solves;

@@ -127,4 +127,19 @@ inline void transpose4(Float4& a, Float4& b, Float4& c, Float4& d) {
   d = __builtin_shuffle(t2, t3, Int4{2, 3, 6, 7});
 }
 
+// Whether four floats at a and four at b hold the same bits (so a -0 is not a +0, and a NaN
+// matches only the same NaN).
+inline bool same_bits4(const float* a, const float* b) {
+  Bits4 x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return all_lanes(x == y);
+}
+// The bits of four floats from memory, which need not be aligned.
+inline Bits4 load_bits4(const float* p) {
+  Bits4 x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
 }  // namespace plat

@@ -9,15 +9,21 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "constituents/hru_cs_module.h"
+#include "constituents/salt_chem.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
+#include "constituents/salt_support.h"
 #include "control/module_reset.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "support/fp_mode_guard.h"
 
 namespace {
@@ -64,6 +70,52 @@ std::vector<SettleFastWater> settle_fast_waters() {
   return w;
 }
 
+// Percentages, bulk densities and water contents of the minerals the one-call settling reads,
+// edge values included.
+constexpr float settle_fast_percent[] = {0.0f, -0.0f, 1e-40f, 0.02f, 0.5f, 3.0f, 40.0f, 100.0f, 1e30f,
+                                         -1.0f, std::numeric_limits<float>::quiet_NaN()};
+constexpr float settle_fast_bd[] = {1.5f, 1.1f, 2.65f, 1e-30f};
+constexpr float settle_fast_theta[] = {0.3f, 0.05f, 0.45f, 1e-20f};
+
+// salt_soil_water_settle against salt_water_supersaturated, salt_layer_ions::mineral_moles and
+// salt_equilibrium_solve_supersaturated in turn, for water x with minerals drawn from the table
+// above; `verdict` is the plain check's.
+void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
+  static std::mt19937 gen(1231);
+  std::uniform_int_distribution<int> pct(0, std::size(settle_fast_percent) - 1), bd(0, 3), th(0, 3);
+  float minerals[5];
+  for (float& m : minerals) m = settle_fast_percent[pct(gen)];
+  const float b = settle_fast_bd[bd(gen)], t = settle_fast_theta[th(gen)];
+  SALT_EQ_WATER one{}, plain{};
+  for (int i = 0; i < 8; ++i) one.ion[i] = plain.ion[i] = x.ion[i];
+  // Marks that a water found within every solubility keeps in its minerals and factors.
+  for (int m = 0; m < 5; ++m) one.mineral[m] = -7.0;
+  float to_mol[5] = {-7.0f, -7.0f, -7.0f, -7.0f, -7.0f};
+  const bool settles = salt_soil_water_settle(one, minerals, b, t, to_mol);
+  EXPECT_EQ(settles, verdict);
+  if (!settles) {
+    for (int m = 0; m < 5; ++m) {
+      EXPECT_EQ(one.mineral[m], -7.0);
+      EXPECT_EQ(to_mol[m], -7.0f);
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(one.ion[i], x.ion[i])) << "ion " << i;
+    return;
+  }
+  double kp[5];
+  ASSERT_TRUE(salt_water_supersaturated(plain.ion, salt_module::salt_ksp_soil, true, kp));
+  float plain_to_mol[5];
+  salt_layer_ions::mineral_moles(minerals, b, t, plain_to_mol, plain.mineral);
+  salt_equilibrium_solve_supersaturated(plain, kp);
+  for (int m = 0; m < 5; ++m) {
+    EXPECT_TRUE(settle_fast_same(one.mineral[m], plain.mineral[m])) << "mineral " << m;
+    EXPECT_TRUE(settle_fast_same(to_mol[m], plain_to_mol[m])) << "factor " << m;
+  }
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(settle_fast_same(one.ion[i], plain.ion[i])) << "ion " << i;
+    EXPECT_TRUE(settle_fast_same(one.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
+  }
+}
+
 // Every water of the table with the solubility products ksp.
 void settle_fast_check_all(const double ksp[5], bool guarded) {
   int supersaturated = 0;
@@ -87,6 +139,9 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
                              x.ion[1] * x.ion[0] > plain.kprime[2] || x.ion[2] * x.ion[0] > plain.kprime[3] ||
                              x.ion[3] * x.ion[5] > plain.kprime[4];
     EXPECT_EQ(fast, plain_check);
+    // The settling's one call, with minerals read from percentages: the check's verdict, and the
+    // solve on the minerals that mineral_moles forms.
+    if (ksp == salt_module::salt_ksp_soil && guarded) settle_fast_one_call(x, plain_check);
     if (!fast) continue;
     ++supersaturated;
 
@@ -169,3 +224,177 @@ void settle_fast_layer_water_all() {
 }  // namespace
 
 TEST(SaltSettleFast, LayerWaterMatchesTheOneByOneForm) { test_support::in_both_fp_modes(settle_fast_layer_water_all); }
+
+namespace {
+
+// One soil layer of 1 ha, 100 mm thick at bulk density 1.5, holding st mm of water (300 m3 at
+// 30 mm) with ca and so4 of `mol` mol/L each, and no gypsum. The settling of the layer without
+// salt first sets up the records of the last solves.
+void settle_fast_gypsum_layer(float mol, float st = 30.0f) {
+  salt_test::salt_list(8);
+  salt_test::Layer l;
+  l.st = st;
+  salt_test::one_hru({l});
+  hru_salt_soil_settle();
+  const float litres = st / 1000.0f * 10000.0f * 1000.0f;
+  salt_test::layer(1).salt(1) = mol * 96060.0f * litres * 1.0e-6f;  // so4, kg
+  salt_test::layer(1).salt(2) = mol * 40078.0f * litres * 1.0e-6f;  // ca, kg
+}
+
+// The layer's record of its last solve, as the morning's chemistry leaves it when the layer's
+// water has not changed since: its ions, water content and area.
+salt_module::SALT_LAYER_SOLVE& settle_fast_record_of_layer() {
+  auto& rec = salt_module::salt_layer_solves(1);
+  for (int i = 0; i < 8; ++i) rec.salt[i] = salt_test::layer(1).salt(i + 1);
+  rec.st = soil_module::soil(1).phys(1).st;
+  rec.area = hru_module::hru(1).area_ha;
+  return rec;
+}
+
+struct SettleFastRecordCase {
+  const char* what;
+  float mol;             // ca and so4 of the water the record holds, mol/L
+  float st_now;          // the layer's water content at the settling, mm (the record's is 30)
+  float ions_now_share;  // the layer's ca and so4 at the settling over the record's
+  bool clear;            // the record says the water holds nothing to settle
+  bool every_layer;      // every layer is checked (the reference)
+  bool precipitates;     // gypsum forms
+  bool clear_after;      // the record says so after the settling (of its own inputs)
+};
+
+}  // namespace
+
+// The settling reads the layer's record of its last solve: a water whose ions, water content and
+// area are those of the record, and which the record says holds nothing to settle, is left
+// unchecked; any other water is checked, and one found within every solubility with the record's
+// inputs is noted in it (a note that stays with those inputs while another water settles). Gypsum water of 0.04 mol/L ca and so4 is supersaturated (product
+// 1.6e-3 against a conditional product of about 7e-4 at an ionic strength of 0.16); of
+// 0.001 mol/L it is not (1e-6 against the solubility product 7.9e-5 and more); 0.001 mol/L in
+// a fiftieth of the water is 0.05 mol/L, and forty times the ions in the same water 0.04 mol/L.
+TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
+  const SettleFastRecordCase cases[] = {
+      {"dilute water, first seen", 0.001f, 30.0f, 1.0f, false, false, false, true},
+      {"dilute water, known clear", 0.001f, 30.0f, 1.0f, true, false, false, true},
+      {"gypsum water other than the record's", 0.001f, 30.0f, 40.0f, true, false, true, true},
+      {"the record's ions in a fiftieth of the water", 0.001f, 0.6f, 1.0f, true, false, true, true},
+      {"gypsum water, first seen", 0.04f, 30.0f, 1.0f, false, false, true, false},
+      {"gypsum water noted clear by mistake", 0.04f, 30.0f, 1.0f, true, false, false, true},
+      {"the same, every layer checked", 0.04f, 30.0f, 1.0f, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settle_fast_gypsum_layer(c.mol);
+    auto& rec = settle_fast_record_of_layer();
+    rec.settle_clear = c.clear ? 1 : 0;
+    soil_module::soil(1).phys(1).st = c.st_now;
+    salt_test::layer(1).salt(1) *= c.ions_now_share;
+    salt_test::layer(1).salt(2) *= c.ions_now_share;
+    salt_module::salt_solve_every_layer = c.every_layer;
+    const float ca = salt_test::layer(1).salt(2), so4 = salt_test::layer(1).salt(1);
+    hru_salt_soil_settle();
+    salt_module::salt_solve_every_layer = false;
+    const float gypsum = salt_test::layer(1).salt_min(3);
+    EXPECT_EQ(gypsum > 0.0f, c.precipitates) << gypsum;
+    EXPECT_EQ(rec.settle_clear != 0, c.clear_after);
+    if (!c.precipitates) {
+      EXPECT_EQ(salt_test::layer(1).salt(2), ca);
+      EXPECT_EQ(salt_test::layer(1).salt(1), so4);
+      continue;
+    }
+    // What left the water as ions is the gypsum formed, mole for mole: percent of the soil's
+    // mass x 10 x bulk density x thickness (kg/ha per mm) over the molar mass 136.14.
+    const double ca_mol = (ca - salt_test::layer(1).salt(2)) / 40.078;
+    const double so4_mol = (so4 - salt_test::layer(1).salt(1)) / 96.06;
+    const double gypsum_mol = gypsum / 100.0 * 1.5 * 100.0 * 1.0e4 / 136.14;
+    EXPECT_GT(ca_mol, 0.0);
+    EXPECT_NEAR(so4_mol, ca_mol, 1e-4 * ca_mol);
+    EXPECT_NEAR(gypsum_mol, ca_mol, 1e-3 * ca_mol);
+  }
+}
+
+// The morning's chemistry writes the record's inputs anew when it solves the layer: the note of
+// the settling goes with the inputs it was made for.
+TEST(SaltSettleFast, TheMorningsSolveClearsTheSettlingsNote) {
+  settle_fast_gypsum_layer(0.001f);
+  auto& rec = settle_fast_record_of_layer();
+  rec.settle_clear = 1;
+  rec.held = 0;
+  hru_salt_soil_chem();
+  EXPECT_EQ(rec.settle_clear, 0);
+}
+
+namespace {
+
+// One mineral step as its rule reads: x = (sqrt((b + c)^2 - 4 (b c - kp)) - b - c) / 2 (the
+// square root of at least 0); supersaturated water (b c > kp) precipitates |x|, at most the
+// smaller ion; else the mineral dissolves x when it holds more, or all of itself.
+void settle_fast_plain_step(double& m, double& b, double& c, double kp) {
+  const double x = (std::sqrt(std::max(0.0, (b + c) * (b + c) - 4.0 * (b * c - kp))) - b - c) / 2.0;
+  if (b * c > kp) {
+    const double p = std::min(std::fabs(x), std::min(b, c));
+    m += p;
+    b -= p;
+    c -= p;
+  } else if (m > x) {
+    m -= x;
+    b += x;
+    c += x;
+  } else {
+    b += m;
+    c += m;
+    m = 0.0;
+  }
+}
+
+void settle_fast_steps_all() {
+  const double edge[] = {0.0,   -0.0,  4.9e-324, 1e-310, 1e-300, 1e-160, 1e-12, 3.0702e-9, 1e-6, 7.888e-5, 1e-3,
+                         0.016, 0.05,  0.5,      8.0,    37.3,   1e150,  1e300, settle_fast_inf, -1e-3,
+                         -settle_fast_inf, settle_fast_nan};
+  constexpr int edges = sizeof edge / sizeof edge[0];
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> pick(0, edges - 1), zero_or(0, 3);
+  for (int n = 0; n < 40000; ++n) {
+    // The mineral is often empty, the case the step decides without its square root.
+    const double m0 = zero_or(gen) == 0 ? edge[pick(gen)] : (zero_or(gen) == 0 ? -0.0 : 0.0);
+    const double b0 = edge[pick(gen)], c0 = edge[pick(gen)], kp = edge[pick(gen)];
+    double m = m0, b = b0, c = c0;
+    settle_fast_plain_step(m, b, c, kp);
+    salt_eq = {};
+    salt_eq.mineral[0] = m0;
+    salt_eq.ion[1] = b0;  // ca
+    salt_eq.ion[6] = c0;  // co3
+    salt_eq.kprime[0] = kp;
+    salt_eq_caco3();
+    SCOPED_TRACE("m " + std::to_string(m0) + " b " + std::to_string(b0) + " c " + std::to_string(c0) + " kp " +
+                 std::to_string(kp));
+    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+  }
+  // Empty minerals in waters at the edge of saturation, where the rounded root may fall below
+  // 0: the conditional product a few units in the last place above b c or below it.
+  std::uniform_real_distribution<double> log_mol(-7.0, 0.5);
+  std::uniform_int_distribution<int> ulps(-4, 80);
+  for (int n = 0; n < 40000; ++n) {
+    const double b0 = std::pow(10.0, log_mol(gen)), c0 = std::pow(10.0, log_mol(gen));
+    double kp = b0 * c0;
+    for (int k = ulps(gen); k != 0; k += k > 0 ? -1 : 1) kp = std::nextafter(kp, k > 0 ? settle_fast_inf : 0.0);
+    const double m0 = zero_or(gen) == 0 ? -0.0 : 0.0;
+    double m = m0, b = b0, c = c0;
+    settle_fast_plain_step(m, b, c, kp);
+    salt_eq = {};
+    salt_eq.mineral[0] = m0;
+    salt_eq.ion[1] = b0;
+    salt_eq.ion[6] = c0;
+    salt_eq.kprime[0] = kp;
+    salt_eq_caco3();
+    SCOPED_TRACE("edge b " + std::to_string(b0) + " c " + std::to_string(c0));
+    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
+    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+  }
+}
+
+}  // namespace
+
+TEST(SaltSettleFast, EachMineralStepMatchesItsRuleBitForBit) { test_support::in_both_fp_modes(settle_fast_steps_all); }
