@@ -148,9 +148,9 @@ void product_coefficients(float& I, double* g) {
 // before takes them without its powers of ten. Its contents never change a result (a place holds
 // the strength last met there), so no reset between runs needs to clear it.
 struct SoilProductMemo {
-  // A power of two; room for the morning's and the settling's strengths of every layer of a few
-  // thousand HRUs (1.5 MiB at most).
-  static constexpr int places = 32768;
+  // A power of two; room for the morning's and the settling's strengths of every layer of a
+  // thousand or two HRUs (768 KiB at most): a larger memo takes few more hits for its memory.
+  static constexpr int places = 16384;
   std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
   double kprime[places][salt_module::salt_mineral_count] = {};
 };
