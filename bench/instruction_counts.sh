@@ -10,6 +10,22 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
+# Figures of 2026-12-31 (seventh set), release builds (-O2), 1,000 HRUs, every table off, the
+# instructions per HRU-day of the day loop against 70f2f74e (27,772) and the main before this set
+# (3b00619f, 30,881, with the soil water's settling after the day's movement):
+#   the salts' settling and morning chemistry (a recorded clear water is not checked again, the
+#   check and solve in one call, dilute waters' coefficients from one square root)   -863
+#   the soil movement of salts and constituents (rows zeroed in line or written whole)  -710
+#   the plant steps' exponentials through memos of recent values                        -724
+#   the outflow hydrographs and the routing units' sums, four fields at a time          -499
+#   sorption and uptake of three constituents side by side                              -328
+#   the HRU's own steps (layer flow per profile, the P exchange four layers at a time)  -281
+#   all together, with the salt products' memo at 16,384 strengths    27,508   0.991 of 70f2f74e
+# Outputs on: 35,535 (8,054 over outputs off). Peak memory at 10,000 HRUs, every table off: 20.37
+# KiB an HRU at 3b00619f, 19.86 to 19.88 now (the HRU record of 512 bytes with its names held
+# apart, -0.39; the spatial object without its unused carry hydrograph, -0.13; soil pools without
+# unread arrays, -0.05; the products' memo of 768 KiB, -0.08).
+#
 # Figures of 2026-12-31 (sixth set), release builds (-O2), 10,000 HRUs, every table off, peak
 # resident memory an HRU against main a8b4dd5a (22.00 KiB): 21.59 with the salt layers' smaller
 # record of the last solve; 20.91 with large pages asked only for the part of a block its array

@@ -265,6 +265,7 @@ struct alignas(64) SPATIAL_OBJECT {
   plat::Array1<HYDROGRAPH> hd_sum;   // running sums of hd
   plat::Array2<HYDROGRAPH> hd_sub;   // sub-daily outflows (kept days, steps)
   plat::Array2<float> uh;            // sub-daily unit hydrograph (kept days, steps)
+  // No day-to-day carry hydrograph is kept: no channel step adds one to its inflow.
   HYDROGRAPH wallo_rtn_in;           // water-allocation return water waiting to enter a channel
   HYDROGRAPH hd_in_sum;              // sums of daily inflows and outflows for the outputs
   HYDROGRAPH hd_out_sum;
