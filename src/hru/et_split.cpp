@@ -122,12 +122,9 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   bool treated_2 = false;
   // The layers' records, layer 1 first: layer k is phys[k - 1] and lys[k - 1].
   const int nly = sol.nly;
-  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = nly >= 1 ? &sol.phys(1) : nullptr;
-  soil_module::SOILAYER* const lys = nly >= 1 ? &sol.ly(1) : nullptr;
-  if (nly >= 1) {
-    PLAT_CHECK_BOUND("soil layers", nly, sol.phys.lbound(), sol.phys.ubound());
-    PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
-  }
+  const PROFILE_LAYERS layers = profile_layers(sol);
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = layers.phys;
+  soil_module::SOILAYER* const lys = layers.ly;
   const float esco_rest = 1.0f - d.esco;  // formed once for the layers
   for (int k = 1; k <= nly; ++k) {
     auto& p = phys[k - 1];

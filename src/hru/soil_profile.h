@@ -20,6 +20,21 @@
   return s;
 }
 
+// The layers' physical and soil-layer records of a profile side by side, layer k at phys[k - 1]
+// and ly[k - 1] (null for a profile without layers); the walk's last layer is checked once
+// against both arrays in test builds.
+struct PROFILE_LAYERS {
+  soil_module::SOIL_PHYSICAL_PROPERTIES* phys;
+  soil_module::SOILAYER* ly;
+};
+[[gnu::always_inline]] inline PROFILE_LAYERS profile_layers(soil_module::SOIL_PROFILE& sol) {
+  const int n = sol.nly;
+  if (n < 1) return {nullptr, nullptr};
+  PLAT_CHECK_BOUND("soil layers", n, sol.phys.lbound(), sol.phys.ubound());
+  PLAT_CHECK_BOUND("soil layers", n, sol.ly.lbound(), sol.ly.ubound());
+  return {&sol.phys(1), &sol.ly(1)};
+}
+
 // Builds one template per soil record and gives every HRU a copy of its soil's template, with
 // its septic layer and wetting-front suction head.
 void soil_profile_setup();

@@ -93,12 +93,9 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   // tile flow, are summed in that order across the passes and stored once after them (the layer
   // step reads none of them).
   const int nly = sol.nly;
-  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = nly >= 1 ? &sol.phys(1) : nullptr;
-  soil_module::SOILAYER* const lys = nly >= 1 ? &sol.ly(1) : nullptr;
-  if (nly >= 1) {
-    PLAT_CHECK_BOUND("soil layers", nly, sol.phys.lbound(), sol.phys.ubound());
-    PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
-  }
+  const PROFILE_LAYERS layers = profile_layers(sol);
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = layers.phys;
+  soil_module::SOILAYER* const lys = layers.ly;
   for (int i = 0; i < nly; ++i) lys[i].flat = 0.0f;
   const LAYER_FLOW_HRU flow_hru = layer_flow_hru(j);
   float perc_j = perc(j);

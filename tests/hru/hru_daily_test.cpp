@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+
 #include "climate/climate_module.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_module.h"
@@ -109,6 +112,10 @@ TEST(HruDaily, TillageSwitchOfTheLayeredCarbonCycleEndsAfterThirtyDays) {
 }
 
 TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
+  using D = climate_module::WEATHER_DAILY;
+  const std::array<float D::*, 12> weather_values = {&D::precip_next, &D::tmax,       &D::tmin,      &D::tave,
+                                                     &D::solar,       &D::solar_max,  &D::rhum,      &D::wind_speed,
+                                                     &D::pet,         &D::phu_base0,  &D::day_length, &D::halfhr_frac};
   // The station's day weather, each value its own; step lists of one step, of four (copied in
   // line once the HRU's list has their bounds) and of 24, each given to HRU 1 and then HRU 2.
   for (const int steps : {1, 4, 24}) {
@@ -117,36 +124,17 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
     two_hrus(0.0f);
     for (int j = 1; j <= 2; ++j) {
       auto& wx = climate_module::wst(1).weather;
-      wx.precip_next = 1.5f * static_cast<float>(j);
-      wx.tmax = 20.0f + static_cast<float>(j);
-      wx.tmin = 10.0f - static_cast<float>(j);
-      wx.tave = 15.0f + static_cast<float>(j);
-      wx.solar = 21.0f + static_cast<float>(j);
-      wx.solar_max = 30.0f + static_cast<float>(j);
-      wx.rhum = 0.5f + 0.1f * static_cast<float>(j);
-      wx.wind_speed = 3.0f + static_cast<float>(j);
-      wx.pet = 4.0f + static_cast<float>(j);
-      wx.phu_base0 = 0.25f * static_cast<float>(j);
-      wx.day_length = 12.0f + static_cast<float>(j);
-      wx.halfhr_frac = 0.125f * static_cast<float>(j);
+      // Each value of the station's day its own: the k-th field takes 10 k + j.
+      for (std::size_t k = 0; k < weather_values.size(); ++k)
+        wx.*weather_values[k] = 10.0f * static_cast<float>(k + 1) + static_cast<float>(j);
       wx.wet_dry = j == 1 ? "wet" : "dry";
       wx.precip_steps.allocate(1, steps, 0.0f);
       for (int k = 1; k <= steps; ++k) wx.precip_steps(k) = 100.0f * static_cast<float>(j) + static_cast<float>(k);
       ihru = day.ihru = j;
       hru_daily(day);
       EXPECT_EQ(w.precip, 0.0f) << steps << " " << j;
-      EXPECT_EQ(w.precip_next, wx.precip_next) << steps << " " << j;
-      EXPECT_EQ(w.tmax, wx.tmax) << steps << " " << j;
-      EXPECT_EQ(w.tmin, wx.tmin) << steps << " " << j;
-      EXPECT_EQ(w.tave, wx.tave) << steps << " " << j;
-      EXPECT_EQ(w.solar, wx.solar) << steps << " " << j;
-      EXPECT_EQ(w.solar_max, wx.solar_max) << steps << " " << j;
-      EXPECT_EQ(w.rhum, wx.rhum) << steps << " " << j;
-      EXPECT_EQ(w.wind_speed, wx.wind_speed) << steps << " " << j;
-      EXPECT_EQ(w.pet, wx.pet) << steps << " " << j;
-      EXPECT_EQ(w.phu_base0, wx.phu_base0) << steps << " " << j;
-      EXPECT_EQ(w.day_length, wx.day_length) << steps << " " << j;
-      EXPECT_EQ(w.halfhr_frac, wx.halfhr_frac) << steps << " " << j;
+      for (std::size_t k = 0; k < weather_values.size(); ++k)
+        EXPECT_EQ(w.*weather_values[k], wx.*weather_values[k]) << steps << " " << j << " field " << k + 1;
       EXPECT_EQ(w.wet_dry.c[0], j == 1 ? 'w' : 'd') << steps << " " << j;
       ASSERT_EQ(w.precip_steps.lbound(), 1);
       ASSERT_EQ(w.precip_steps.ubound(), steps);
