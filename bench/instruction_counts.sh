@@ -20,9 +20,9 @@
 #   the outflow hydrographs and the routing units' sums, four fields at a time          -499
 #   sorption and uptake of three constituents side by side                              -328
 #   the HRU's own steps (layer flow per profile, the P exchange four layers at a time)  -281
-#   all together, with the salt products' memo at 16,384 strengths    27,508   0.991 of 70f2f74e
-# Outputs on: 35,535 (8,054 over outputs off). Peak memory at 10,000 HRUs, every table off: 20.37
-# KiB an HRU at 3b00619f, 19.86 to 19.88 now (by record sizes: the HRU record of 512 bytes, names held
+#   all together, with the salt products' memo at 16,384 strengths    27,510   0.991 of 70f2f74e
+# Outputs on: 35,563 (8,053 over outputs off). Peak memory at 10,000 HRUs, every table off: 20.37
+# KiB an HRU at 3b00619f, 19.86 to 19.89 now (by record sizes: the HRU record of 512 bytes, names held
 # apart, -0.39; the spatial object without its unused carry hydrograph, -0.13; soil pools without
 # unread arrays, -0.05; the products' memo of 768 KiB, -0.08).
 #
