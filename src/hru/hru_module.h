@@ -172,6 +172,7 @@ static_assert(sizeof(HRU_RECORD) == 512, "the HRU record fills 8 cache lines");
 // The names of an HRU that the run reads after its set-up besides its hydrology record's: the land
 // use its "hru-data.hru" record names, the current land use and the land use's calibration group.
 // The names of its other records are read only by the set-up (hru_db_names).
+// The snow and tile records' names stay in their databases alone: no step reads them through the HRU.
 struct HRU_NAMES {
   plat::Chr<40> land_use_mgt;    // land use of the HRU's "hru-data.hru" record
   plat::Chr<40> land_use_mgt_c;  // name of the current land use
