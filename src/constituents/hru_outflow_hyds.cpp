@@ -245,7 +245,8 @@ plat::ValueMemo soil_water_oxygen_memo;
 }  // namespace
 
 float soil_water_oxygen(float tave) {
-  return plat::memo_value(soil_water_oxygen_memo, tave, [](float t) { return oxygen_saturation(channel_water_temp(t)); });
+  return plat::memo_value(soil_water_oxygen_memo, tave,
+                          [](float t) { return oxygen_saturation(channel_water_temp(t)); });
 }
 
 void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,

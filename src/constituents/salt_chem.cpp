@@ -188,7 +188,9 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   plat::store4(minerals, first);
   minerals[4] = percent[4];
 }
-[[gnu::always_inline]] inline void set_minerals(int j, const REACTING_LAYER& y, const float* percent) { set_minerals(j, y.l, y.minerals, percent); }
+[[gnu::always_inline]] inline void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
+  set_minerals(j, y.l, y.minerals, percent);
+}
 
 // The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
 // the new ions and minerals of each; a layer whose last solve serves takes what that solve left.

@@ -41,8 +41,8 @@ inline LAYER_FLOW_HRU layer_flow_hru(int j) {
 // Lateral flow and percolation (mm) out of layer ly, lay, of the HRU h of the water f above
 // field capacity: perc and latq are written, except latq on a frozen layer, which gives nothing.
 // The layer's travel time is kept in lay.hk.
-[[gnu::always_inline]] inline void layer_lat_perc(const LAYER_FLOW_HRU& h, soil_module::SOIL_PHYSICAL_PROPERTIES& lay, int ly, float f,
-                           float& perc, float& latq) {
+[[gnu::always_inline]] inline void layer_lat_perc(const LAYER_FLOW_HRU& h, soil_module::SOIL_PHYSICAL_PROPERTIES& lay,
+                                                  int ly, float f, float& perc, float& latq) {
   if (lay.tmp <= 0.0f) {
     perc = 0.0f;
     return;

@@ -50,7 +50,8 @@ float nutrient_stage(int j, int ipl) {
 
 // Optimal nitrogen fraction and mass and the nitrogen demand of plant ipl at stage x.
 void n_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
-  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) * (1.0f - plant_support::scurve(n_curve_exp_memo, x, cv.n_c1, cv.n_c2));
+  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) *
+                                         (1.0f - plant_support::scurve(n_curve_exp_memo, x, cv.n_c1, cv.n_c2));
   pcom(j).nut_frac(ipl).n = f;
   const auto& tot = pl_mass(j).tot(ipl);
   n_opt(ipl) = std::max(tot.nitrogen, f * tot.mass);
@@ -59,7 +60,8 @@ void n_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 // The same for phosphorus, whose demand is half as much again as the shortfall.
 void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
-  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) * (1.0f - plant_support::scurve(p_curve_exp_memo, x, cv.p_c1, cv.p_c2));
+  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) *
+                                         (1.0f - plant_support::scurve(p_curve_exp_memo, x, cv.p_c1, cv.p_c2));
   pcom(j).nut_frac(ipl).p = f;
   const auto& tot = pl_mass(j).tot(ipl);
   p_opt(ipl) = std::max(tot.phosphorus, f * tot.mass);
@@ -241,7 +243,8 @@ void plant_leaf_area() {
     // need not be formed.
     const float grown = age == 1.0f ? 1.0f : std::pow(age, d.tree_lai_exp);
     lai_max = std::min(st.lai_pot, st.lai_pot * grown);
-    gr.cht = d.canopy_height_max * std::sqrt(plant_support::scurve(lai_years_curve_exp_memo, st.phu_yrs, cv.lai_c1, cv.lai_c2));
+    gr.cht = d.canopy_height_max *
+             std::sqrt(plant_support::scurve(lai_years_curve_exp_memo, st.phu_yrs, cv.lai_c1, cv.lai_c2));
     gr.lai_perennial = 0.03f;
   } else {
     gr.cht = d.canopy_height_max * std::sqrt(f);
@@ -254,7 +257,8 @@ void plant_leaf_area() {
   const float s_all = l0 * heights;
   const float share = s_all > 1.0e-6f ? gr.cht * l0 / s_all : 1.0f;
 
-  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max * (1.0f - plat::memo_exp(leaf_area_exp_memo, 5.0f * (l0 - lai_max))) * share;
+  const float dl = (f - f0) * std::sqrt(pc.stress(ipl).strsw) * lai_max *
+                   (1.0f - plat::memo_exp(leaf_area_exp_memo, 5.0f * (l0 - lai_max))) * share;
   gr.phu_lai = st.phu_plant;
   gr.lai = std::min(lai_max, l0 + dl);
   gr.lai_peak = gr.lai;

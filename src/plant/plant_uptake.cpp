@@ -198,7 +198,9 @@ void plant_water_uptake_layers() {
   float passed = 0.0f;
   for (int ly = 1; ly <= sol.nly; ++ly) {
     auto& p = sol.phys(ly);
-    const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - plat::memo_exp(water_uptake_exp_memo, -10.0f * std::min(p.z, rd) / rd)) / norm;
+    const float pot = rd <= 0.01f
+                          ? ep / norm
+                          : ep * (1.0f - plat::memo_exp(water_uptake_exp_memo, -10.0f * std::min(p.z, rd) / rd)) / norm;
     st.epco = 0.9f;
     float w = ly <= 2 ? pot : pot - (1.0f - st.epco) * pp;
     // A layer keeps at least 1e-6 mm (or what it holds, when less): the roots take only the
@@ -259,7 +261,8 @@ void hru_plant_water_uptake() {
     par_plant(ipl) = 0.0f;
     ep_plant(ipl) = 0.0f;
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))
-      par_plant(ipl) = 0.5f * solar * (1.0f - plat::memo_exp(light_exp_memo, -plant_record(j, ipl).light_extinction * (lai + 0.05f)));
+      par_plant(ipl) = 0.5f * solar *
+                       (1.0f - plat::memo_exp(light_exp_memo, -plant_record(j, ipl).light_extinction * (lai + 0.05f)));
     // Every growing plant transpires by its share of the leaf area, a dormant one too.
     if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
   }

@@ -78,7 +78,9 @@ inline bool any_lane(Int4 x) {
 // three lanes in double precision keep lanes 0 and 1 in one Double2 and lane 2 in a double, in
 // registers where a Double4 of 32 bytes goes through memory without 32-byte registers.
 typedef double Double2 __attribute__((vector_size(16)));
-inline Double2 low2_to_double(Float4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2); }
+inline Double2 low2_to_double(Float4 v) {
+  return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
+}
 
 // Whether some value of p[0 .. n) is not at most t (above it, or NaN), four at a time: what a walk
 // that stops at the first such value finds. Every lane's comparison is the scalar one.

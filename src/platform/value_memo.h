@@ -71,7 +71,8 @@ constexpr bool memo_keeps_exp(std::uint32_t b, float v) {
 // std::exp(x) through memo m.
 template <class Memo>
 inline float memo_exp(Memo& m, float x) {
-  return memo_value(m, x, [](float a) { return std::exp(a); }, [](std::uint32_t b, float v) { return memo_keeps_exp(b, v); });
+  return memo_value(
+      m, x, [](float a) { return std::exp(a); }, [](std::uint32_t b, float v) { return memo_keeps_exp(b, v); });
 }
 
 }  // namespace plat
