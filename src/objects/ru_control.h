@@ -1,6 +1,8 @@
 // The daily step of routing units.
 #pragma once
 
+#include <cstddef>
+
 #include <cstring>
 
 #include "hru/unit_hydrograph.h"
@@ -36,6 +38,9 @@ inline void add_scaled_run(float* to, float f, const float* from, int n) {
 // by flow; h is left in `share`. The fields flo .. lag go four at a time, gravel and
 // temperature one by one: every field takes the products and sums of hyd_mult_hyd,
 // hyd_mult_const and hyd_add in their order, so the records get the same bits.
+static_assert(offsetof(hydrograph_module::HYDROGRAPH, grv) == 16 * sizeof(float) &&
+                  offsetof(hydrograph_module::HYDROGRAPH, temp) == 17 * sizeof(float),
+              "the fields flo .. lag lie side by side before gravel and temperature");
 [[gnu::always_inline]] inline void ru_add_share(hydrograph_module::HYDROGRAPH& to, hydrograph_module::HYDROGRAPH* also,
                                                 hydrograph_module::HYDROGRAPH& share,
                                                 const hydrograph_module::HYDROGRAPH& from,
