@@ -62,93 +62,6 @@ HYDROGRAPH read_values(const std::string& file, const Line& l) {
   return h;
 }
 
-bool leap_year(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0); }
-
-// The period a series line stands for: (year, day of year) for daily and sub-daily series,
-// (year, month) for monthly ones, the year alone for yearly ones.
-struct Period {
-  int yr = 0, pos = 0;
-  bool operator==(const Period&) const = default;
-  bool before(const Period& o) const { return yr < o.yr || (yr == o.yr && pos < o.pos); }
-};
-
-// A series holds one line per period (per time step for sub-daily series) in time order, and
-// each line is stored at its own date: a period missing, given twice or out of order would
-// shift or lose values, so it stops naming the file and the line. A leap year whose lines end
-// at day 365 leaves day 366 without water or load, and is noted.
-void check_series_order(const std::string& file, const RECALL_INPUT& rec, const std::vector<Line>& lines,
-                        const std::vector<DateFields>& dates, int steps) {
-  const int code = rec.time_code;
-  const bool daily = code <= 1;
-  const int per_day = code == 0 ? steps : 1;
-  auto period_of = [&](const DateFields& d) {
-    return Period{d.yr, daily ? d.jday : code == 2 ? d.mon : 0};
-  };
-  auto said = [&](const Period& p) {
-    if (daily) return "day " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
-    if (code == 2) return "month " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
-    return "the year " + std::to_string(p.yr);
-  };
-  auto next_of = [&](const Period& p) {
-    const int last = daily ? (leap_year(p.yr) ? 366 : 365) : code == 2 ? 12 : 0;
-    return p.pos < last ? Period{p.yr, p.pos + 1} : Period{p.yr + 1, daily || code == 2 ? 1 : 0};
-  };
-  const auto& t = time_module::sim_time;
-  std::size_t day_first = 0;  // first line of the current period
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Period p = period_of(dates[i]);
-    const long n = lines[i].number;
-    if (daily && p.pos == 366 && !leap_year(p.yr)) {
-      fail(file, n, "day 366 of " + std::to_string(p.yr) + ", a year of 365 days");
-    }
-    if (i == 0) continue;
-    const Period prev = period_of(dates[i - 1]);
-    const long prev_n = lines[i - 1].number;
-    const int held = static_cast<int>(i - day_first);  // lines of the previous period so far
-    if (p == prev) {
-      if (held < per_day) continue;  // the next step of a sub-daily day
-      if (per_day == 1) {
-        fail(file, n, said(p) + " is given twice (lines " + std::to_string(prev_n) + " and " + std::to_string(n) + ")");
-      }
-      fail(file, n, said(p) + " has more than its " + std::to_string(per_day) + " steps (lines " +
-                        std::to_string(lines[day_first].number) + " to " + std::to_string(n) + ")");
-    }
-    if (p.before(prev)) {
-      fail(file, n, said(p) + " comes after " + said(prev) + " (line " + std::to_string(prev_n) +
-                        "): the lines of a series go in time order");
-    }
-    if (held < per_day) {
-      fail(file, n, said(p) + " begins after " + std::to_string(held) + " of the " + std::to_string(per_day) +
-                        " steps of " + said(prev) + " (lines " + std::to_string(lines[day_first].number) + " to " +
-                        std::to_string(prev_n) + ")");
-    }
-    day_first = i;
-    const Period due = next_of(prev);
-    if (p == due) continue;
-    if (daily && prev.pos == 365 && p == Period{prev.yr + 1, 1}) {
-      // A leap year that ends at day 365 moves on to the next year; day 366 stays empty.
-      if (prev.yr >= t.yr_start && prev.yr <= t.yr_end) {
-        dbio::note_result_change(file + " line " + std::to_string(prev_n) + ": the series of recall " +
-                                 rec.name.str() + " gives no line for day 366 of " + std::to_string(prev.yr) +
-                                 "; on that day the recall adds nothing");
-      }
-      continue;
-    }
-    fail(file, n, said(p) + " follows " + said(prev) + " (line " + std::to_string(prev_n) + "): " + said(due) +
-                      " is missing; a series holds one line per " + (daily ? "day" : code == 2 ? "month" : "year") +
-                      ", without gaps");
-  }
-  if (!lines.empty() && per_day > 1) {
-    const int held = static_cast<int>(lines.size() - day_first);
-    if (held < per_day) {
-      fail(file, lines.back().number, "the file ends after " + std::to_string(held) + " of the " +
-                                          std::to_string(per_day) + " steps of " + said(period_of(dates.back())) +
-                                          " (lines " + std::to_string(lines[day_first].number) + " to " +
-                                          std::to_string(lines.back().number) + ")");
-    }
-  }
-}
-
 void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line) {
   const std::string file = rec.file_name.str();
   std::vector<std::string> lead;
@@ -170,7 +83,6 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   std::vector<DateFields> dates;
   dates.reserve(lines.size());
   for (const Line& l : lines) dates.push_back(read_date(file, l));
-  check_series_order(file, rec, lines, dates, steps);
   // Years before the simulation's start year are dropped. A series that begins in a later year
   // is stored from its own year of the run on, so that it applies on the days it covers and adds
   // nothing before them. Such a series was dropped for the whole run.
@@ -187,6 +99,14 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
     case 1: rec.series.allocate(1, 366, 1, columns); break;
     case 2: rec.series.allocate(1, 12, 1, columns); break;
     default: rec.series.allocate(1, 1, 1, columns); break;
+  }
+  // Lines are placed by their own dates, not counted into place: a gap stops instead of shifting.
+  {
+    std::vector<SeriesDate> order;
+    order.reserve(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i)
+      order.push_back({lines[i].number, dates[i].jday, dates[i].mon, dates[i].yr});
+    check_series_order(file, "recall " + rec.name.str(), rec.time_code, order, steps, false);
   }
   if (lines.empty()) return;
   rec.end_yr = dates.front().yr + years - 1;
@@ -261,6 +181,104 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
 }
 
 }  // namespace
+
+namespace {
+
+bool leap_year(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0); }
+
+// The period a series line stands for: (year, day of year) for daily and sub-daily series,
+// (year, month) for monthly ones, the year alone for yearly ones.
+struct Period {
+  int yr = 0, pos = 0;
+  bool operator==(const Period&) const = default;
+  bool before(const Period& o) const { return yr < o.yr || (yr == o.yr && pos < o.pos); }
+};
+
+}  // namespace
+
+void check_series_order(const std::string& file, std::string_view whose, int code,
+                        const std::vector<SeriesDate>& dates, int steps, bool gaps_stay_zero) {
+  const auto& lines = dates;
+  const bool daily = code <= 1;
+  const int per_day = code == 0 ? steps : 1;
+  auto period_of = [&](const SeriesDate& d) {
+    return Period{d.yr, daily ? d.jday : code == 2 ? d.mon : 0};
+  };
+  auto said = [&](const Period& p) {
+    if (daily) return "day " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
+    if (code == 2) return "month " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
+    return "the year " + std::to_string(p.yr);
+  };
+  auto next_of = [&](const Period& p) {
+    const int last = daily ? (leap_year(p.yr) ? 366 : 365) : code == 2 ? 12 : 0;
+    return p.pos < last ? Period{p.yr, p.pos + 1} : Period{p.yr + 1, daily || code == 2 ? 1 : 0};
+  };
+  const auto& t = time_module::sim_time;
+  std::size_t day_first = 0;  // first line of the current period
+  int gaps = 0;               // gaps left at 0, where they are allowed
+  std::string first_gap;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Period p = period_of(dates[i]);
+    const long n = lines[i].line;
+    if (daily && p.pos == 366 && !leap_year(p.yr)) {
+      fail(file, n, "day 366 of " + std::to_string(p.yr) + ", a year of 365 days");
+    }
+    if (i == 0) continue;
+    const Period prev = period_of(dates[i - 1]);
+    const long prev_n = lines[i - 1].line;
+    const int held = static_cast<int>(i - day_first);  // lines of the previous period so far
+    if (p == prev) {
+      if (held < per_day) continue;  // the next step of a sub-daily day
+      if (per_day == 1) {
+        fail(file, n, said(p) + " is given twice (lines " + std::to_string(prev_n) + " and " + std::to_string(n) + ")");
+      }
+      fail(file, n, said(p) + " has more than its " + std::to_string(per_day) + " steps (lines " +
+                        std::to_string(lines[day_first].line) + " to " + std::to_string(n) + ")");
+    }
+    if (p.before(prev)) {
+      fail(file, n, said(p) + " comes after " + said(prev) + " (line " + std::to_string(prev_n) +
+                        "): the lines of a series go in time order");
+    }
+    if (held < per_day) {
+      fail(file, n, said(p) + " begins after " + std::to_string(held) + " of the " + std::to_string(per_day) +
+                        " steps of " + said(prev) + " (lines " + std::to_string(lines[day_first].line) + " to " +
+                        std::to_string(prev_n) + ")");
+    }
+    day_first = i;
+    const Period due = next_of(prev);
+    if (p == due) continue;
+    if (daily && prev.pos == 365 && p == Period{prev.yr + 1, 1}) {
+      // A leap year that ends at day 365 moves on to the next year; day 366 stays empty.
+      if (prev.yr >= t.yr_start && prev.yr <= t.yr_end) {
+        dbio::note_result_change(file + " line " + std::to_string(prev_n) + ": the series of " +
+                                 std::string(whose) + " gives no line for day 366 of " + std::to_string(prev.yr) +
+                                 "; on that day the recall adds nothing");
+      }
+      continue;
+    }
+    if (gaps_stay_zero) {
+      if (gaps++ == 0) first_gap = file + " line " + std::to_string(n) + ": the series of " + std::string(whose) +
+                                   " gives no line for " + said(due) + " (" + said(p) + " follows " + said(prev) + ")";
+      continue;
+    }
+    fail(file, n, said(p) + " follows " + said(prev) + " (line " + std::to_string(prev_n) + "): " + said(due) +
+                      " is missing; a series holds one line per " + (daily ? "day" : code == 2 ? "month" : "year") +
+                      ", without gaps");
+  }
+  if (gaps > 0) {
+    dbio::note_result_change(first_gap + (gaps > 1 ? " and " + std::to_string(gaps - 1) + " more gaps" : "") +
+                             "; on the periods no line gives it adds nothing");
+  }
+  if (!lines.empty() && per_day > 1) {
+    const int held = static_cast<int>(lines.size() - day_first);
+    if (held < per_day) {
+      fail(file, lines.back().line, "the file ends after " + std::to_string(held) + " of the " +
+                                          std::to_string(per_day) + " steps of " + said(period_of(dates.back())) +
+                                          " (lines " + std::to_string(lines[day_first].line) + " to " +
+                                          std::to_string(lines.back().line) + ")");
+    }
+  }
+}
 
 std::string recall_run_span() {
   const auto& t = time_module::sim_time;
