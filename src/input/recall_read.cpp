@@ -266,7 +266,8 @@ void check_series_order(const std::string& file, std::string_view whose, int cod
                       ", without gaps");
   }
   if (gaps > 0) {
-    dbio::note_result_change(first_gap + (gaps > 1 ? " and " + std::to_string(gaps - 1) + " more gaps" : "") +
+    const std::string more = gaps == 2 ? " and 1 more gap" : " and " + std::to_string(gaps - 1) + " more gaps";
+    dbio::note_result_change(first_gap + (gaps > 1 ? more : std::string()) +
                              "; on the periods no line gives it adds nothing");
   }
   if (!lines.empty() && per_day > 1) {

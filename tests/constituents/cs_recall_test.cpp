@@ -188,7 +188,7 @@ TEST_F(CsRecall, PeriodsMissingAreNotedAndRepeatedOrOutOfOrderStop) {
   EXPECT_FLOAT_EQ(mill.series(2, 1).cs(1), 0.0f);
   EXPECT_FLOAT_EQ(mill.series(6, 1).cs(1), 6.0f);
   EXPECT_NE(said.find("mill.dat line 5: the series of record mill gives no line for month 2 of 2001 (month 3 of 2001 "
-                      "follows month 1 of 2001) and 1 more gaps; on the periods no line gives it adds nothing"),
+                      "follows month 1 of 2001) and 1 more gap; on the periods no line gives it adds nothing"),
             std::string::npos)
       << said;
 
