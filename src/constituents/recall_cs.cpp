@@ -49,9 +49,9 @@ bool inside_project(std::string_view name) {
 // the watershed), year count, header, then one line per time step: jday, month, day, year, two
 // words, then one load per constituent of the group. A line of year Y goes to year column
 // Y - first simulated year + 1 at the position of its day of year (daily), month (monthly) or 1
-// (yearly), so that a missing day leaves its own position at 0 rather than shifting the days after
-// it; years before the run and beyond the year count are passed over. Without a line of the first
-// simulated year or later nothing is stored.
+// (yearly); years before the run and beyond the year count are passed over. Without a line of the
+// first simulated year or later nothing is stored. A period that no line gives stays 0 (noted);
+// a period given twice or out of order stops naming the line.
 void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float frac, std::string_view index_file,
                     long index_line) {
   const std::string name = rec.filename.str();
@@ -132,6 +132,8 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     }
   }
   std::vector<float> v(static_cast<std::size_t>(n));
+  std::vector<SeriesDate> order;
+  order.reserve(lines.size());
   for (const auto& l : lines) {
     plat::ListReader r{std::string_view(l.text)};
     int jday = 0, mon = 0, day = 0, yr = 0;
@@ -142,6 +144,7 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     if (jday < 1 || jday > 366) stop_at(name, l.number, "day of year " + std::to_string(jday) + " is outside 1 to 366");
     if (mon < 1 || mon > 12) stop_at(name, l.number, "month " + std::to_string(mon) + " is outside 1 to 12");
     if (day < 1 || day > 31) stop_at(name, l.number, "day " + std::to_string(day) + " is outside 1 to 31");
+    order.push_back({l.number, jday, mon, yr});
     rec.end_yr = yr;
     if (!has_first_year || yr < first_year) continue;
     if (rec.start_yr == 0) rec.start_yr = yr;
@@ -151,6 +154,9 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     auto& dest = rec.series(p, c).*list;
     for (int k = 1; k <= n; ++k) dest(k) = v[static_cast<std::size_t>(k - 1)] * frac;
   }
+  // A period no line gives stays 0, with a counted note; a repeat or a line out of order stops,
+  // where one line would overwrite another.
+  check_series_order(name, "record " + rec.name.str(), rec.typ, order, 1, true);
 }
 
 // "cs_fract_ptsrc": a heading line, the number of lines that follow, then per line a record id

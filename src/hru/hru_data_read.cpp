@@ -11,10 +11,12 @@
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
+#include "input/con_support.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
 #include "input/name_index.h"
 #include "input/named_record.h"
+#include "input/object_record.h"
 #include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
@@ -59,6 +61,7 @@ void hru_data_read() {
   const auto& names = input_file_module::input_file_names;
   hru_module_allocate();
   hru_data.allocate(0, 0);
+  hru_data_line.allocate(0, 0, 0L);
   auto& count = database_counts_module::database_counts.hru_data_count;
   count = 0;
 
@@ -73,6 +76,7 @@ void hru_data_read() {
   int largest = 0;
   for (const int id : ids) largest = std::max(largest, id);
   hru_data.allocate(0, largest);
+  hru_data_line.allocate(0, largest, 0L);
 
   const dbio::NameIndex lum = hru_table_names(db_module::lum);
   const dbio::NameIndex spi = hru_table_names(db_module::sol_plt_ini);
@@ -88,6 +92,7 @@ void hru_data_read() {
     const auto& l = lines[static_cast<std::size_t>(n)];
     const int i = ids[static_cast<std::size_t>(n)];
     auto& d = hru_data(i);
+    hru_data_line(i) = l.number;
     int id = 0;
     plat::ListReader r{std::string_view(l.text)};
     r >> id >> d.db_names.name >> d.db_names.topo >> d.db_names.hyd >> d.db_names.soil >> d.db_names.land_use_mgt >>
@@ -128,20 +133,26 @@ void hru_data_copy() {
     const int iob = oc.first_hru + j - 1;
     if (!objects_module::spatial_object.in_bounds(iob)) continue;
     const auto& ob = objects_module::spatial_object(iob);
+    // Record 0 holds the defaults; a record the HRU names that no line gives stops the run.
+    const int p = ob.props;
+    dbio::require_object_record(con_where(iob) + " (HRU " + std::to_string(j) + ")",
+                                {names.hru.hru_data_hru, "HRU data",
+                                 database_counts_module::database_counts.hru_data_count, hru_data.ubound()},
+                                p, hru_data_line.in_bounds(p) && hru_data_line(p) > 0);
     // Without a data file every HRU takes the default record 0.
-    const int p = hru_data.ubound() == 0 ? 0 : ob.props;
-    if (!hru_data.in_bounds(p)) {
-      plat::stop("HRU " + std::to_string(j) + " names record " + std::to_string(p) + " of " +
-                 names.hru.hru_data_hru.str() + ", which holds records 1 to " + std::to_string(hru_data.ubound()));
+    const int k = hru_data.ubound() == 0 ? 0 : p;
+    if (!hru_data.in_bounds(k)) {
+      plat::stop(con_where(iob) + " (HRU " + std::to_string(j) + ") names record " + std::to_string(p) + " of " +
+                 names.hru.hru_data_hru.str() + ", which holds records 0 to " + std::to_string(hru_data.ubound()));
     }
     auto& h = hru(j);
-    h.db = hru_data(p).db;
-    hru_db_names(j) = hru_data(p).db_names;
+    h.db = hru_data(k).db;
+    hru_db_names(j) = hru_data(k).db_names;
     h.obj_no = iob;
     h.area_ha = ob.area_ha;
     h.km = h.area_ha / 100.0f;
-    hru_names(j).land_use_mgt = hru_data(p).db_names.land_use_mgt;
-    hru_names(j).land_use_mgt_c = hru_data(p).db_names.land_use_mgt;
+    hru_names(j).land_use_mgt = hru_data(k).db_names.land_use_mgt;
+    hru_names(j).land_use_mgt_c = hru_data(k).db_names.land_use_mgt;
   }
 }
 

@@ -229,6 +229,8 @@ struct HRU_CHANNEL_GEOMETRY {
 
 inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
 inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
+// Line of "hru-data.hru" that gives each record of hru_data (0..largest); 0 for a record no line gives.
+inline plat::Array1<long> hru_data_line;
 inline plat::Array1<HRU_NAMES> hru_names;       // 0..number of HRUs, like hru
 // The names of each HRU's records as its "hru-data.hru" record gives them (0..number of HRUs):
 // the set-up's checks of the named databases and the wetlands read them, and the set-up frees
@@ -402,6 +404,7 @@ inline plat::Array1<float> urb_sed_steps;   // (step) urban wash-off sediment of
 inline void reset_hru_module() {
   hru = {};
   hru_data = {};
+  hru_data_line = {};
   hru_names = {};
   hru_db_names = {};
   tconc = {};

@@ -13,6 +13,7 @@
 #include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/con_support.h"
+#include "input/object_record.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 
@@ -27,6 +28,12 @@ namespace {
 int exco_record(int iob, bool report) {
   const int p = objects_module::spatial_object(iob).props;
   if (p >= 1 && p <= database_counts.exco_count) return p;
+  // A record that "exco.exc" does not give stops; record 0 names none.
+  if (report) {
+    dbio::require_object_record(con_where(iob), {input_file_names.exco.exco_exc, "export-coefficient",
+                                                 database_counts.exco_count, database_counts.exco_count},
+                                p, false);
+  }
   if (report)
     plat::warning(con_where(iob) + ": export-coefficient record " + std::to_string(p) + " is not in " +
                   input_file_names.exco.exco_exc.str() + " (" + std::to_string(database_counts.exco_count) +

@@ -100,6 +100,14 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
     case 2: rec.series.allocate(1, 12, 1, columns); break;
     default: rec.series.allocate(1, 1, 1, columns); break;
   }
+  // Lines are placed by their own dates, not counted into place: a gap stops instead of shifting.
+  {
+    std::vector<SeriesDate> order;
+    order.reserve(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i)
+      order.push_back({lines[i].number, dates[i].jday, dates[i].mon, dates[i].yr});
+    check_series_order(file, "recall " + rec.name.str(), rec.time_code, order, steps, false);
+  }
   if (lines.empty()) return;
   rec.end_yr = dates.front().yr + years - 1;
   if (first == dates.size()) {
@@ -129,77 +137,41 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
                                "); on the days it does not cover the recall adds nothing");
     }
   }
-  auto room = [&](std::size_t i, int pos, int maxpos, int y) {
+  // Every line is placed by its own date: day of year (or month) and year of the run.
+  auto year_index = [&](std::size_t i) {
+    const int y = dates[i].yr - start_year + 1;
     if (y > columns) fail(file, lines[i].number, "more years of data than the year count " + std::to_string(years));
-    if (pos > maxpos) fail(file, lines[i].number, "more lines in a year than the series has periods");
+    return y;
   };
-  auto year_ends_after = [&](std::size_t i) {
-    return i + 1 < dates.size() && dates[i + 1].yr != dates[i].yr;
-  };
-
-  int y = 1 + later_years;
   switch (rec.time_code) {
-    case 1: {
-      int p = dates[first].jday;
+    case 1:
       for (std::size_t i = first; i < lines.size(); ++i) {
-        room(i, p, 366, y);
-        rec.series(p, y) = read_values(file, lines[i]);
-        ++p;
-        if ((dates[i].jday == 365 || dates[i].jday == 366) && year_ends_after(i)) {
-          p = 1;
-          ++y;
-        }
+        rec.series(dates[i].jday, year_index(i)) = read_values(file, lines[i]);
       }
       break;
-    }
-    case 2: {
-      int p = dates[first].mon;
+    case 2:
       for (std::size_t i = first; i < lines.size(); ++i) {
-        room(i, p, 12, y);
-        rec.series(p, y) = read_values(file, lines[i]);
-        ++p;
-        if (dates[i].mon == 12) {
-          p = 1;
-          ++y;
-        }
+        rec.series(dates[i].mon, year_index(i)) = read_values(file, lines[i]);
       }
       break;
-    }
     case 3:
-      for (std::size_t i = first; i < lines.size(); ++i) {
-        room(i, 1, 1, y);
-        rec.series(1, y) = read_values(file, lines[i]);
-        ++y;
-      }
+      for (std::size_t i = first; i < lines.size(); ++i) rec.series(1, year_index(i)) = read_values(file, lines[i]);
       break;
     case 0: {
       // Each line is one time step; flo is a rate (m^3/s) and the other values the step's
-      // amounts. A day's flo becomes the sum of its step volumes.
+      // amounts. A day's flo becomes the sum of its step volumes, once its last step is added.
       const float to_volume = 86400.0f / static_cast<float>(steps);
-      int d = dates[first].jday;
-      int k = steps * (d - 1) + 1;
-      auto complete = [&](int day, int yy) { rec.series(day, yy).flo = rec.series(day, yy).flo * to_volume; };
+      int step = 0;
       for (std::size_t i = first; i < lines.size(); ++i) {
         const HYDROGRAPH work = read_values(file, lines[i]);
-        room(i, k, steps * 366, y);
-        rec.step_flow(k, y) = work.flo * to_volume;
-        if (k > steps * d) {
-          complete(d, y);
-          ++d;
-        }
-        room(i, d, 366, y);
+        const int d = dates[i].jday;
+        const int y = year_index(i);
+        const bool new_day = i == first || d != dates[i - 1].jday || dates[i].yr != dates[i - 1].yr;
+        step = new_day ? 1 : step + 1;
+        rec.step_flow(steps * (d - 1) + step, y) = work.flo * to_volume;
         rec.series(d, y) = hydrograph_module::hyd_add(rec.series(d, y), work);
-        ++k;
-        const bool last = i + 1 == lines.size();
-        if ((dates[i].jday == 365 || dates[i].jday == 366) && (last || year_ends_after(i))) {
-          complete(d, y);
-          if (last) break;
-          k = 1;
-          d = 1;
-          ++y;
-        } else if (last) {
-          complete(d, y);
-        }
+        const bool day_ends = i + 1 == lines.size() || dates[i + 1].jday != d || dates[i + 1].yr != dates[i].yr;
+        if (day_ends) rec.series(d, y).flo = rec.series(d, y).flo * to_volume;
       }
       break;
     }
@@ -209,6 +181,105 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
 }
 
 }  // namespace
+
+namespace {
+
+bool leap_year(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0); }
+
+// The period a series line stands for: (year, day of year) for daily and sub-daily series,
+// (year, month) for monthly ones, the year alone for yearly ones.
+struct Period {
+  int yr = 0, pos = 0;
+  bool operator==(const Period&) const = default;
+  bool before(const Period& o) const { return yr < o.yr || (yr == o.yr && pos < o.pos); }
+};
+
+}  // namespace
+
+void check_series_order(const std::string& file, std::string_view whose, int code,
+                        const std::vector<SeriesDate>& dates, int steps, bool gaps_stay_zero) {
+  const auto& lines = dates;
+  const bool daily = code <= 1;
+  const int per_day = code == 0 ? steps : 1;
+  auto period_of = [&](const SeriesDate& d) {
+    return Period{d.yr, daily ? d.jday : code == 2 ? d.mon : 0};
+  };
+  auto said = [&](const Period& p) {
+    if (daily) return "day " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
+    if (code == 2) return "month " + std::to_string(p.pos) + " of " + std::to_string(p.yr);
+    return "the year " + std::to_string(p.yr);
+  };
+  auto next_of = [&](const Period& p) {
+    const int last = daily ? (leap_year(p.yr) ? 366 : 365) : code == 2 ? 12 : 0;
+    return p.pos < last ? Period{p.yr, p.pos + 1} : Period{p.yr + 1, daily || code == 2 ? 1 : 0};
+  };
+  const auto& t = time_module::sim_time;
+  std::size_t day_first = 0;  // first line of the current period
+  int gaps = 0;               // gaps left at 0, where they are allowed
+  std::string first_gap;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Period p = period_of(dates[i]);
+    const long n = lines[i].line;
+    if (daily && p.pos == 366 && !leap_year(p.yr)) {
+      fail(file, n, "day 366 of " + std::to_string(p.yr) + ", a year of 365 days");
+    }
+    if (i == 0) continue;
+    const Period prev = period_of(dates[i - 1]);
+    const long prev_n = lines[i - 1].line;
+    const int held = static_cast<int>(i - day_first);  // lines of the previous period so far
+    if (p == prev) {
+      if (held < per_day) continue;  // the next step of a sub-daily day
+      if (per_day == 1) {
+        fail(file, n, said(p) + " is given twice (lines " + std::to_string(prev_n) + " and " + std::to_string(n) + ")");
+      }
+      fail(file, n, said(p) + " has more than its " + std::to_string(per_day) + " steps (lines " +
+                        std::to_string(lines[day_first].line) + " to " + std::to_string(n) + ")");
+    }
+    if (p.before(prev)) {
+      fail(file, n, said(p) + " comes after " + said(prev) + " (line " + std::to_string(prev_n) +
+                        "): the lines of a series go in time order");
+    }
+    if (held < per_day) {
+      fail(file, n, said(p) + " begins after " + std::to_string(held) + " of the " + std::to_string(per_day) +
+                        " steps of " + said(prev) + " (lines " + std::to_string(lines[day_first].line) + " to " +
+                        std::to_string(prev_n) + ")");
+    }
+    day_first = i;
+    const Period due = next_of(prev);
+    if (p == due) continue;
+    if (daily && prev.pos == 365 && p == Period{prev.yr + 1, 1}) {
+      // A leap year that ends at day 365 moves on to the next year; day 366 stays empty.
+      if (prev.yr >= t.yr_start && prev.yr <= t.yr_end) {
+        dbio::note_result_change(file + " line " + std::to_string(prev_n) + ": the series of " +
+                                 std::string(whose) + " gives no line for day 366 of " + std::to_string(prev.yr) +
+                                 "; on that day the recall adds nothing");
+      }
+      continue;
+    }
+    if (gaps_stay_zero) {
+      if (gaps++ == 0) first_gap = file + " line " + std::to_string(n) + ": the series of " + std::string(whose) +
+                                   " gives no line for " + said(due) + " (" + said(p) + " follows " + said(prev) + ")";
+      continue;
+    }
+    fail(file, n, said(p) + " follows " + said(prev) + " (line " + std::to_string(prev_n) + "): " + said(due) +
+                      " is missing; a series holds one line per " + (daily ? "day" : code == 2 ? "month" : "year") +
+                      ", without gaps");
+  }
+  if (gaps > 0) {
+    const std::string more = gaps == 2 ? " and 1 more gap" : " and " + std::to_string(gaps - 1) + " more gaps";
+    dbio::note_result_change(first_gap + (gaps > 1 ? more : std::string()) +
+                             "; on the periods no line gives it adds nothing");
+  }
+  if (!lines.empty() && per_day > 1) {
+    const int held = static_cast<int>(lines.size() - day_first);
+    if (held < per_day) {
+      fail(file, lines.back().line, "the file ends after " + std::to_string(held) + " of the " +
+                                          std::to_string(per_day) + " steps of " + said(period_of(dates.back())) +
+                                          " (lines " + std::to_string(lines[day_first].line) + " to " +
+                                          std::to_string(lines.back().line) + ")");
+    }
+  }
+}
 
 std::string recall_run_span() {
   const auto& t = time_module::sim_time;

@@ -9,7 +9,9 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/con_support.h"
 #include "input/named_record.h"
+#include "input/object_record.h"
 #include "input/path_water_db.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
@@ -165,6 +167,13 @@ void res_objects_assign() {
       plat::stop("reservoir " + std::to_string(i) + " has no spatial object (object " + std::to_string(iob) + ")");
     res_ob(i).ob = iob;
     res_ob(i).props = objects_module::spatial_object(iob).props;
+    // A record named while "file.cio" names no "reservoir.res" stops here; a record that the file
+    // read lacks is checked once the file is read.
+    const auto& slot = input_file_module::input_file_names.reservoir.reservoir_res;
+    if (dbio::is_null_name(plat::rtrim(slot.view()))) {
+      dbio::require_object_record(con_where(iob) + " (reservoir " + std::to_string(i) + ")", {slot, "reservoir", 0, 0},
+                                  res_ob(i).props, false);
+    }
   }
 }
 

@@ -6,10 +6,12 @@
 // naming the file and the line.
 #include "linkage/qlnk_cells_read.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "control/object_counts_module.h"
@@ -139,6 +141,12 @@ void check_list_row(const LinkFile& f, const bl::BOUNDARY_LIST& b, int r, int nv
   }
 }
 
+// " (lines a and b)", or " (line a)" where both are one line.
+std::string qlnk_lines_of(long a, long b) {
+  if (a == b) return " (line " + std::to_string(a) + ")";
+  return " (lines " + std::to_string(a) + " and " + std::to_string(b) + ")";
+}
+
 int chandeg_count() { return object_counts_module::object_counts.chandeg; }
 
 // The weather station of chandeg channel `chan` as its connection file names it; "1" before the
@@ -188,10 +196,18 @@ void qlnk_hrucells_read() {
   f.text("the heading of the linked HRUs");
   const int nlinked = f.count("number of linked HRUs");
   q.hru_linked.allocate(1, nhru, 0);
+  // Each HRU is listed once: a repeat would take the place of a linked HRU left out.
+  std::vector<long> listed_at(static_cast<std::size_t>(std::max(nhru, 0)) + 1, 0);
   for (int n = 1; n <= nlinked; ++n) {
     long long h = 0;
     f.read("linked HRU " + std::to_string(n), h);
-    q.hru_linked(f.index(h, nhru, "HRU", "the HRUs of object.cnt")) = 1;
+    const int i = f.index(h, nhru, "HRU", "the HRUs of object.cnt");
+    long& at = listed_at[static_cast<std::size_t>(i)];
+    if (at > 0) {
+      f.fail("HRU " + std::to_string(i) + " is listed twice among the linked HRUs" + qlnk_lines_of(at, f.place().line));
+    }
+    at = f.place().line;
+    q.hru_linked(i) = 1;
   }
   f.texts(2, "the heading of the link records");
 
@@ -207,6 +223,9 @@ void qlnk_hrucells_read() {
   long long hru = 0, cell = 0;
   float hru_area = 0.0f, overlap = 0.0f;
   bool pending = false;  // a record read but not yet taken
+  // The line of each cell's link record of the HRU being read: a cell linked twice would add
+  // its share of the HRU's recharge twice.
+  std::unordered_map<long long, long> cell_line;
   auto next_record = [&]() {
     hru = LLONG_MIN;
     pending = f.try_read("link record (HRU, HRU area, cell, overlap area)", hru, hru_area, cell, overlap);
@@ -221,7 +240,13 @@ void qlnk_hrucells_read() {
       f.fail("link record of HRU " + std::to_string(hru) + " where the records of linked HRU " + std::to_string(h) +
              " are due (records come grouped by HRU, linked HRUs in ascending order)");
     }
+    cell_line.clear();
     while (pending && hru == h) {
+      const auto [seen, first_time] = cell_line.try_emplace(cell, f.place().line);
+      if (!first_time) {
+        f.fail("link record of HRU " + std::to_string(h) + " and cell " + std::to_string(cell) + " given twice" +
+               qlnk_lines_of(seen->second, f.place().line) + ": a cell is linked to an HRU once, by its overlap area");
+      }
       Link l{};
       f.cell(cell, l.row, l.col);
       f.positive(hru_area, "HRU area");

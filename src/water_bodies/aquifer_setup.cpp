@@ -7,6 +7,9 @@
 #include "control/object_counts_module.h"
 #include "input/aquifer_db.h"
 #include "input/aquifer_read.h"
+#include "input/con_support.h"
+#include "input/database_counts_module.h"
+#include "input/object_record.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -89,7 +92,18 @@ void aquifer_arrays_init() {
       cs.cs_sorb_conc.allocate(1, ncs, 0.f);
     }
 
-    const auto& ob = objects_module::spatial_object(oc.first_aqu + i - 1);
+    const int iob = oc.first_aqu + i - 1;
+    const auto& ob = objects_module::spatial_object(iob);
+    // Gwflow and KARSTEL replace the aquifer parameters; otherwise a record the aquifer names
+    // must be given.
+    if (oc.gwflow <= 0 && oc.karstel <= 0) {
+      const auto& tab = db_module::aqu_dat;
+      const int p = ob.props;
+      dbio::require_object_record(con_where(iob) + " (aquifer " + std::to_string(i) + ")",
+                                  {input_file_module::input_file_names.aquifer.aquifer_aqu, "aquifer",
+                                   database_counts_module::database_counts.aquifer_aqu_count, tab.ubound()},
+                                  p, tab.in_bounds(p) && !tab(p).name.blank());
+    }
     const db_module::AQUIFER_PARAMETERS& prm = aqu_prm(i) = parameter_record(ob.props);
 
     AQUIFER_FACTORS& f = aqu_fct(i);

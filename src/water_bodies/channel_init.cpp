@@ -18,6 +18,7 @@
 #include "input/chem_db.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
+#include "input/object_record.h"
 #include "input/path_water_db.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -43,15 +44,13 @@ namespace {
 db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPATIAL_OBJECT& ob, int& lte_idx) {
   const auto& hs = db_module::hyd_sed;
   lte_idx = ob.props;
-  // A record number that a "channel-lte.cha" holding records does not give would run the channel
-  // on the default record: the set-up stops at the channel's connection line.
-  // It stops rather than only reporting.
-  if (lte_idx >= 1 && vk_lte.ubound() >= 1 && (!vk_lte.in_bounds(lte_idx) || vk_lte(lte_idx).name.blank())) {
-    dbio::stop_at({con_file_name(ob.itype), ob.con_line},
-                  "channel " + ob.name.str() + " names record " + std::to_string(lte_idx) + " of " +
-                      input_file_module::input_file_names.channel.channel_lte_cha.str() +
-                      ", which no line of it gives (its records run to " + std::to_string(vk_lte.ubound()) + ")");
-  }
+  // A record number that "channel-lte.cha" does not give would run the channel on the default
+  // record: the set-up stops at the channel's connection line.
+  dbio::require_object_record(con_file_name(ob.itype) + " line " + std::to_string(ob.con_line) + " (channel " +
+                                  ob.name.str() + ")",
+                              {input_file_module::input_file_names.channel.channel_lte_cha, "channel",
+                               vk_lte.ubound() >= 1 ? 1 : 0, vk_lte.ubound()},
+                              lte_idx, vk_lte.in_bounds(lte_idx) && !vk_lte(lte_idx).name.blank());
   if (!vk_lte.in_bounds(lte_idx) || lte_idx < 1) {
     dbio::diag(ob.name, " channel record " + std::to_string(ob.props) + " not found (channel-lte.cha)");
     lte_idx = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_support.h"
@@ -11,6 +12,7 @@
 #include "control/module_reset.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
+#include "input/result_note.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
@@ -168,6 +170,44 @@ TEST_F(CsRecall, BadLinesAndNamesOutsideTheProjectStop) {
   dir.put("inlet.dat", kMonthly);
   dir.put("cs_fract_ptsrc", "fractions\n1\n3 0.5\n");
   EXPECT_EQ(test_support::stop_status([] { cs_recall_rec_read(); }), 1);
+}
+
+// Each line is stored at its own date: a period no line gives stays 0 and is noted once for the
+// file (with the number of further gaps); a period given twice or out of order, which would
+// overwrite a load, stops naming the line.
+TEST_F(CsRecall, PeriodsMissingAreNotedAndRepeatedOrOutOfOrderStop) {
+  dir.put("cs_recall.rec", "cs_recall.rec\nid name typ file\n1 mill 2 mill.dat\n");
+  dir.put("mill.dat", "t\n1\nh\n1 1 1 2001 pt m 1 1 1\n1 3 1 2001 pt m 3 3 3\n1 6 1 2001 pt m 6 6 6\n");
+  const int before = dbio::result_changes_noted();
+  testing::internal::CaptureStdout();
+  cs_recall_rec_read();
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(dbio::result_changes_noted(), before + 1);
+  const auto& mill = cs_recall_db(1);
+  EXPECT_FLOAT_EQ(mill.series(3, 1).cs(1), 3.0f);
+  EXPECT_FLOAT_EQ(mill.series(2, 1).cs(1), 0.0f);
+  EXPECT_FLOAT_EQ(mill.series(6, 1).cs(1), 6.0f);
+  EXPECT_NE(said.find("mill.dat line 5: the series of record mill gives no line for month 2 of 2001 (month 3 of 2001 "
+                      "follows month 1 of 2001) and 1 more gap; on the periods no line gives it adds nothing"),
+            std::string::npos)
+      << said;
+
+  const std::pair<const char*, const char*> stops[] = {
+      {"t\n1\nh\n1 1 1 2001 pt m 1 1 1\n1 1 1 2001 pt m 2 2 2\n",
+       "mill.dat line 5: month 1 of 2001 is given twice (lines 4 and 5)"},
+      {"t\n1\nh\n1 2 1 2001 pt m 1 1 1\n1 1 1 2001 pt m 2 2 2\n",
+       "mill.dat line 5: month 1 of 2001 comes after month 2 of 2001 (line 4)"},
+  };
+  for (const auto& [data, message] : stops) {
+    reset_all_modules();
+    cs_test::declare_cs();
+    time_module::sim_time.yr_start = 2001;
+    dir.put("mill.dat", data);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { cs_recall_rec_read(); }), 1) << message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(message), std::string::npos) << out;
+  }
 }
 
 // A day of -500 m3 against 1000 m3 and 2 kg in the channel takes 1 kg; -5000 m3 would take 10 kg

@@ -446,7 +446,8 @@ const Mistake mistakes[] = {
      "hru-data.hru line 3: HRU data record 1 (hru_upland_w) names field \"field_smal\", but the field database "
      "\"field.fld\" does not hold it"},
     {"HRU naming a record beyond hru-data.hru", "examples/basic", "hru.con", 3, 8, "7", nullptr, nullptr, nullptr,
-     true, "HRU 1 names record 7 of hru-data.hru, which holds records 1 to 4"},
+     true,
+     "hru.con line 3 (HRU 1) names HRU data record 7, which no line of hru-data.hru gives (its records run to 4)"},
     {"HRU name given twice in hru.con", "examples/basic", "hru.con", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr,
      true,
      "hru.con line 4: hru object name \"hru_upland_w\" is given again; line 3 holds it already"},
@@ -665,7 +666,7 @@ const Mistake mistakes[] = {
      "\"delratio.del\" does not hold it"},
     {"chandeg channel naming a record channel-lte.cha lacks", "examples/basic", "chandeg.con", 3, 8, "7", nullptr,
      nullptr, nullptr, true,
-     "chandeg.con line 3: channel cha_head names record 7 of channel-lte.cha, which no line of it gives (its "
+     "chandeg.con line 3 (channel cha_head) names channel record 7, which no line of channel-lte.cha gives (its "
      "records run to 3)"},
     {"hydrology-sediment record misspelt in channel-lte.cha", "examples/basic", "channel-lte.cha", 3, 4, "hs_hed",
      nullptr, nullptr, nullptr, true,

@@ -21,14 +21,14 @@ namespace db = db_module;
 namespace ob = objects_module;
 
 // Four export-coefficient objects (numbers 2 to 5, after one channel) naming the "exco.exc"
-// records 1, 2, 3 and 9 (which does not exist): record 1 names load records that exist,
+// records 1, 2, 3 and 0 (none): record 1 names load records that exist,
 // record 2 "null" and record 3 names that none of the load files holds.
 class ExcoCs : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
     test_support::set_object_tables({.cha = 1, .exco = 4});
-    const int props[] = {1, 2, 3, 9};
+    const int props[] = {1, 2, 3, 0};
     for (int k = 0; k < 4; ++k) {
       ob::spatial_object(2 + k).props = props[k];
       ob::spatial_object(2 + k).hd.allocate(1, 1);
@@ -77,10 +77,10 @@ TEST_F(ExcoCs, ObjectsReleaseTheLoadsOfTheirRecords) {
     EXPECT_EQ(salt(iob)(1) + salt(iob)(2) + hmet(iob)(1), 0.f) << iob;
   }
   EXPECT_EQ(db::exco_salt_index(3), 0);
-  // Record 9 is reported once, with the organic-mineral loads.
+  // Record 0 is reported once, with the organic-mineral loads.
   const std::string d = diagnostics();
   ASSERT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("record 9"), std::string::npos) << d;
+  EXPECT_NE(d.find("record 0"), std::string::npos) << d;
 
   // A load record that a load file holding records lacks stops at the record's line.
   put("exco.exc", misspelt);

@@ -19,13 +19,13 @@ namespace db = db_module;
 namespace ob = objects_module;
 
 // Four export-coefficient objects (numbers 2 to 5, after one channel) naming records 1, 2, 1
-// and 9.
+// and 0 (none).
 class Exco : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
     test_support::set_object_tables({.cha = 1, .exco = 4});
-    const int props[] = {1, 2, 1, 9};
+    const int props[] = {1, 2, 1, 0};
     for (int k = 0; k < 4; ++k) {
       auto& o = ob::spatial_object(2 + k);
       o.props = props[k];
@@ -49,12 +49,12 @@ TEST_F(Exco, ObjectsReleaseTheLoadsOfTheirRecords) {
   EXPECT_FLOAT_EQ(city.temp, 18.f);
   // The same record gives the same loads.
   EXPECT_EQ(std::memcmp(&city, &ob::spatial_object(4).hd(1), sizeof city), 0);
-  // A set named "null", and a record number outside the file: nothing released.
+  // A set named "null", and record 0: nothing released.
   EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);
   EXPECT_FLOAT_EQ(ob::spatial_object(5).hd(1).flo, 0.f);
   std::string d = diagnostics();
   EXPECT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("record 9"), std::string::npos) << d;
+  EXPECT_NE(d.find("record 0"), std::string::npos) << d;
   // No pesticide in the constituent lists: no pesticide table.
   EXPECT_EQ(database_counts.exco_pest_count, 0);
   EXPECT_FALSE(ob::object_constituents(2).hd_cs(1).pest.allocated());
@@ -76,7 +76,7 @@ TEST_F(Exco, PesticideLoadsAndNullSets) {
   ASSERT_EQ(p3.ubound(), 2);
   EXPECT_FLOAT_EQ(p3(1), 0.f);
   EXPECT_FLOAT_EQ(p3(2), 0.f);
-  // The object naming record 9 releases no pesticide either, and is reported once.
+  // The object naming record 0 releases no pesticide either, and is reported once.
   EXPECT_EQ(ob::object_constituents(5).hd_cs(1).pest.ubound(), 2);
   EXPECT_FLOAT_EQ(ob::object_constituents(5).hd_cs(1).pest(1), 0.f);
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
@@ -110,6 +110,15 @@ TEST_F(Exco, MoreRecordsThanSetsAreAllResolved) {
       [] { exco_read(); },
       "exco.exc line 4: export-coefficient record r2 names export coefficient set \"om_x\", but the export "
       "coefficient set database \"exco_om.exc\" does not hold it");
+}
+
+// A record number that "exco.exc" does not give would let the object release nothing as if
+// its record said so: the set-up stops at the object's connection line.
+TEST_F(Exco, RecordTheFileDoesNotGiveStops) {
+  for (const char* f : {"exco.exc", "exco_om.exc", "exco_pest.exc"}) copy_fixture(f);
+  ob::spatial_object(5).props = 9;
+  input_test::reader_returns_or_stops_with(
+      [] { exco_read(); }, "names export-coefficient record 9, which no line of exco.exc gives (its records run to 3)");
 }
 
 TEST_F(Exco, WithoutFilesObjectsReleaseNothing) {

@@ -152,17 +152,18 @@ TEST(QlnkCells, ReservoirCellsRunTheReservoirPackageOnTheLinkageSwitch) {
   EXPECT_NE(p.get("karstel.lst").find("RESERV. LEAKAGE"), std::string::npos) << p.get("karstel.lst");
 }
 
-TEST(QlnkCells, AnHruMayHaveMoreThanFiveThousandLinks) {
+// The link tables are a pool with no bound per HRU: HRU 4 over every one of the grid's 100 cells,
+// each linked once (a cell linked twice stops, as the table below has it).
+TEST(QlnkCells, AnHruMayLinkEveryCellOfTheGridOnce) {
   LinkProject p;
-  // HRU 4 over 6,000 links of 100 m2 each, cycling over the grid's cells.
   std::string text = p.get("qlnk.hrucells");
   text = text.substr(0, text.find("\n4   ") + 1);
-  for (int k = 0; k < 6000; ++k) text += "4  600000.0  " + std::to_string(k % 100 + 1) + "  100.0\n";
+  for (int k = 1; k <= 100; ++k) text += "4  600000.0  " + std::to_string(k) + "  100.0\n";
   p.put("qlnk.hrucells", text);
   ASSERT_EQ(cells_set_up(), -1);
   const auto& q = cells_q();
-  ASSERT_EQ(q.hru_cell_count(4), 6000);
-  const int last = q.hru_cell_first(4) + 5999;
+  ASSERT_EQ(q.hru_cell_count(4), 100);
+  const int last = q.hru_cell_first(4) + 99;
   EXPECT_EQ(q.hru_cell_row.ubound(), last);
   EXPECT_EQ(q.hru_cell_row(last), 10);
   EXPECT_EQ(q.hru_cell_col(last), 10);
@@ -179,6 +180,11 @@ TEST(QlnkCells, BadLinkFilesStopNamingFileAndLine) {
   };
   const Case cases[] = {
       {"qlnk.hrucells", "\n3\n4\n", "\n7\n4\n", "qlnk.hrucells line 11: HRU 7 is outside 1 to 4 (the HRUs of object.cnt)"},
+      {"qlnk.hrucells", "\n3\n4\n", "\n3\n3\n",
+       "qlnk.hrucells line 12: HRU 3 is listed twice among the linked HRUs (lines 11 and 12)"},
+      {"qlnk.hrucells", "1   1200000.0     2 ", "1   1200000.0     1 ",
+       "qlnk.hrucells line 16: link record of HRU 1 and cell 1 given twice (lines 15 and 16): a cell is linked to an "
+       "HRU once, by its overlap area"},
       {"qlnk.hrucells", "10.0 ", "-1.0 ", "qlnk.hrucells line 4: recharge delay (days) -1.000000 is below 0"},
       {"qlnk.hrucells", "10.0 ", "ten ", "qlnk.hrucells line 4: unreadable delay of every HRU"},
       {"qlnk.hrucells", "1   1200000.0     1 ", "2   1200000.0     1 ",

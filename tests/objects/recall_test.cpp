@@ -7,6 +7,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
+#include "input/result_note.h"
 #include "objects/command_loop.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -29,6 +30,20 @@ std::string series_line(int jday, int mon, int day, int yr, float flo, float v =
   for (int k = 0; k < 16; ++k) s << " " << v;
   s << " " << temp << "\n";
   return s.str();
+}
+
+// Lines for days `from` to `to` of year `yr`, each with flo equal to its day of year.
+std::string daily_lines(int yr, int from, int to) {
+  std::string s;
+  for (int d = from; d <= to; ++d) s += series_line(d, 1, 1, yr, static_cast<float>(d));
+  return s;
+}
+
+// Lines for months `from` to `to` of year `yr`, each with flo equal to its month.
+std::string monthly_lines(int yr, int from, int to) {
+  std::string s;
+  for (int m = from; m <= to; ++m) s += series_line(1, m, 1, yr, static_cast<float>(m));
+  return s;
 }
 
 std::string series_file(int years, const std::string& lines) { return "series\n" + std::to_string(years) + "\nheader\n" + lines; }
@@ -54,22 +69,32 @@ void set_day(int jday, int mon, int yr, int yr_count) {
 }  // namespace
 
 TEST(RecallInput, DailySeriesStartsAtTheStartYearsDayAndRollsOverLeapYears) {
-  objects_test::Project p;
-  recall_project(p, "1 r1 1 r1.dat\n");
-  p.put("r1.dat", series_file(3, series_line(365, 12, 31, 1999, 5.0f) + series_line(100, 4, 9, 2000, 1.0f) +
-                                     series_line(101, 4, 10, 2000, 2.0f) + series_line(365, 12, 30, 2000, 3.0f) +
-                                     series_line(366, 12, 31, 2000, 4.0f) + series_line(1, 1, 1, 2001, 6.0f)));
-  hyd_connect();
-  const auto& r = recall(1);
-  EXPECT_EQ(r.time_code, 1);
-  EXPECT_EQ(r.start_yr, 2000);
-  EXPECT_EQ(r.end_yr, 1999 + 3 - 1);  // counted from the file's first year
-  EXPECT_FLOAT_EQ(r.series(100, 1).flo, 1.0f);
-  EXPECT_FLOAT_EQ(r.series(101, 1).flo, 2.0f);
-  // Lines fill positions one after the other; the year moves on after day 366.
-  EXPECT_FLOAT_EQ(r.series(102, 1).flo, 3.0f);
-  EXPECT_FLOAT_EQ(r.series(103, 1).flo, 4.0f);
-  EXPECT_FLOAT_EQ(r.series(1, 2).flo, 6.0f);
+  {
+    // 1999's last day is dropped; 2000 (a leap year) fills positions 1 to 366 by its own days.
+    objects_test::Project p;
+    recall_project(p, "1 r1 1 r1.dat\n");
+    p.put("r1.dat", series_file(3, series_line(365, 12, 31, 1999, 5.0f) + daily_lines(2000, 1, 366) +
+                                       series_line(1, 1, 1, 2001, 6.0f)));
+    hyd_connect();
+    const auto& r = recall(1);
+    EXPECT_EQ(r.time_code, 1);
+    EXPECT_EQ(r.start_yr, 2000);
+    EXPECT_EQ(r.end_yr, 1999 + 3 - 1);  // counted from the file's first year
+    EXPECT_FLOAT_EQ(r.series(1, 1).flo, 1.0f);
+    EXPECT_FLOAT_EQ(r.series(100, 1).flo, 100.0f);
+    EXPECT_FLOAT_EQ(r.series(366, 1).flo, 366.0f);
+    EXPECT_FLOAT_EQ(r.series(1, 2).flo, 6.0f);
+  }
+  {
+    // A series that begins on day 100 of the start year stores that day at position 100.
+    objects_test::Project p;
+    recall_project(p, "1 r1 1 r1.dat\n");
+    p.put("r1.dat", series_file(1, daily_lines(2000, 100, 102)));
+    hyd_connect();
+    EXPECT_FLOAT_EQ(recall(1).series(100, 1).flo, 100.0f);
+    EXPECT_FLOAT_EQ(recall(1).series(102, 1).flo, 102.0f);
+    EXPECT_FLOAT_EQ(recall(1).series(99, 1).flo, 0.0f);
+  }
 }
 
 // A series that begins three years after the run's first year (2000) is stored at its own years
@@ -112,12 +137,11 @@ TEST(RecallInput, MonthlyYearlyAndSubDailySeries) {
   {
     objects_test::Project p;
     recall_project(p, "1 r1 2 r1.dat\n");
-    p.put("r1.dat", series_file(2, series_line(60, 3, 1, 2000, 3.0f) + series_line(335, 12, 1, 2000, 12.0f) +
-                                       series_line(1, 1, 1, 2001, 13.0f)));
+    p.put("r1.dat", series_file(2, monthly_lines(2000, 3, 12) + series_line(1, 1, 1, 2001, 13.0f)));
     hyd_connect();
-    EXPECT_FLOAT_EQ(recall(1).series(3, 1).flo, 3.0f);
-    EXPECT_FLOAT_EQ(recall(1).series(4, 1).flo, 12.0f);  // positions follow the lines
-    EXPECT_FLOAT_EQ(recall(1).series(1, 2).flo, 13.0f);  // a December line ends the year
+    EXPECT_FLOAT_EQ(recall(1).series(3, 1).flo, 3.0f);  // a series starting in March fills March on
+    EXPECT_FLOAT_EQ(recall(1).series(12, 1).flo, 12.0f);
+    EXPECT_FLOAT_EQ(recall(1).series(1, 2).flo, 13.0f);  // then January of the next year
   }
   {
     objects_test::Project p;
@@ -175,6 +199,87 @@ TEST(RecallInput, BadInputStopsNamingFileAndLine) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
+}
+
+// Every line of a series is stored at its own date, so a period missing, given twice or out of
+// order would shift every later value (or leave it at 0): it stops naming the file and the line.
+// Data lines begin at line 4.
+TEST(RecallInput, PeriodMissingRepeatedOrOutOfOrderStopsNamingTheLine) {
+  auto steps_of = [](int d, int yr, int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += series_line(d, 1, d, yr, 1.0f);
+    return s;
+  };
+  struct Case {
+    int code;            // time-step code of the series
+    int steps;           // steps per day of the run
+    std::string lines;   // data lines of r1.dat
+    std::string message;
+  };
+  const Case cases[] = {
+      // A monthly series without its July: August would take July's place, December stay 0.
+      {2, 1, monthly_lines(2000, 1, 6) + monthly_lines(2000, 8, 12),
+       "r1.dat line 10: month 8 of 2000 follows month 6 of 2000 (line 9): month 7 of 2000 is missing; a series "
+       "holds one line per month, without gaps"},
+      {2, 1, monthly_lines(2000, 1, 6) + monthly_lines(2000, 6, 12),
+       "r1.dat line 10: month 6 of 2000 is given twice (lines 9 and 10)"},
+      {2, 1, monthly_lines(2000, 1, 3) + series_line(1, 2, 1, 2000, 2.0f),
+       "r1.dat line 7: month 2 of 2000 comes after month 3 of 2000 (line 6): the lines of a series go in time order"},
+      {2, 1, monthly_lines(2000, 1, 12) + monthly_lines(2002, 1, 1),
+       "r1.dat line 16: month 1 of 2002 follows month 12 of 2000 (line 15): month 1 of 2001 is missing"},
+      {1, 1, daily_lines(2000, 1, 9) + daily_lines(2000, 11, 12),
+       "r1.dat line 13: day 11 of 2000 follows day 9 of 2000 (line 12): day 10 of 2000 is missing; a series holds "
+       "one line per day, without gaps"},
+      {1, 1, daily_lines(2000, 1, 3) + daily_lines(2000, 5, 5) + daily_lines(2000, 4, 4),
+       "r1.dat line 7: day 5 of 2000 follows day 3 of 2000 (line 6): day 4 of 2000 is missing"},
+      {1, 1, daily_lines(2000, 1, 3) + daily_lines(2000, 3, 3), "r1.dat line 7: day 3 of 2000 is given twice"},
+      {1, 1, daily_lines(2001, 364, 366), "r1.dat line 6: day 366 of 2001, a year of 365 days"},
+      {1, 1, daily_lines(2001, 364, 365) + daily_lines(2002, 2, 2),
+       "r1.dat line 6: day 2 of 2002 follows day 365 of 2001 (line 5): day 1 of 2002 is missing"},
+      {3, 1, series_line(1, 1, 1, 2000, 1.0f) + series_line(1, 1, 1, 2002, 1.0f),
+       "r1.dat line 5: the year 2002 follows the year 2000 (line 4): the year 2001 is missing"},
+      {3, 1, series_line(1, 1, 1, 2000, 1.0f) + series_line(1, 1, 1, 2000, 1.0f),
+       "r1.dat line 5: the year 2000 is given twice (lines 4 and 5)"},
+      // Sub-daily, 4 steps a day.
+      {0, 4, steps_of(1, 2000, 3) + steps_of(2, 2000, 4),
+       "r1.dat line 7: day 2 of 2000 begins after 3 of the 4 steps of day 1 of 2000 (lines 4 to 6)"},
+      {0, 4, steps_of(1, 2000, 5), "r1.dat line 8: day 1 of 2000 has more than its 4 steps (lines 4 to 8)"},
+      {0, 4, steps_of(1, 2000, 4) + steps_of(2, 2000, 2),
+       "r1.dat line 9: the file ends after 2 of the 4 steps of day 2 of 2000 (lines 8 to 9)"},
+      {0, 4, steps_of(1, 2000, 4) + steps_of(3, 2000, 4), "r1.dat line 8: day 3 of 2000 follows day 1 of 2000"},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    time_module::sim_time.step = c.steps;
+    recall_project(p, "1 r1 " + std::to_string(c.code) + " r1.dat\n");
+    p.put("r1.dat", series_file(1, c.lines));
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun) << c.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
+// A leap year whose lines end at day 365 moves on to the next year, as a year of 365 days does;
+// its day 366 stays without water or load, which is noted and counted.
+TEST(RecallInput, LeapYearEndingAtDay365IsNoted) {
+  objects_test::Project p;
+  recall_project(p, "1 r1 1 r1.dat\n");
+  // The run spans the days the series gives, so that the day 366 note is the only one.
+  time_module::sim_time.day_start = 364;
+  time_module::sim_time.day_end = 1;
+  time_module::sim_time.yr_end = 2001;
+  p.put("r1.dat", series_file(2, daily_lines(2000, 364, 365) + daily_lines(2001, 1, 1)));
+  const int before = dbio::result_changes_noted();
+  hyd_connect();
+  EXPECT_EQ(dbio::result_changes_noted(), before + 1);
+  EXPECT_FLOAT_EQ(recall(1).series(365, 1).flo, 365.0f);
+  EXPECT_FLOAT_EQ(recall(1).series(366, 1).flo, 0.0f);
+  EXPECT_FLOAT_EQ(recall(1).series(1, 2).flo, 1.0f);
+  EXPECT_NE(p.get("diagnostics.out").find("r1.dat line 5: the series of recall r1 gives no line for day 366 of 2000; "
+                                          "on that day the recall adds nothing"),
+            std::string::npos)
+      << p.get("diagnostics.out");
 }
 
 TEST(RecallDaily, SeriesByTimeStepAndYearsOutsideTheSeries) {

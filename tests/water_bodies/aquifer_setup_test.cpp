@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "constituents/constituent_mass_module.h"
+#include "platform/stop.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/aquifer_setup.h"
 #include "water_bodies/aquifer_support.h"
@@ -17,11 +19,11 @@ using aquifer_test::AquiferProject;
 class AquiferSetup : public AquiferProject {};
 
 TEST_F(AquiferSetup, EachAquiferStartsFromItsRecord) {
-  // Aquifer 4 names a record the file does not hold: it takes the default record.
+  // Aquifer 4 names record 0: it takes the default record.
   build({{.flo_init = 2.f, .dep_bot = 10.f, .dep_wt = 2.f, .no3 = 5.f, .cbn = 0.6f, .alpha = 0.1f, .sp_yld = 0.2f},
          {.dep_bot = 5.f, .dep_wt = 6.f, .no3 = 1.f, .sp_yld = 0.1f},
          {.dep_bot = 8.f, .dep_wt = 1.f, .no3 = 3.f, .sp_yld = 0.f}},
-        100.f, 4);
+        100.f, 4, 0);
   struct Case {
     const char* what;
     float flo, dep_wt, stor, no3_st, orgn;
@@ -31,7 +33,7 @@ TEST_F(AquiferSetup, EachAquiferStartsFromItsRecord) {
       {"water between the table and the bottom, holding the initial nitrate", 2.f, 2.f, 1600.f, 80.f, 0.6f},
       {"a water table below the bottom: a storage deficit without nitrate", 0.05f, 6.f, -100.f, 0.f, 0.5f},
       {"no specific yield: no water whatever the depths", 0.05f, 1.f, 0.f, 0.f, 0.5f},
-      {"a record the file does not give: the defaults", 0.05f, 0.f, 0.f, 0.f, 0.5f},
+      {"record 0: the defaults", 0.05f, 0.f, 0.f, 0.f, 0.5f},
   };
   ASSERT_EQ(aqu_d.ubound(), 4);
   for (int i = 1; i <= 4; ++i) {
@@ -49,6 +51,18 @@ TEST_F(AquiferSetup, EachAquiferStartsFromItsRecord) {
   EXPECT_FLOAT_EQ(aqu_prm(1).dep_bot, 10.f);
   EXPECT_FLOAT_EQ(aqu_prm(4).flo_dist, 50.f);
   EXPECT_FLOAT_EQ(aqu_prm(4).hlife_n, 30.f);
+}
+
+// A record that no line of "aquifer.aqu" gives would start the aquifer on the defaults as if
+// they were read: the set-up stops at the aquifer's connection line.
+TEST_F(AquiferSetup, RecordTheFileDoesNotGiveStopsAtTheConnectionLine) {
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(build({{.dep_bot = 10.f}}, 100.f, 2), plat::StopRun);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("aquifer.con line 4 (aquifer 2) names aquifer record 2, which no line of aquifer.aqu gives (its "
+                     "records run to 1)"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(AquiferSetup, NitrateHalfLifeOfAtMostMinusOneTenthDecaysWithinTheDay) {

@@ -52,14 +52,17 @@ void AquiferProject::TearDown() {
   reset_all_modules();
 }
 
-void AquiferProject::build(const std::vector<AquiferRecord>& records, float area, int aquifers) {
+void AquiferProject::build(const std::vector<AquiferRecord>& records, float area, int aquifers, int extra_record) {
   const int n = aquifers >= 0 ? aquifers : static_cast<int>(records.size());
   test_support::set_object_tables({.aqu = n, .outlet = 1});
   std::ostringstream con;
   con << "aquifer.con: written by the tests\n"
          "NUMB NAME GISID AREA LAT LONG ELEV AQU WST CONST OVER RULE SRC_TOT\n";
-  for (int i = 1; i <= n; ++i)
-    con << i << " aq" << i << " " << i << " " << area << " 45.0 -93.0 250.0 " << i << " sta1 0 0 null 1 out 1 tot 1.0\n";
+  for (int i = 1; i <= n; ++i) {
+    const bool extra = i > static_cast<int>(records.size()) && extra_record >= 0;
+    con << i << " aq" << i << " " << i << " " << area << " 45.0 -93.0 250.0 " << (extra ? extra_record : i)
+        << " sta1 0 0 null 1 out 1 tot 1.0\n";
+  }
   folder_->put("aquifer.con", con.str());
   folder_->put("outlet.con",
                "outlet.con: written by the tests\n"

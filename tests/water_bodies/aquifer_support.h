@@ -45,7 +45,8 @@ class AquiferProject : public ::testing::Test {
   // `aquifers` aquifer objects (as many as records when below 0), aquifer i of `area` ha naming
   // record i and sending its baseflow to the one outlet; the connection set-up and the aquifer
   // set-up run.
-  void build(const std::vector<AquiferRecord>& records, float area = 100.f, int aquifers = -1);
+  // Aquifers beyond the records name record `extra_record` when it is 0 or above, else their own number.
+  void build(const std::vector<AquiferRecord>& records, float area = 100.f, int aquifers = -1, int extra_record = -1);
   // Copies a file of tests/fixtures/water_bodies/ into the project folder.
   void copy_fixture(const std::string& name) const;
   // One day of aquifer i: recharge (mm over the aquifer), its nitrate (kg/ha) and the station's
