@@ -242,6 +242,10 @@ TEST(RoutingUnitDaily, ManyElementsAreEachSummedOnceInTheirOrder) {
   ru_files(p, ele, "1 d1 2 1 -" + std::to_string(n + 1) + "\n");
   hyd_connect();
   ru(1).area_km2 = 9.0f;
+  ru_tc(1) = 2.0f;
+  hru_module::tconc.allocate(1, n, 0.5f);
+  ru_elem_delratio_calc();
+  for (int i = 1; i <= n + 1; ++i) EXPECT_FLOAT_EQ(ru_elem(i).dr.flo, 1.0f) << i;  // "full" delivery
   for (int i = 1; i <= n; ++i) {
     SPATIAL_OBJECT& h = spatial_object(i);
     for (int k = 1; k <= 5; ++k) h.hd(k) = hyd_of(0.0f);
