@@ -40,9 +40,11 @@ for ((p = 1; p <= pairs; ++p)); do
   read -r ua sa ma < "$out/run-$la.time"
   read -r ub sb mb < "$out/run-$lb.time"
   line=$(awk -v p="$p" -v ua="$ua" -v sa="$sa" -v ma="$ma" -v ub="$ub" -v sb="$sb" -v mb="$mb" -v n="$hrus" \
-    'BEGIN {ca = ua + sa; cb = ub + sb; printf "%-5d %12.2f %12.2f %8.4f %14.2f %14.2f", p, ca, cb, cb / ca, ma / n, mb / n}')
+    'BEGIN {ca = ua + sa; cb = ub + sb
+      printf "%-5d %12.2f %12.2f %8.4f %14.2f %14.2f", p, ca, cb, cb / ca, ma / n, mb / n}')
   echo "$line"
   ratios+=("$(echo "$line" | awk '{print $4}')")
 done
-printf "%s\n" "${ratios[@]}" | sort -g | awk '{r[NR] = $1} END {m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
+printf "%s\n" "${ratios[@]}" | sort -g | awk '{r[NR] = $1}
+  END {m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
   printf "median ratio %s / %s: %.4f over %d pairs\n", "'"$lb"'", "'"$la"'", m, NR}'

@@ -12,6 +12,30 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Figures of 2026-12-31 (eighth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed (each with the soil water's
+# settling after the day's movement: 2,846 / 3,932 of them, at every binary since it came in):
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   its memos of recent values all formed plainly                      28,206 / 30,507
+#   the routing unit's element loop with its gathering and pruning
+#   as named helpers                                                   27,524 / 30,485 (one loop
+#     with the gathering inside: 15 more), then a block of places gathered
+#     before each block of elements' sums                               -20 / -20
+#   and the memos that cost more than their plain forms on the varied
+#   watershed formed plainly (see below)                               27,779 / 30,208
+# The memos' hits, uniform / varied: the residue temperature factor 92 / 4 % (5.1 calls an
+# HRU-day), soluble P carried 90 / 2 %, the three nitrification rates 96 / 1 %, albedo cover
+# 86 / 13 %, the harvest index's water term 96 / 15 %: on the varied watershed residue
+# decomposition cost 128 more with its memo than without, soluble P 53, nitrification 32,
+# albedo 18; these are formed plainly (uniform: 196, 48, 21, 9 and 1 more). The 17 memos kept
+# (plant growth's curves, uptake, leaf area and light, residue C:P and C:N, the harvest index's
+# stage, the nitrification depth factor, runoff oxygen) hit 97 / 79 % and gain on both.
+# Processor seconds of 10,000 varied HRUs, both at the same time, six alternating pairs:
+# 70f2f74e 21.61, 21.51, 22.50, 22.56, 23.57, 20.51; this set 22.95, 23.01, 24.38, 24.14, 25.46,
+# 21.75 (1.061 to 1.084, median 1.070). Peak memory at 10,000 varied HRUs: 20.64 KiB an HRU at
+# 70f2f74e, 19.94 to 20.00 now.
+#
 # Figures of 2026-12-31 (seventh set), release builds (-O2), 1,000 HRUs, every table off, the
 # instructions per HRU-day of the day loop against 70f2f74e (27,772) and the main before this set
 # (3b00619f, 30,881, with the soil water's settling after the day's movement):

@@ -1,13 +1,14 @@
 // Whole runs of plov on synthetic watersheds of 1,000, 10,000 and 100,000 HRUs (one simulated
 // year, every land process on), with every output table off and with the daily HRU water balance
 // and channel tables on, the uniform watershed (one soil) beside the varied one (12 soils, 24
-// slopes, 8 hydrology sets and 5 land uses drawn per HRU). The folder is generated once per case, outside the timing; each
-// iteration runs the release plov in it as a child process and reports:
+// slopes, 8 hydrology sets and 5 land uses drawn per HRU). The folder is generated once per case,
+// outside the timing; each iteration runs the release plov in it as a child process and reports:
 //   wall_s              wall-clock seconds of the run (also the benchmark's time)
 //   cpu_s               user + system seconds of the child
 //   hru_days_per_core_s simulated HRU-days per second of the child's processor time
 //   peak_kB_per_hru     the child's peak resident memory divided by the HRU count
-// A case is chosen with the filter, e.g. --benchmark_filter='Watershed/hrus:10000/outputs:0/varied:1'.
+// A case is chosen with the filter, e.g.
+//   --benchmark_filter='Watershed/hrus:10000/outputs:0/varied:1'.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
