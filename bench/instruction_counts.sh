@@ -33,8 +33,10 @@
 # stage, the nitrification depth factor, runoff oxygen) hit 97 / 79 % and gain on both.
 # Processor seconds of 10,000 varied HRUs, both at the same time, six alternating pairs:
 # 70f2f74e 21.61, 21.51, 22.50, 22.56, 23.57, 20.51; this set 22.95, 23.01, 24.38, 24.14, 25.46,
-# 21.75 (1.061 to 1.084, median 1.070). Peak memory at 10,000 varied HRUs: 20.64 KiB an HRU at
-# 70f2f74e, 19.94 to 20.00 now.
+# 21.75 (1.061 to 1.084, median 1.070); against main 4c8d9ba5 0.960 to 1.002 (median 0.983), and
+# on the uniform watershed 0.989 to 1.007 (median 0.998, four pairs). Peak memory at 10,000 HRUs,
+# varied / uniform: 20.64 / 20.49 KiB an HRU at 70f2f74e, 19.99 / 19.86 at 4c8d9ba5, 19.94 to
+# 20.00 / 19.86 to 19.87 now.
 #
 # Figures of 2026-12-31 (seventh set), release builds (-O2), 1,000 HRUs, every table off, the
 # instructions per HRU-day of the day loop against 70f2f74e (27,772) and the main before this set
