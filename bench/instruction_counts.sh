@@ -1,14 +1,42 @@
 #!/bin/bash
-# Instructions per HRU-day of one or more plov binaries on the same synthetic watershed, counted
+# Instructions per HRU-day of one or more plov binaries on the same synthetic watersheds, counted
 # by callgrind: the count is the same from run to run of one binary and input, however loaded the
 # machine, where wall-clock and processor seconds of two runs side by side differ by several per
-# cent. Each binary runs on its own copy of the folder, all at once; the day loop's count (the
+# cent. Each binary runs on its own copy of each folder, all at once; the day loop's count (the
 # inclusive count of time_control) leaves out the reading of the inputs and the set-up.
 #
-#   bench/instruction_counts.sh <HRUs> <label>=<plov binary> [<label>=<plov binary> ...]
+#   bench/instruction_counts.sh [uniform|varied|both] <HRUs> <label>=<plov binary> [...]
 #
-# The folder is written by build/bench/make_watershed (the bench preset) with every table off,
-# into build/instruction-counts/; one simulated year of 365 days.
+# The folders are written by build/bench/make_watershed (the bench preset) with every table off,
+# into build/instruction-counts/; one simulated year of 365 days. The uniform watershed gives
+# every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
+# so that the memos of recent values meet what a real watershed gives them. Both by default.
+#
+# Figures of 2026-12-31 (eighth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed (each with the soil water's
+# settling after the day's movement: 2,846 / 3,932 of them, at every binary since it came in):
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   its memos of recent values all formed plainly                      28,206 / 30,507
+#   the routing unit's element loop with its gathering and pruning
+#   as named helpers                                                   27,524 / 30,485 (one loop
+#     with the gathering inside: 15 more), then a block of places gathered
+#     before each block of elements' sums                               -20 / -20
+#   and the memos that cost more than their plain forms on the varied
+#   watershed formed plainly (see below)                               27,779 / 30,208
+# The memos' hits, uniform / varied: the residue temperature factor 92 / 4 % (5.1 calls an
+# HRU-day), soluble P carried 90 / 2 %, the three nitrification rates 96 / 1 %, albedo cover
+# 86 / 13 %, the harvest index's water term 96 / 15 %: on the varied watershed residue
+# decomposition cost 128 more with its memo than without, soluble P 53, nitrification 32,
+# albedo 18; these are formed plainly (uniform: 196, 48, 21, 9 and 1 more). The 17 memos kept
+# (plant growth's curves, uptake, leaf area and light, residue C:P and C:N, the harvest index's
+# stage, the nitrification depth factor, runoff oxygen) hit 97 / 79 % and gain on both.
+# Processor seconds of 10,000 varied HRUs, both at the same time, six alternating pairs:
+# 70f2f74e 21.61, 21.51, 22.50, 22.56, 23.57, 20.51; this set 22.95, 23.01, 24.38, 24.14, 25.46,
+# 21.75 (1.061 to 1.084, median 1.070); against main 4c8d9ba5 0.960 to 1.002 (median 0.983), and
+# on the uniform watershed 0.989 to 1.007 (median 0.998, four pairs). Peak memory at 10,000 HRUs,
+# varied / uniform: 20.64 / 20.49 KiB an HRU at 70f2f74e, 19.99 / 19.86 at 4c8d9ba5, 19.94 to
+# 20.00 / 19.86 to 19.87 now.
 #
 # Figures of 2026-12-31 (seventh set), release builds (-O2), 1,000 HRUs, every table off, the
 # instructions per HRU-day of the day loop against 70f2f74e (27,772) and the main before this set
@@ -125,29 +153,46 @@
 # 28.73 and 27.37 (28.82, 27.40): the spread of one binary's runs (18 %) swamps a few per cent.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -ge 2 ] || { echo "usage: $0 <HRUs> <label>=<plov binary> ..." >&2; exit 2; }
+kinds="uniform varied"
+case "${1:-}" in
+  uniform | varied) kinds=$1; shift ;;
+  both) shift ;;
+esac
+[ $# -ge 2 ] || { echo "usage: $0 [uniform|varied|both] <HRUs> <label>=<plov binary> ..." >&2; exit 2; }
 hrus=$1
 shift
 days=365
 gen="$root/build/bench/make_watershed"
 [ -x "$gen" ] || { echo "$0: $gen is missing: cmake --preset bench && cmake --build --preset bench" >&2; exit 2; }
 out="$root/build/instruction-counts"
-rm -rf "$out/watershed" && mkdir -p "$out"
-"$gen" "$out/watershed" "$hrus" off > /dev/null
-for pair in "$@"; do
-  label=${pair%%=*}
-  bin=$(readlink -f "${pair#*=}")
-  rm -rf "$out/run-$label" && cp -r "$out/watershed" "$out/run-$label"
-  (cd "$out/run-$label" && valgrind --tool=callgrind --callgrind-out-file="$out/$label.callgrind" "$bin" \
-    > console.txt 2> valgrind.txt || echo "$label: plov stopped; see $out/run-$label" >&2) &
+mkdir -p "$out"
+for kind in $kinds; do
+  # The uniform folder keeps its old name, so that the counts of the folder's path stay as they were.
+  folder=watershed
+  [ "$kind" = uniform ] || folder=watershed-$kind
+  rm -rf "${out:?}/$folder"
+  "$gen" "$out/$folder" "$hrus" off "$kind" > /dev/null
+  for pair in "$@"; do
+    label=${pair%%=*}
+    bin=$(readlink -f "${pair#*=}")
+    run=run-$label
+    [ "$kind" = uniform ] || run=run-$kind-$label
+    rm -rf "${out:?}/$run" && cp -r "$out/$folder" "$out/$run"
+    (cd "$out/$run" && valgrind --tool=callgrind --callgrind-out-file="$out/$run.callgrind" "$bin" \
+      > console.txt 2> valgrind.txt || echo "$label ($kind): plov stopped; see $out/$run" >&2) &
+  done
 done
 wait
-printf "%-24s %16s %16s %12s %12s\n" label "run instr" "day loop instr" "run/HRU-day" "loop/HRU-day"
-for pair in "$@"; do
-  label=${pair%%=*}
-  ann=$(callgrind_annotate --inclusive=yes --threshold=100 "$out/$label.callgrind" 2> /dev/null)
-  total=$(printf "%s\n" "$ann" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
-  loop=$(printf "%s\n" "$ann" | awk '/:time_control\(\) / {gsub(",", "", $1); print $1; exit}')
-  awk -v l="$label" -v t="$total" -v d="$loop" -v n=$((hrus * days)) \
-    'BEGIN {printf "%-24s %16.0f %16.0f %12.0f %12.0f\n", l, t, d, t / n, d / n}'
+printf "%-8s %-24s %16s %16s %12s %12s\n" watershed label "run instr" "day loop instr" "run/HRU-day" "loop/HRU-day"
+for kind in $kinds; do
+  for pair in "$@"; do
+    label=${pair%%=*}
+    run=run-$label
+    [ "$kind" = uniform ] || run=run-$kind-$label
+    ann=$(callgrind_annotate --inclusive=yes --threshold=100 "$out/$run.callgrind" 2> /dev/null)
+    total=$(printf "%s\n" "$ann" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+    loop=$(printf "%s\n" "$ann" | awk '/:time_control\(\) / {gsub(",", "", $1); print $1; exit}')
+    awk -v k="$kind" -v l="$label" -v t="$total" -v d="$loop" -v n=$((hrus * days)) \
+      'BEGIN {printf "%-8s %-24s %16.0f %16.0f %12.0f %12.0f\n", k, l, t, d, t / n, d / n}'
+  done
 done

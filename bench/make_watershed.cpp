@@ -1,6 +1,7 @@
 // Writes a synthetic watershed project folder:
-//   make_watershed <folder> <N HRUs> [outputs on|off]
-// The folder is created when missing; run plov inside it.
+//   make_watershed <folder> <N HRUs> [outputs on|off] [uniform|varied]
+// The folder is created when missing; run plov inside it. The uniform watershed (the default)
+// gives every HRU one soil; the varied one draws soils, slopes, hydrology sets and land uses.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,8 +10,8 @@
 #include "support/synthetic_watershed.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: %s <folder> <N HRUs> [outputs on|off]\n", argv[0]);
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: %s <folder> <N HRUs> [outputs on|off] [uniform|varied]\n", argv[0]);
     return 2;
   }
   bench_support::SyntheticWatershedOptions o;
@@ -21,13 +22,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   o.hrus = n;
-  if (argc == 4) {
+  if (argc >= 4) {
     const std::string s = argv[3];
     if (s != "on" && s != "off") {
       std::fprintf(stderr, "make_watershed: outputs must be on or off, not %s\n", argv[3]);
       return 2;
     }
     o.outputs = s == "on";
+  }
+  if (argc == 5) {
+    const std::string s = argv[4];
+    if (s != "uniform" && s != "varied") {
+      std::fprintf(stderr, "make_watershed: the watershed must be uniform or varied, not %s\n", argv[4]);
+      return 2;
+    }
+    o.varied = s == "varied";
   }
   try {
     const auto c = bench_support::write_synthetic_watershed(argv[1], o);

@@ -1,12 +1,14 @@
 // Whole runs of plov on synthetic watersheds of 1,000, 10,000 and 100,000 HRUs (one simulated
 // year, every land process on), with every output table off and with the daily HRU water balance
-// and channel tables on. The folder is generated once per case, outside the timing; each
-// iteration runs the release plov in it as a child process and reports:
+// and channel tables on, the uniform watershed (one soil) beside the varied one (12 soils, 24
+// slopes, 8 hydrology sets and 5 land uses drawn per HRU). The folder is generated once per case,
+// outside the timing; each iteration runs the release plov in it as a child process and reports:
 //   wall_s              wall-clock seconds of the run (also the benchmark's time)
 //   cpu_s               user + system seconds of the child
 //   hru_days_per_core_s simulated HRU-days per second of the child's processor time
 //   peak_kB_per_hru     the child's peak resident memory divided by the HRU count
-// A case is chosen with the filter, e.g. --benchmark_filter='Watershed/100000/0'.
+// A case is chosen with the filter, e.g.
+//   --benchmark_filter='Watershed/hrus:10000/outputs:0/varied:1'.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -67,10 +69,13 @@ ChildRun run_plov(const fs::path& dir) {
 void BM_Watershed(benchmark::State& state) {
   const std::int64_t hrus = state.range(0);
   const bool outputs = state.range(1) != 0;
-  bench_support::BenchFolder folder("plov_watershed_bench_" + std::to_string(hrus) + (outputs ? "_on" : "_off"));
+  const bool varied = state.range(2) != 0;
+  bench_support::BenchFolder folder("plov_watershed_bench_" + std::to_string(hrus) + (outputs ? "_on" : "_off") +
+                                    (varied ? "_varied" : ""));
   bench_support::SyntheticWatershedOptions opt;
   opt.hrus = hrus;
   opt.outputs = outputs;
+  opt.varied = varied;
   try {
     bench_support::write_synthetic_watershed(folder.path, opt);
   } catch (const std::exception& e) {
@@ -102,8 +107,8 @@ void BM_Watershed(benchmark::State& state) {
 
 BENCHMARK(BM_Watershed)
     ->Name("Watershed")
-    ->ArgNames({"hrus", "outputs"})
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"hrus", "outputs", "varied"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

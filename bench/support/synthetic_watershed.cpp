@@ -1,6 +1,7 @@
 #include "support/synthetic_watershed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -41,6 +42,16 @@ constexpr LandUse LAND_USES[] = {
     {"frst_lum", "topo_steep", "hyd_forest", 5},
     {"urbn_lum", "topo_gentle", "hyd_grassland", 2},
 };
+
+// Land uses of the varied watershed (the slope and hydrology are drawn apart): the four above and
+// the crop rotation farmed on the contour.
+constexpr LandUse VARIED_LAND_USES[] = {
+    {"agrl_lum", "", "", 6}, {"agrc_lum", "", "", 3}, {"past_lum", "", "", 5},
+    {"frst_lum", "", "", 4}, {"urbn_lum", "", "", 2},
+};
+constexpr int VARIED_SOILS = 12;
+constexpr int VARIED_SLOPES = 24;
+constexpr int VARIED_HYDROLOGY = 8;
 
 class Out {
  public:
@@ -90,6 +101,11 @@ struct Layout {
   std::int64_t reservoirs = 0;
   std::vector<double> hru_area;
   std::vector<int> hru_use;
+  // The varied watershed's draws of each HRU, from 0: soil, slope and hydrology set.
+  bool varied = false;
+  std::vector<int> hru_soil;
+  std::vector<int> hru_topo;
+  std::vector<int> hru_hydro;
   std::vector<double> unit_area;
   int stations = 1;
 
@@ -129,6 +145,25 @@ Layout plan(const SyntheticWatershedOptions& o) {
   l.hru_area.assign(static_cast<std::size_t>(l.n) + 1, 0.0);
   l.hru_use.assign(static_cast<std::size_t>(l.n) + 1, 0);
   l.unit_area.assign(static_cast<std::size_t>(l.units) + 1, 0.0);
+  if (o.varied) {
+    l.varied = true;
+    l.hru_soil.assign(static_cast<std::size_t>(l.n) + 1, 0);
+    l.hru_topo.assign(static_cast<std::size_t>(l.n) + 1, 0);
+    l.hru_hydro.assign(static_cast<std::size_t>(l.n) + 1, 0);
+    for (std::int64_t h = 1; h <= l.n; ++h) {
+      const auto at = static_cast<std::size_t>(h);
+      l.hru_area[at] = 5.0 + static_cast<double>(rng() % 4501) / 100.0;  // 5 .. 50 ha
+      int pick = static_cast<int>(rng() % 20);
+      int use = 0;
+      while (pick >= VARIED_LAND_USES[use].twentieths) pick -= VARIED_LAND_USES[use++].twentieths;
+      l.hru_use[at] = use;
+      l.hru_soil[at] = static_cast<int>(rng() % VARIED_SOILS);
+      l.hru_topo[at] = static_cast<int>(rng() % VARIED_SLOPES);
+      l.hru_hydro[at] = static_cast<int>(rng() % VARIED_HYDROLOGY);
+      l.unit_area[static_cast<std::size_t>(l.unit_of(h))] += l.hru_area[at];
+    }
+    return l;
+  }
   for (std::int64_t h = 1; h <= l.n; ++h) {
     const double a = 5.0 + static_cast<double>(rng() % 4501) / 100.0;  // 5 .. 50 ha
     int pick = static_cast<int>(rng() % 20);
@@ -291,6 +326,87 @@ void write_soils(const fs::path& dir) {
   f.close();
 }
 
+// A uniform draw in [lo, hi].
+double draw(std::mt19937& rng, double lo, double hi) {
+  return lo + (hi - lo) * static_cast<double>(rng()) / 4294967295.0;
+}
+
+// Twelve soils of 3 to 8 layers, their texture, density, water
+// capacity, conductivity and carbon drawn per soil and drifting with depth within sound ranges
+// (sand, silt and clay summing to 100 %, layers deepening downwards).
+void write_varied_soils(const fs::path& dir, unsigned seed) {
+  std::mt19937 rng(seed + 1);
+  Out f(dir / "soils.sol");
+  f << "soils.sol: soils of the varied synthetic watershed\n"
+    << "name                nly  hyd_grp   dp_tot  anion_excl  perc_crk  texture\n";
+  static constexpr const char* GROUPS[] = {"A", "B", "C", "D"};
+  for (int k = 0; k < VARIED_SOILS; ++k) {
+    const int nly = 3 + static_cast<int>(rng() % 6);
+    const double total = std::round(draw(rng, 900.0, 2600.0));
+    double clay = draw(rng, 6.0, 38.0);
+    double silt = draw(rng, 12.0, 64.0);
+    const double bd_top = draw(rng, 1.15, 1.50);
+    const double awc_top = draw(rng, 0.09, 0.23);
+    const double k_top = draw(rng, 3.0, 90.0) * (1.0 - clay / 60.0);
+    double carbon = draw(rng, 0.6, 3.6);
+    const double alb = draw(rng, 0.08, 0.20);
+    const double usle_k = draw(rng, 0.15, 0.45);
+    const double ph = draw(rng, 5.4, 7.6);
+    const double rock = std::round(draw(rng, 0.0, 12.0));
+    // The hydrologic group follows the surface clay: sandy soils drain fast (A), clays slowly (D).
+    const int group = clay < 14.0 ? 0 : clay < 22.0 ? 1 : clay < 30.0 ? 2 : 3;
+    f << fmt("soil_v%02d  %d  %s  %.1f  %.2f  %.3f  varied\n", k + 1, nly, GROUPS[group], total,
+             draw(rng, 0.3, 0.6), draw(rng, 0.0, 0.05));
+    double above = 0.0;
+    for (int ly = 1; ly <= nly; ++ly) {
+      // Thin layers near the surface, thicker below.
+      const double share = std::pow(static_cast<double>(ly) / nly, 1.5);
+      const double z = ly == nly ? total : std::max(above + 10.0, std::round(total * share));
+      clay = std::clamp(clay + draw(rng, -2.0, 6.0), 3.0, 55.0);
+      silt = std::clamp(silt + draw(rng, -5.0, 3.0), 5.0, 95.0 - clay);
+      const double sand = 100.0 - clay - silt;
+      const double depth_share = static_cast<double>(ly - 1) / nly;
+      f << fmt("    %.1f  %.2f  %.3f  %.2f  %.2f  %.1f  %.1f  %.1f  %.1f  %.2f  %.2f  0.0  0.0  %.1f\n", z,
+               bd_top + 0.25 * depth_share, awc_top * (1.0 - 0.35 * depth_share),
+               std::max(0.5, k_top * (1.0 - 0.7 * depth_share)), carbon, clay, silt, sand,
+               std::min(60.0, rock + 4.0 * (ly - 1)), alb, usle_k, ph + 0.15 * (ly - 1));
+      carbon = std::max(0.05, carbon * draw(rng, 0.4, 0.8));
+      above = z;
+    }
+  }
+  f.close();
+}
+
+// Appends `lines` to the copied file `name` of the folder.
+void append_lines(const fs::path& dir, const char* name, const std::string& lines) {
+  std::string all = read_whole(dir / name);
+  if (!all.empty() && all.back() != '\n') all += '\n';
+  Out f(dir / name);
+  f << all << lines;
+  f.close();
+}
+
+// 24 slopes from 0.3 % to 30 %, shorter slopes the steeper they are, and 8 hydrology sets
+// (canopy store, soil evaporation and plant uptake compensation, curve-number retention,
+// biological mixing, percolation and lateral flow coefficients), added to the copied databases.
+void write_varied_slopes_and_hydrology(const fs::path& dir, unsigned seed) {
+  std::mt19937 rng(seed + 2);
+  std::string topo;
+  for (int k = 0; k < VARIED_SLOPES; ++k) {
+    const double slope = 0.003 * std::pow(100.0, draw(rng, 0.0, 1.0));
+    const double len = std::clamp(18.0 / std::sqrt(slope) * draw(rng, 0.5, 1.2), 10.0, 120.0);
+    topo += fmt("topo_v%02d  %.4f  %.2f  %.2f  %.2f  1.00\n", k + 1, slope, len, draw(rng, 15.0, 90.0),
+                draw(rng, 30.0, 300.0));
+  }
+  append_lines(dir, "topography.hyd", topo);
+  std::string hyd;
+  for (int k = 0; k < VARIED_HYDROLOGY; ++k)
+    hyd += fmt("hyd_v%02d  0.00  0.00  %.2f  %.2f  %.2f  0.00  0.00  %.2f  %.2f  %.2f  0.00  0.00  1.00  %.2f\n", k + 1,
+               draw(rng, 0.5, 6.0), draw(rng, 0.75, 1.0), draw(rng, 0.7, 1.0), draw(rng, 0.1, 0.9),
+               draw(rng, 0.1, 0.5), draw(rng, 0.3, 0.95), draw(rng, 0.05, 0.6));
+  append_lines(dir, "hydrology.hyd", hyd);
+}
+
 // Every HRU starts from one soil and plant set, which names the salt, other-constituent and
 // pathogen sets of the copied databases, so that the soils hold salts and constituents from the
 // first day.
@@ -307,7 +423,7 @@ void write_soil_plant_start(const fs::path& dir) {
   c.close();
 }
 
-void write_land_use(const fs::path& dir, const fs::path& basic) {
+void write_land_use(const fs::path& dir, const fs::path& basic, bool varied) {
   // The basic example's land uses, pasture and forest growing their plant communities, and an
   // urban one of grass on residential land.
   std::string lum = read_whole(basic / "landuse.lum");
@@ -333,6 +449,9 @@ void write_land_use(const fs::path& dir, const fs::path& basic) {
   }
   lum += "urbn_lum     urbn       pasture   null      pasture_g    up_down_slope  res_medium  buildup_washoff  "
          "pasture_short   null  null  null  null  null\n";
+  if (varied)
+    lum += "agrc_lum     agrl       corn_field    corn_rot  rc_strow_g   contour  null   null    convtill_nores  "
+           "null  null  null  null  null\n";
   Out f(dir / "landuse.lum");
   f << lum;
   f.close();
@@ -350,11 +469,19 @@ void write_hrus(const fs::path& dir, const Layout& l) {
     << "id  name  topo  hydro  soil  lu_mgt  soil_plant_init  surf_stor  snow  field\n";
   c << "hru.con: HRUs of the synthetic watershed, summed by their routing units\n" << connection_header();
   for (std::int64_t h = 1; h <= l.n; ++h) {
-    const LandUse& use = LAND_USES[l.hru_use[static_cast<std::size_t>(h)]];
+    const auto at = static_cast<std::size_t>(h);
     const std::int64_t u = l.unit_of(h);
     const long long hh = static_cast<long long>(h);
-    d << fmt("%lld  hru%07lld  %s  %s  silt_loam_5ly  %s  synth_start  null  null  %s\n", hh, hh, use.topo, use.hydro,
-             use.lum, h % 2 == 0 ? "field_small" : "field_large");
+    const char* field = h % 2 == 0 ? "field_small" : "field_large";
+    if (l.varied) {
+      d << fmt("%lld  hru%07lld  topo_v%02d  hyd_v%02d  soil_v%02d  %s  synth_start  null  null  %s\n", hh, hh,
+               l.hru_topo[at] + 1, l.hru_hydro[at] + 1, l.hru_soil[at] + 1, VARIED_LAND_USES[l.hru_use[at]].lum,
+               field);
+    } else {
+      const LandUse& use = LAND_USES[l.hru_use[at]];
+      d << fmt("%lld  hru%07lld  %s  %s  silt_loam_5ly  %s  synth_start  null  null  %s\n", hh, hh, use.topo,
+               use.hydro, use.lum, field);
+    }
     c << fmt("%lld  hru%07lld  %lld  %.2f  %.4f  %.4f  %.1f  %lld  sta_%02d  0  0  null  0\n", hh, hh, hh,
              l.hru_area[static_cast<std::size_t>(h)], l.lat(u), l.lon(u), l.elev(u) + 4.0, hh, l.station_of(u));
   }
@@ -484,9 +611,14 @@ SyntheticWatershedCounts write_synthetic_watershed(const fs::path& folder, const
   write_time_sim(folder, options.year);
   write_print_prt(folder, options.outputs);
   write_weather(folder, basic, l);
-  write_soils(folder);
+  if (options.varied) {
+    write_varied_soils(folder, options.seed);
+    write_varied_slopes_and_hydrology(folder, options.seed);
+  } else {
+    write_soils(folder);
+  }
   write_soil_plant_start(folder);
-  write_land_use(folder, basic);
+  write_land_use(folder, basic, options.varied);
   write_hrus(folder, l);
   write_routing_units(folder, l);
   write_channels(folder, l);

@@ -5,6 +5,12 @@
 // (five-layer soils, a crop rotation with tillage, fertilizer, pesticide and harvest, pasture,
 // forest, urban land, pesticides, pathogens, salts and other constituents). One simulated year.
 // The same options always give the same files.
+//
+// The varied watershed draws each HRU's soil, slope, hydrology set and land use at random (with
+// the same seed) from 12 soils of 3 to 8 layers of differing texture, density, conductivity and
+// carbon, 24 slopes, 8 hydrology sets and 5 land uses, so that neighbouring HRUs seldom share
+// their arguments, as in a real watershed; the uniform one gives every HRU the one five-layer soil
+// and takes its slope and hydrology from its land use.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +26,7 @@ struct SyntheticWatershedOptions {
   int stations = 4;                 // weather-generator stations
   int year = 2023;                  // the simulated year
   unsigned seed = 20231;            // areas and land uses
+  bool varied = false;              // the varied watershed, or the uniform one
 };
 
 // What the folder holds, as "object.cnt" counts it.

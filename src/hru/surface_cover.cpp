@@ -9,12 +9,6 @@
 #include "input/plant_db.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
-#include "platform/value_memo.h"
-
-namespace {
-// The albedo's exponential of the plant and residue mass, by its argument.
-plat::ValueMemo albedo_cover_exp_memo;
-}  // namespace
 
 namespace {
 
@@ -67,7 +61,7 @@ CANOPY_COVER hru_canopy_cover_no_residue_cover(int j) { return canopy_cover_of<f
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;
   if (cover.lai_sum <= 0.0f) return soil_alb;
-  const float c = plat::memo_exp(albedo_cover_exp_memo, -5.0e-5f * (0.1f + cover.plant_mass + cover.residue_mass));
+  const float c = std::exp(-5.0e-5f * (0.1f + cover.plant_mass + cover.residue_mass));
   return 0.23f * (1.0f - c) + soil_alb * c;
 }
 

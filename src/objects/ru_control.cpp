@@ -213,6 +213,176 @@ KindsRead unit_masses_read(const SPATIAL_OBJECT& unit) {
   return r;
 }
 
+// What the unit sums of constituent masses: its outflow masses by hydrograph (cleared, as plain
+// pointers to their floats), which of them some reader takes, the day records its tables and
+// balance checks read, and so the last hydrograph whose masses are summed from an element.
+struct UnitMasses {
+  OBJECT_CONSTITUENTS* masses = nullptr;  // null: the unit carries none
+  GroupCounts groups;
+  UnitLists lists[5];
+  int kept_lists = 0;  // hydrographs whose lists are taken as pointers
+  KindsRead read;
+  OBJECT_CONSTITUENTS* salt_day = nullptr;  // the unit's salt day record, when kept
+  OBJECT_CONSTITUENTS* cs_day = nullptr;    // and its constituent day record
+  int last_kind = 0;      // the last hydrograph whose masses any element gives
+  int hru_last_kind = 0;  // the same for an HRU element (every one when day records are kept)
+};
+
+// Clears the unit's outflow masses and day records and prunes the sums to what is read: the last
+// hydrograph whose masses some step takes is the last one read (every one beyond the fifth is),
+// and for an HRU element each one when the unit keeps its day records.
+UnitMasses unit_masses_cleared(SPATIAL_OBJECT& unit, int unit_kinds, bool unit_cs, int u) {
+  UnitMasses m;
+  if (unit_cs) {
+    m.masses = &object_constituents(icmd);
+    for (auto& c : m.masses->hd_cs) constituent_mass_module::cs_mass_clear(c);
+    m.groups = group_counts();
+    m.kept_lists = std::min({unit_kinds, 5, m.masses->hd_cs.ubound()});
+    for (int k = 1; k <= m.kept_lists; ++k) m.lists[k - 1] = unit_lists_of(m.masses->hd_cs(k), m.groups);
+    m.read = unit_masses_read(unit);
+  }
+  clear_daily_constituent_records(u);
+  // The units' salt and constituent day records feed only their tables and the balance checks.
+  if (run_needs_module::run_needs.ru_salt_records && ru_hru_salt_d.in_bounds(u)) m.salt_day = &ru_hru_salt_d(u);
+  if (run_needs_module::run_needs.ru_cs_records && ru_hru_cs_d.in_bounds(u)) m.cs_day = &ru_hru_cs_d(u);
+  m.last_kind = unit_kinds > 5 ? unit_kinds : 0;
+  for (int k = 1; k <= 5 && m.last_kind == 0; ++k)
+    if (m.read.k[5 - k]) m.last_kind = 6 - k;
+  m.hru_last_kind = m.salt_day || m.cs_day ? unit_kinds : m.last_kind;
+  return m;
+}
+
+// The places an element's share is read from: its record, its object, and the masses that its
+// total and recharge carry to the unit.
+struct ElementPlaces {
+  const RU_ELEMENT* el = nullptr;
+  const SPATIAL_OBJECT* o = nullptr;
+  const OBJECT_CONSTITUENTS* masses = nullptr;  // null: the element carries none to the unit
+  const CONSTITUENT_MASS* first_mass = nullptr;  // its hd_cs(1), when masses are taken
+  int kinds = 0;                                 // hydrographs it gives the unit
+  int taken_kinds = 0;                           // of hd_cs(1), hd_cs(2) (where read) taken
+  SourceLists lists[2];                          // their places
+};
+
+// The elements are taken in blocks of this many.
+constexpr int ELEMENT_BLOCK = 16;
+
+// Gathers the places of `count` elements of the unit's list from `first` on, in two short passes:
+// each element's record and object, then the places of the masses that its total and recharge
+// carry. The element records lie apart in memory: taken for a block in short passes, their reads
+// go on together, where the sums would take them one element after another.
+void gather_elements(ElementPlaces* block, const RU_DEFINITION& def, int first, int count, int unit_kinds,
+                     bool unit_cs, const UnitMasses& m) {
+  const int listed_kinds = std::min(m.kept_lists, 2);
+  for (int b = 0; b < count; ++b) {
+    ElementPlaces& v = block[b];
+    v.el = &ru_elem(def.elem(first + b));
+    v.o = &spatial_object(v.el->obj);
+    v.masses = nullptr;
+    v.taken_kinds = 0;
+    const SPATIAL_OBJECT& o = *v.o;
+    if (o.itype == OBJ_EXCO) continue;
+    // The element's outflow hydrographs: hd is made with hyd_count records (the two are set
+    // together), and its count lies beside its place at the start of the element's record.
+    PLAT_CHECK_BOUND("outflow hydrographs of an element", o.hyd_count, o.hd.size(), o.hd.size());
+    v.kinds = o.hd.size() < unit_kinds ? o.hd.size() : unit_kinds;
+    if (!unit_cs || !carries_cs(v.el->obj)) continue;
+    v.masses = &object_constituents(v.el->obj);
+    v.taken_kinds = std::min(v.kinds, listed_kinds);
+    if (v.taken_kinds < 1) continue;
+    PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
+    v.first_mass = &v.masses->hd_cs(1);
+  }
+  for (int b = 0; b < count; ++b) {
+    ElementPlaces& v = block[b];
+    for (int k = 1; k <= v.taken_kinds; ++k)
+      if (m.read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], m.groups);
+  }
+}
+
+// The routing unit's day as it is summed, element by element.
+struct UnitDay {
+  SPATIAL_OBJECT& unit;
+  HYDROGRAPH* unit_hd;      // its outflow hydrographs (together in the outflow pool)
+  HYDROGRAPH out = hyd_zero;  // its day hydrograph, summed aside and stored once: no element reads it
+  HYDROGRAPH h = hyd_zero;    // the contribution of an element's hydrograph; the last one is kept
+  bool contributed = false;
+  int u = 0;
+  float km2 = 0.0f;
+  bool salt_records = false;
+  bool cs_records = false;
+  bool element_routing = false;
+};
+
+// Adds one element's share of its outflows to the unit: its hydrographs, the constituent masses
+// that travel with them, the HRU's salt and constituent balances, its sub-daily flows and its
+// exchange values.
+inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v) {
+  const RU_ELEMENT& el = *v.el;
+  const SPATIAL_OBJECT& o = *v.o;
+  hru_module::ihru = el.obtyp_no;
+
+  if (o.itype == OBJ_EXCO) {
+    // An export-coefficient element releases its fixed load into the unit's total outflow.
+    float ef = el.frac;
+    if (o.area_ha > 0.01f) ef = d.km2 * el.frac / (o.area_ha / 100.0f);
+    d.h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
+    d.unit.hd(1) = hyd_add(d.unit.hd(1), d.h);
+    d.out = hyd_add(d.out, d.h);
+    d.contributed = true;
+    return;
+  }
+
+  // The element's share of its object's outflow.
+  float ef = el.frac;
+  if ((o.itype == OBJ_HRU || o.itype == OBJ_HRU_LTE) && el.frac < 0.99999f && o.area_ha > 0.0f) {
+    ef = d.km2 * el.frac / (o.area_ha / 100.0f);
+  }
+
+  const int kinds = v.kinds;
+  PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
+  const HYDROGRAPH* const src_hd = o.hd.begin();
+  const bool hru_element = o.itype == OBJ_HRU;
+  // Recharge passes without the delivery ratio. The day's output hydrograph is what the unit
+  // sends on: its total outflow and its recharge. Surface, lateral and tile flow are parts of
+  // the total, and adding them again would count that water twice.
+  if (kinds >= 1) ru_add_share(d.unit_hd[0], &d.out, d.h, src_hd[0], &el.dr, ef);
+  if (kinds >= 2) ru_add_share(d.unit_hd[1], &d.out, d.h, src_hd[1], nullptr, ef);
+  for (int k = 3; k <= kinds; ++k) ru_add_share(d.unit_hd[k - 1], nullptr, d.h, src_hd[k - 1], &el.dr, ef);
+  if (kinds >= 1) d.contributed = true;
+
+  // Constituent masses travel with the water: the same share and flow ratio.
+  const OBJECT_CONSTITUENTS* const src = v.masses;
+  const int mass_kinds = std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind);
+  for (int k = 1; k <= mass_kinds && src; ++k) {
+    const float f = k == 2 ? ef : ef * el.dr.flo;
+    if (k <= v.taken_kinds && m.read.k[k - 1]) {
+      add_masses(m.lists[k - 1], f, v.lists[k - 1], m.groups);
+    } else if (k > 5 || m.read.k[k - 1]) {
+      if (k <= m.kept_lists) {
+        add_masses(m.lists[k - 1], f, src->hd_cs(k), m.groups);
+      } else {
+        constituent_mass_module::cs_mass_add_scaled(m.masses->hd_cs(k), f, src->hd_cs(k));
+      }
+    }
+    if (hru_element) {
+      if (m.salt_day) add_scaled(m.salt_day->hd_cs(k).salt, f, src->hd_cs(k).salt);
+      if (m.cs_day) add_scaled(m.cs_day->hd_cs(k).cs, f, src->hd_cs(k).cs);
+    }
+  }
+
+  // The element's share of the HRU's salt balance, like its water.
+  if (hru_element && d.salt_records) add_hru_salt_balance(d.u, el.obtyp_no, ef);
+  if (hru_element && d.cs_records) add_hru_cs_balance(d.u, el.obtyp_no, ef);
+
+  if (d.element_routing) element_steps(d.unit, o, ef * el.dr.flo);
+
+  // The element's exchange values, read from their pool by object number.
+  const AUX_VALUES& aux = aux_out_of(el.obj);
+  d.unit.aux_out(1) += aux(1);
+  d.unit.aux_out(2) += aux(2);
+}
+
 }  // namespace
 
 void ru_control() {
@@ -221,35 +391,7 @@ void ru_control() {
   const bool unit_cs = carries_cs(icmd);
   const int unit_kinds = unit.hyd_count;
   for (int k = 1; k <= unit_kinds; ++k) unit.hd(k) = hyd_zero;
-  // The unit's outflow hydrographs lie together in the outflow pool; the clearing above checked
-  // their places in test builds.
-  HYDROGRAPH* const unit_hd = unit.hd.begin();
-  // The unit's outflow masses by hydrograph, cleared, as plain pointers to their floats.
-  GroupCounts groups;
-  UnitLists unit_lists[5];
-  int kept_lists = 0;
-  KindsRead masses_read;
-  OBJECT_CONSTITUENTS* const unit_masses = unit_cs ? &object_constituents(icmd) : nullptr;
-  if (unit_cs) {
-    for (auto& m : unit_masses->hd_cs) constituent_mass_module::cs_mass_clear(m);
-    groups = group_counts();
-    kept_lists = std::min({unit_kinds, 5, unit_masses->hd_cs.ubound()});
-    for (int k = 1; k <= kept_lists; ++k) unit_lists[k - 1] = unit_lists_of(unit_masses->hd_cs(k), groups);
-    masses_read = unit_masses_read(unit);
-  }
-  clear_daily_constituent_records(u);
-  // The units' salt and constituent day records feed only their tables and the balance checks.
-  const bool salt_records = run_needs_module::run_needs.ru_salt_records;
-  const bool cs_records = run_needs_module::run_needs.ru_cs_records;
-  OBJECT_CONSTITUENTS* const salt_day = salt_records && ru_hru_salt_d.in_bounds(u) ? &ru_hru_salt_d(u) : nullptr;
-  OBJECT_CONSTITUENTS* const cs_day = cs_records && ru_hru_cs_d.in_bounds(u) ? &ru_hru_cs_d(u) : nullptr;
-
-  // The last hydrograph whose masses some step takes from an element: the last one read (every
-  // one beyond the fifth is), and for an HRU element each one when the unit keeps its day records.
-  int last_mass_kind = unit_kinds > 5 ? unit_kinds : 0;
-  for (int k = 1; k <= 5 && last_mass_kind == 0; ++k)
-    if (masses_read.k[5 - k]) last_mass_kind = 6 - k;
-  const int hru_mass_kinds = salt_day || cs_day ? unit_kinds : last_mass_kind;
+  const UnitMasses masses = unit_masses_cleared(unit, unit_kinds, unit_cs, u);
 
   const int steps = time_module::sim_time.step;
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;
@@ -259,127 +401,26 @@ void ru_control() {
     for (int j = 1; j <= unit.hyd_flo.ubound(2); ++j) unit.hyd_flo(unit.day_cur, j) = 0.0f;
   }
 
-  // The unit's day hydrograph is summed aside and stored once: no element reads it.
-  HYDROGRAPH unit_out = hyd_zero;
-  const float unit_km2 = ru(u).area_km2;
-  // The contribution of an element's hydrograph; the last one is left in the work record.
-  HYDROGRAPH h;
-  bool contributed = false;
+  // The unit's outflow hydrographs lie together in the outflow pool; the clearing above checked
+  // their places in test builds.
+  UnitDay day{unit, unit.hd.begin()};
+  day.u = u;
+  day.km2 = ru(u).area_km2;
+  day.salt_records = run_needs_module::run_needs.ru_salt_records;
+  day.cs_records = run_needs_module::run_needs.ru_cs_records;
+  day.element_routing = element_routing;
 
-  // The elements are taken in blocks. Two short passes over a block take each element's record,
-  // then the places of the masses that its total and recharge carry to the unit; a third sums the
-  // block's elements in their order. The element records lie apart in memory: taken for a whole
-  // block in short passes, their reads go on together, where the sums would take them one
-  // element after another.
-  constexpr int BLOCK = 16;
-  struct ElementView {
-    const RU_ELEMENT* el = nullptr;
-    const SPATIAL_OBJECT* o = nullptr;
-    const OBJECT_CONSTITUENTS* masses = nullptr;  // null: the element carries none to the unit
-    const CONSTITUENT_MASS* first_mass = nullptr; // its hd_cs(1), when masses are taken
-    int kinds = 0;                                // hydrographs it gives the unit
-    int taken_kinds = 0;                          // of hd_cs(1), hd_cs(2) (where read) taken
-    SourceLists lists[2];                         // their places
-  };
-  ElementView views[BLOCK];
-  const int listed_kinds = std::min(kept_lists, 2);
+  // The unit's outflow is the sum of its elements' shares, in the order of its list, a block of
+  // elements' places gathered at a time.
   const RU_DEFINITION& def = ru_def(u);
-  for (int first = 1; first <= def.elem_tot; first += BLOCK) {
-    const int count = std::min(BLOCK, def.elem_tot - first + 1);
-    for (int b = 0; b < count; ++b) {
-      ElementView& v = views[b];
-      v.el = &ru_elem(def.elem(first + b));
-      v.o = &spatial_object(v.el->obj);
-      v.masses = nullptr;
-      v.taken_kinds = 0;
-      const SPATIAL_OBJECT& o = *v.o;
-      if (o.itype == OBJ_EXCO) continue;
-      // The element's outflow hydrographs: hd is made with hyd_count records (the two are set
-      // together), and its count lies beside its place at the start of the element's record.
-      PLAT_CHECK_BOUND("outflow hydrographs of an element", o.hyd_count, o.hd.size(), o.hd.size());
-      v.kinds = o.hd.size() < unit_kinds ? o.hd.size() : unit_kinds;
-      if (!unit_cs || !carries_cs(v.el->obj)) continue;
-      v.masses = &object_constituents(v.el->obj);
-      v.taken_kinds = std::min(v.kinds, listed_kinds);
-      if (v.taken_kinds < 1) continue;
-      PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
-      v.first_mass = &v.masses->hd_cs(1);
-    }
-    for (int b = 0; b < count; ++b) {
-      ElementView& v = views[b];
-      for (int k = 1; k <= v.taken_kinds; ++k)
-        if (masses_read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], groups);
-    }
-
-    for (int b = 0; b < count; ++b) {
-      const ElementView& v = views[b];
-      const RU_ELEMENT& el = *v.el;
-      const SPATIAL_OBJECT& o = *v.o;
-      hru_module::ihru = el.obtyp_no;
-
-      if (o.itype == OBJ_EXCO) {
-        // An export-coefficient element releases its fixed load into the unit's total outflow.
-        float ef = el.frac;
-        if (o.area_ha > 0.01f) ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
-        h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
-        unit.hd(1) = hyd_add(unit.hd(1), h);
-        unit_out = hyd_add(unit_out, h);
-        contributed = true;
-        continue;
-      }
-
-      // The element's share of its object's outflow.
-      float ef = el.frac;
-      if ((o.itype == OBJ_HRU || o.itype == OBJ_HRU_LTE) && el.frac < 0.99999f && o.area_ha > 0.0f) {
-        ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
-      }
-
-      const int kinds = v.kinds;
-      PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
-      const HYDROGRAPH* const src_hd = o.hd.begin();
-      const OBJECT_CONSTITUENTS* const src_masses = v.masses;
-      const bool hru_element = o.itype == OBJ_HRU;
-      // Recharge passes without the delivery ratio. The day's output hydrograph is what the unit
-      // sends on: its total outflow and its recharge. Surface, lateral and tile flow are parts of
-      // the total, and adding them again would count that water twice.
-      if (kinds >= 1) ru_add_share(unit_hd[0], &unit_out, h, src_hd[0], &el.dr, ef);
-      if (kinds >= 2) ru_add_share(unit_hd[1], &unit_out, h, src_hd[1], nullptr, ef);
-      for (int k = 3; k <= kinds; ++k) ru_add_share(unit_hd[k - 1], nullptr, h, src_hd[k - 1], &el.dr, ef);
-      if (kinds >= 1) contributed = true;
-
-      // Constituent masses travel with the water: the same share and flow ratio.
-      const int mass_kinds = std::min(kinds, hru_element ? hru_mass_kinds : last_mass_kind);
-      for (int k = 1; k <= mass_kinds && src_masses; ++k) {
-        const float f = k == 2 ? ef : ef * el.dr.flo;
-        if (k <= v.taken_kinds && masses_read.k[k - 1]) {
-          add_masses(unit_lists[k - 1], f, v.lists[k - 1], groups);
-        } else if (k > 5 || masses_read.k[k - 1]) {
-          if (k <= kept_lists) {
-            add_masses(unit_lists[k - 1], f, src_masses->hd_cs(k), groups);
-          } else {
-            constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, src_masses->hd_cs(k));
-          }
-        }
-        if (hru_element) {
-          if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, src_masses->hd_cs(k).salt);
-          if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, src_masses->hd_cs(k).cs);
-        }
-      }
-
-      // The element's share of the HRU's salt balance, like its water.
-      if (hru_element && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
-      if (hru_element && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
-
-      if (element_routing) element_steps(unit, o, ef * el.dr.flo);
-
-      // The element's exchange values, read from their pool by object number.
-      const AUX_VALUES& aux = aux_out_of(el.obj);
-      unit.aux_out(1) += aux(1);
-      unit.aux_out(2) += aux(2);
-    }
+  ElementPlaces block[ELEMENT_BLOCK];
+  for (int first = 1; first <= def.elem_tot; first += ELEMENT_BLOCK) {
+    const int count = std::min(ELEMENT_BLOCK, def.elem_tot - first + 1);
+    gather_elements(block, def, first, count, unit_kinds, unit_cs, masses);
+    for (int b = 0; b < count; ++b) add_element(day, masses, block[b]);
   }
-  ru_d(u) = unit_out;
-  if (contributed) ht1 = h;
+  ru_d(u) = day.out;
+  if (day.contributed) ht1 = day.h;
 
   if (steps > 1) {
     if (element_routing) {

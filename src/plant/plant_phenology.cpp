@@ -15,9 +15,9 @@
 #include "platform/value_memo.h"
 
 namespace {
-// The exponentials of the harvest index's heat-unit and water terms, by their arguments.
+// The exponential of the harvest index's heat-unit term, by its argument (plants of one kind reach
+// the same stages). The water term's, of the season's water use, seldom repeats and is formed.
 plat::ValueMemo harvest_stage_exp_memo;
-plat::ValueMemo harvest_water_exp_memo;
 }  // namespace
 
 using namespace plant_module;
@@ -45,7 +45,7 @@ void plant_harvest_index(int& j) {
   float h = st.harv_idx * 100.0f * f / (100.0f * f + plat::memo_exp(harvest_stage_exp_memo, 11.1f - 10.0f * f));
   if (gr.pet_sum > 1.0e-6f) {
     const float w = 100.0f * gr.et_sum / gr.pet_sum;
-    h = (h - 0.5f * h) * w / (w + plat::memo_exp(harvest_water_exp_memo, 6.13f - 0.0883f * w)) + 0.5f * h;
+    h = (h - 0.5f * h) * w / (w + std::exp(6.13f - 0.0883f * w)) + 0.5f * h;
     h = std::min(hid, h);
   }
   gr.hi = std::max(0.0f, std::min(hid, h - gr.hi_day + gr.hi));

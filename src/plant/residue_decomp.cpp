@@ -24,13 +24,11 @@ float decomp_water_factor(float st, float fc) {
 
 namespace {
 
-// The temperature factor and the exponentials of the C:P and C:N factors, by their arguments:
-// layers and HRUs of one soil and season meet the same values day after day.
-plat::LargeValueMemo decomp_temp_memo;
+// The exponentials of the C:P and C:N factors, by their arguments: the residue pools of HRUs of
+// one land use meet the same ratios again and again. The temperature factor is formed each time:
+// a layer's temperature seldom repeats its bits where soils differ.
 plat::ValueMemo decomp_cp_exp_memo;
 plat::ValueMemo decomp_cn_exp_memo;
-
-float decomp_temp_factor_of(float t) { return plat::memo_value(decomp_temp_memo, t, decomp_temp_factor); }
 
 // Decay limit of residue by its C:N and C:P ratios.
 // The ratios are cut at 500 and 5000 (a ratio that is not a number counts as the cut), so the
@@ -91,7 +89,7 @@ void residue_decomp_mineral() {
   nb.rsd_nitorg_n = 0.0f;
   nb.rsd_laborg_p = 0.0f;
   if (nly >= 1 && sol.phys(1).tmp > 0.0f && pc.npl > 0) {
-    const float tf = decomp_temp_factor_of(sol.phys(1).tmp);
+    const float tf = decomp_temp_factor(sol.phys(1).tmp);
     const float sut = decomp_water_factor(sol.phys(1).st, sol.phys(1).fc);
     const float root_csf = std::sqrt(combined_factor(sut, tf));
     for (int ipl = 1; ipl <= pc.npl && ipl <= rsd.tot.ubound(); ++ipl) {
@@ -166,7 +164,7 @@ void residue_decomp_mineral() {
     if (ps.tmp <= 0.0f) continue;
     if (src != factors_of) {
       factors_of = src;
-      tf = decomp_temp_factor_of(ps.tmp);
+      tf = decomp_temp_factor(ps.tmp);
       sut = decomp_water_factor(ps.st, ps.fc);
       root_csf = std::sqrt(combined_factor(sut, tf));
     }

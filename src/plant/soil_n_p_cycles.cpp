@@ -13,18 +13,10 @@
 #include "platform/value_memo.h"
 
 namespace {
-// The exponentials of nitrification and volatilisation, by their arguments: the depth factor is
-// the same in every HRU of a soil, the rates in layers of the same temperature and water.
+// The exponential of nitrification's depth factor, by its argument: the same in every HRU of a
+// soil. The rates' exponentials, of a layer's temperature and water, and that of the labile P
+// carried by percolation and tile flow are formed each time: their arguments seldom repeat.
 plat::ValueMemo nitr_depth_exp_memo;
-plat::ValueMemo nitr_total_exp_memo;
-plat::ValueMemo nitr_nit_exp_memo;
-plat::ValueMemo nitr_vol_exp_memo;
-// The exponential of the labile P carried by percolation and tile flow, by its argument.
-plat::ValueMemo solp_carried_exp_memo;
-
-float labile_p_carried_memo(float lab, float flow, float den) {
-  return labile_p_carried_by(lab, flow, den, [](float x) { return plat::memo_exp(solp_carried_exp_memo, x); });
-}
 }  // namespace
 
 namespace {
@@ -63,9 +55,9 @@ void soil_nitrification_volatilization() {
     const float zm = ((k > 1 ? phys[k - 2].z : 0.0f) + p.z) / 2.0f;
     const float dpf = 1.0f - zm / (zm + plat::memo_exp(nitr_depth_exp_memo, 4.706f - 0.0305f * zm));
     const float akv = tf * 0.15f * dpf;
-    const float rnv = (1.0f - plat::memo_exp(nitr_total_exp_memo, -(wfn * tf + akv))) * mn.nh4;
-    const float fn = 1.0f - plat::memo_exp(nitr_nit_exp_memo, -wfn * tf);
-    const float fv = 1.0f - plat::memo_exp(nitr_vol_exp_memo, -akv);
+    const float rnv = (1.0f - std::exp(-(wfn * tf + akv))) * mn.nh4;
+    const float fn = 1.0f - std::exp(-wfn * tf);
+    const float fv = 1.0f - std::exp(-akv);
     if (fn + fv <= 1.0e-6f) continue;
     const float rvol = fv * rnv / (fn + fv);
     const float rnit = std::max(0.0f, rnv - rvol);
@@ -134,7 +126,7 @@ void hru_solp_move() {
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
     const float den = 0.01f * p.st + pperco_tenth * p.bd;
-    const float vap = labile_p_carried_memo(lab, sol.ly(k).prk, den);
+    const float vap = labile_p_carried(lab, sol.ly(k).prk, den);
     lab -= vap;
     if (k < nly) {
       mps[k].lab += vap;
@@ -143,7 +135,7 @@ void hru_solp_move() {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      const float tilep = labile_p_carried_memo(lab, hru_module::qtile_day, den);
+      const float tilep = labile_p_carried(lab, hru_module::qtile_day, den);
       lab -= tilep;
       ls.tilelabp = tilep;
     }

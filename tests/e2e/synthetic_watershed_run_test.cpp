@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -25,11 +26,13 @@ const fs::path& basic_folder() {
 }
 
 // A run folder holding only the generated watershed.
-bench_support::SyntheticWatershedCounts generate_into(const e2e::ProjectRun& run, std::int64_t hrus, bool outputs) {
+bench_support::SyntheticWatershedCounts generate_into(const e2e::ProjectRun& run, std::int64_t hrus, bool outputs,
+                                                     bool varied = false) {
   for (const auto& entry : fs::directory_iterator(run.dir())) fs::remove_all(entry.path());
   bench_support::SyntheticWatershedOptions o;
   o.hrus = hrus;
   o.outputs = outputs;
+  o.varied = varied;
   o.hrus_per_unit = 20;
   o.channels_per_reservoir = 2;
   return bench_support::write_synthetic_watershed(run.dir(), o, basic_folder());
@@ -39,6 +42,14 @@ bench_support::SyntheticWatershedCounts generate_into(const e2e::ProjectRun& run
 int data_lines(const std::string& text) {
   const auto lines = lines_of(text);
   return lines.size() > 3 ? static_cast<int>(lines.size()) - 3 : 0;
+}
+
+// The blank-separated fields of a line.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> f;
+  for (std::string w; in >> w;) f.push_back(w);
+  return f;
 }
 
 // The fields of the data lines of a daily table whose heading line starts with "jday", up to
@@ -134,4 +145,76 @@ TEST(SyntheticWatershedRun, AnOutputThatCannotBeWrittenEndsWithoutSuccess) {
   EXPECT_NE(run.run(), 0);
   EXPECT_FALSE(run.has_file("success.fin"));
   EXPECT_NE(run.console().find("hru_wb_day.txt"), std::string::npos) << run.console();
+}
+
+// The varied watershed: its HRUs draw their soil, slope, hydrology set and land use from 12
+// soils of 3 to 8 layers, 24 slopes, 8 hydrology sets and 5 land uses; the soils are sound (layers
+// deepening to the profile depth, sand, silt and clay making 100 %, densities and water capacities
+// of real soils); the same seed gives the same files, and the run completes with a line for every
+// HRU and day.
+TEST(SyntheticWatershedRun, VariedWatershedDrawsSoundSoilsSlopesHydrologyAndLandUses) {
+  e2e::ProjectRun run("examples/basic");
+  constexpr int hrus = 150;
+  generate_into(run, hrus, true, true);
+  const std::string data = run.file("hru-data.hru");
+  const std::string soils = run.file("soils.sol");
+  generate_into(run, hrus, true, true);
+  EXPECT_EQ(run.file("hru-data.hru"), data);
+  EXPECT_EQ(run.file("soils.sol"), soils);
+
+  std::set<std::string> topo, hydro, soil, use;
+  const auto hru_lines = lines_of(data);
+  ASSERT_EQ(hru_lines.size(), static_cast<std::size_t>(hrus) + 2);
+  for (std::size_t i = 2; i < hru_lines.size(); ++i) {
+    const auto f = fields_of(hru_lines[i]);
+    ASSERT_EQ(f.size(), 10u) << hru_lines[i];
+    topo.insert(f[2]);
+    hydro.insert(f[3]);
+    soil.insert(f[4]);
+    use.insert(f[5]);
+  }
+  EXPECT_EQ(soil.size(), 12u);
+  EXPECT_EQ(hydro.size(), 8u);
+  EXPECT_EQ(use.size(), 5u);
+  EXPECT_GE(topo.size(), 20u);  // 150 draws of 24 slopes miss a few at most
+  EXPECT_EQ(topo.count("topo_gentle") + hydro.count("hyd_cropland") + soil.count("silt_loam_5ly"), 0u);
+
+  // soils.sol: a soil line, then one line a layer: depth, bulk density, water capacity,
+  // conductivity, carbon, clay, silt, sand, rock, ...
+  const auto sol = lines_of(soils);
+  std::set<int> layer_counts;
+  int soils_read = 0;
+  for (std::size_t i = 2; i < sol.size();) {
+    const auto s = fields_of(sol[i]);
+    ASSERT_EQ(s.size(), 7u) << sol[i];
+    const int nly = std::stoi(s[1]);
+    const double total = std::stod(s[3]);
+    EXPECT_GE(nly, 3);
+    EXPECT_LE(nly, 8);
+    layer_counts.insert(nly);
+    double above = 0.0;
+    for (int l = 1; l <= nly; ++l) {
+      ASSERT_LT(i + l, sol.size());
+      const auto v = fields_of(sol[i + l]);
+      ASSERT_EQ(v.size(), 14u) << sol[i + l];
+      const double z = std::stod(v[0]);
+      EXPECT_GT(z, above) << s[0] << " layer " << l;
+      above = z;
+      EXPECT_GE(std::stod(v[1]), 1.1) << s[0];
+      EXPECT_LE(std::stod(v[1]), 1.8) << s[0];
+      EXPECT_GT(std::stod(v[2]), 0.05) << s[0];
+      EXPECT_LT(std::stod(v[2]), 0.3) << s[0];
+      EXPECT_GT(std::stod(v[3]), 0.0) << s[0];
+      EXPECT_NEAR(std::stod(v[5]) + std::stod(v[6]) + std::stod(v[7]), 100.0, 0.15) << s[0] << " layer " << l;
+    }
+    EXPECT_EQ(above, total) << s[0];
+    i += static_cast<std::size_t>(nly) + 1;
+    ++soils_read;
+  }
+  EXPECT_EQ(soils_read, 12);
+  EXPECT_GE(layer_counts.size(), 4u);
+
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_TRUE(run.has_file("success.fin"));
+  EXPECT_EQ(data_lines(run.file("hru_wb_day.txt")), hrus * 365);
 }

@@ -223,6 +223,43 @@ TEST(RoutingUnitDaily, ElementSharesDeliveryRatiosAndRecharge) {
   EXPECT_FLOAT_EQ(ru_d(1).flo, u.hd(1).flo + u.hd(2).flo);
 }
 
+TEST(RoutingUnitDaily, ManyElementsAreEachSummedOnceInTheirOrder) {
+  // A unit of 18 HRUs and a channel: more elements than the day takes in one block of places.
+  // HRU i (full share, full delivery) gives 10 i m^3 of total outflow and 20 i of recharge; the
+  // channel, last in the list, 40 % of 1000. Totals: 10 x 171 + 400 = 2110 and 20 x 171 = 3420.
+  objects_test::Project p;
+  constexpr int n = 18;
+  p.counts({.hru = n, .ru = 1, .cha = 1});
+  std::string hrus, ele;
+  for (int i = 1; i <= n; ++i) {
+    hrus += con_line(i, "h" + std::to_string(i), 50.0f);
+    ele += std::to_string(i) + " e" + std::to_string(i) + " hru " + std::to_string(i) + " 1.0 full\n";
+  }
+  ele += std::to_string(n + 1) + " ec cha 1 0.4 full\n";
+  p.put("hru.con", con_file(hrus));
+  p.put("rout_unit.con", con_file(con_line(1, "ru1", 900.0f)));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f)));
+  ru_files(p, ele, "1 d1 2 1 -" + std::to_string(n + 1) + "\n");
+  hyd_connect();
+  ru(1).area_km2 = 9.0f;
+  ru_tc(1) = 2.0f;
+  hru_module::tconc.allocate(1, n, 0.5f);
+  ru_elem_delratio_calc();
+  for (int i = 1; i <= n + 1; ++i) EXPECT_FLOAT_EQ(ru_elem(i).dr.flo, 1.0f) << i;  // "full" delivery
+  for (int i = 1; i <= n; ++i) {
+    SPATIAL_OBJECT& h = spatial_object(i);
+    for (int k = 1; k <= 5; ++k) h.hd(k) = hyd_of(0.0f);
+    h.hd(1) = hyd_of(10.0f * i);
+    h.hd(2) = hyd_of(20.0f * i);
+  }
+  spatial_object(oc().first_cha).hd(1) = hyd_of(1000.0f);
+  object_command_loop();
+  const SPATIAL_OBJECT& u = spatial_object(oc().first_ru);
+  EXPECT_FLOAT_EQ(u.hd(1).flo, 2110.0f);
+  EXPECT_FLOAT_EQ(u.hd(2).flo, 3420.0f);
+  EXPECT_FLOAT_EQ(ru_d(1).flo, 2110.0f + 3420.0f);
+}
+
 TEST(RoutingUnitDaily, DayShiftSpreadsTheVolumeOverTheKeptDays) {
   plat::Array2<float> uh(1, 3, 1, 2, 0.0f), buf(1, 3, 1, 2, 9.0f);
   uh(1, 1) = 0.5f;
