@@ -88,6 +88,10 @@ void standing_water_oxygen(HYDROGRAPH& s, float x, float depth, float tave) {
 
 }  // namespace
 
+float standing_water_rain_oxygen(float tave, float rain_m3) {
+  return channel_wq::rain_oxygen(channel_water_temp(tave), rain_m3);
+}
+
 void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
   auto& st = day.wbody_settled;
   st.sed = st.san = st.sil = st.cla = st.sag = st.lag = st.grv = 0.f;

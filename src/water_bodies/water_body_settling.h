@@ -24,3 +24,6 @@ void res_sediment_settling(reservoir_module::WATER_BODY_DAY& day, int sed);
 // oxygen into the outflow, which thus leaves at the water's concentrations. A water body holding next to no water settles nothing; an outflow then takes
 // all its nutrients, oxygen demand and oxygen.
 void res_nutrient_settle(reservoir_module::WATER_BODY_DAY& day, int nut, int ob);
+// The oxygen (kg) that rain_m3 of rain brings to standing water under a mean air temperature of
+// tave deg C: the rain joins at saturation for the water's temperature, as on a reach.
+float standing_water_rain_oxygen(float tave, float rain_m3);

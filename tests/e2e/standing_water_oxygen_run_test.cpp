@@ -7,7 +7,7 @@
 //   for a channel on the same station (every object of these examples named here takes
 //   "sta_measured");
 // - the release leaves at the stored water's concentrations of oxygen and oxygen demand;
-// - each day, what the water held and received becomes what it holds and releases after the
+// - each day, what the water held and received (its rain at saturation) becomes what it holds and releases after the
 //   day's demand decay, exp(-0.23 x 1.047^(T - 20)) with T the water temperature, and with the
 //   oxygen of the day's water (storage and release) held to at most saturation s and then moved
 //   from c toward it across the surface, s - (s - c) exp(-K_L / d), K_L = 0.6 m/day x
@@ -120,7 +120,9 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
       const double cbod_had = e2e::table_number((*prev)[t.col("cbod_stor")]) + t.at(w, "cbod_in");
       const double cbod_end = cbod + cbod_out;
       EXPECT_NEAR(cbod_end, cbod_had * std::exp(-k), 2.0e-3 * cbod_had + 1.0e-9) << where << ": demand decay";
-      const double dox_had = e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in");
+      // The day's rain ("precip", m^3) joins at saturation.
+      const double dox_had =
+          e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in") + sat * t.at(w, "precip") / 1000.0;
       const double water = v + q;
       const double dox_most = sat * water / 1000.0;
       if (dox_had > dox_most) ++r.capped;

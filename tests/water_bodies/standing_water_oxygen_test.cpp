@@ -141,6 +141,16 @@ TEST_F(StandingWaterOxygen, WaterBelowSaturationTakesOxygenInAcrossItsSurface) {
   }
 }
 
+// Rain joins standing water at saturation for the water's temperature, as on a reach: 1000 m^3
+// under an air temperature of 20 deg C (water at 20 deg C) brings 9.092 kg of oxygen, under 0 deg C
+// (water at 5 deg C) 12.770 kg; no rain brings none.
+TEST(StandingWaterRain, RainJoinsAtSaturation) {
+  EXPECT_NEAR(standing_water_rain_oxygen(20.f, 1000.f), 9.092f, 2e-3f);
+  EXPECT_NEAR(standing_water_rain_oxygen(0.f, 1000.f), 12.770f, 2e-3f);
+  EXPECT_NEAR(standing_water_rain_oxygen(20.f, 50.f), 0.4546f, 1e-4f);
+  EXPECT_EQ(standing_water_rain_oxygen(20.f, 0.f), 0.f);
+}
+
 // A release-condition table fixed at 500 m^3 a day, or a decision table of one "rate" action
 // giving the same.
 constexpr const char* kConditionTable =
