@@ -193,6 +193,7 @@ void hru_wetland_init(int& j) {
   auto& v = hru_wet_stor(j);
   if (const auto* om = wetland_initial_water(j)) {
     v = *om;
+    water_body_starting_oxygen(v);
     hydrograph_module::hyd_conc_to_mass_scaled(v, b.pvol);
   } else {
     v = {};

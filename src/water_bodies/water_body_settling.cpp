@@ -92,6 +92,12 @@ float standing_water_rain_oxygen(float tave, float rain_m3) {
   return channel_wq::rain_oxygen(channel_water_temp(tave), rain_m3);
 }
 
+void water_body_starting_oxygen(HYDROGRAPH& start) {
+  // Oxygen-free starting water is a record that gives none, not a water body's state: nothing
+  // in a still or flowing body removes its oxygen before the run starts.
+  if (!(start.dox > 0.f)) start.dox = oxygen_saturation(start.temp);
+}
+
 void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
   auto& st = day.wbody_settled;
   st.sed = st.san = st.sil = st.cla = st.sag = st.lag = st.grv = 0.f;

@@ -231,4 +231,30 @@ TEST(StandingWaterOxygenRun, OnTheSubDailyChannelStepToo) {
   }
 }
 
+// basic's channels start from the "om_water.ini" record "wet_start" (half their bankfull depth,
+// water at 10 deg C), which gives no dissolved oxygen: the water starts at saturation for 10 deg C,
+// 11.288 mg/L, and on the first day (water at 2.45 deg C, saturation 13.6 mg/L) it only rises
+// toward saturation, so every reach's first outflow carries at least 11.288 mg/L (less the
+// printing's four digits) on both channel steps.
+TEST(StandingWaterOxygenRun, ChannelsStartWithOxygenWhereTheirRecordGivesNone) {
+  for (const bool subdaily : {false, true}) {
+    SCOPED_TRACE(subdaily ? "sub-daily step" : "daily step");
+    e2e::ProjectRun run("examples/basic");
+    swo_print_row_on(run, "channel_vk");
+    if (subdaily) e2e::use_subdaily_channel_step(run);
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+    int reaches = 0;
+    for (const auto& w : t.rows) {
+      if (t.at(w, "jday") != 1.0 || t.at(w, "yr") != 2023.0) continue;
+      ++reaches;
+      const double q = 86400.0 * t.at(w, "flo_out");
+      ASSERT_GT(q, 1.0) << w[6];
+      EXPECT_GE(t.at(w, "dox_out") * 1000.0 / q, 11.288 * (1.0 - 1.0e-3)) << w[6];
+      EXPECT_LE(t.at(w, "dox_out") * 1000.0 / q, e2e::oxygen_saturation(t.at(w, "water_temp")) * (1.0 + 1.0e-3)) << w[6];
+    }
+    EXPECT_EQ(reaches, 3);
+  }
+}
+
 }  // namespace
