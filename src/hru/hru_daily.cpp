@@ -239,8 +239,8 @@ void hru_daily(HRU_DAY& day) {
     sedyld(j) = 0.0f;
   } else {
     surface_runoff_seq(day);
-    // Run-on sediment that did not settle passes on with the HRU's own.
-    hru_sediment_yield_add(j, hyd_work1.sed);
+    // The run-on sediment its water carries across passes on with the HRU's own.
+    hru_sediment_yield_add(j, day.hyd_work2.sed);
   }
   // A paddy whose pond has fallen below its lower ponding depth is refilled from its source.
   if (mgt_module::pond_irr_on.in_bounds(j) && mgt_module::pond_irr_on(j) > 0 && hru_wet_body.in_bounds(j) &&

@@ -1,5 +1,6 @@
 #include "hru/hru_inflow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/time_module.h"
@@ -38,8 +39,14 @@ void hru_tile_inflow_to_layer(const HRU_DAY& day, int& icmd, float& frac) {
   if (s1.in_bounds(day.ihru) && s1(day.ihru).mn.in_bounds(l)) s1(day.ihru).mn(l).no3 += (1.0f - frac) * in.no3;
 }
 
-float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid) {
+float runon_transport_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid) {
   return c_factor * runon_mm * dep_co * std::pow(slope, 1.4f) * std::pow(field_wid, 1.4f);
+}
+
+void runon_sediment_split(float s, float cap, float area_ha, float& passes, float& deposits) {
+  // Run-on carries up to its transport capacity across the HRU; what it cannot carry settles.
+  passes = std::min(s, std::max(0.0f, cap)) * area_ha;
+  deposits = std::max(0.0f, s - std::max(0.0f, cap)) * area_ha;
 }
 
 void hru_runon_inflow(HRU_DAY& day, int& iob, float& frac) {
@@ -47,21 +54,17 @@ void hru_runon_inflow(HRU_DAY& day, int& iob, float& frac) {
   const auto& h = hru(j);
   const auto& ob = objects_module::spatial_object(iob);
   day.runon_day = ob.hin_sur.flo + frac * ob.hin_til.flo;
+  day.surq_runon = day.runon_day;
   day.precip_net += day.runon_day;
   const int steps = time_module::sim_time.step;
   if (steps > 1) {
     for (auto& p : w.precip_steps) p += day.runon_day / static_cast<float>(steps);
   }
-  // Incoming sediment (t/ha) up to the capacity settles; the rest passes on (t).
-  const float s = ob.hin_sur.sed;
-  const float cap = runon_deposit_capacity(c_factor(j), day.runon_day, h.dep_co, h.slope, h.field_wid);
-  if (s > cap) {
-    hyd_work1.sed = (s - cap) * h.area_ha;
-    day.hyd_work2.sed = cap * h.area_ha;
-  } else {
-    hyd_work1.sed = 0.0f;
-    day.hyd_work2.sed = s * h.area_ha;
-  }
+  // Incoming sediment (t/ha) up to the run-on's transport capacity passes the HRU with its own
+  // sediment yield (t); the excess deposits. Passes min(s, c), not the excess over c: the
+  // capacity is what the run-on can carry.
+  const float cap = runon_transport_capacity(c_factor(j), day.runon_day, h.dep_co, h.slope, h.field_wid);
+  runon_sediment_split(ob.hin_sur.sed, cap, h.area_ha, day.hyd_work2.sed, hyd_work1.sed);
 }
 
 void hru_bottom_inflow_add(const HRU_DAY& day, int& iob) {

@@ -277,7 +277,8 @@ inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
 inline float n_fix = 0.0f;         // N fixed today, kg/ha
 inline float grzn = 0.0f;          // grazing manure N, kg/ha
 inline float grzp = 0.0f;          // grazing manure P, kg/ha
-// Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
+// Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
+// sediment is the run-on sediment deposited on an HRU without a wetland (t).
 inline hydrograph_module::HYDROGRAPH hyd_work1;
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
@@ -311,7 +312,7 @@ struct HRU_DAY {
   float latno3;         // nitrate in lateral flow, kg/ha, through its lag and practices
   float wet_eroded;     // sediment (t) the wetland's release eroded from a pond dry at dawn
   float sw_change;      // soil water at the end of the day less that at its start
-  hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that settles on the HRU (t)
+  hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that passes the HRU with its yield (t)
 };
 
 // Begins the day of HRU ihru with precip mm of precipitation (the station's, with the HRU's

@@ -193,6 +193,7 @@ void hru_wetland_init(int& j) {
   auto& v = hru_wet_stor(j);
   if (const auto* om = wetland_initial_water(j)) {
     v = *om;
+    water_body_starting_oxygen(v);
     hydrograph_module::hyd_conc_to_mass_scaled(v, b.pvol);
   } else {
     v = {};
@@ -225,6 +226,8 @@ void hru_wetland_daily(hru_module::HRU_DAY& hday, reservoir_module::WATER_BODY_D
   bal.precip = p_mm * a10;
   bal.irrig = irrig(j).applied * a10;
   v.flo += bal.precip + bal.irrig;
+  // The rain (and melt) reaching the pond brings its oxygen.
+  v.dox += standing_water_rain_oxygen(w.tave, bal.precip);
   // Water taken for the pond brings what it carries, in the share that reaches the pond.
   auto& iw = irrig(j).water;
   hydrograph_module::HYDROGRAPH ponded_irrigation;

@@ -25,6 +25,7 @@
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_settling.h"
 
 using namespace vk_channel_module;
 using hydrograph_module::hyd_conc_to_mass;
@@ -126,6 +127,7 @@ void channel_storage(int ich) {
     const int om = xref.in_bounds(iset) ? xref(iset).om_idx : 1;
     const auto& om_ini = water_body_ini_module::om_water_ini;
     HYDROGRAPH init = om_ini.in_bounds(om) ? om_ini(om) : hydrograph_module::hyd_zero;
+    water_body_starting_oxygen(init);
     tot_stor(ich) = init;
     rating_by_depth(ich, ch.chd * init.flo);
     VK_RATING_TABLE& t = rating_tables(ich);

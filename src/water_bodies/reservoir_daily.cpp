@@ -110,11 +110,12 @@ void res_control(int& jres, rm::WATER_BODY_DAY& day) {
     return;
   }
 
-  float precip = 0.f, pet = 0.f;
+  float precip = 0.f, pet = 0.f, tave = 0.f;
   if (climate_module::wst.in_bounds(ob.wst)) {
     const auto& w = climate_module::wst(ob.wst).weather;
     precip = w.precip;
     pet = w.pet;
+    tave = w.tave;
   }
 
   stor = hydrograph_module::hyd_add(stor, day.res_inflow);
@@ -137,6 +138,8 @@ void res_control(int& jres, rm::WATER_BODY_DAY& day) {
   const ReservoirWater b = res_water_balance(stor.flo, day.res_outflow.flo, wb.area, precip, pet, h, r.flo_smooth,
                                              r.rise_co, r.fall_co, seep_given, wb.seep);
   wb.precip = b.precip;
+  // The rain on the water surface brings its oxygen.
+  stor.dox += standing_water_rain_oxygen(tave, b.precip);
   wb.evap = b.evap;
   wb.seep = b.seep;
   day.res_outflow.flo = b.outflow;

@@ -12,6 +12,7 @@
 #include "input/reservoir_db.h"
 #include "objects/hydrograph.h"
 #include "water_bodies/reservoir_module.h"
+#include "water_bodies/water_body_settling.h"
 
 namespace rm = reservoir_module;
 namespace db = db_module;
@@ -84,6 +85,7 @@ void res_initial_storage(int i, const rm::RES_DATABASE_LINKS& link) {
   auto& stor = rm::res_stor(i);
   if (const auto* om = record_at(wi::om_water_ini, init.org_min, dc.om_water_ini_count)) {
     stor = *om;
+    water_body_starting_oxygen(stor);
     hydrograph_module::hyd_conc_to_mass_scaled(stor, r.pvol);
   } else {
     stor = hydrograph_module::hyd_zero;

@@ -35,6 +35,23 @@ void drain(float& stored, float& o) {
   stored -= o;
 }
 
+// The size classes (san, sil, cla, sag, lag, grv, t) are parts of the sediment (sed, t): the share
+// of the held classes beyond it settles, so that they hold at most the sediment. Returns the
+// share of each class kept (1 when none settled).
+float settle_classes_beyond_sed(HYDROGRAPH& s, HYDROGRAPH& settled) {
+  const float classed = s.san + s.sil + s.cla + s.sag + s.lag + s.grv;
+  const float sed = std::max(s.sed, 0.f);
+  if (!(classed > sed)) return 1.f;
+  const float keep = sed / classed;
+  for (auto f : {&HYDROGRAPH::san, &HYDROGRAPH::sil, &HYDROGRAPH::cla, &HYDROGRAPH::sag, &HYDROGRAPH::lag,
+                 &HYDROGRAPH::grv}) {
+    const float held = s.*f;
+    s.*f = held * keep;
+    settled.*f += held - s.*f;
+  }
+  return keep;
+}
+
 float area_of_water_body(const rm::WATER_BODY_DAY& day) { return day.wbody_wb ? day.wbody_wb->area : 0.f; }
 
 // First-order decay of the oxygen demand at 20 deg C (1/day) and its temperature factor: the
@@ -71,6 +88,16 @@ void standing_water_oxygen(HYDROGRAPH& s, float x, float depth, float tave) {
 
 }  // namespace
 
+float standing_water_rain_oxygen(float tave, float rain_m3) {
+  return channel_wq::rain_oxygen(channel_water_temp(tave), rain_m3);
+}
+
+void water_body_starting_oxygen(HYDROGRAPH& start) {
+  // Oxygen-free starting water is a record that gives none, not a water body's state: nothing
+  // in a still or flowing body removes its oxygen before the run starts.
+  if (!(start.dox > 0.f)) start.dox = oxygen_saturation(start.temp);
+}
+
 void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
   auto& st = day.wbody_settled;
   st.sed = st.san = st.sil = st.cla = st.sag = st.lag = st.grv = 0.f;
@@ -85,7 +112,14 @@ void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
       drain(s.sed, out.sed);
       drain(s.sil, out.sil);
       drain(s.cla, out.cla);
+      // The coarse classes that no outflow carries settle out as on any other day, so that no
+      // classes stay beside a sediment that has gone.
+      settle(s.san, st.san, s.san);
+      settle(s.sag, st.sag, s.sag);
+      settle(s.lag, st.lag, s.lag);
+      settle(s.grv, st.grv, s.grv);
     }
+    settle_classes_beyond_sed(s, st);
     return;
   }
   auto& in = day.res_inflow;
@@ -133,6 +167,14 @@ void res_sediment_settling(rm::WATER_BODY_DAY& day, int sed) {
   settle(s.sag, st.sag, s.sag);
   settle(s.lag, st.lag, s.lag);
   settle(s.grv, st.grv, s.grv);
+  // The classes are parts of the sediment. Settled one by one (the equilibrium concentration
+  // holds each class at or above it while the whole sediment decays towards it, and a trapped
+  // inflow large beside the stored water leaves the stored sediment to single precision), they
+  // can hold more than it: what they hold beyond it settles, and their concentrations follow, so
+  // that the release takes classes within its sediment too.
+  const float within = settle_classes_beyond_sed(s, st);
+  c_sil *= within;
+  c_cla *= within;
 
   // The outflow leaves at the concentrations of the water, never more than is stored.
   auto release = [&](float& stored, float& o, float c) {

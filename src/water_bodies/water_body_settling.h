@@ -8,6 +8,9 @@
 namespace reservoir_module {
 struct WATER_BODY_DAY;
 }
+namespace hydrograph_module {
+struct HYDROGRAPH;
+}
 
 // Traps the settling share of the day's inflow sediment, decays the excess over the equilibrium
 // concentration of "sediment.res" record `sed`, and gives the outflow its sediment, silt and
@@ -24,3 +27,10 @@ void res_sediment_settling(reservoir_module::WATER_BODY_DAY& day, int sed);
 // oxygen into the outflow, which thus leaves at the water's concentrations. A water body holding next to no water settles nothing; an outflow then takes
 // all its nutrients, oxygen demand and oxygen.
 void res_nutrient_settle(reservoir_module::WATER_BODY_DAY& day, int nut, int ob);
+// The oxygen (kg) that rain_m3 of rain brings to standing water under a mean air temperature of
+// tave deg C: the rain joins at saturation for the water's temperature, as on a reach.
+float standing_water_rain_oxygen(float tave, float rain_m3);
+// The starting water of a channel, reservoir or wetland from its "om_water.ini" record, in
+// concentrations (mg/L, temp deg C): a record that gives no dissolved oxygen (0) starts the
+// water at saturation for its temperature.
+void water_body_starting_oxygen(hydrograph_module::HYDROGRAPH& start);

@@ -5,8 +5,8 @@
 // README (its whitespace folded) to say them, so that a change that moves a figure fails until
 // the text follows.
 //
-// The days of a channel are those after its first (the run's figures start from the end of the
-// first day) with more than 1 m3 of outflow; a day's concentration is its load over its outflow.
+// The days of a channel are those of the whole run, the first included, with more than 1 m3 of
+// outflow; a day's concentration is its load over its outflow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,16 +61,12 @@ struct RfDay {
   double no3_mg_l() const { return no3 * 1000.0 / q; }
 };
 
-// A channel's days after its first; with `any_flow` false only those of more than 1 m3 of outflow.
+// A channel's days over the whole run; with `any_flow` false only those of more than 1 m3 of
+// outflow.
 std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel, bool any_flow = false) {
   std::vector<RfDay> days;
-  bool first = true;
   for (const auto& w : t.rows) {
     if (w[t.col("name")] != channel) continue;
-    if (first) {
-      first = false;
-      continue;
-    }
     RfDay d;
     d.year = static_cast<int>(t.at(w, "yr"));
     d.jday = static_cast<int>(t.at(w, "jday"));
@@ -195,17 +191,11 @@ std::string rf_median_words(double mg_l) {
   return rf_text(mg_l < 0.01 ? "%.3f mg/L" : "%.2f mg/L", mg_l);
 }
 
-// The share of the sediment it receives that each channel delivers over the run (every day after
-// the first).
+// The share of the sediment it receives that each channel delivers over the run (every day).
 std::map<std::string, double> rf_delivery(const e2e::DailyTable& t) {
   std::map<std::string, std::pair<double, double>> sums;
-  std::map<std::string, bool> seen;
   for (const auto& w : t.rows) {
     const std::string& name = w[t.col("name")];
-    if (!seen[name]) {
-      seen[name] = true;
-      continue;
-    }
     sums[name].first += t.at(w, "sed_out");
     sums[name].second += t.at(w, "sed_in");
   }
@@ -311,7 +301,7 @@ TEST(ReadmeFigures, Basic) {
                       o.rest.tp_mg_l(), rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
                       rf_sig(rf_load(rf_days(t, "cha_head")).sediment_mg_l(), 3), o.run.bound_pct()));
   const auto delivered = rf_delivery(t);
-  // The outlet's days at or below its median flow (of every day after the first) that carry more
+  // The outlet's days at or below its median flow (of every day of the run) that carry more
   // than 100 mg/L of sediment.
   std::vector<double> flows;
   for (const auto& d : rf_days(t, "cha_lower", true)) flows.push_back(d.q);

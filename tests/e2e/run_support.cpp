@@ -208,13 +208,8 @@ void print_channel_days(const ProjectRun& run) {
 ChannelCarried channel_carried(const DailyTable& days, const std::string& channel) {
   ChannelCarried c;
   double dox = 0.0, sat = 0.0, no3 = 0.0, tp = 0.0;  // kg
-  bool first = true;
   for (const auto& w : days.rows) {
     if (w[days.col("name")] != channel) continue;
-    if (first) {  // the run's figures start from the end of the first day, as the stream checks do
-      first = false;
-      continue;
-    }
     const double q = 86400.0 * days.at(w, "flo_out");
     if (q <= 1.0) continue;
     c.flow_m3 += q;

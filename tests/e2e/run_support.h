@@ -123,8 +123,8 @@ double oxygen_saturation(double t);
 // Turns on the daily lines of the channel table "channel_vk" in a copy's print.prt.
 void print_channel_days(const ProjectRun& run);
 
-// What a channel carries over the run, weighted by flow, from "channel_vk_day.txt": every day
-// after the channel's first with more than 1 m3 of outflow, counted by its outflow volume.
+// What a channel carries over the run, weighted by flow, from "channel_vk_day.txt": every day of
+// the run, the first included, with more than 1 m3 of outflow, counted by its outflow volume.
 struct ChannelCarried {
   double flow_m3 = 0.0;
   double oxygen_mg_l = 0.0;      // dissolved oxygen

@@ -7,7 +7,7 @@
 //   for a channel on the same station (every object of these examples named here takes
 //   "sta_measured");
 // - the release leaves at the stored water's concentrations of oxygen and oxygen demand;
-// - each day, what the water held and received becomes what it holds and releases after the
+// - each day, what the water held and received (its rain at saturation) becomes what it holds and releases after the
 //   day's demand decay, exp(-0.23 x 1.047^(T - 20)) with T the water temperature, and with the
 //   oxygen of the day's water (storage and release) held to at most saturation s and then moved
 //   from c toward it across the surface, s - (s - c) exp(-K_L / d), K_L = 0.6 m/day x
@@ -120,7 +120,9 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
       const double cbod_had = e2e::table_number((*prev)[t.col("cbod_stor")]) + t.at(w, "cbod_in");
       const double cbod_end = cbod + cbod_out;
       EXPECT_NEAR(cbod_end, cbod_had * std::exp(-k), 2.0e-3 * cbod_had + 1.0e-9) << where << ": demand decay";
-      const double dox_had = e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in");
+      // The day's rain ("precip", m^3) joins at saturation.
+      const double dox_had =
+          e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in") + sat * t.at(w, "precip") / 1000.0;
       const double water = v + q;
       const double dox_most = sat * water / 1000.0;
       if (dox_had > dox_most) ++r.capped;
@@ -226,6 +228,32 @@ TEST(StandingWaterOxygenRun, OnTheSubDailyChannelStepToo) {
       EXPECT_GT(swo_check(run.file("reservoir_day.txt"), "north_pond", temps).released, 100);
       EXPECT_GT(swo_check(run.file("wetland_day.txt"), "hru_midslope", temps).released, 10);
     }
+  }
+}
+
+// basic's channels start from the "om_water.ini" record "wet_start" (half their bankfull depth,
+// water at 10 deg C), which gives no dissolved oxygen: the water starts at saturation for 10 deg C,
+// 11.288 mg/L, and on the first day (water at 2.45 deg C, saturation 13.6 mg/L) it only rises
+// toward saturation, so every reach's first outflow carries at least 11.288 mg/L (less the
+// printing's four digits) on both channel steps.
+TEST(StandingWaterOxygenRun, ChannelsStartWithOxygenWhereTheirRecordGivesNone) {
+  for (const bool subdaily : {false, true}) {
+    SCOPED_TRACE(subdaily ? "sub-daily step" : "daily step");
+    e2e::ProjectRun run("examples/basic");
+    swo_print_row_on(run, "channel_vk");
+    if (subdaily) e2e::use_subdaily_channel_step(run);
+    ASSERT_EQ(run.run(), 0) << run.console();
+    const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+    int reaches = 0;
+    for (const auto& w : t.rows) {
+      if (t.at(w, "jday") != 1.0 || t.at(w, "yr") != 2023.0) continue;
+      ++reaches;
+      const double q = 86400.0 * t.at(w, "flo_out");
+      ASSERT_GT(q, 1.0) << w[6];
+      EXPECT_GE(t.at(w, "dox_out") * 1000.0 / q, 11.288 * (1.0 - 1.0e-3)) << w[6];
+      EXPECT_LE(t.at(w, "dox_out") * 1000.0 / q, e2e::oxygen_saturation(t.at(w, "water_temp")) * (1.0 + 1.0e-3)) << w[6];
+    }
+    EXPECT_EQ(reaches, 3);
   }
 }
 

@@ -89,27 +89,35 @@ TEST(HruInflow, TileInflowIntoTheDrainLayer) {
 namespace {
 
 struct RunonCase {
-  float c_factor, slope, sed_in;  // t/ha arriving
-  float passes, settles;          // t over the 10 ha HRU
+  float c_factor, slope, field_wid, sed_in;  // t/ha arriving
+  float passes, deposits;                    // t over the 10 ha HRU
 };
 
 }  // namespace
 
-TEST(HruRunon, WaterReachesTheGroundAndSedimentSettlesUpToCapacity) {
+// 12 mm of run-on (10 mm surface, 2 mm tile) on a 10 ha HRU with run-on coefficient 1: the
+// transport capacity c = c_factor x 12 x 1 x slope^1.4 x field_wid^1.4; at c_factor 0.2, slope
+// 0.05 and a 10 m field c = 2.4 x 0.5^1.4 = 2.4 x 0.378929 = 0.909430 t/ha, at a 1000 m field
+// c = 2.4 x 50^1.4 = 573.8 t/ha. Of s t/ha arriving, min(s, c) x 10 passes, max(0, s - c) x 10
+// deposits.
+TEST(HruRunon, RunonCarriesSedimentUpToItsCapacityAndTheRestDeposits) {
   hru_module::HRU_DAY day;
-  hru_module::hru_day_begin(day, 1, 0.0f);
   const RunonCase cases[] = {
-      {0.2f, 0.05f, 0.5f, 0.f, 5.f},                    // below the 0.9094 t/ha capacity of a 10 m field: all settles
-      {0.2f, 0.05f, 2.f, 10.f * (2.f - 0.909430f), 9.09430f},  // beyond capacity the rest passes on
-      {0.f, 0.05f, 2.f, 20.f, 0.f},                     // a zero cover factor: nothing settles
-      {0.2f, 0.f, 2.f, 20.f, 0.f},                      // flat: nothing settles
+      {0.2f, 0.05f, 10.f, 0.5f, 5.f, 0.f},                         // s below c: all passes
+      {0.2f, 0.05f, 10.f, 2.f, 9.09430f, 10.f * (2.f - 0.909430f)},  // s above c: c passes, the rest deposits
+      {0.f, 0.05f, 10.f, 2.f, 0.f, 20.f},                           // zero cover factor, c = 0: all deposits
+      {0.2f, 0.f, 10.f, 2.f, 0.f, 20.f},                            // flat, c = 0: all deposits
+      {0.2f, 0.05f, 1000.f, 2.f, 20.f, 0.f},                        // large c: all passes
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.sed_in + c.c_factor + c.slope);
+    SCOPED_TRACE(testing::Message() << "c_factor " << c.c_factor << " slope " << c.slope << " width "
+                                    << c.field_wid << " s " << c.sed_in);
     one_hru_on_object();
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    hyd_work1 = {};
     c_factor(1) = c.c_factor;
     hru(1).slope = c.slope;
-    hru(1).field_wid = 10.f;
+    hru(1).field_wid = c.field_wid;
     hru(1).dep_co = 1.f;
     auto& ob = objects_module::spatial_object(1);
     ob.hin_sur.flo = 10.f;
@@ -120,12 +128,29 @@ TEST(HruRunon, WaterReachesTheGroundAndSedimentSettlesUpToCapacity) {
     float frac = 1.f;
     hru_runon_inflow(day, iob, frac);
     EXPECT_FLOAT_EQ(day.runon_day, 12.f);
+    EXPECT_FLOAT_EQ(day.surq_runon, 12.f);  // printed as the HRU's surface run-on
     EXPECT_FLOAT_EQ(day.precip_net, 17.f);
-    EXPECT_NEAR(hyd_work1.sed, c.passes, 1e-3f);
-    EXPECT_NEAR(day.hyd_work2.sed, c.settles, 1e-3f);
-    EXPECT_NEAR(hyd_work1.sed + day.hyd_work2.sed, c.sed_in * 10.f, 1e-4f);
+    EXPECT_NEAR(day.hyd_work2.sed, c.passes, 1e-3f);
+    EXPECT_NEAR(hyd_work1.sed, c.deposits, 1e-3f);
   }
-  EXPECT_NEAR(runon_deposit_capacity(0.2f, 12.f, 1.f, 0.05f, 100.f), 22.843847f, 1e-3f);
+  EXPECT_NEAR(runon_transport_capacity(0.2f, 12.f, 1.f, 0.05f, 100.f), 22.843847f, 1e-3f);
+}
+
+// The split itself: min(s, c) passes and max(0, s - c) deposits, per hectare times the area; a
+// negative capacity carries nothing.
+TEST(HruRunon, SedimentSplitAgainstTheCapacity) {
+  struct C {
+    float s, cap, area, passes, deposits;
+  };
+  const C cases[] = {{0.3f, 1.f, 4.f, 1.2f, 0.f},  {3.f, 1.f, 4.f, 4.f, 8.f}, {3.f, 0.f, 4.f, 0.f, 12.f},
+                     {3.f, 1e6f, 4.f, 12.f, 0.f}, {3.f, -1.f, 4.f, 0.f, 12.f}, {0.f, 1.f, 4.f, 0.f, 0.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "s " << c.s << " c " << c.cap);
+    float passes = -1.f, deposits = -1.f;
+    runon_sediment_split(c.s, c.cap, c.area, passes, deposits);
+    EXPECT_FLOAT_EQ(passes, c.passes);
+    EXPECT_FLOAT_EQ(deposits, c.deposits);
+  }
 }
 
 TEST(HruRunon, SubDailyStepsShareTheRunon) {

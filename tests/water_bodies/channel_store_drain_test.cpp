@@ -158,34 +158,58 @@ TEST_F(StoreDrainReach, StillStoreDrainsWithoutInflow) {
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).outflo, outflow().flo);
 }
 
-// Still water seeps through the bed it covers. A rough reach (n 3) drains slowly: a day without
-// losses gives the outflow Q, the pool V it holds at the day's end and the wetted perimeters of
-// the day's last flow and of the pool. The day's bed loss is chk over the wetted perimeter of the
-// deeper of the two, along the reach, once; the outflow loses first, the pool the rest. A bed that
-// takes Q + V / 2 leaves no outflow and half the pool.
+// Still water loses to its bed and the air. A rough reach (n 3) with vertical banks (side slope
+// 0: a rectangle 6 m wide, 1 m deep, 3 km long) starts the day holding 9000 m^3, 0.5 m deep, and
+// drains slowly, so that it flows out and still holds water at the day's end. Worked by hand:
+// - evaporation over its water surface, top width x length x evrch x pet, is the same at every
+//   depth within the banks: 6 m x 3000 m x 1 x 5 mm = 90 m^3 for the day, counted once over the
+//   outflow and the held water;
+// - seepage, bed conductivity x wetted perimeter x length, with the perimeter 6 m + 2 x depth of
+//   the deeper water, lies between the bed's bottom and the starting water's perimeter: at
+//   10 mm a day between 6 m x 10 mm x 3000 m = 180 m^3 and 7 m x 10 mm x 3000 m = 210 m^3;
+// - a bed of 600 mm a day takes 10800 m^3 through its bottom alone: all 9000 m^3, leaving no
+//   outflow and no water.
 TEST_F(StoreDrainReach, StillWaterLosesThroughItsWettedBed) {
-  const auto rough = [] {
-    vkm::vk_ch(1).chn = 3.0f;
+  struct Case {
+    const char* what;
+    float chk, pet;              // mm/day, mm
+    float seep_lo, seep_hi, ev;  // m^3
+    bool dries;
+  };
+  const Case cases[] = {
+      {"evaporation alone", 0.0f, 5.0f, 0.0f, 0.0f, 90.0f, false},
+      {"seepage alone", 10.0f, 0.0f, 180.0f, 210.0f, 0.0f, false},
+      {"seepage and evaporation", 10.0f, 5.0f, 180.0f, 210.0f, 90.0f, false},
+      {"a bed that takes it all", 600.0f, 0.0f, 9000.0f, 9000.0f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    auto& ch = vkm::vk_ch(1);
+    ch.chn = 3.0f;
+    ch.chss = 0.0f;
+    ch.chk = c.chk;
     rating_table_build(1);
     vk_channel_muskingum_init(1);
-    hold(water_with(20000.0f, 0.0f, 0.0f));
-  };
-  rough();
-  run_day(HYDROGRAPH{});
-  const float q = outflow().flo;
-  const float pool = reach_water();
-  const float perim = std::max(rating_point_by_volume(1, pool).wet_perim, drain_day.rating.wet_perim);
-  ASSERT_GT(q, 100.0f);
-  ASSERT_GT(pool, 100.0f);
-  ASSERT_GT(perim, 0.0f);
-  SetUp();
-  rough();
-  vkm::vk_ch(1).chk = (q + 0.5f * pool) / (perim * 3.0f);  // mm a day over perim m along 3 km
-  run_day(HYDROGRAPH{});
-  EXPECT_NEAR(vkm::ch_wb(1).tl, q + 0.5f * pool, 1e-4f * (q + pool));
-  EXPECT_EQ(outflow().flo, 0.0f);
-  EXPECT_NEAR(reach_water(), 0.5f * pool, 1e-4f * pool);
-  EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, vkm::ch_wb(1).tl);
+    basin_module::basin_parameters.evrch = 1.0f;
+    climate_module::wst(1).weather.pet = c.pet;
+    hold(water_with(9000.0f, 0.0f, 0.0f));
+    run_day(HYDROGRAPH{});
+    const float tl = vkm::ch_wb(1).tl, ev = vkm::ch_wb(1).ev;
+    EXPECT_GE(tl, c.seep_lo * (1.0f - 1e-4f));
+    EXPECT_LE(tl, c.seep_hi * (1.0f + 1e-4f));
+    EXPECT_NEAR(ev, c.ev, 1e-3f * std::max(1.0f, c.ev));
+    EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, tl);
+    // The water closes: what the reach held is what flowed out, seeped, evaporated and stays.
+    EXPECT_NEAR(outflow().flo + tl + ev + reach_water(), 9000.0f, 0.05f);
+    if (c.dries) {
+      EXPECT_EQ(outflow().flo, 0.0f);
+      EXPECT_EQ(reach_water(), 0.0f);
+    } else {
+      EXPECT_GT(outflow().flo, 100.0f);
+      EXPECT_GT(reach_water(), 100.0f);
+    }
+  }
 }
 
 // A reach that evaporates dry without seepage: 50 m3 carrying 3 kg of nitrate, 0.45 kg of

@@ -86,6 +86,12 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
       {"below equilibrium", 0.f, 0.5f, 100.f, 100.f, 0.05f, 0.02f, 0.f, 0.f, 0.01f, 0.002f, 0.045f, 0.005f, 0.018f,
        0.f, 0.f},
       {"decay factor 0", 0.f, 0.f, 10.f, 0.f, 0.05f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.01f, 0.f, 0.f, 0.f, 0.f},
+      // 50 mg/L decays to (50 - 10) x 0.1 + 10 = 14 mg/L, silt and clay from 12 only to 10.2 each:
+      // 20.4 mg/L of classes beside 14 of sediment. Their share beyond it settles (each keeps
+      // 14 / 20.4, 7 mg/L), and 100 m^3 leave with 0.0014 t of sediment and 0.0007 t of each
+      // class: 0.0126 t of sediment and 0.0063 t of silt and of clay stay.
+      {"classes beyond a decayed sediment", 0.f, 0.1f, 10.f, 100.f, 0.05f, 0.012f, 0.012f, 0.f, 0.f, 0.f, 0.0126f,
+       0.0014f, 0.0063f, 0.0063f, 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +119,10 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
     EXPECT_NEAR(stor_.san, c.end_san, 1e-7f);
     EXPECT_EQ(stor_.grv, 0.f);
     EXPECT_EQ(day_.res_outflow.san, 0.f);
+    // The classes, held and released, stay within their sediment.
+    const HYDROGRAPH& o = day_.res_outflow;
+    EXPECT_LE(stor_.san + stor_.sil + stor_.cla + stor_.sag + stor_.lag + stor_.grv, stor_.sed * (1.f + 1e-6f));
+    EXPECT_LE(o.san + o.sil + o.cla + o.sag + o.lag + o.grv, o.sed * (1.f + 1e-6f));
     expect_mass_kept(before);
   }
 }
@@ -149,7 +159,8 @@ TEST_F(WaterBodySettling, WithoutSurfaceTheOutflowTrapsNothing) {
 
 // A nearly empty water body settles nothing. Without outflow it keeps its sediment and
 // nutrients; an outflow that took all its water takes all of them, except the sand, aggregates
-// and gravel that no outflow carries.
+// and gravel that no outflow carries: they settle out, so that no classes stay in the water
+// beside a sediment of 0.
 TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithItsWater) {
   db::res_seddb(1).nsed = 0.f;
   db::res_seddb(1).sed_decay = 0.f;
@@ -186,7 +197,8 @@ TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithIt
     EXPECT_EQ(o.nh3, share * before.nh3);
     EXPECT_EQ(o.no2, share * before.no2);
     EXPECT_EQ(o.san, 0.f);
-    EXPECT_EQ(stor_.san, before.san);
+    EXPECT_EQ(stor_.san, (1.f - share) * before.san);
+    EXPECT_EQ(day_.wbody_settled.san, share * before.san);
     EXPECT_EQ(day_.wbody_settled.sed, 0.f);
     EXPECT_EQ(day_.wbody_settled.no3, 0.f);
   }

@@ -141,6 +141,36 @@ TEST_F(StandingWaterOxygen, WaterBelowSaturationTakesOxygenInAcrossItsSurface) {
   }
 }
 
+// Rain joins standing water at saturation for the water's temperature, as on a reach: 1000 m^3
+// under an air temperature of 20 deg C (water at 20 deg C) brings 9.092 kg of oxygen, under 0 deg C
+// (water at 5 deg C) 12.770 kg; no rain brings none.
+TEST(StandingWaterRain, RainJoinsAtSaturation) {
+  EXPECT_NEAR(standing_water_rain_oxygen(20.f, 1000.f), 9.092f, 2e-3f);
+  EXPECT_NEAR(standing_water_rain_oxygen(0.f, 1000.f), 12.770f, 2e-3f);
+  EXPECT_NEAR(standing_water_rain_oxygen(20.f, 50.f), 0.4546f, 1e-4f);
+  EXPECT_EQ(standing_water_rain_oxygen(20.f, 0.f), 0.f);
+}
+
+// The starting water of an "om_water.ini" record that gives no oxygen starts at saturation for
+// the record's temperature (11.288 mg/L at 10 deg C, 9.092 at 20 in the standard tables); a
+// record that gives oxygen keeps it, low or supersaturated alike.
+TEST(StandingWaterStart, StartingWaterWithoutOxygenStartsAtSaturation) {
+  struct Case {
+    float dox, temp, expected;
+  };
+  for (const Case& c : {Case{0.f, 10.f, 11.288f}, Case{0.f, 20.f, 9.092f}, Case{6.f, 20.f, 6.f}, Case{14.f, 20.f, 14.f}}) {
+    HYDROGRAPH start;
+    start.flo = 0.5f;
+    start.dox = c.dox;
+    start.temp = c.temp;
+    start.no3 = 2.f;
+    water_body_starting_oxygen(start);
+    EXPECT_NEAR(start.dox, c.expected, 2e-3f) << c.dox << " mg/L at " << c.temp;
+    EXPECT_EQ(start.no3, 2.f);
+    EXPECT_EQ(start.flo, 0.5f);
+  }
+}
+
 // A release-condition table fixed at 500 m^3 a day, or a decision table of one "rate" action
 // giving the same.
 constexpr const char* kConditionTable =

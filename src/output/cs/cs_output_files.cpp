@@ -114,7 +114,8 @@ const std::vector<std::string> kBasinDefs = {
     "dryd:         kg      mass in dry deposition               (outside --> soil)",
     "fert:         kg      mass in applied fertilizer           (outside --> soil)",
     "uptk:         kg      mass in plant uptake                 (soil --> outside)",
-    "rct_sl:       kg      mass transferred via reaction        (soil --> transferred)",
+    // A gain by reaction (new less old mass): the heading gives its sign rather than a direction.
+    "rct_sl:       kg      mass added (+) or removed (-) via reaction in the soil",
     "srb_sl:       kg      mass transferred via sorption        (soil --> sorbed mass)",
     "ptso:         kg      mass in watershed point sources      (outside --> channel)",
     "ptout:        kg      mass in outside point sources        (outside --> channel)",
@@ -123,7 +124,8 @@ const std::vector<std::string> kBasinDefs = {
     "gw:           kg      mass in groundwater discharge        (aquifer --> channel)",
     "rchg:         kg      mass in groundwater recharge         (soil --> aquifer)",
     "seep:         kg      mass in groundwater seepage          (aquifer --> deep)",
-    "rct_aq:       kg      mass transferred via reaction        (aquifer --> transferred)",
+    // A gain by reaction (new less old mass): the heading gives its sign rather than a direction.
+    "rct_aq:       kg      mass added (+) or removed (-) via reaction in the aquifer",
     "srb_aq:       kg      mass transferred via sorption        (aquifer --> sorbed mass)",
     "dis_aq:       kg      total mass in groundwater",
     "sbd_aq:       kg      total sorbed mass in aquifer",
@@ -175,7 +177,8 @@ const std::vector<std::string> kHruDefs = {
     "dryd:         kg/ha   mass in dry deposition               (outside --> soil)",
     "fert:         kg/ha   mass in applied fertilizer           (outside --> soil)",
     "uptk:         kg/ha   mass in plant uptake                 (soil --> outside)",
-    "rctn:         kg/ha   mass transferred via reaction        (soil --> transferred)",
+    // A gain by reaction (new less old mass): the heading gives its sign rather than a direction.
+    "rctn:         kg/ha   mass added (+) or removed (-) via reaction in the soil",
     "sorb:         kg/ha   mass transferred via sorption        (soil --> sorbed mass)",
     "conc:         g/m3    concentration in soil water",
     "srbd:         kg/ha   mass sorbed in soil profile",
@@ -219,7 +222,8 @@ const std::vector<std::string> kAquFluxDefs = {
     "irr:          kg      mass in groundwater irrigation       (aquifer --> soil)",
     "div:          kg      mass removed (-) or added (+) via diversion",
     "sorb:         kg      mass transferred via sorption        (aquifer --> sorbed mass)",
-    "rctn:         kg      mass transferred via reaction        (aquifer --> transferred)",
+    // A gain by reaction (new less old mass): the heading gives its sign rather than a direction.
+    "rctn:         kg      mass added (+) or removed (-) via reaction in the aquifer",
 };
 const std::vector<std::string> kAquStateDefs = {
     "mass:         kg      mass stored in groundwater",
