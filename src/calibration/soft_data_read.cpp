@@ -88,8 +88,8 @@ void calsoft_codes_read() {
     dbio::take_choice_any_case(cal::cal_codes(1).ref(), yes_no);
     for (int k = 2; k <= 8; ++k) {
       if (plat::rtrim(sw[k]).empty()) continue;
-      cal::cal_codes(k) = dbio::yes_no_or_other(f.place(), "the soft-calibration switches", "switch " + std::to_string(k),
-                                                sw[k], "n", "the switch off");
+      cal::cal_codes(k) = dbio::yes_no_or_other(f.place(), "the soft-calibration switches",
+                                                "switch " + std::to_string(k), sw[k], "n", "the switch off");
     }
   }
   bool on = !(cal::cal_codes(1) == "n");

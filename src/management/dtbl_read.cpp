@@ -481,18 +481,19 @@ void require_action_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
           }
           continue;
         }
-        // The HRUs whose schedules run the table.
+        // The HRUs that run the table: by their schedules' automatic tables or as their
+        // irrigation-demand table.
         const auto& hru = hru_module::hru;
         const auto& sc = db_module::sched;
         for (int j = oc.res + 1; j <= oc.hru && hru.in_bounds(j); ++j) {
+          bool runs = hru(j).irr_dtbl == i;
           const int is = hru(j).mgt_ops;
-          if (!sc.in_bounds(is) || is < 1) continue;
-          for (int k = 1; k <= sc(is).auto_count && sc(is).auto_tables.in_bounds(k); ++k) {
-            if (sc(is).auto_tables(k) != i) continue;
-            dbio::stop_at(at, user + ": " + option + "the reservoir whose number is the HRU's, but HRU " +
-                                  std::to_string(j) + " runs the table (schedule " + sc(is).name.str() +
-                                  ") and object.cnt counts " + res);
-          }
+          const int autos = sc.in_bounds(is) && is >= 1 ? sc(is).auto_count : 0;
+          for (int k = 1; !runs && k <= autos && sc(is).auto_tables.in_bounds(k); ++k)
+            runs = sc(is).auto_tables(k) == i;
+          if (!runs) continue;
+          dbio::stop_at(at, user + ": " + option + "the reservoir whose number is the HRU's, but HRU " +
+                                std::to_string(j) + " runs the table and object.cnt counts " + res);
         }
       }
     }
