@@ -443,12 +443,25 @@ std::string counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-// The actions of tables 1..n whose options name an object by number: an irrigation source
-// ("aqu", "cha", "vkc", "res" and its object number) and the reservoir whose weir a
-// "weir_height" action sets (any option but "wet": the reservoir numbered as its object number,
-// or, with 0, as the HRU that runs the table). An object beyond its count would make the action
-// pass over in silence every time its table fires: the run stops at set-up naming the table, the
-// action and the count.
+// The actions that act on the HRU their object number names (0: the HRU that runs the table).
+bool acts_on_named_hru(DtblAct kind) {
+  switch (kind) {
+    case DtblAct::plant: case DtblAct::harvest: case DtblAct::kill: case DtblAct::harvest_kill:
+    case DtblAct::rot_reset: case DtblAct::grow_init: case DtblAct::grow_end: case DtblAct::pheno_reset:
+    case DtblAct::fertilize: case DtblAct::till: case DtblAct::pest_apply: case DtblAct::graze:
+    case DtblAct::puddle: case DtblAct::burn: case DtblAct::cn_update: case DtblAct::irr_demand:
+    case DtblAct::drain_control: case DtblAct::impound_off: case DtblAct::impound_on:
+      return true;
+    default: return false;
+  }
+}
+
+// The actions of tables 1..n whose options name an object by number: an HRU acted on by its
+// object number, an irrigation source ("aqu", "cha", "vkc", "res" and its object number) and the
+// reservoir whose weir a "weir_height" action sets (any option but "wet": the reservoir numbered
+// as its object number, or, with 0, as the HRU that runs the table). An object beyond its count
+// would make the action pass over in silence every time its table fires: the run stops at set-up
+// naming the table, the action and the count.
 void require_action_objects(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
   const auto& oc = object_counts_module::object_counts;
   const std::string_view f = plat::rtrim(file);
@@ -471,6 +484,9 @@ void require_action_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
           dbio::stop_at(at, user + " takes its water from " + std::string(type) + " " + std::to_string(a.ob_num) +
                                 ", but object.cnt counts " + kinds);
         }
+      } else if (acts_on_named_hru(kind) && a.ob_type == "hru" && (a.ob_num < 0 || a.ob_num > oc.hru)) {
+        dbio::stop_at(at, user + " acts on hru " + std::to_string(a.ob_num) + ", but object.cnt counts " +
+                              counted(oc.hru, "HRU", "HRUs"));
       } else if (kind == DtblAct::weir_height && !(a.option == "wet")) {
         const std::string option = "with option \"" + std::string(a.option.trim()) + "\" it sets the weir of ";
         const std::string res = counted(oc.res, "reservoir", "reservoirs");

@@ -62,6 +62,9 @@ const Mistake mistakes[] = {
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru-data.hru line 3 (HRU data record 1, "
      "hru_upland_w) names soil \"silt_loam_3ly\" of it"},
+    {"soils file empty", "examples/basic", "soils.sol", -2, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 24: the soil database \"soils.sol\" holds no soil records, but hru-data.hru line 3 (HRU data "
+     "record 1, hru_upland_w) names soil \"silt_loam_3ly\" of it"},
     {"land-use file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "landuse.lum", "land_use.lum", nullptr,
      true,
      "file.cio line 21: the land use database \"land_use.lum\" is missing, but hru-data.hru line 3 (HRU data "

@@ -94,6 +94,13 @@ TEST(ToldInputs, EachInputIsToldWhereItChangesTheRun) {
        "lum.dtl line 13: decision table irr_dry_soil, action 2 (irrigate) takes its water from aqu 2, but object.cnt "
        "counts 1 aquifer",
        nullptr},
+      {"tillage of HRU 5", "examples/basic",
+       [](e2e::ProjectRun& p) {
+         add_action(p, "till           hru            5  till_x    field_cultivator  0.0  1.0  null  y");
+       },
+       true,
+       "lum.dtl line 13: decision table irr_dry_soil, action 2 (till) acts on hru 5, but object.cnt counts 4 HRUs",
+       nullptr},
       // A PET list whose series is missing while codes.bsn computes PET (pet_method 0).
       {"PET series missing while PET is computed", "examples/basic",
        [](e2e::ProjectRun& p) {
