@@ -1,5 +1,6 @@
 #include "calibration/cal_read.h"
 
+#include <string>
 #include <vector>
 
 #include "calibration/cal_apply.h"
@@ -25,9 +26,14 @@ void cal_hard_switch_read() {
   // reader of the same file reports a missing file.
   if (dbio::read_text_lines(name, plat::INPUT_UNIT, 2, lines) != 1 || lines.empty()) return;
   plat::ListReader r(lines.front().text);
-  plat::Chr<1> sw[9];
+  std::string sw[9];
   for (auto& s : sw) r >> s;
-  if (r.iostat() == 0 && dbio::same_word_any_case(sw[8].view(), "y")) calibration_module::cal_hard = "y";
+  // The ninth switch is its first letter in any letter case; any other word is off, with a note
+  // counted on the console.
+  if (r.iostat() != 0 || plat::rtrim(sw[8]).empty()) return;
+  const dbio::Place at{plat::rtrim(name), lines.front().number};
+  if (dbio::yes_no_or_other(at, "the calibration switches", "switch 9", sw[8], "n", "the switch off") == "y")
+    calibration_module::cal_hard = "y";
 }
 
 // The landscape calibration regions come first, so that the "region" conditions of the changes

@@ -76,11 +76,21 @@ void calsoft_codes_read() {
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (f.is_open() && f.skip_line() && f.skip_line()) {
     plat::ListReader r(f.unit());
-    for (int k = 1; k <= 8; ++k) r >> cal::cal_codes(k);
+    std::string sw[9];
+    for (int k = 1; k <= 8; ++k) sw[k] = cal::cal_codes(k).str();
+    for (int k = 1; k <= 8; ++k) r >> sw[k];
     dbio::read_ok(r, dbio::OnBad::warn);
-    // "Y" and "N" are the switches "y" and "n", as "null" is read in any letter case.
+    // The first switch is a code (its letter, "n" off; "Y" and "N" are "y" and "n"). The others
+    // are y/n flags, each its first letter in any letter case ("Y" and "yes" are "y"); any other
+    // word is off, with a note counted on the console.
     static constexpr std::string_view yes_no[] = {"y", "n"};
-    for (int k = 1; k <= 8; ++k) dbio::take_choice_any_case(cal::cal_codes(k).ref(), yes_no);
+    if (!plat::rtrim(sw[1]).empty()) cal::cal_codes(1) = sw[1];
+    dbio::take_choice_any_case(cal::cal_codes(1).ref(), yes_no);
+    for (int k = 2; k <= 8; ++k) {
+      if (plat::rtrim(sw[k]).empty()) continue;
+      cal::cal_codes(k) = dbio::yes_no_or_other(f.place(), "the soft-calibration switches",
+                                                "switch " + std::to_string(k), sw[k], "n", "the switch off");
+    }
   }
   bool on = !(cal::cal_codes(1) == "n");
   for (int k = 2; k <= 8; ++k) on = on || cal::cal_codes(k).view() == "y";

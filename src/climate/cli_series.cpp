@@ -8,6 +8,7 @@
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "input/database_counts_module.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
@@ -34,6 +35,8 @@ struct SeriesKind {
   int& count;
   Layout layout;
   const char* value_name;  // the value of a record, as the messages name it
+  // Why the run's options read none of these series (an empty text: they are read).
+  std::string unread_because = {};
 };
 
 // Folder and file name joined as given: leading blanks of the folder removed, trailing blanks
@@ -400,7 +403,14 @@ void read_series_list(const SeriesKind& kind) {
     // A series file is only ever read. One that is missing stops the run rather than being
     // opened empty: a misspelt name would otherwise give its stations generated weather on
     // every day.
+    // A series that the options never read may be missing, with the note an absent list gets;
+    // its stations take no value from it.
     const std::string path = series_path(kind.folder, s.filename);
+    if (!kind.unread_because.empty() && !dbio::input_present(path)) {
+      plat::warning(list.where() + "the series file \"" + path + "\" is missing; it is not read, as " +
+                    kind.unread_because);
+      continue;
+    }
     dbio::InputFile series(path, plat::SERIES_UNIT);
     if (!series.is_open()) dbio::stop_line(list, "the series file \"" + path + "\" is missing");
     read_series_file(series, list, kind, s);
@@ -444,9 +454,19 @@ void wnd_cli_read() {
                     "the wind speed"});
 }
 
+namespace {
+
+// A PET series is read only where codes.bsn's pet_method is 3 (measured PET).
+std::string pet_series_unread() {
+  const int m = basin_module::basin_codes.pet_method;
+  return m == 3 ? std::string() : "codes.bsn's pet_method " + std::to_string(m) + " computes PET";
+}
+
+}  // namespace
+
 void pet_cli_read() {
   auto& f = input_file_module::input_file_names;
   read_series_list({f.climate.pet_cli, nullptr, climate_module::pet_series, climate_module::pet_names,
                     database_counts_module::database_counts.pet_count, Layout::Single,
-                    "the potential evapotranspiration"});
+                    "the potential evapotranspiration", pet_series_unread()});
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -19,7 +20,9 @@
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
 #include "platform/fchar.h"
+#include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -44,10 +47,12 @@ bool names_a_record(std::string_view name) {
 }
 
 // Stops when the database `file` of class `cio_class` is named in "file.cio", holds no record
-// (`count` 0) and `user` names record `record` of it.
+// (`count` 0) and the user that `user_of()` words names record `record` of it (the user's words
+// are formed only then).
 // `needed` words what the user names when it is not "<what> \"<record>\"" (a record number).
-void require(std::string_view file, int cio_class, int count, std::string_view what, std::string_view user,
-             std::string_view record, std::string_view needed = {}) {
+template <class UserOf>
+void require_of(std::string_view file, int cio_class, int count, std::string_view what, UserOf&& user_of,
+                std::string_view record, std::string_view needed = {}) {
   // A database missing as a whole would otherwise give its default record quietly: that is kept
   // for the standard names (no "file.cio") and for names a present database lacks, but a file
   // that "file.cio" names and that is missing or empty is a mistake of the project.
@@ -59,7 +64,29 @@ void require(std::string_view file, int cio_class, int count, std::string_view w
   const std::string names = needed.empty() ? std::string(what) + " \"" + std::string(plat::rtrim(record)) + "\""
                                            : std::string(needed);
   plat::stop("file.cio line " + std::to_string(line) + ": the " + std::string(what) + " database \"" + f + "\" " +
-             state + ", but " + std::string(user) + " names " + names + " of it");
+             state + ", but " + user_of() + " names " + names + " of it");
+}
+
+void require(std::string_view file, int cio_class, int count, std::string_view what, std::string_view user,
+             std::string_view record, std::string_view needed = {}) {
+  require_of(file, cio_class, count, what, [&] { return std::string(user); }, record, needed);
+}
+
+// "<data file> line <n> (HRU data record <r>, <name>)": the line of "hru-data.hru" that names
+// an HRU's soil, land use, topography and hydrology. The file is read again only for a message.
+std::string hru_data_user(int record, std::string_view name) {
+  const std::string file(plat::rtrim(input_file_module::input_file_names.hru.hru_data_hru.view()));
+  const std::string rec = "HRU data record " + std::to_string(record) + ", " + std::string(plat::rtrim(name));
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) > 0) {
+    for (const auto& l : lines) {
+      plat::ListReader r{std::string_view(l.text)};
+      int id = 0;
+      r >> id;
+      if (r.ok() && id == record) return file + " line " + std::to_string(l.number) + " (" + rec + ")";
+    }
+  }
+  return file + " (" + rec + ")";
 }
 
 // "<connection file> line <n> (<kind> <k>)" for object iob, the k-th of its type.
@@ -90,13 +117,16 @@ void check_named_databases() {
       require(names.hru.hru_data_hru.view(), kHruClass, dc.hru_data_count, "HRU data", user, rec,
               "HRU data record " + rec);
     }
-    require(names.soils.soils_sol.view(), kSoilsClass, dc.soil_count, "soil", user, d.soil.view());
-    require(names.landuse.landuse_lum.view(), kLanduseClass, dc.landuse_count, "land use", user,
-            d.land_use_mgt.view());
-    require(names.hru_hydrology.topography_hyd.view(), kHruHydrologyClass, dc.topography_count, "topography", user,
-            d.topo.view());
-    require(names.hru_hydrology.hydrology_hyd.view(), kHruHydrologyClass, dc.hydrology_count, "hydrology", user,
-            d.hyd.view());
+    // The HRU's record of "hru-data.hru" names its soil, land use, topography and hydrology.
+    const int record = so.in_bounds(iob) ? so(iob).props : 0;
+    const auto data_user = [&] { return hru_data_user(record, d.name.view()); };
+    require_of(names.soils.soils_sol.view(), kSoilsClass, dc.soil_count, "soil", data_user, d.soil.view());
+    require_of(names.landuse.landuse_lum.view(), kLanduseClass, dc.landuse_count, "land use", data_user,
+               d.land_use_mgt.view());
+    require_of(names.hru_hydrology.topography_hyd.view(), kHruHydrologyClass, dc.topography_count, "topography",
+               data_user, d.topo.view());
+    require_of(names.hru_hydrology.hydrology_hyd.view(), kHruHydrologyClass, dc.hydrology_count, "hydrology",
+               data_user, d.hyd.view());
     // The plant community and the schedule of the HRU's land use.
     const int k = dc.landuse_count > 0 ? land_uses.find(d.land_use_mgt.view()) : 0;
     if (k >= 1) {

@@ -52,8 +52,17 @@ std::string lower_text(std::string_view text) {
   return t;
 }
 
-// A switch or option is read without regard to case, so "Y" is on as "y".
+// A code whose letters are its choices ("d", "m", "y", "a") is read without regard to case.
 void lower_switch(plat::Chr<1>& c) { c.c[0] = lower_char(c.c[0]); }
+
+// An on/off switch, read whole: its first letter in any letter case ("Y" and "yes" are on, where
+// only a lower-case "y" is), and any word whose first letter is neither "y" nor "n" is off with a
+// note counted on the console.
+void take_switch(const dbio::InputFile& f, std::string_view user, std::string_view field, const std::string& word,
+                 plat::Chr<1>& sw) {
+  if (plat::rtrim(word).empty()) return;  // not given: the switch keeps its starting value
+  sw = dbio::yes_no_or_other(f.place(), user, field, word, "n", "the switch off");
+}
 
 // Rows are read by position: a row deleted, added or misnamed above would shift every switch
 // below it without a word. A row whose label is not the name its position holds (case aside)
@@ -119,23 +128,35 @@ int read_print_file(dbio::InputFile& f) {
     if (eof) return 0;
   }
   if (!f.skip_line()) return 0;
+  // The switches are read whole (a value the statement does not reach keeps its "n").
+  std::string csv = pc.csv.str();
   const bool options_ended =
-      !read_statement(f, [&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; });
-  for (auto* o : {&pc.csv, &pc.carbon_status, &pc.spare_option}) lower_switch(*o);
+      !read_statement(f, [&](plat::ListReader& r) { r >> csv >> pc.carbon_status >> pc.spare_option; });
+  take_switch(f, "the options", "csv", csv, pc.csv);
+  for (auto* o : {&pc.carbon_status, &pc.spare_option}) lower_switch(*o);
   if (options_ended || !f.skip_line()) return 0;
+  std::string more[3] = {pc.mgt_out.str(), pc.hydcon.str(), pc.fdc.str()};
   const bool more_ended =
-      !read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; });
-  for (auto* o : {&pc.crop_yield, &pc.mgt_out, &pc.hydcon, &pc.fdc}) lower_switch(*o);
+      !read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> more[0] >> more[1] >> more[2]; });
+  lower_switch(pc.crop_yield);
+  take_switch(f, "the options", "mgt_out", more[0], pc.mgt_out);
+  take_switch(f, "the options", "hydcon", more[1], pc.hydcon);
+  take_switch(f, "the options", "fdc", more[2], pc.fdc);
   if (more_ended || !f.skip_line()) return 0;
   // Rows are matched by position; each label is checked against the row its position holds.
   for (int n = 1; n <= PRINT_ROW_COUNT; ++n) {
     auto& row = print_row(pc, n);
     plat::Chr<16> label;
+    std::string sw[4] = {row.d.str(), row.m.str(), row.y.str(), row.a.str()};
     const bool ended =
-        !read_statement(f, [&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; });
-    for (auto* sw : {&row.d, &row.m, &row.y, &row.a}) lower_switch(*sw);
+        !read_statement(f, [&](plat::ListReader& r) { r >> label >> sw[0] >> sw[1] >> sw[2] >> sw[3]; });
+    if (!ended) check_row_label(f, n, label.view());
+    const std::string user = "row " + std::to_string(n) + " (" + std::string(plat::rtrim(label.view())) + ")";
+    static constexpr const char* periods[] = {"the daily switch", "the monthly switch", "the yearly switch",
+                                              "the average-annual switch"};
+    plat::Chr<1>* fields[] = {&row.d, &row.m, &row.y, &row.a};
+    for (int k = 0; k < 4; ++k) take_switch(f, user, periods[k], sw[k], *fields[k]);
     if (ended) return n - 1;
-    check_row_label(f, n, label.view());
   }
   return PRINT_ROW_COUNT;
 }

@@ -70,19 +70,36 @@ void codes_bsn_read() {
 }
 
 // "codes.bsn" is read under its standard name whatever file.cio gives for it (the presence rule
-// of file.cio's names notes a name there that is not "codes.bsn"). Where file.cio names it, it
-// must be there (without it gwflow and KARSTEL would be switched off); under any other name, or
-// "null", its absence keeps the default codes with a note, as without file.cio.
+// of file.cio's names notes a name there that is not "codes.bsn"). Without it the default codes
+// switch gwflow and KARSTEL off: where file.cio names "codes.bsn" it must be there, and where
+// file.cio names another file that is there (a renamed "codes.bsn") the run stops naming both;
+// under the standard names of a project without file.cio, or with "null" or an absent file in
+// its place, the default codes apply with a note counted on the console.
 void codes_bsn_presence_check() {
+  if (dbio::input_present("codes.bsn")) return;
   const long line = input_file_module::file_cio_class_line[1];
-  const bool named = plat::same_text(input_file_module::input_file_names.basin.codes_bsn.view(), "codes.bsn");
-  dbio::require_named_control_file("codes.bsn", named ? line : 0, "basin codes");
+  const std::string place(plat::rtrim(input_file_module::input_file_names.basin.codes_bsn.view()));
+  if (line > 0 && !dbio::is_null_name(place)) {
+    if (plat::same_text(place, "codes.bsn")) {
+      plat::stop("file.cio line " + std::to_string(line) +
+                 ": the basin codes file \"codes.bsn\" is missing; a file that file.cio names must be there (a "
+                 "\"codes.bsn\" in the folder is read whatever file.cio names; without one, \"null\" in its place "
+                 "runs on the default codes)");
+    }
+    if (dbio::input_present(place)) {
+      plat::stop("file.cio line " + std::to_string(line) + ": the basin codes are read from \"codes.bsn\", which is "
+                 "not in the folder; file.cio names \"" + place + "\" in its place, which is there, but the basin "
+                 "codes file must be named \"codes.bsn\" (rename \"" + place + "\" to \"codes.bsn\")");
+    }
+  }
+  dbio::note_result_change("codes.bsn not found: the defaults of the basin codes are used");
 }
 
 void parameters_bsn_read() {
   using basin_module::basin_parameters;
   const auto& name = input_file_module::input_file_names.basin.parameters_bsn;
-  if (!dbio::require_named_control_file(name.view(), input_file_module::file_cio_class_line[1], "basin parameters"))
+  if (!dbio::require_named_control_file(name.view(), input_file_module::file_cio_class_line[1], "basin parameters",
+                                         true))
     return;
   // The number of names of the heading (line 2), to tell a record that holds fewer values.
   int heading = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 void codes_bsn_read();
-// After "file.cio": a missing "codes.bsn" stops where "file.cio" names the basin codes (anything
-// but "null"), and is noted in "diagnostics.out" where the run uses the standard names.
+// After "file.cio": a missing "codes.bsn" stops where "file.cio" names it, or names another file
+// that is there; otherwise the default codes apply with a note counted on the console.
 void codes_bsn_presence_check();
 void parameters_bsn_read();

@@ -86,8 +86,8 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
     auto& k = t.acts(c);
     plat::ListReader r(f.unit());
     r >> k.act_type >> k.ob_type >> k.ob_num >> k.act_name >> k.option >> k.const1 >> k.const2 >> k.target_name;
-    // The outcome flags are read whole: their field keeps one letter, which would take "yes" or
-    // "no" as a flag.
+    // The outcome flags are read whole, so that a word whose first letter is neither "y" nor "n"
+    // is named as given; a flag is its first letter ("yes" is "y").
     std::vector<std::string> outcomes(static_cast<std::size_t>(t.num_alts) + 1);
     for (int a = 1; a <= t.num_alts; ++a) r >> outcomes[static_cast<std::size_t>(a)];
     // Likewise an object number or constant of an action.
@@ -95,11 +95,14 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
     k.line = static_cast<int>(f.line());
     for (int a = 1; a <= t.num_alts; ++a) {
       const std::string& o = outcomes[static_cast<std::size_t>(a)];
-      if (plat::rtrim(o).size() > 1) {
-        dbio::require_yes_no(f.place(), "decision table " + t.name.str() + ", action " + std::to_string(c),
-                             "the outcome of alternative " + std::to_string(a), o);
+      // A blank flag (a line cut by an unquoted slash) is told with its cause by the tables' check.
+      if (plat::rtrim(o).empty()) {
+        t.act_outcomes(c, a) = o;
+        continue;
       }
-      t.act_outcomes(c, a) = o;
+      t.act_outcomes(c, a) =
+          dbio::require_yes_no(f.place(), "decision table " + t.name.str() + ", action " + std::to_string(c),
+                               "the outcome of alternative " + std::to_string(a), o);
     }
   }
   return !separator || f.skip_line();

@@ -12,6 +12,7 @@
 
 #include "input/cio_files.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "input/table_reader.h"
 #include "platform/fchar.h"
 #include "platform/stop.h"
@@ -84,23 +85,32 @@ bool same_word_any_case(std::string_view a, std::string_view b);
 // one of `choices`.
 bool take_choice_any_case(plat::CharRef word, Choices choices);
 
-// A y/n flag ("y" or "n", in any letter case, checked whole): any other word stops as
-// require_choice says. Returns the flag in lower case.
-inline std::string_view require_yes_no(Place at, std::string_view user, std::string_view field,
-                                       std::string_view word, std::string_view why = {}) {
-  static constexpr std::string_view yes_no[] = {"y", "n"};
-  for (const std::string_view c : yes_no)
-    if (same_word_any_case(word, c)) return c;
-  require_choice(at, user, field, word, yes_no, why);
-  return yes_no[0];
-}
+// The one rule of the one-letter y/n flags: a flag is read by its first letter in any letter
+// case ("yes", "Y" and "y" are "y"; "no", "N" and "n" are "n"). Returns "y" or "n", or an
+// empty view for a word whose first letter is neither (a blank word too).
+std::string_view yes_no_letter(std::string_view word);
+
+// A y/n flag whose field knows only "y" and "n": a word whose first letter is neither stops as
+// require_choice says. Returns "y" or "n".
+std::string_view require_yes_no(Place at, std::string_view user, std::string_view field, std::string_view word,
+                                std::string_view why = {});
+// The same for a flag read into its field, which is left holding "y" or "n".
+void read_yes_no(Place at, std::string_view user, std::string_view field, plat::CharRef word,
+                 std::string_view why = {});
+
+// A y/n flag whose field gives any other value a meaning of its own (`other_form`, the same as
+// the flag `other_as`, "y" or "n"): a word whose first letter is neither takes it, with a note
+// counted on the console: "<file> line <n>: <user> gives <field> \"<word>\", which is neither
+// \"y\" nor \"n\", so it selects <other_form>". Returns "y", "n" or `other_as`.
+std::string_view yes_no_or_other(Place at, std::string_view user, std::string_view field, std::string_view word,
+                                 std::string_view other_as, std::string_view other_form);
 
 // A two-way switch whose word `named` (in any letter case) selects `named_form` and any other
 // word the other form, `other_form`: any other word, except the plain words for the other form in
-// `quiet` (any letter case), is noted in "diagnostics.out": "<file> line <n>: <user> gives
-// <field> \"<word>\", which is not \"<named>\", so it selects <other_form> (write \"<named>\"
-// for <named_form>)". True when the named form is selected. The word is checked whole, before a
-// short field would cut it.
+// `quiet` (any letter case), is noted in "diagnostics.out" and counted on the console as a note
+// that changes the results: "<file> line <n>: <user> gives <field> \"<word>\", which is not
+// \"<named>\", so it selects <other_form> (write \"<named>\" for <named_form>)". True
+// when the named form is selected. The word is checked whole, before a short field would cut it.
 bool two_way_switch(Place at, std::string_view user, std::string_view field, std::string_view word,
                     std::string_view named, std::string_view named_form, std::string_view other_form,
                     Choices quiet = {});
@@ -168,13 +178,15 @@ void require_no_repeat_under_lines(const plat::Array1<T>& tab, int count, const 
   }
 }
 
-// A control file of the run (print control, basin parameters, basin codes) whose absence would
-// leave every value at its default. Where "file.cio" names it (`cio_line` above 0: the line that
-// names it) and it is missing, the run stops as for an empty one; "null" is the way to ask for
-// the defaults. Without "file.cio" the standard name is only a default: its absence is noted in
-// "diagnostics.out" and the defaults apply. True when the file is there. A named file
-// that is missing never reads as an empty one.
-inline bool require_named_control_file(std::string_view name, long cio_line, std::string_view role) {
+// A control file of the run (print control, basin parameters) whose absence would leave every
+// value at its default. Where "file.cio" names it (`cio_line` above 0: the line that names it)
+// and it is missing, the run stops as for an empty one; "null" is the way to ask for the
+// defaults. Without "file.cio" the standard name is only a default: its absence is noted in
+// "diagnostics.out" and the defaults apply (`counted`: the note is counted on the console as
+// one that changes the results). True when the file is there. A named file that is missing
+// never reads as an empty one.
+inline bool require_named_control_file(std::string_view name, long cio_line, std::string_view role,
+                                       bool counted = false) {
   if (is_null_name(name)) return false;
   const std::string file(plat::rtrim(name));
   if (input_present(file)) return true;
@@ -182,7 +194,9 @@ inline bool require_named_control_file(std::string_view name, long cio_line, std
     plat::stop("file.cio line " + std::to_string(cio_line) + ": the " + std::string(role) + " file \"" + file +
                "\" is missing; a file that file.cio names must be there (name it \"null\" to run on the defaults)");
   }
-  plat::warning(file + " not found: the defaults of the " + std::string(role) + " are used");
+  const std::string note = file + " not found: the defaults of the " + std::string(role) + " are used";
+  if (counted) note_result_change(note);
+  else plat::warning(note);
   return false;
 }
 

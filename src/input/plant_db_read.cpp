@@ -220,10 +220,11 @@ void plant_ini_read() {
         eof = true;
         break;
       }
-      // A flag none of "y" and "n" (any letter case) started the plant as not growing without a
-      // word; it stops.
-      e.growing = dbio::require_yes_no(f.place(), "plant " + std::to_string(j) + " of plant community " +
-                                                      c.name.str(), "the growing flag", growing);
+      // The flag's first letter, "y" or "n" in any letter case; any other word starts the plant
+      // as not growing, with a note counted on the console.
+      e.growing = dbio::yes_no_or_other(f.place(), "plant " + std::to_string(j) + " of plant community " +
+                                                       c.name.str(), "the growing flag", growing, "n",
+                                        "a plant that is not growing at the start");
       // An entry with no plant of its name keeps plant record 1; without plants at all it
       // keeps the default record 0, so that it never names a record that does not exist.
       const int k = dbio::find_name(db::plant_db, nplants, e.name.view());

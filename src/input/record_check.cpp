@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/named_record.h"
+#include "input/result_note.h"
 
 #include "platform/fchar.h"
 #include "platform/units.h"
@@ -175,10 +176,11 @@ bool two_way_switch(Place at, std::string_view user, std::string_view field, std
   if (same_word_any_case(word, named)) return true;
   for (const std::string_view q : quiet)
     if (same_word_any_case(word, q)) return false;
-  plat::warning(where(at) + std::string(user) + " gives " + std::string(field) + " \"" +
-                std::string(plat::rtrim(word)) + "\", which is not \"" + std::string(named) + "\", so it selects " +
-                std::string(other_form) + " (write \"" + std::string(named) + "\" for " + std::string(named_form) +
-                ")");
+  // The other form changes what the run computes: the note is counted on the console.
+  note_result_change(where(at) + std::string(user) + " gives " + std::string(field) + " \"" +
+                     std::string(plat::rtrim(word)) + "\", which is not \"" + std::string(named) +
+                     "\", so it selects " + std::string(other_form) + " (write \"" + std::string(named) + "\" for " +
+                     std::string(named_form) + ")");
   return false;
 }
 
@@ -188,6 +190,37 @@ bool read_two_way_switch(Place at, std::string_view user, std::string_view field
   if (!two_way_switch(at, user, field, word.view(), named, named_form, other_form, quiet)) return false;
   word.assign(named);
   return true;
+}
+
+std::string_view yes_no_letter(std::string_view word) {
+  const std::size_t k = word.find_first_not_of(' ');
+  if (k == std::string_view::npos) return {};
+  switch (word[k]) {
+    case 'y': case 'Y': return "y";
+    case 'n': case 'N': return "n";
+    default: return {};
+  }
+}
+
+std::string_view require_yes_no(Place at, std::string_view user, std::string_view field, std::string_view word,
+                                std::string_view why) {
+  static constexpr std::string_view yes_no[] = {"y", "n"};
+  if (const std::string_view flag = yes_no_letter(word); !flag.empty()) return flag;
+  require_choice(at, user, field, word, yes_no, why);
+  return yes_no[0];
+}
+
+void read_yes_no(Place at, std::string_view user, std::string_view field, plat::CharRef word, std::string_view why) {
+  word.assign(require_yes_no(at, user, field, word.view(), why));
+}
+
+std::string_view yes_no_or_other(Place at, std::string_view user, std::string_view field, std::string_view word,
+                                 std::string_view other_as, std::string_view other_form) {
+  if (const std::string_view flag = yes_no_letter(word); !flag.empty()) return flag;
+  note_result_change(where(at) + std::string(user) + " gives " + std::string(field) + " \"" +
+                     std::string(plat::rtrim(word)) + "\", which is neither \"y\" nor \"n\", so it selects " +
+                     std::string(other_form));
+  return other_as;
 }
 
 void require_choice(Place at, std::string_view user, std::string_view field, std::string_view word, Choices choices,

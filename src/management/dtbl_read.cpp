@@ -211,7 +211,6 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
 void require_table_words(plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
   using decision_table_module::DtblVar;
   static constexpr std::string_view entries[] = {"-", "<", ">", "<=", ">=", "=", "/=", "/"};
-  static constexpr std::string_view flags[] = {"y", "n"};
   static constexpr std::string_view release_options[] = {"rate", "rate_pct", "inflo_rate", "inflo_frac",
                                                          "ab_emer", "days", "dyrt", "dyrt1", "inflo_targ",
                                                          "irrig_dmd", "weir", "meas"};
@@ -238,8 +237,7 @@ void require_table_words(plat::Array1<DECISION_TABLE>& set, int n, std::string_v
           dbio::require_choice(at, of, "limit_var", c.limit_var.view(), {"wp", "fc", "ul"});
           break;
         case DtblVar::plant_gro:
-          dbio::take_choice_any_case(c.limit_var.ref(), flags);
-          dbio::require_choice(at, of, "limit_var", c.limit_var.view(), flags);
+          dbio::read_yes_no(at, of, "limit_var", c.limit_var.ref());
           break;
         // "hwater" gives the limit as a depth in mm; any other word compares with the weir height.
         case DtblVar::wet_depth:
@@ -294,9 +292,9 @@ void require_table_words(plat::Array1<DECISION_TABLE>& set, int n, std::string_v
         }
       }
       for (int k = 1; k <= t.num_alts; ++k) {
-        dbio::take_choice_any_case(t.act_outcomes(ia, k).ref(), flags);
         const std::string_view o = t.act_outcomes(ia, k).view();
-        dbio::require_choice(at, user, "the outcome of alternative " + std::to_string(k), o, flags, cut(o));
+        dbio::read_yes_no(at, user, "the outcome of alternative " + std::to_string(k), t.act_outcomes(ia, k).ref(),
+                          cut(o));
       }
     }
   }
@@ -436,4 +434,90 @@ void dtbl_check_wro_objects() {
   report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), is_wro);
   report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), is_wro);
   report_missing_objects(dt::flo_con_dtbls, dt::flo_con_dtbl_count, names.flo_con_dtl.view(), is_wro);
+}
+
+namespace {
+
+// "1 reservoir", "3 aquifers": a count of objects of a kind, as object.cnt gives it.
+std::string counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The actions that act on the HRU their object number names (0: the HRU that runs the table).
+bool acts_on_named_hru(DtblAct kind) {
+  switch (kind) {
+    case DtblAct::plant: case DtblAct::harvest: case DtblAct::kill: case DtblAct::harvest_kill:
+    case DtblAct::rot_reset: case DtblAct::grow_init: case DtblAct::grow_end: case DtblAct::pheno_reset:
+    case DtblAct::fertilize: case DtblAct::till: case DtblAct::pest_apply: case DtblAct::graze:
+    case DtblAct::puddle: case DtblAct::burn: case DtblAct::cn_update: case DtblAct::irr_demand:
+    case DtblAct::drain_control: case DtblAct::impound_off: case DtblAct::impound_on:
+      return true;
+    default: return false;
+  }
+}
+
+// The actions of tables 1..n whose options name an object by number: an HRU acted on by its
+// object number, an irrigation source ("aqu", "cha", "vkc", "res" and its object number) and the
+// reservoir whose weir a "weir_height" action sets (any option but "wet": the reservoir numbered
+// as its object number, or, with 0, as the HRU that runs the table). An object beyond its count
+// would make the action pass over in silence every time its table fires: the run stops at set-up
+// naming the table, the action and the count.
+void require_action_objects(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
+  const auto& oc = object_counts_module::object_counts;
+  const std::string_view f = plat::rtrim(file);
+  for (int i = 1; i <= n && set.in_bounds(i); ++i) {
+    const DECISION_TABLE& t = set(i);
+    for (int ia = 1; ia <= t.num_acts && t.acts.in_bounds(ia); ++ia) {
+      const auto& a = t.acts(ia);
+      const dbio::Place at{f, a.line};
+      const std::string user = "decision table " + t.name.str() + ", action " + std::to_string(ia) + " (" +
+                               std::string(a.act_type.trim()) + ")";
+      const DtblAct kind = dtbl_action_kind(a.act_type.view());
+      if (kind == DtblAct::irrigate) {
+        const std::string_view type = a.ob_type.trim();
+        int count = -1;
+        std::string kinds;
+        if (type == "aqu") count = oc.aqu, kinds = counted(oc.aqu, "aquifer", "aquifers");
+        else if (type == "cha" || type == "vkc") count = oc.chandeg, kinds = counted(oc.chandeg, "channel", "channels");
+        else if (type == "res") count = oc.res, kinds = counted(oc.res, "reservoir", "reservoirs");
+        if (count >= 0 && a.ob_num > count) {
+          dbio::stop_at(at, user + " takes its water from " + std::string(type) + " " + std::to_string(a.ob_num) +
+                                ", but object.cnt counts " + kinds);
+        }
+      } else if (acts_on_named_hru(kind) && a.ob_type == "hru" && (a.ob_num < 0 || a.ob_num > oc.hru)) {
+        dbio::stop_at(at, user + " acts on hru " + std::to_string(a.ob_num) + ", but object.cnt counts " +
+                              counted(oc.hru, "HRU", "HRUs"));
+      } else if (kind == DtblAct::weir_height && !(a.option == "wet")) {
+        const std::string option = "with option \"" + std::string(a.option.trim()) + "\" it sets the weir of ";
+        const std::string res = counted(oc.res, "reservoir", "reservoirs");
+        if (a.ob_num != 0) {
+          if (a.ob_num > oc.res || a.ob_num < 0) {
+            dbio::stop_at(at, user + ": " + option + "reservoir " + std::to_string(a.ob_num) +
+                                  ", but object.cnt counts " + res);
+          }
+          continue;
+        }
+        // The HRUs that run the table: by their schedules' automatic tables or as their
+        // irrigation-demand table.
+        const auto& hru = hru_module::hru;
+        const auto& sc = db_module::sched;
+        for (int j = oc.res + 1; j <= oc.hru && hru.in_bounds(j); ++j) {
+          bool runs = hru(j).irr_dtbl == i;
+          const int is = hru(j).mgt_ops;
+          const int autos = sc.in_bounds(is) && is >= 1 ? sc(is).auto_count : 0;
+          for (int k = 1; !runs && k <= autos && sc(is).auto_tables.in_bounds(k); ++k)
+            runs = sc(is).auto_tables(k) == i;
+          if (!runs) continue;
+          dbio::stop_at(at, user + ": " + option + "the reservoir whose number is the HRU's, but HRU " +
+                                std::to_string(j) + " runs the table and object.cnt counts " + res);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void dtbl_check_action_objects() {
+  require_action_objects(dt::lum_dtbls, dt::lum_dtbl_count, input_file_names.decision_table.lum_dtl.view());
 }

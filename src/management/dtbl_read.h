@@ -16,3 +16,7 @@ void dtbl_resolve_read_sets();
 // and table; the other conditions are checked against the object counts as their file is read.
 // A condition whose object is missing is never met.
 void dtbl_check_wro_objects();
+// Actions of "lum.dtl" that name, by their options, an object beyond its count in "object.cnt"
+// (an irrigation source, the reservoir of a weir) stop the run at the action's line; run after
+// the HRUs' schedules are linked to their tables.
+void dtbl_check_action_objects();

@@ -193,16 +193,10 @@ bool read_object(dbio::InputFile& f, int i) {
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
-  // "n" (any letter case) has the time loop run the object every day; any other word leaves it
-  // to the channel it takes water from, and a word other than "y" is noted with that form.
-  {
-    static constexpr std::string_view channel_word[] = {"y"};
-    const bool loop = dbio::two_way_switch(f.place(), "water-allocation object " + w.name.str(), "cha_ob", cha_ob,
-                                           "n", "the daily run by the time loop",
-                                           "the run by the channel it takes water from alone",
-                                           channel_word);
-    w.cha_ob = loop ? "n" : "y";
-  }
+  // "n" has the time loop run the object every day; any other value leaves it to the channel it
+  // takes water from ("y" plainly, any word whose first letter is neither with a counted note).
+  w.cha_ob = dbio::yes_no_or_other(f.place(), "water-allocation object " + w.name.str(), "cha_ob", cha_ob, "y",
+                                   "the run by the channel it takes water from alone");
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
   dbio::bounded_count(f.place(), w.dmd_count, 0, most, "demand count of " + w.name.str(), limit);
   w.src.allocate(1, w.src_count);

@@ -187,7 +187,10 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
   std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
-  if (st < 0) plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
+  if (st < 0) {
+    plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt" +
+               dbio::cio_missing_hint(file));
+  }
   if (st == 0) {
     dbio::stop_at({file, static_cast<long>(lead.size()) + 1},
                   "title or header line missing; object.cnt counts " + what);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "control/input_file_module.h"
 #include "hru/hru_lte_module.h"
@@ -42,6 +43,10 @@ void set_ratio(hydrograph_module::HYDROGRAPH& dr, float flo, float rest) {
   dr.temp = 0.0f;
 }
 
+// The words of an element's delivery ratio that name no record: "calc" (or "0") computes the
+// ratio from the element's travel time, "full" (or "1") passes everything.
+constexpr std::string_view kRatioWords[] = {"calc", "full", "0", "1"};
+
 }  // namespace
 
 void ru_elem_delratio_calc() {
@@ -52,8 +57,8 @@ void ru_elem_delratio_calc() {
   for (int e = ru_elem.lbound(); e <= ru_elem.ubound(); ++e) {
     RU_ELEMENT& el = ru_elem(e);
     if (el.obtyp.blank()) continue;
+    if (dbio::is_choice(el.dr_name.view(), kRatioWords)) continue;
     const auto name = el.dr_name.trim();
-    if (name == "calc" || name == "0" || name == "full" || name == "1") continue;
     const int found = ratios.find(name);
     // A delivery-ratio record that "delratio.del" lacks stops the run instead of passing nothing.
     const auto& files = input_file_module::input_file_names;
@@ -66,8 +71,9 @@ void ru_elem_delratio_calc() {
     } else {
       dbio::note_result_change(std::string(files.routing_unit.rout_unit_ele.trim()) + " line " +
                                std::to_string(el.ele_line) + ": delivery ratio " + el.dr_name.str() +
-                               " not found (it is none of \"calc\", \"full\", \"0\" and \"1\", and names no "
-                               "record of the delivery ratios); the element passes nothing but its recharge");
+                               " not found (it is none of " + dbio::list_of_choices(kRatioWords) +
+                               ", and names no record of the delivery ratios); the element passes nothing but its "
+                               "recharge");
     }
   }
 

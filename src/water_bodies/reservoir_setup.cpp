@@ -8,6 +8,7 @@
 
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/named_record.h"
 #include "input/res_nut_salt_read.h"
@@ -304,11 +305,20 @@ static void reservoir_res_read_records() {
 namespace {
 
 // Every reservoir takes the release kind of the record its connection line names. A record
-// number the file does not have is reported and the reservoir uses the default record 0.
+// number the file does not have stops at the connection line, as every connection file's record
+// ids do: the reservoir would run on the default record. A database missing or empty as a whole
+// is the set-up's database check's, which stops where file.cio names it (the standard names of a
+// project without file.cio keep the default record, with a note).
 void res_props_link() {
   const int n = database_counts.reservoir_res_count;
+  const std::string file(input_file_names.reservoir.reservoir_res.trim());
   for (int i = 1; i <= rm::res_ob.ubound(); ++i) {
     auto& r = rm::res_ob(i);
+    if (n > 0 && (r.props < 0 || r.props > n)) {
+      plat::stop(con_where(r.ob) + " (reservoir " + std::to_string(i) + ") names record " + std::to_string(r.props) +
+                 " of " + file + ", which holds records 1 to " + std::to_string(n) + ": write a record number of " +
+                 file + " there");
+    }
     if (r.props < 0 || r.props > n) {
       plat::warning("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
                     "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");

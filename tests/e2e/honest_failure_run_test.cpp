@@ -57,18 +57,24 @@ const Mistake mistakes[] = {
      nullptr, true,
      "At the end of day 3 of 2015 (1/3/2015) the head (m) of gwflow cell 124 is Infinity, not a finite number; the "
      "run stops"},
-    // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
+    // Databases named in file.cio but missing, while the record of "hru-data.hru" of HRU 1 (its
+    // line 3) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
-     "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
-     "\"silt_loam_3ly\" of it"},
+     "file.cio line 24: the soil database \"soil.sol\" is missing, but hru-data.hru line 3 (HRU data record 1, "
+     "hru_upland_w) names soil \"silt_loam_3ly\" of it"},
+    {"soils file empty", "examples/basic", "soils.sol", -2, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 24: the soil database \"soils.sol\" holds no soil records, but hru-data.hru line 3 (HRU data "
+     "record 1, hru_upland_w) names soil \"silt_loam_3ly\" of it"},
     {"land-use file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "landuse.lum", "land_use.lum", nullptr,
-     true, "file.cio line 21: the land use database \"land_use.lum\" is missing, but hru.con line 3 (HRU 1)"},
+     true,
+     "file.cio line 21: the land use database \"land_use.lum\" is missing, but hru-data.hru line 3 (HRU data "
+     "record 1, hru_upland_w)"},
     {"topography file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "topography.hyd", "topografy.hyd",
      nullptr, true, "file.cio line 17: the topography database \"topografy.hyd\" is missing"},
     {"hydrology file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, " hydrology.hyd", " hydrolgy.hyd",
      nullptr, true,
-     "file.cio line 17: the hydrology database \"hydrolgy.hyd\" is missing, but hru.con line 3 (HRU 1) names "
-     "hydrology \"hyd_cropland\" of it"},
+     "file.cio line 17: the hydrology database \"hydrolgy.hyd\" is missing, but hru-data.hru line 3 (HRU data "
+     "record 1, hru_upland_w) names hydrology \"hyd_cropland\" of it"},
     // Plants are named by the plantings of the schedules (read first) and the plant communities,
     // weather stations by every object.
     {"plants file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "plants.plt", "plant.plt", nullptr, true,
@@ -187,6 +193,11 @@ const Mistake mistakes[] = {
      "the reservoir database \"reservoir.res\" is missing, but reservoir.con line 3 (reservoir 1) names reservoir "
      "record 1 of it",
      true},
+    // A record id beyond the records of a database that holds some stops at the connection line.
+    {"reservoir.con naming a record beyond reservoir.res", "examples/watershed", "reservoir.con", 3, 8, "2", nullptr,
+     nullptr, nullptr, true,
+     "reservoir.con line 3 (reservoir 1) names record 2 of reservoir.res, which holds records 1 to 1: write a "
+     "record number of reservoir.res there"},
     {"channel hydrology-sediment deleted", "examples/basic", "hyd-sed-lte.cha", 0, 0, nullptr, nullptr, nullptr,
      nullptr, true,
      "the channel hydrology-sediment database \"hyd-sed-lte.cha\" is missing, but channel-lte.cha channel", true},
@@ -766,9 +777,11 @@ const Mistake mistakes[] = {
      "landuse.lum line 3: land use agrl_lum gives urb_ro \"nul\", which is none of \"buildup_washoff\", "
      "\"qern_reg\" and \"null\""},
     // plant.ini line 4 is the one plant of community corn_field: its second value the growing flag.
-    {"growing flag misspelt in plant.ini", "examples/basic", "plant.ini", 4, 2, "x", nullptr, nullptr, nullptr, true,
-     "plant.ini line 4: plant 1 of plant community corn_field gives the growing flag \"x\", which is none of \"y\" "
-     "and \"n\""},
+    // A growing flag whose first letter is neither "y" nor "n" is "any other letter": not growing.
+    {"growing flag misspelt in plant.ini", "examples/basic", "plant.ini", 4, 2, "x", nullptr, nullptr, nullptr,
+     false,
+     "plant.ini line 4: plant 1 of plant community corn_field gives the growing flag \"x\", which is neither \"y\" "
+     "nor \"n\", so it selects a plant that is not growing at the start"},
     // calibration.cal line 4 is the change of cn2, cal_parms.cal line 4 the definition of cn2.
     {"change type misspelt in calibration.cal", "examples/basic", "calibration.cal", 4, 2, "pctchx", nullptr, nullptr,
      nullptr, true,

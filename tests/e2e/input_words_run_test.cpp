@@ -60,22 +60,32 @@ const WordEdit word_edits[] = {
      "file.cio line 8: the line of class 7 (routing_unit) gives 3 file names of its 4 places; the routing unit "
      "delivery ratio database read \"null\" (the run does not read them)",
      nullptr},
-    // A two-way switch: "n" in any letter case, any other word the other form with a note.
+    // One-letter y/n flags: the first letter in any letter case ("no" is "n"); a word whose first
+    // letter is neither takes the field's "any other value" with a note, or stops where the
+    // field knows only "y" and "n".
     {"cha_ob in capitals", "water_allocation.wro", 4, 5, "N", nullptr, nullptr, false, "", "cha_ob"},
     {"cha_ob Y", "water_allocation.wro", 4, 5, "Y", nullptr, nullptr, false, "", "cha_ob"},
-    {"cha_ob misspelt", "water_allocation.wro", 4, 5, "no", nullptr, nullptr, false,
-     "water_allocation.wro line 4: water-allocation object farm_irr gives cha_ob \"no\", which is not \"n\", so it "
-     "selects the run by the channel it takes water from alone (write \"n\" for the daily run by the time loop)",
+    {"cha_ob written out", "water_allocation.wro", 4, 5, "no", nullptr, nullptr, false, "", "cha_ob"},
+    {"cha_ob yes", "water_allocation.wro", 4, 5, "yes", nullptr, nullptr, false, "", "cha_ob"},
+    {"cha_ob neither", "water_allocation.wro", 4, 5, "x", nullptr, nullptr, false,
+     "water_allocation.wro line 4: water-allocation object farm_irr gives cha_ob \"x\", which is neither \"y\" nor "
+     "\"n\", so it selects the run by the channel it takes water from alone",
      nullptr},
-    // y/n flags and "sim" in any letter case.
     {"compensation flag in capitals", "water_allocation.wro", 8, 15, "N", nullptr, nullptr, false, "", nullptr},
-    {"compensation flag misspelt", "water_allocation.wro", 8, 15, "no", nullptr, nullptr, true,
-     "water_allocation.wro line 8: demand 1 of farm_irr, source entry 1 gives comp \"no\", which is none of \"y\" "
+    {"compensation flag written out", "water_allocation.wro", 8, 15, "no", nullptr, nullptr, false, "", "comp"},
+    {"compensation flag neither", "water_allocation.wro", 8, 15, "x", nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 of farm_irr, source entry 1 gives comp \"x\", which is none of \"y\" "
      "and \"n\"",
      nullptr},
-    {"outcome flag written out in lum.dtl", "lum.dtl", 12, 9, "yes", nullptr, nullptr, true,
-     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"yes\", which is "
+    {"outcome flag written out in lum.dtl", "lum.dtl", 12, 9, "yes", nullptr, nullptr, false, "", "outcome"},
+    {"outcome flag neither in lum.dtl", "lum.dtl", 12, 9, "x", nullptr, nullptr, true,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"x\", which is "
      "none of \"y\" and \"n\"",
+     nullptr},
+    {"print switch written out", "print.prt", 33, 4, "yes", nullptr, nullptr, false, "", "hru_wb"},
+    {"print switch neither", "print.prt", 33, 4, "x", nullptr, nullptr, false,
+     "print.prt line 33: row 23 (hru_wb) gives the yearly switch \"x\", which is neither \"y\" nor \"n\", so it "
+     "selects the switch off",
      nullptr},
     {"sim in capitals in weather-sta.cli", "weather-sta.cli", 4, 5, "SIM", nullptr, nullptr, false, "", "SIM"},
     // Link words are checked whole before their 3-character fields hold them.
@@ -124,8 +134,8 @@ TEST(InputWords, EachWordIsTakenNotedOrStopsAsItsRuleSays) {
   }
 }
 
-// A word in another letter case, or a name in a place that chooses nothing, leaves every table
-// as the example as given writes it.
+// A word in another letter case, a y/n flag written out, or a name in a place that chooses
+// nothing, leaves every table as the example as given writes it.
 TEST(InputWords, WordsInOtherLetterCasesGiveTheSameTables) {
   e2e::ProjectRun base("examples/basic");
   ASSERT_EQ(base.run(), 0) << base.console();
@@ -137,6 +147,8 @@ TEST(InputWords, WordsInOtherLetterCasesGiveTheSameTables) {
       {"weather-sta.cli", 4, 5, "SIM"},       {"weather-sta.cli", 3, 3, "Sim"},
       {"water_allocation.wro", 4, 5, "N"},    {"water_allocation.wro", 8, 15, "N"},
       {"lum.dtl", 12, 9, "Y"},                {"file.cio", 2, 5, "alt_object.cnt"},
+      {"water_allocation.wro", 4, 5, "no"},   {"water_allocation.wro", 8, 15, "no"},
+      {"lum.dtl", 12, 9, "yes"},              {"print.prt", 33, 4, "yes"},
       {"file.cio", 4, 4, "NULL"},
   };
   // The run's clock aside, as the example comparison has it.

@@ -752,7 +752,7 @@ TEST(OutputsGuideStatements, CarbonStatusTablesFilledByTheirCode) {
 }
 
 // The tables the guide says no run of the examples fills hold their heading lines only; the
-// nutrient-carbon heading gives sediment yield in t/ha and the USLE loss in t.
+// nutrient-carbon heading gives the sediment yield and the USLE loss in t/ha, both headed "tha".
 TEST(OutputsGuideStatements, TablesOfNoFillingStepHoldTheirHeadings) {
   e2e::ProjectRun run("examples/basic");
   ASSERT_EQ(run.run(), 0) << run.console();
@@ -765,12 +765,12 @@ TEST(OutputsGuideStatements, TablesOfNoFillingStepHoldTheirHeadings) {
   const std::string nc = run.file("hru_nut_carb_gl_yr.txt");
   EXPECT_EQ(og_words(test_support::lines_of(nc)[1])[0], "jda");
   EXPECT_EQ(og_unit_under(nc, "sedyld"), "tha");
-  EXPECT_EQ(og_unit_under(nc, "usle"), "t/ha");
+  EXPECT_EQ(og_unit_under(nc, "usle"), "tha");
   EXPECT_EQ(og_unit_under(run.file("hru_ls_yr.txt"), "sedyld"), "tha");
   // The USLE soil loss is t/ha, the basin's the area-weighted mean of its HRUs'.
   for (const char* t : {"hru_ls_yr.txt", "basin_ls_yr.txt"}) {
     ASSERT_TRUE(run.has_file(t)) << t;
-    EXPECT_EQ(og_unit_under(run.file(t), "usle"), "t/ha") << t;
+    EXPECT_EQ(og_unit_under(run.file(t), "usle"), "tha") << t;
   }
 
   e2e::ProjectRun gw("examples/gwflow");

@@ -3,7 +3,8 @@
 // the console and in "diagnostics.out".
 // - a pesticide that a schedule applies and "constituents.cs" lists, without its database;
 // - a record of a dated series (temperature, precipitation, CO2) short of a value;
-// - a streambed thickness of KARSTEL's streamflow package at or below 0;
+// - a streambed thickness of KARSTEL's streamflow package at or below 0 (reset to 1.0 with a
+//   counted note, and the run's outputs stay as large as the example's);
 // - an options word that KARSTEL's basic package does not know;
 // - outputs that can no longer be written (the file-size limit);
 // - notes that change results (recall series that cover part of the run, a delivery-ratio word
@@ -29,8 +30,7 @@ struct SlStopCase {
 // management.sch line 12 is operation 4 of schedule corn_rot, "pest ... atrazine"; line 3 of
 // constituents.cs names atrazine; line 19 of file.cio is the parameter_db class, whose fourth
 // place is the pesticide database. Line 417 of sta_measured.tmp is day 49 of 2024 and line 6 of
-// sta_measured.pcp day 3 of 2023. Line 15 of sfr.txt is the upstream end of segment 1 and line 16
-// its downstream end (conductivity, thickness, top, width).
+// sta_measured.pcp day 3 of 2023.
 TEST(SilentLosses, InputsThatChangedResultsInSilenceStopNamingFileLineAndValue) {
   const SlStopCase cases[] = {
       {"pesticide applied without a pesticide database", "examples/basic",
@@ -72,14 +72,6 @@ TEST(SilentLosses, InputsThatChangedResultsInSilenceStopNamingFileLineAndValue) 
        [](const e2e::ProjectRun& p) { p.write_file("co2_yr.dat", "co2_yr.dat: test\n2\nyear  ppm\n2023\n2024 421.0\n"); },
        "co2_yr.dat line 4: the record of 2023 holds 1 of its 2 values; the CO2 concentration (value 2) is missing "
        "and would be taken from the next line"},
-      {"upstream streambed thickness -2147483648", "examples/coupled_streams",
-       [](const e2e::ProjectRun& p) { p.replace("sfr.txt", "0.001 1.0 23.0 5.0", "0.001 -2147483648 23.0 5.0"); },
-       "KARSTEL INPUT ERROR: UPSTREAM STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 2) IN FILE \"sfr.txt\" (UNIT "
-       "19, LINE 15)"},
-      {"downstream streambed thickness 0", "examples/coupled_streams",
-       [](const e2e::ProjectRun& p) { p.replace("sfr.txt", "0.001 1.0 22.8 5.0", "0.001 0 22.8 5.0"); },
-       "KARSTEL INPUT ERROR: DOWNSTREAM STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 2) IN FILE \"sfr.txt\" "
-       "(UNIT 19, LINE 16)"},
   };
   for (const SlStopCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +80,44 @@ TEST(SilentLosses, InputsThatChangedResultsInSilenceStopNamingFileLineAndValue) 
     EXPECT_EQ(p.run(), 1) << p.console();
     EXPECT_FALSE(p.has_file("success.fin"));
     EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+  }
+}
+
+// Line 15 of sfr.txt is the upstream end of segment 1 and line 16 its downstream end
+// (conductivity, thickness, top, width); the segment's reaches 1 and 2 (100 m each) lie 50 and
+// 150 m down its 200 m. A thickness that interpolates below 1e-15 at a reach is reset to 1.0 with
+// the listing's warning, counted on the console; the run completes and writes no more than the
+// example does: thickness 0 at both ends resets both reaches, -0.5 upstream and 1.0 downstream
+// reach 1 only (-0.125 and 0.625), a lost value -2147483648 both.
+TEST(SilentLosses, StreambedThicknessAtOrBelowZeroIsResetAndCounted) {
+  struct Case {
+    const char* up;
+    const char* down;
+    int resets;
+  };
+  const Case cases[] = {{"0", "0", 2}, {"-0.5", "1.0", 1}, {"-2147483648", "1.0", 2}};
+  e2e::ProjectRun base("examples/coupled_streams");
+  ASSERT_EQ(base.run(), 0) << base.console();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.up) + " " + c.down);
+    e2e::ProjectRun p("examples/coupled_streams");
+    p.replace("sfr.txt", "0.001 1.0 23.0 5.0", std::string("0.001 ") + c.up + " 23.0 5.0");
+    p.replace("sfr.txt", "0.001 1.0 22.8 5.0", std::string("0.001 ") + c.down + " 22.8 5.0");
+    ASSERT_EQ(p.run(), 0) << p.console();
+    EXPECT_TRUE(p.has_file("success.fin"));
+    const std::string lst = p.file("karstel.lst");
+    int warnings = 0;
+    for (std::size_t at = lst.find("*** WARNING *** STREAMBED THICKNESS"); at != std::string::npos;
+         at = lst.find("*** WARNING *** STREAMBED THICKNESS", at + 1))
+      ++warnings;
+    EXPECT_EQ(warnings, c.resets) << lst;
+    const std::string count = " " + std::to_string(c.resets) + (c.resets == 1 ? " note on the inputs changes" :
+                                                                                " notes on the inputs change");
+    EXPECT_NE(p.console().find(count), std::string::npos) << p.console();
+    EXPECT_NE(p.file("diagnostics.out").find("karstel.lst: the streambed thickness of segment 1 reach 1 is "),
+              std::string::npos);
+    for (const char* f : {"karstel.lst", "qlnk_out_zt"})
+      EXPECT_LT(p.file(f).size(), 2 * base.file(f).size()) << f;
   }
 }
 

@@ -175,27 +175,35 @@ TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
 
 // A basin file that file.cio names and that is missing stops as an empty one does: its values
 // would all take their defaults (in gwflow, missing codes switch the groundwater model off).
-// "null" asks for the defaults; a run without file.cio notes the missing standard file in
-// diagnostics.out and goes on. Line 3 of file.cio is the basin line.
+// "null" asks for the defaults of parameters.bsn; codes.bsn is read under its standard name
+// whatever file.cio names, so a renamed codes.bsn that is there stops naming both names. A run
+// without file.cio notes the missing standard file in diagnostics.out and goes on. Line 3 of
+// file.cio is the basin line.
 TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
   struct Case {
     const char* what;
     long cio_line;        // 0: no file.cio
     const char* codes;    // the codes entry of file.cio
     const char* params;   // the parameters entry
+    const char* present;  // a file put in the folder, or nullptr
     const char* message;  // nullptr: no stop
   };
   const Case cases[] = {
-      {"codes named, missing", 3, "codes.bsn", "null",
+      {"codes named, missing", 3, "codes.bsn", "null", nullptr,
        "file.cio line 3: the basin codes file \"codes.bsn\" is missing; a file that file.cio names must be there "
-       "(name it \"null\" to run on the defaults)"},
-      // "codes.bsn" is read under its standard name whatever file.cio gives: named otherwise, its
-      // absence keeps the default codes with a note, as without file.cio.
-      {"codes named otherwise, missing", 3, "alt_codes.bsn", "null", nullptr},
-      {"parameters named, missing", 3, "null", "my.bsn",
+       "(a \"codes.bsn\" in the folder is read whatever file.cio names; without one, \"null\" in its place runs on "
+       "the default codes)"},
+      // Named otherwise and there: a renamed codes.bsn, which would not be read.
+      {"codes renamed", 3, "alt_codes.bsn", "null", "alt_codes.bsn",
+       "file.cio line 3: the basin codes are read from \"codes.bsn\", which is not in the folder; file.cio names "
+       "\"alt_codes.bsn\" in its place, which is there, but the basin codes file must be named \"codes.bsn\" "
+       "(rename \"alt_codes.bsn\" to \"codes.bsn\")"},
+      // Named otherwise and missing as well: the default codes with a note, as without file.cio.
+      {"codes named otherwise, missing", 3, "alt_codes.bsn", "null", nullptr, nullptr},
+      {"parameters named, missing", 3, "null", "my.bsn", nullptr,
        "file.cio line 3: the basin parameters file \"my.bsn\" is missing"},
-      {"both null", 3, "null", "null", nullptr},
-      {"no file.cio", 0, "codes.bsn", "parameters.bsn", nullptr},
+      {"both null", 3, "null", "null", nullptr, nullptr},
+      {"no file.cio", 0, "codes.bsn", "parameters.bsn", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,6 +212,7 @@ TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
     input_file_module::file_cio_class_line[1] = c.cio_line;
     input_file_module::input_file_names.basin.codes_bsn = c.codes;
     input_file_module::input_file_names.basin.parameters_bsn = c.params;
+    if (c.present != nullptr) dir.put(c.present, "codes\n");
     const auto out = test_support::run_capturing_stop([] {
       codes_bsn_presence_check();
       parameters_bsn_read();

@@ -10,6 +10,7 @@
 #include "input/input_support.h"
 #include "input/named_record.h"
 #include "input/printed_digits.h"
+#include "input/result_note.h"
 #include "support/stop_capture.h"
 
 namespace {
@@ -152,6 +153,48 @@ TEST_F(NamedRecord, TheStateOfADatabaseIsWordedInOnePlace) {
   EXPECT_EQ(dbio::database_state("plants.plt", 0), "holds no records");
   EXPECT_EQ(dbio::database_state("plants.plt", 0, "entries"), "holds no entries");
   EXPECT_EQ(dbio::database_state("plant.plt", 0), "is missing");
+}
+
+// The one rule of the one-letter y/n flags: the first letter in any letter case. Where the field
+// knows only "y" and "n", a word whose first letter is neither stops naming the word; where it
+// gives any other value a meaning, the word takes it with a note counted on the console.
+TEST_F(NamedRecord, AYesNoFlagIsItsFirstLetter) {
+  struct Case {
+    const char* word;
+    const char* flag;  // "" : neither
+  };
+  const Case cases[] = {{"y", "y"}, {"Y", "y"}, {"yes", "y"}, {"YES", "y"}, {"n", "n"},  {"N", "n"},
+                        {"no", "n"}, {"No", "n"}, {"x", ""},   {"1", ""},    {"", ""},    {"ja", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const bool neither = *c.flag == '\0';
+    EXPECT_EQ(dbio::yes_no_letter(c.word), c.flag);
+    // Known only as "y" and "n": a stop for any other first letter.
+    std::string_view strict;
+    input_test::reader_returns_or_stops_with(
+        [&] { strict = dbio::require_yes_no({"lum.dtl", 12}, "decision table t, action 1", "the outcome", c.word); },
+        neither ? "lum.dtl line 12: decision table t, action 1 gives the outcome \"" + std::string(c.word) +
+                      "\", which is none of \"y\" and \"n\""
+                : std::string());
+    if (!neither) {
+      EXPECT_EQ(strict, c.flag);
+    }
+    // With a meaning for any other value: that value, noted and counted.
+    const int before = dbio::result_changes_noted();
+    EXPECT_EQ(dbio::yes_no_or_other({"plant.ini", 4}, "plant 1", "the growing flag", c.word, "n", "not growing"),
+              neither ? "n" : c.flag);
+    EXPECT_EQ(dbio::result_changes_noted() - before, neither ? 1 : 0);
+    const std::string note = "plant.ini line 4: plant 1 gives the growing flag \"" + std::string(c.word) +
+                             "\", which is neither \"y\" nor \"n\", so it selects not growing";
+    EXPECT_EQ(diagnostics().find(note) != std::string::npos, neither) << diagnostics();
+  }
+  // Read into its field, the flag is stored as its letter.
+  plat::Chr<1> field;
+  input_test::reader_returns_or_stops_with([&] { dbio::read_yes_no({"lum.dtl", 6}, "c", "limit_var", field.ref()); },
+                                           "lum.dtl line 6: c gives limit_var \"\", which is none of");
+  plat::Chr<25> word("Yes");
+  dbio::read_yes_no({"lum.dtl", 6}, "c", "limit_var", word.ref());
+  EXPECT_EQ(word, "y");
 }
 
 TEST(PrintedDigits, HalfAUnitOfTheLastDigit) {

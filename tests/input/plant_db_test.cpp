@@ -12,6 +12,7 @@
 #include "input/input_support.h"
 #include "input/plant_db.h"
 #include "input/plant_db_read.h"
+#include "input/result_note.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
 
@@ -359,8 +360,7 @@ TEST_F(PlantDb, UnreadableCommunityLineStops) {
 }
 
 // A plant value that does not read would start the plant on defaults: the run stops naming the
-// file, the line and the field, in the first community or a later one. The growing switch is a
-// letter and reads whatever it holds.
+// file, the line and the field, in the first community or a later one.
 TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
   struct Case {
     const char* what;
@@ -373,15 +373,6 @@ TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
       {"starting residue of a second community", "communities\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc2 1 1\n"
        "frsd n 0 0 0 0 1 x7q\n",
        "file \"plant.ini\", line 6: cannot read \"x7q\" as a real number (field 8)"},
-      // The growing switch is a flag of "y" and "n" in either letter case, checked whole: a word
-      // that is neither would start the plant as not growing without a word, and "yes" would be
-      // cut to its first letter.
-      {"a word in the growing switch", "communities\nheader\nc1 1 1\nfrsd x7q 0 0 0 0 1 0\n",
-       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"x7q\", which is none of \"y\" and "
-       "\"n\""},
-      {"yes in the growing switch", "communities\nheader\nc1 1 1\nfrsd yes 0 0 0 0 1 0\n",
-       "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"yes\", which is none of \"y\" and "
-       "\"n\""},
       {"Y in the growing switch", "communities\nheader\nc1 1 1\nfrsd Y 0 0 0 0 1 0\n", ""},
   };
   for (const auto& c : cases) {
@@ -391,6 +382,34 @@ TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
       EXPECT_EQ(db::plant_communities(1).plants(1).growing, "y") << c.what;
       EXPECT_FLOAT_EQ(db::plant_communities(1).plants(1).age_frac_init, 1.f) << c.what;
     }
+  }
+}
+
+// The growing flag is read by its first letter in any letter case: "yes" and "Y" are growing,
+// "no" and "N" not; any other letter is the flag's "any other letter" (not growing), with a note
+// counted on the console.
+TEST_F(PlantDb, GrowingFlagIsItsFirstLetter) {
+  struct Case {
+    const char* word;
+    const char* growing;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"y", "y", false}, {"Y", "y", false},  {"yes", "y", false}, {"Yes", "y", false},
+      {"n", "n", false}, {"NO", "n", false}, {"no", "n", false},  {"x7q", "n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    put("plant.ini", std::string("communities\nheader\nc1 1 1\nfrsd ") + c.word + " 0 0 0 0 1 0\n");
+    const int before = dbio::result_changes_noted();
+    ASSERT_TRUE(input_test::reader_returns_or_stops_with([] { plant_ini_read(); }, ""));
+    ASSERT_EQ(db::plant_communities.ubound(), 1);
+    EXPECT_EQ(db::plant_communities(1).plants(1).growing, c.growing);
+    EXPECT_EQ(dbio::result_changes_noted() - before, c.noted ? 1 : 0);
+    const std::string note = "plant.ini line 4: plant 1 of plant community c1 gives the growing flag \"" +
+                             std::string(c.word) + "\", which is neither \"y\" nor \"n\", so it selects a plant that "
+                             "is not growing at the start";
+    EXPECT_EQ(diagnostics().find(note) != std::string::npos, c.noted) << diagnostics();
   }
 }
 

@@ -94,14 +94,14 @@ const std::vector<int> NB_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 1
 const std::string NCYCLE_UNITS_LINE = line_from(186, run(repeat("kgha", 8), 67, 17));
 const std::vector<int> NCYCLE_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 9}, {8, 17}});
 
-// sedyld and usle in t/ha, as in the losses tables.
+// sedyld and usle in t/ha, both headed "tha" as in the losses tables.
 const std::string NUT_CARB_UNITS_LINE =
-    line_from(543, Ends{{"tha", 67}, {"t/ha", 84}} + run(repeat("kgha", 6), 101, 17) + Ends{{"----", 203}} +
+    line_from(543, Ends{{"tha", 67}, {"tha", 84}} + run(repeat("kgha", 6), 101, 17) + Ends{{"----", 203}} +
                        run(repeat("kgha", 20), 220, 17));
 const std::vector<int> NUT_CARB_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 9}, {29, 17}});
 
 const std::string LS_UNITS_LINE = line_from(201, Ends{{"tha", 69}} + run(repeat("kgha", 5), 81, 12) +
-                                                     Ends{{"t/ha", 141}} + run(repeat("kgha", 5), 153, 12));
+                                                     Ends{{"tha", 141}} + run(repeat("kgha", 5), 153, 12));
 const std::vector<int> LS_WIDTHS = widths({{4, 6}, {2, 8}, {1, 16}, {12, 12}});
 
 const std::string PW_UNITS_LINE = line_from(

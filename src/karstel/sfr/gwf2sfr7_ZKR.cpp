@@ -369,19 +369,14 @@ void read_reaches(int IN, int IOUT) {
                {plat::sfmt("(1X,'***ERROR***  STREAMBED HYDRAULIC CONDUCTIVITY IS NEGATIVE FOR SEGMENT',I8,' REACH',I8)",
                            iseg, ireach)},
                "NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY");
-    // The leakage divides the head difference by the streambed thickness: at or below 0 it has
-    // no sound value.
-    if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3 && !(thk > 0.0f))
-      sfr_stop(IN, IOUT,
-               {plat::sfmt("(1X,'***ERROR***  STREAMBED THICKNESS IS NOT GREATER THAN ZERO FOR SEGMENT',I8,' REACH',I8)",
-                           iseg, ireach)},
-               "STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 9)");
     if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3) {
       sn::REACHDATA(3, l) = top;
       sn::REACHDATA(2, l) = slope;
       sn::REACHDATA(8, l) = thk;
       sn::REACHDATA(6, l) = hc;
-      sn::REACHDATA(4, l) = top - thk;
+      // A thickness below 1.0e-15 is reset to 1.0 with the reach values (with a warning); the
+      // bottom is formed with 1.0 already, so that it never lies above the top.
+      sn::REACHDATA(4, l) = top - sfr_bed_thickness(thk);
       if (slope <= 0.0f) {
         plat::wfmt(IOUT, "(//1X,'***ERROR***  SLOPE IS SPECIFIED LESS THAN OR ','EQUAL TO ZERO FOR SEGMENT',I8,' REACH',I8,"
                          "/1X,'PROGRAM IS STOPPING')",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input/result_note.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_parameter_block.h"
 #include "karstel/framework/parameters.h"
@@ -18,6 +19,7 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ void land_relative_elevations(int IOUT) {
       const double t = (land(c) - a) + ((a - depth_of(s)) / L) * x;
       sn::REACHDATA(3, c) = static_cast<float>(t);
       const double T = t_up - x * (t_up - t_down) / L;
-      sn::REACHDATA(4, c) = static_cast<float>(t - T);
+      // A thickness below 1.0e-15 forms the bottom as its reset value 1.0, as in the reach values.
+      sn::REACHDATA(4, c) = static_cast<float>(t - (T < 1.0e-15 ? 1.0 : T));
       sn::REACHDATA(15, c) = static_cast<float>(icalc == 0 ? t + static_cast<double>(sn::REACHDATA(7, c)) : t);
     }
     for (int c = 2; c <= nstrm - 1; ++c) {
@@ -220,7 +223,9 @@ void reach_values(int IOUT) {
         const float top = sn::SEGDATA(8, s) - x * ge;
         sn::REACHDATA(2, l) = ge;
         sn::REACHDATA(3, l) = top;
-        sn::REACHDATA(4, l) = top - thk;
+        // The bottom takes the thickness as it is reset below (1.0 for one below 1.0e-15), not
+        // the raw value: a bottom above the top would drive the leakage without bound.
+        sn::REACHDATA(4, l) = top - sfr_bed_thickness(thk);
         const int k = sn::REACHCELL(1, l);
         if (SGWF2SFR7ALTCHK(gb::LAYTRANHD(k), l, kerr, IOUT) > 0) kerr = 1;
         sn::REACHDATA(6, l) = hk;
@@ -232,6 +237,10 @@ void reach_values(int IOUT) {
         plat::wfmt(IOUT, "(1X,'*** WARNING *** STREAMBED THICKNESS','FOR SEGMENT ',I10,' REACH ',I10,' IS ',F10.4,"
                          "' WHICH IS ZERO OR LESS. ',/,1X,'VALUE MUST BE GREATER THAN ZERO-- IT HAS BEEN ','RESET TO 1.0')",
                    s, l, sn::REACHDATA(8, l));
+        // The reset changes the leakage the run computes: it is counted on the console.
+        dbio::note_result_change("karstel.lst: the streambed thickness of segment " + std::to_string(s) + " reach " +
+                                 std::to_string(l) + " is " + plat::value_text(sn::REACHDATA(8, l)) +
+                                 ", zero or less; it is reset to 1.0");
         sn::REACHDATA(8, l) = 1.0f;
       }
       const float thk = sn::REACHDATA(8, l), top = sn::REACHDATA(3, l);

@@ -63,15 +63,8 @@ void read_end_record(int IN, int IOUT, int col, int nseg, const std::vector<int>
   if (rows.front() == 6 && sn::SEGDATA(hc_row, col) < 0.0f)
     segment_error(IN, IOUT, nseg, "STREAMBED HYDRAULIC CONDUCTIVITY CANNOT BE NEGATIVE",
                   "NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY");
-  // Row 7 holds the streambed thickness of the end, which the leakage divides the head
-  // difference by: at or below 0 (a lost value, -2147483648) the leakage has no sound value.
-  const int thk_row = downstream ? downstream_row(7) : 7;
-  if (rows.size() >= 2 && rows.front() == 6 && rows[1] == 7 && !(sn::SEGDATA(thk_row, col) > 0.0f))
-    segment_error(IN, IOUT, nseg,
-                  plat::sfmt("(A,' STREAMBED THICKNESS MUST BE GREATER THAN ZERO, BUT IS ',1PG14.7)",
-                             downstream ? "DOWNSTREAM" : "UPSTREAM", sn::SEGDATA(thk_row, col)),
-                  downstream ? "DOWNSTREAM STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 2)"
-                             : "UPSTREAM STREAMBED THICKNESS NOT GREATER THAN ZERO (FIELD 2)");
+  // Row 7 holds the streambed thickness of the end: any value reads; the reach values
+  // interpolated from it are reset to 1.0 below 1.0e-15, with a warning.
 }
 
 [[noreturn]] void segment_error(int IN, int IOUT, int nseg, const std::string& what, std::string_view problem) {

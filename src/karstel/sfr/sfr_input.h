@@ -16,3 +16,9 @@ class ListReader;
 // Stops the run when the free-format read RD of unit IN failed (missing value, end of file, a
 // value that does not convert); WHAT names the record.
 void sfr_check_read(plat::ListReader& RD, int IN, int IOUT, std::string_view what);
+
+// The streambed thickness a reach's bottom is formed with: a thickness below 1.0e-15 (zero,
+// negative, or a lost value such as -2147483648) is reset to 1.0 in the reach values, with a
+// warning; its bottom is formed with 1.0 as well, since a bottom above the streambed top would
+// turn the leakage against the head difference and, far above it, drive the flows without bound.
+inline float sfr_bed_thickness(float thk) { return thk < 1.0e-15f ? 1.0f : thk; }

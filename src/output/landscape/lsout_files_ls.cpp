@@ -1,7 +1,7 @@
 // Losses tables of HRUs, hru_lte elements, landscape units and the basin: sediment and the
 // nitrogen and phosphorus carried off, the 12 losses values after the date and object columns.
-// The USLE soil loss is t/ha, an area-weighted mean in the landscape-unit and basin tables; the
-// plain heading called it "tons".
+// The USLE soil loss is t/ha, an area-weighted mean in the landscape-unit and basin tables, headed
+// "tha" as the sediment yield beside it is; the plain heading called it "tons".
 #include "output/landscape/lsout_level.h"
 #include "platform/unit_numbers.h"
 
@@ -21,7 +21,7 @@ const HeadingRecord LANDSCAPE_LS_HEADER = {
 const HeadingRecord LANDSCAPE_LS_UNITS = {
     blank_field(6),  blank_field(6),  blank_field(6),  blank_field(6),  blank_field(8),
     blank_field(8),  blank_field(16), "         tha", "        kgha", "        kgha",
-    "        kgha",  "        kgha",  "        kgha",  "        t/ha",  "        kgha",
+    "        kgha",  "        kgha",  "        kgha",  "         tha",  "        kgha",
     "        kgha",  "        kgha",  "        kgha",  "        kgha",
 };
 

@@ -14,14 +14,14 @@ const HeadingRecord HRU_NCYCLE_HEADER = {
 };
 
 // The nutrient-carbon value names with their unit texts, each right-aligned in 17 characters
-// ("sedminp" is followed by one blank). sedyld and usle are both t/ha, as in the losses tables:
-// the plain heading had the two unit texts swapped, and called usle "tons".
+// ("sedminp" is followed by one blank). sedyld and usle are both t/ha, headed "tha" as in the
+// losses tables: the plain heading called sedyld "tons".
 struct ValueColumn {
   const char* name;
   const char* unit;
 };
 constexpr ValueColumn NUT_CARB_VALUES[] = {
-    {"sedyld", "tha"},      {"usle", "t/ha"},       {"sedorgc", "kgha"},   {"sedorgn", "kgha"},
+    {"sedyld", "tha"},      {"usle", "tha"},        {"sedorgc", "kgha"},   {"sedorgn", "kgha"},
     {"sedorgp", "kgha"},    {"surqno3", "kgha"},    {"lat3no3", "kgha"},   {"surqsolp", "kgha"},
     {"sedminp ", "----"},   {"tileno3", "kgha"},    {"no3atmo", "kgha"},   {"nh4atmo", "kgha"},
     {"manurec", "kgha"},    {"manuren", "kgha"},    {"manurep", "kgha"},   {"fertc", "kgha"},

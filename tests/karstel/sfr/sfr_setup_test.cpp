@@ -4,6 +4,7 @@
 // stop the run with their listing text and a message naming the SFR file and line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "input/result_note.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
@@ -506,5 +508,55 @@ TEST(SfrSetup, DiversionElevationsRelativeToTheLandSurface) {
     const std::string lst = run.get("karstel.lst");
     const std::string note = " SLOPE FOR SEGMENT AND REACH      2     1IS LESS THAN 1.0E-07: SETTING SLOPE TO 1.0E-06";
     EXPECT_EQ(lst.find(note) != std::string::npos, k.floored) << lst;
+  }
+}
+
+// A streambed thickness below 1e-15, of a reach (field 9) or interpolated from its segment's
+// ends, is reset to 1.0 with the warning of the listing, counted on the console; the bottom is
+// the top less 1.0 and the conductance takes 1.0. Reach 1 of kNetwork lies 50 m down a 250 m
+// segment: top 9 - 50/250 = 8.8, conductance 100 m x 1 m/d x 5 m / 1 m = 500.
+TEST(SfrSetup, StreambedThicknessOfZeroIsResetToOne) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int layer_flag;
+    int resets;  // reaches reset, from reach 1 on
+    float bottom1, conductance1;
+  };
+  const std::string reach_input =
+      "REACHINPUT\n"
+      "1 1 0 0 86400.0 0.0001 0 0 1\n"
+      "1 1 1 1 1 100.0 6.0 0.001 0.0 1.0\n"
+      "1 0 0\n"
+      "1 0 0 0 5.0 0.0 0.0 0.0\n"
+      "5.0 0.5\n"
+      "5.0 0.5\n";
+  const std::string segment_ends = replaced(replaced(kNetwork, "1.0 1.0 9.0 5.0\n", "1.0 0.0 9.0 5.0\n"),
+                                            "1.0 1.0 8.0 5.0\n", "1.0 0 8.0 5.0\n");
+  const std::string negative_end = replaced(kNetwork, "1.0 1.0 9.0 5.0\n", "1.0 -2147483648 9.0 5.0\n");
+  const Case cases[] = {
+      {"reach thickness 0", reach_input, 0, 1, 5.0f, -1.0f},
+      {"segment thickness 0 at both ends", segment_ends, -1, 2, 7.8f, 500.0f},
+      {"a lost upstream thickness", negative_end, -1, 2, 7.8f, 500.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder run("small");
+    const int before = dbio::result_changes_noted();
+    ASSERT_EQ(setup_sfr(run, c.text, c.layer_flag), -1) << run.get("karstel.lst");
+    ASSERT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), -1)
+        << run.get("karstel.lst");
+    EXPECT_EQ(dbio::result_changes_noted() - before, c.resets);
+    const std::string lst = run.get("karstel.lst");
+    for (int l = 1; l <= c.resets; ++l) {
+      EXPECT_FLOAT_EQ(sn::REACHDATA(8, l), 1.0f) << l;
+      char head[96];
+      std::snprintf(head, sizeof head, " *** WARNING *** STREAMBED THICKNESSFOR SEGMENT %10d REACH %10d IS", 1, l);
+      EXPECT_NE(lst.find(head), std::string::npos) << lst;
+    }
+    EXPECT_FLOAT_EQ(sn::REACHDATA(4, 1), c.bottom1);
+    if (c.conductance1 > 0.0f) {
+      EXPECT_FLOAT_EQ(sn::REACHDATA(16, 1), c.conductance1);
+    }
   }
 }
