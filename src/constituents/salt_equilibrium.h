@@ -2,6 +2,7 @@
 // exchanger, on the shared work record salt_module::salt_eq (molarities in mol/L).
 #pragma once
 
+#include "constituents/salt_module.h"
 #include "platform/four_lanes.h"
 
 // I = 0.5 x sum of z^2 x c over ca, so4, co3, hco3, mg, na, k (mol/L).
@@ -98,7 +99,7 @@ inline void salt_layer_water(const float* salt, float a, float v, float* kg, flo
   }
 }
 // Molar masses of the five minerals, g/mol.
-inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
+using salt_module::salt_mineral_g_per_mol;
 
 // The most salt a litre of soil water holds, mg/L of all ions together: a saturated halite brine
 // (360 g of salt per litre of water), the most soluble of the five minerals.
