@@ -283,6 +283,11 @@ TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
       {"gypsum water, first seen", 0.04f, 30.0f, 1.0f, false, false, true, false},
       {"gypsum water noted clear by mistake", 0.04f, 30.0f, 1.0f, true, false, false, true},
       {"the same, every layer checked", 0.04f, 30.0f, 1.0f, true, true, true, true},
+      // The record's key holds the area and all eight ions: a water other than the record's in
+      // either is checked, though the record says (by mistake) that it holds nothing to settle.
+      {"gypsum water noted clear by mistake, over another area", 0.04f, 30.0f, 1.0f, true, false, true, true, 2.0f},
+      {"gypsum water noted clear by mistake, with other hco3", 0.04f, 30.0f, 1.0f, true, false, true, true, 1.0f,
+       0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
