@@ -5,6 +5,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/soil_layer_solution.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
@@ -170,9 +171,10 @@ void cs_soil_reactions() {
   for (int k = 1; k <= nly; ++k) {
     auto& c = lay[k - 1];
     if (c.cs.ubound() < 2 || c.cs_conc.ubound() < 2) continue;
-    // A layer without water keeps its masses: nothing dissolved can react.
+    // A layer without water, or dry to its last film (no solution), keeps its masses: nothing
+    // dissolved can react (departure: a film's constituents react at its brine's concentrations).
     const float vol = phys[k - 1].st / 1000.f * 10000.f * area;  // m3
-    if (vol <= 0.f || area <= 0.f) continue;
+    if (vol <= 0.f || area <= 0.f || !soil_layer_holds_solution(phys[k - 1].st, phys[k - 1].ul)) continue;
     const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L
     float* const cs = &c.cs(1);  // seo4 at cs[0], seo3 at cs[1]
     float* const cs_conc = &c.cs_conc(1);

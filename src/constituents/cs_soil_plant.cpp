@@ -8,6 +8,7 @@
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_equilibrium.h"
+#include "constituents/soil_layer_solution.h"
 #include "constituents/soil_transport.h"
 #include "control/run_needs_module.h"
 #include "hru/hru_module.h"
@@ -50,7 +51,9 @@ void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_modul
     const auto& p = phys[k];
     auto& c = lay[k];
     if (c.cs.ubound() < 3 || c.cs_conc.ubound() < 3 || c.cs_sorb.ubound() < 3 || c.cs_sorb_conc.ubound() < 3) continue;
-    const float vol = p.st / 1000.f * 10000.f * area;          // water, m3
+    // A layer dry to its last film holds no solution: as a layer without water, it holds all on
+    // the soil until the water returns (departure: a film's water in the equilibrium).
+    const float vol = soil_layer_holds_solution(p.st, p.ul) ? p.st / 1000.f * 10000.f * area : 0.f;  // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;               // soil, kg
     float* const cs = &c.cs(1);
@@ -126,7 +129,8 @@ void hru_cs_sorption() {
     const auto& p = phys[k - 1];
     auto& c = lay[k - 1];
     if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
-    const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
+    // A dry layer's water, as above.
+    const float vol = soil_layer_holds_solution(p.st, p.ul) ? p.st / 1000.f * 10000.f * area : 0.f;  // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
     for (int i = 1; i <= n; ++i) {

@@ -12,6 +12,7 @@
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
+#include "constituents/soil_layer_solution.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -327,7 +328,7 @@ void hru_salt_soil_chem() {
       const float v = p.st / 1000.0f * (10000.0f * a);
       // A layer without water (or dry to its last film), or without a soil to hold minerals,
       // keeps its salt as it is.
-      if (!(v > 0.0f) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) ||
+      if (!(v > 0.0f) || !soil_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) ||
           !(a > 0.0f))
         continue;
       const float theta = p.st / p.thick;
@@ -429,7 +430,7 @@ void hru_salt_soil_settle() {
     const auto& p = phys[l - 1];
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
-    if (!(v > 0.0f) || !(v < inf) || !salt_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f))
+    if (!(v > 0.0f) || !(v < inf) || !soil_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f))
       continue;
     const float theta = p.st / p.thick;
     if (!mineral_factors_finite(p.bd, theta)) continue;

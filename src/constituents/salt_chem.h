@@ -2,13 +2,6 @@
 // during plant water uptake, an aquifer and a gwflow cell.
 #pragma once
 
-// A soil layer whose water has fallen to 1e-3 of its saturated water, far below the hygroscopic
-// water an air-dry soil keeps (some per cent of its pores), holds no solution: its salt waits
-// undissolved, as a crust, until water returns. The chemistry leaves it as it is and its
-// concentrations are 0, as for a layer without water; the last film of 1e-6 mm that the soil
-// water leaves a drying layer would otherwise turn a few kg/ha of salt into a brine.
-inline constexpr float salt_dry_layer_share = 1.0e-3f;
-inline bool salt_layer_holds_solution(float st, float ul) { return st > 0.0f && st > salt_dry_layer_share * ul; }
 // Every soil layer of the current HRU: its ions, minerals and exchanger come to equilibrium; the
 // HRU's dissolution of the day (kg/ha, all ions) goes into the first ion's balance. A layer
 // without water is left as it is.

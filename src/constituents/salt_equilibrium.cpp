@@ -91,6 +91,23 @@ inline double sweep(double* ion, double* mineral, const double* kp) {
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }
 
+// Whether a water's ion pairs lie above their minerals' conditional products kp by more than a
+// ten-thousandth of them.
+inline bool above_solubility(const double* ion, const double* kp) {
+  constexpr double held = 1.0 + 1.0e-4;
+  return ion[CA] * ion[CO3] > held * kp[0] || ion[MG] * ion[CO3] > held * kp[1] ||
+         ion[CA] * ion[SO4] > held * kp[2] || ion[MG] * ion[SO4] > held * kp[3] || ion[NA] * ion[CL] > held * kp[4];
+}
+
+// Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
+// sweeps, or by the stop rule once no pair lies above its mineral's conditional product kp
+// (departure: the stop rule alone ends a solve whose carbonate, some 1e-4 mol/L, changes by less
+// than its 0.001 mol/L while calcite's pair stays above its product).
+inline bool sweeps_end(int sweeps, double change, const double* ion, const double* kp) {
+  if (sweeps >= max_sweeps) return true;
+  return change < static_cast<double>(stop_change) && !above_solubility(ion, kp);
+}
+
 // The conditional products kp from ksp and the coefficients g.
 inline void conditional_products(const double* g, const double ksp[5], bool guarded, double* kp) {
   const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
@@ -201,6 +218,42 @@ inline void remembered_products(float I, const double ksp[5], bool guarded, doub
   for (int m = 0; m < 5; ++m) kp[m] = held[m];
 }
 
+// The ionic strength of the molarities ion, as the solve forms it, in single precision.
+float strength_of(const double* ion) {
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  return static_cast<float>(I);
+}
+
+// At most this many passes of sweeps at a strength formed anew.
+constexpr int strength_passes = 30;
+
+// The sweeps of a solve, from the conditional products kp of the starting water's ionic strength
+// to the end the stop rule gives; then, while the water they leave lies above some mineral's
+// solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
+// those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
+// of the starting strength alone, which leave a water that precipitates much of its salt, and so
+// loses strength and gains activity, above its minerals' solubility at its own strength: a drying
+// soil layer's calcite up to 3.6 times, its gypsum 1.06 times.)
+int sweeps_to_solubility(double* ion, double* mineral, const double* kp_start, const double ksp[5], bool guarded) {
+  double kp[5];
+  for (int m = 0; m < 5; ++m) kp[m] = kp_start[m];
+  int sweeps = 0;
+  for (int pass = 1;; ++pass) {
+    while (true) {
+      const double change = sweep(ion, mineral, kp);
+      ++sweeps;
+      if (sweeps_end(sweeps, change, ion, kp)) break;
+    }
+    if (sweeps >= max_sweeps || pass >= strength_passes) return sweeps;
+    double next[5];
+    remembered_products(strength_of(ion), ksp, guarded, next);
+    if (!above_solubility(ion, next)) return sweeps;
+    for (int m = 0; m < 5; ++m) kp[m] = next[m];
+  }
+}
+
 // True when every ion and mineral molarity is +0.
 bool holds_nothing(const double* ion, const double* mineral) {
   for (int i = 0; i < 8; ++i)
@@ -292,13 +345,7 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
     mineral[m] = e.mineral[m];
     kp[m] = e.kprime[m];
   }
-  int sweeps = 0;
-  while (true) {
-    const double change = sweep(ion, mineral, kp);
-    ++sweeps;
-    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
-  }
-  e.sweeps = sweeps;
+  e.sweeps = sweeps_to_solubility(ion, mineral, kp, ksp, guarded);
   for (int i = 0; i < 8; ++i) e.ion[i] = ion[i];
   for (int m = 0; m < 5; ++m) e.mineral[m] = mineral[m];
   for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
@@ -323,25 +370,19 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
         kp = soil_products(static_cast<float>(I));
       else
         remembered_products(static_cast<float>(I), ksp, guarded, formed);
-      for (int sweeps = 1;; ++sweeps) {
-        const double change = sweep(x.ion, x.mineral, kp);
-        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
-      }
+      sweeps_to_solubility(x.ion, x.mineral, kp, ksp, guarded);
     }
     #pragma GCC unroll 8
     for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
   }
 }
 
-void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]) {
+void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded) {
   // salt_equilibrium_solve_waters passes over a water only when it holds no ion or mineral and the
   // solubility products are >= 0; then every pair is 0 and every conditional product >= 0 or
   // NaN, so no such water is supersaturated. It takes this one through the sweeps, with the
   // products of its ionic strength: kp.
-  for (int sweeps = 1;; ++sweeps) {
-    const double change = sweep(w.ion, w.mineral, kp);
-    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
-  }
+  sweeps_to_solubility(w.ion, w.mineral, kp, ksp, guarded);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
 }
@@ -371,10 +412,7 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
     return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
-  for (int sweeps = 1;; ++sweeps) {
-    const double change = sweep(w.ion, w.mineral, kp);
-    if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
-  }
+  sweeps_to_solubility(w.ion, w.mineral, kp, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
   return true;

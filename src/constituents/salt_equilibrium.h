@@ -2,6 +2,7 @@
 // exchanger, on the shared work record salt_module::salt_eq (molarities in mol/L).
 #pragma once
 
+#include "constituents/salt_module.h"
 #include "platform/four_lanes.h"
 
 // I = 0.5 x sum of z^2 x c over ca, so4, co3, hco3, mg, na, k (mol/L).
@@ -52,16 +53,17 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded);
 // The same, with the conditional products of the water's ionic strength left in kp.
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]);
-// The solve of one water that salt_water_supersaturated found supersaturated, with the
-// conditional products kp it left: the water ends with the bits that
-// salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its ionic strength
-// and products again.
-void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5]);
+// The solve of one water that salt_water_supersaturated(w.ion, ksp, guarded) found
+// supersaturated, with the conditional products kp it left: the water ends with the bits that
+// salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its starting ionic
+// strength and products again.
+void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded);
 // The settling of a soil water after the day's movement, salt_water_supersaturated(w.ion,
 // salt_ksp_soil, true, kp) and, when it holds, the molarities of the layer's minerals (percent,
 // with bulk density bd and water content theta) by salt_layer_ions::mineral_moles into to_mol and
-// w.mineral, then salt_equilibrium_solve_supersaturated(w, kp): returns whether the water was
-// supersaturated, with the bits of that sequence; w.mineral and to_mol are set only then.
+// w.mineral, then salt_equilibrium_solve_supersaturated(w, kp, salt_ksp_soil, true): returns
+// whether the water was supersaturated, with the bits of that sequence; w.mineral and to_mol are
+// set only then.
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
@@ -97,7 +99,7 @@ inline void salt_layer_water(const float* salt, float a, float v, float* kg, flo
   }
 }
 // Molar masses of the five minerals, g/mol.
-inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
+using salt_module::salt_mineral_g_per_mol;
 
 // The most salt a litre of soil water holds, mg/L of all ions together: a saturated halite brine
 // (360 g of salt per litre of water), the most soluble of the five minerals.

@@ -6,7 +6,6 @@
 // by the compiler's order of the operands, in either form).
 #pragma once
 
-#include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
 #include "platform/four_lanes.h"
 
@@ -59,13 +58,13 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
 // The five minerals' moles per litre of water per percent: to_mol = bd / (g per mol x theta), and
 // the molarities of the minerals held, percent / 100 x 1000 x to_mol, as doubles.
 inline void mineral_moles(const float* minerals, float bd, float theta, float* to_mol, double* mineral) {
-  const Float4 g = load4(salt_mineral_g_per_mol);
+  const Float4 g = load4(salt_module::salt_mineral_g_per_mol);
   const Float4 t = bd / (g * theta);
   store4(to_mol, t);
   const Float4 mol = load4(minerals) / 100.0f * 1000.0f * t;
   const Double4 md = __builtin_convertvector(mol, Double4);
   store4(mineral, md);
-  to_mol[4] = bd / (salt_mineral_g_per_mol[4] * theta);
+  to_mol[4] = bd / (salt_module::salt_mineral_g_per_mol[4] * theta);
   mineral[4] = static_cast<double>(minerals[4] / 100.0f * 1000.0f * to_mol[4]);
 }
 

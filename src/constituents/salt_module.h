@@ -58,6 +58,8 @@ struct SALT_EQ_WORK {
 // Solubility products (mol^2/L^2) of the five minerals: single-precision literals held in doubles.
 inline constexpr double salt_ksp_gw[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
 inline constexpr double salt_ksp_soil[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
+// Molar masses of the five minerals, g/mol.
+inline constexpr float salt_mineral_g_per_mol[salt_mineral_count] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
 
 // A cation exchanger, a finite store on the soil or aquifer material: the exchangeable ca, mg, na
 // and k (kg/ha of a soil layer, kg of an aquifer) and the material that holds them (kg/ha, kg).

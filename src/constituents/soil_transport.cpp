@@ -14,6 +14,7 @@
 #include "constituents/salt_chem.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
+#include "constituents/soil_layer_solution.h"
 #include "control/run_needs_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
@@ -500,6 +501,11 @@ void move(const Group& g, int n) {
     // A still layer: no water leaves it by any path of the day (x == 0 holds for +0 and -0, not
     // for NaN). Percolation, first, leaves most layers.
     const bool still = prk == 0.0f && lat_mult == 0.0f && (!top || p.surq_share == 0.0f) && (!drain || p.tile == 0.0f);
+    // A layer dry to its last film holds no solution: its salt and constituents stay in it, no
+    // water carries any of them off, and its concentrations are 0. The layer's water volume
+    // stands at 0 for its concentrations.
+    const bool solution = soil_layer_holds_solution(ph.st, ph.ul);
+    const float v_solution = solution ? v : 0.0f;
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
@@ -518,20 +524,25 @@ void move(const Group& g, int n) {
         for (int i = 0; i < n; ++i) had_solution |= conc[i] > 0.0f;
       }
       const unsigned held = ph.st > 0.0f && had_solution ? mineral_ions_held(layer.salt_min, n) : 0u;
-      // A layer dry to its last film holds no solution: its concentrations are 0.
-      const float v_solution = salt_layer_holds_solution(ph.st, ph.ul) ? v : 0.0f;
+      // The dry layer's salt leaves by no path: it is worked as a still layer's, whose finite
+      // masses give the water leaving it a concentration of +0 (departure: the leaching of every
+      // layer by its flows alone).
+      const bool kept_whole = still || !solution;
       // A layer below the top that drains no tile (most layers) has a walk without those paths.
       if (!top && !drain)
-        salt_layer_move(p, n, false, false, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
+        salt_layer_move(p, n, false, false, mass, conc, w, mobile, lat_mult, prk, v_solution, kept_whole, held);
       else
-        salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, still, held);
+        salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, kept_whole, held);
     } else {
+      // A dry layer's constituents, as a layer's without soil water: none leaves, and their
+      // concentrations are 0 (departure: their concentration over any soil water).
+      const float st_solution = solution ? ph.st : 0.0f;
       if (!top && !drain)
-        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
-                      perc_run, latq_run);
+        cs_layer_move(p, n, false, false, mass, conc, st_solution, lat_mult, prk, v_solution, still,
+                      boron_store(layer, n), boron_sorb, perc_run, latq_run);
       else
-        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still, boron_store(layer, n), boron_sorb,
-                      perc_run, latq_run);
+        cs_layer_move(p, n, top, drain, mass, conc, st_solution, lat_mult, prk, v_solution, still,
+                      boron_store(layer, n), boron_sorb, perc_run, latq_run);
     }
   }
   if constexpr (!Salt) {

@@ -177,7 +177,8 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         const bool top = l == 1, drain = l == 1;
         const float lat = std::max(0.0f, ly.flat);
         const float lat_mult = lat * (top ? coef : 1.0f);
-        // A layer at or below 1e-3 of its saturated water holds no solution: no concentration.
+        // A layer at or below 1e-3 of its saturated water holds no solution: no concentration, and
+        // no water carries its salt off.
         const bool solution = ph.st > 0.0f && ph.st > 1.0e-3f * ph.ul;
         const float v = solution ? a * 10000.0f * (ph.st / 1000.0f) : 0.0f;
         const bool still =
@@ -195,8 +196,8 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
           float c;
           if (m < 1.0e-6f)
             c = 0.0f;
-          else if (still && m < 1.0e28f)
-            c = 0.0f;
+          else if ((still || !solution) && m < 1.0e28f)
+            c = 0.0f;  // a dry layer's salt leaves by no path, as a still layer's
           else if (!(mobile > 0.0f))
             c = m / w;
           else
@@ -227,7 +228,13 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
         EXPECT_NEAR(sum, salt_brine_limit, 1.0e-3f * salt_brine_limit);
       }
       if (&k == &cases[4]) {
-        for (int i = 1; i <= 8; ++i) EXPECT_EQ(salt_test::layer(1).salt_conc(i), 0.f) << "dry layer, ion " << i;
+        for (int i = 1; i <= 8; ++i) {
+          EXPECT_EQ(salt_test::layer(1).salt_conc(i), 0.f) << "dry layer, ion " << i;
+          // Its salt stays in it: the flows of the day carry none of it off.
+          EXPECT_EQ(salt_module::salt_surq(1, i), 0.f) << "dry layer, ion " << i;
+          EXPECT_EQ(salt_module::salt_tile(1, i), 0.f) << "dry layer, ion " << i;
+          EXPECT_EQ(salt_module::salt_latq(1, i), 0.f) << "dry layer, ion " << i;
+        }
       }
     }
   });

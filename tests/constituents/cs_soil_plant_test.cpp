@@ -20,6 +20,7 @@
 #include "constituents/hru_cs_module.h"
 #include "constituents/hru_ini_read.h"
 #include "constituents/hru_soil_constituents.h"
+#include "constituents/run_time_values.h"
 #include "constituents/soil_plant_cs_link.h"
 #include "constituents/soil_transport.h"
 #include "control/module_reset.h"
@@ -492,9 +493,14 @@ TEST_F(CsSoilPlant, ThreeConstituentsTakenUpSideBySideKeepTheOneByOneBits) {
       z += c.thick;
       const float share = cs_root_share(z, c.thick, root_depth);
       for (int i = 0; i < c.held; ++i) {
-        float mass = c.cs[i];
+        // The table's values, and each step's result, reach the next step of the one-by-one form
+        // unknown when the test is built, so that each operation runs in the mode of the run, as
+        // the program's do, not folded or rewritten by the compiler's rules (by which a subnormal
+        // less +0 is itself, where the program's mode reads it as a zero).
+        float mass = test_runtime::value(c.cs[i]);
         if (share > 0.f) {
-          const float u = std::max(0.f, std::min(mass, share * rates[i]));
+          const float u =
+              test_runtime::value(std::max(0.f, std::min(mass, share * test_runtime::value(rates[i]))));
           mass -= u;
           sum[i] += u;
         }

@@ -460,3 +460,41 @@ TEST(SaltEquilibrium, TheBrineOfEightIonsSumsAsIonAfterIon) {
           << n << " ion " << i;
   }
 }
+
+// The memo of conditional products holds a strength by all its bits: two strengths that share a
+// place in the memo take each its own products, the bits of those formed afresh. The place is the
+// memo's hash of the strength's bits (the golden ratio's multiplier, the top 14 bits of the
+// product): bits 10946 apart share places (10946 x 0x9E3779B1 lies within 2^18 of a multiple of
+// 2^32), so two such strengths differ in their low 14 bits alone and a compare without them would
+// mix their products; bits less than 4096 apart never share one (the nearest product lies 2.9
+// places away), so the low 12 bits alone tell no two strengths of one place apart. A water of
+// sodium alone at 2 I mol/L has the strength I exactly.
+TEST(SaltEquilibrium, TwoStrengthsSharingAMemoPlaceKeepTheirOwnProducts) {
+  const auto place = [](std::uint32_t bits) { return (bits * 0x9E3779B1u) >> 18; };
+  const std::uint32_t base = std::bit_cast<std::uint32_t>(0.05f) & ~0xFFFFu;
+  std::uint32_t first = 0, second = 0;
+  for (std::uint32_t a = 0; a + 10946u < 0x10000u; ++a)
+    if (place(base | a) == place(base | (a + 10946u))) {
+      first = base | a;
+      second = base | (a + 10946u);
+      break;
+    }
+  ASSERT_NE(second, 0u) << "no two strengths of one place";
+  for (std::uint32_t d = 1; d < 0x1000u; ++d) ASSERT_NE(place(first), place(first + d)) << d;
+  for (int order = 0; order < 2; ++order) {
+    const std::uint32_t strengths[2] = {order == 0 ? first : second, order == 0 ? second : first};
+    for (const std::uint32_t s : strengths) {
+      const float I = std::bit_cast<float>(s);
+      double ion[8] = {};
+      ion[NA] = 2.0 * static_cast<double>(I);
+      // The plain solve forms the products of its strength without the memo.
+      clear_work();
+      for (int i = 0; i < 8; ++i) salt_eq.ion[i] = ion[i];
+      salt_equilibrium_solve(salt_module::salt_ksp_soil, true);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(salt_eq.ionic_single), s);
+      double kp[5];
+      salt_water_supersaturated(ion, salt_module::salt_ksp_soil, true, kp);
+      for (int m = 0; m < 5; ++m) EXPECT_EQ(bits_of(kp[m]), bits_of(salt_eq.kprime[m])) << I << " mineral " << m;
+    }
+  }
+}

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "constituents/run_time_values.h"
 #include "constituents/salt_layer_ions.h"
 #include "platform/fp_mode.h"
 #include "support/fp_mode_guard.h"
@@ -160,7 +161,10 @@ TEST(SaltLayerIons, InTheProgramsModeASubnormalStoreKeepsItsBitsAndCountsAsZero)
   const float kept[8] = {tiny, -tiny, 7.0e-39f, -7.0e-39f, 0.0f, -0.0f, 2.0f, 0.0f};
   float conc[8];
   float sum = 0.0f;
-  salt_layer_ions::ions_before(salt, conc, 1.0f, 1000.0f, sum);
+  // The stores reach the cut as the program's do, unknown when the test is built: folded by the
+  // compiler, the cut and the quotients would follow its rules, not the program's mode.
+  test_runtime::values(salt, 8);
+  salt_layer_ions::ions_before(salt, conc, test_runtime::value(1.0f), test_runtime::value(1000.0f), sum);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(bits(salt[i]), bits(kept[i])) << i;
     if (i != 6) {

@@ -105,7 +105,7 @@ void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
   ASSERT_TRUE(salt_water_supersaturated(plain.ion, salt_module::salt_ksp_soil, true, kp));
   float plain_to_mol[5];
   salt_layer_ions::mineral_moles(minerals, b, t, plain_to_mol, plain.mineral);
-  salt_equilibrium_solve_supersaturated(plain, kp);
+  salt_equilibrium_solve_supersaturated(plain, kp, salt_module::salt_ksp_soil, true);
   for (int m = 0; m < 5; ++m) {
     EXPECT_TRUE(settle_fast_same(one.mineral[m], plain.mineral[m])) << "mineral " << m;
     EXPECT_TRUE(settle_fast_same(to_mol[m], plain_to_mol[m])) << "factor " << m;
@@ -148,7 +148,7 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
     SALT_EQ_WATER a{}, b{};
     for (int i = 0; i < 8; ++i) a.ion[i] = b.ion[i] = x.ion[i];
     for (int m = 0; m < 5; ++m) a.mineral[m] = b.mineral[m] = x.mineral[m];
-    salt_equilibrium_solve_supersaturated(a, kp);
+    salt_equilibrium_solve_supersaturated(a, kp, ksp, guarded);
     salt_equilibrium_solve_waters(&b, 1, ksp, guarded);
     for (int i = 0; i < 8; ++i) {
       EXPECT_TRUE(settle_fast_same(a.ion[i], b.ion[i])) << "ion " << i;
@@ -260,6 +260,8 @@ struct SettleFastRecordCase {
   bool every_layer;      // every layer is checked (the reference)
   bool precipitates;     // gypsum forms
   bool clear_after;      // the record says so after the settling (of its own inputs)
+  float area_now = 1.0f;  // the HRU's area at the settling, ha (the record's is 1)
+  float hco3_now = 0.0f;  // the layer's hco3 at the settling, kg/ha (the record's is 0)
 };
 
 }  // namespace
@@ -267,10 +269,11 @@ struct SettleFastRecordCase {
 // The settling reads the layer's record of its last solve: a water whose ions, water content and
 // area are those of the record, and which the record says holds nothing to settle, is left
 // unchecked; any other water is checked, and one found within every solubility with the record's
-// inputs is noted in it (a note that stays with those inputs while another water settles). Gypsum water of 0.04 mol/L ca and so4 is supersaturated (product
-// 1.6e-3 against a conditional product of about 7e-4 at an ionic strength of 0.16); of
-// 0.001 mol/L it is not (1e-6 against the solubility product 7.9e-5 and more); 0.001 mol/L in
-// a fiftieth of the water is 0.05 mol/L, and forty times the ions in the same water 0.04 mol/L.
+// inputs is noted in it (a note that stays with those inputs while another water settles).
+// Gypsum water of 0.04 mol/L ca and so4 is supersaturated (product 1.6e-3 against a conditional
+// product of about 7e-4 at an ionic strength of 0.16); of 0.001 mol/L it is not (1e-6 against the
+// solubility product 7.9e-5 and more); 0.001 mol/L in a fiftieth of the water is 0.05 mol/L, and
+// forty times the ions in the same water 0.04 mol/L.
 TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
   const SettleFastRecordCase cases[] = {
       {"dilute water, first seen", 0.001f, 30.0f, 1.0f, false, false, false, true},
@@ -280,6 +283,11 @@ TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
       {"gypsum water, first seen", 0.04f, 30.0f, 1.0f, false, false, true, false},
       {"gypsum water noted clear by mistake", 0.04f, 30.0f, 1.0f, true, false, false, true},
       {"the same, every layer checked", 0.04f, 30.0f, 1.0f, true, true, true, true},
+      // The record's key holds the area and all eight ions: a water other than the record's in
+      // either is checked, though the record says (by mistake) that it holds nothing to settle.
+      {"gypsum water noted clear by mistake, over another area", 0.04f, 30.0f, 1.0f, true, false, true, true, 2.0f},
+      {"gypsum water noted clear by mistake, with other hco3", 0.04f, 30.0f, 1.0f, true, false, true, true, 1.0f,
+       0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,6 +297,8 @@ TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
     soil_module::soil(1).phys(1).st = c.st_now;
     salt_test::layer(1).salt(1) *= c.ions_now_share;
     salt_test::layer(1).salt(2) *= c.ions_now_share;
+    hru_module::hru(1).area_ha = c.area_now;
+    salt_test::layer(1).salt(8) = c.hco3_now;
     salt_module::salt_solve_every_layer = c.every_layer;
     const float ca = salt_test::layer(1).salt(2), so4 = salt_test::layer(1).salt(1);
     hru_salt_soil_settle();

@@ -34,9 +34,9 @@ double brine_ca_in_gypsum(const constituent_mass_module::CONSTITUENT_MASS& l) {
 
 // 30 mm of water (300 m3 on 1 ha) at 0.01 mol/L of ca and of so4: 3000 mol of each. The product
 // 1e-4 lies below gypsum's conditional product at I = 0.04 (3.16e-4), so nothing precipitates.
-// Each drying step keeps the dissolved ions, then the water's ca x so4 comes down to the
-// conditional product at the ionic strength the dried water has (c_before = c x st_old / st_new,
-// I = 4 c_before): ca = so4 = sqrt(Ksp / (g_ca g_so4)), Ksp 7.888e-5.
+// Each drying step keeps the dissolved ions, then the water's ca x so4 comes down to gypsum's
+// solubility at the activity of the water it leaves: ca = so4 = c with c^2 g_ca g_so4 = Ksp
+// (7.888e-5) at I = 4 c, whatever the strength of the dried water before.
 TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
   salt_test::salt_list();
   salt_test::Layer l;
@@ -55,9 +55,13 @@ TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
     float st;        // mm of water after the step
     double ca_mol;   // mol/L left dissolved
   };
-  // Worked by hand: at 10 mm c_before = 0.03, I = 0.12 (Davies: g = 0.36088 for both ions),
-  // K' = 6.0549e-4, ca = 0.024607; and so on down to 0.1 mm, where I = 0.365 and K' = 9.235e-4.
-  const Step steps[] = {{10.f, 0.0246066}, {3.f, 0.0301999}, {1.f, 0.0303809}, {0.3f, 0.0304288}, {0.1f, 0.0303896}};
+  // Worked by hand (the fixed point of c = sqrt(Ksp / (g_ca g_so4)) at I = 4 c): c = 0.0224553
+  // mol/L, I = 0.089821, extended Debye-Hueckel g_ca = 0.42056 (size 6) and g_so4 = 0.37197 (size
+  // 4); 0.0224553^2 x 0.15644 = 7.888e-5. At the strength of the dried water before (at 10 mm
+  // I = 0.12, at 0.1 mm 0.365) the water would keep 0.0246 to 0.0304 mol/L, above gypsum's product
+  // at its own activity. The solve holds its water within a ten-thousandth of that product.
+  constexpr double c_held = 0.0224553;
+  const Step steps[] = {{10.f, c_held}, {3.f, c_held}, {1.f, c_held}, {0.3f, c_held}, {0.1f, c_held}};
   double gypsum_before = 0.0;
   for (const Step& s : steps) {
     st = s.st;
@@ -148,4 +152,69 @@ TEST(SoilBrine, BoronBeyondBoricAcidsSolubilityWaitsOnTheSoilAndReturnsWithTheWa
     EXPECT_NEAR(b.sorb, -c.on_soil, 1e-4f) << c.prk;
   }
   reset_all_modules();
+}
+
+namespace {
+
+// The activity coefficient of an ion of charge z and size a (1e-10 m) at ionic strength I:
+// extended Debye-Hueckel up to 0.1, Davies below 5, and from 5 on the Davies value at 0.5.
+double brine_gamma(double z, double a, double I) {
+  if (I >= 5.0) I = 0.5;
+  const double s = std::sqrt(I);
+  const double lg = I <= 0.1 ? -0.5 * z * z * s / (1.0 + 0.33 * a * s) : -0.5 * z * z * (s / (1.0 + s) - 0.3 * I);
+  return std::pow(10.0, lg);
+}
+
+}  // namespace
+
+// A wet layer (10 mm of water, 1e5 L on 1 ha) whose water is far above calcite's and gypsum's
+// solubility: once it settles, every mineral's ion product at the activity of the water it keeps
+// lies within its solubility product (CaCO3 3.0702e-9, MgCO3 4.7937e-6, CaSO4 7.888e-5, MgSO4
+// 0.007244, NaCl 37.3), calcite and gypsum at it where the activity they leave allows, and every
+// mole of calcium is in the water or in the two minerals. The activity: I = 0.5 (4 ca + 4 so4 + 4 co3 + hco3 + 4 mg + na + k), the
+// coefficients of ca (size 6), so4 (4), co3 (4.5), mg (8) and na (4.5) as above.
+TEST(SoilBrine, AWetLayersWaterSettlesWithinItsMineralsSolubility) {
+  struct Case {
+    double mol[8];     // so4, ca, mg, na, k, cl, co3, hco3 (mol/L)
+    bool calcite_at;   // whether calcite's pair ends at its product
+    bool gypsum_at;    // and gypsum's
+  };
+  const Case cases[] = {
+      {{0.04, 0.05, 0.01, 0.05, 0.001, 0.05, 0.002, 0.005}, true, true},
+      // A strong water (Davies coefficients), whose precipitation takes it to a strength of less
+      // activity: its water ends below both products.
+      {{0.2, 0.03, 0.05, 0.4, 0.002, 0.3, 0.0005, 0.2}, false, false},
+      {{0.001, 0.02, 0.0, 0.0, 0.0, 0.0, 0.001, 0.0}, true, false},  // calcite alone
+  };
+  constexpr double mg_per_mol[8] = {96060., 40078., 24305., 23000., 39000., 35450., 60010., 61010.};
+  constexpr double ksp[5] = {3.0702e-9, 4.7937e-6, 7.888e-5, 0.007244, 37.3};
+  constexpr double g_per_mol[5] = {100.0, 84.31, 136.14, 120.36, 58.44};
+  for (const Case& k : cases) {
+    salt_test::salt_list();
+    salt_test::Layer l;
+    l.st = 10.f;
+    salt_test::one_hru({l});
+    auto& lay = salt_test::layer(1);
+    for (int i = 1; i <= 8; ++i) lay.salt(i) = static_cast<float>(k.mol[i - 1] * mg_per_mol[i - 1] * 1.0e5 / 1.0e6);
+    hru_salt_soil_flux();
+    double m[8];
+    for (int i = 0; i < 8; ++i) m[i] = lay.salt_conc(i + 1) / mg_per_mol[i];
+    const double I = 0.5 * (4 * m[1] + 4 * m[0] + 4 * m[6] + m[7] + 4 * m[2] + m[3] + m[4]);
+    const double g_ca = brine_gamma(2, 6, I), g_so4 = brine_gamma(2, 4, I), g_co3 = brine_gamma(2, 4.5, I),
+                 g_mg = brine_gamma(2, 8, I), g_na = brine_gamma(1, 4.5, I);
+    const double ratio[5] = {m[1] * g_ca * m[6] * g_co3 / ksp[0], m[2] * g_mg * m[6] * g_co3 / ksp[1],
+                             m[1] * g_ca * m[0] * g_so4 / ksp[2], m[2] * g_mg * m[0] * g_so4 / ksp[3],
+                             m[3] * g_na * m[5] * g_na / ksp[4]};
+    // The coefficients above are in double precision, the solve's in single: 1e-3 covers both.
+    for (int n = 0; n < 5; ++n) EXPECT_LE(ratio[n], 1.001) << "mineral " << n + 1 << " at I = " << I;
+    if (k.calcite_at) {
+      EXPECT_NEAR(ratio[0], 1.0, 1e-3) << "calcite at I = " << I;
+    }
+    if (k.gypsum_at) {
+      EXPECT_NEAR(ratio[2], 1.0, 1e-3) << "gypsum at I = " << I;
+    }
+    // 100 mm of soil at 1.5 Mg/m3 on 1 ha: 1.5e9 g; percent / 100 x g / (g per mol) moles.
+    const double ca_minerals = (lay.salt_min(1) / g_per_mol[0] + lay.salt_min(3) / g_per_mol[2]) / 100.0 * brine_soil_g;
+    EXPECT_NEAR(m[1] * 1.0e5 + ca_minerals, k.mol[1] * 1.0e5, 1e-4 * k.mol[1] * 1.0e5);
+  }
 }

@@ -914,8 +914,7 @@ TEST(ReadmeFigures, Watershed) {
   {
     const RfSoilWaterSalt salt = rf_soil_water_salt(run);
     rf_guide_says(rf_text("and %.0f mg/L in watershed when most of a profile is dry", rf_sig(salt.most, 2)));
-    rf_guide_says(rf_text("(watershed's daily table reaches %.0f mg/L, the mean of a layer at boric acid's solubility",
-                          rf_sig(salt.most_boron, 2)));
+    rf_guide_says(rf_text("(watershed's daily table reaches %.0f mg/L of boron", rf_sig(salt.most_boron, 2)));
   }
   const std::string readme = rf_readme("watershed");
   const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
