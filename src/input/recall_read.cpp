@@ -11,6 +11,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "input/cio_files.h"
 #include "input/database_counts_module.h"
 #include "input/recall_module.h"
 #include "input/record_check.h"
@@ -296,7 +297,7 @@ void recall_rec_read() {
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
   if (st < 0) {
     plat::stop("Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
-               " recall objects of object.cnt");
+               " recall objects of object.cnt" + dbio::cio_missing_hint(file));
   }
   if (st == 0) fail(file, static_cast<long>(lead.size()) + 1, "title or header line missing");
 

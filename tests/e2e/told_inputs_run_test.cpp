@@ -118,6 +118,13 @@ TEST(ToldInputs, EachInputIsToldWhereItChangesTheRun) {
        "Cannot find connection file hru.conx, needed for the 4 hru objects of object.cnt; file.cio line 5 names it "
        "as the HRU connection file",
        nullptr},
+      // The recall list is named on its own class line of file.cio.
+      {"recall list misspelt", "examples/basic",
+       [](e2e::ProjectRun& p) { p.replace("file.cio", "recall          recall.rec", "recall          recall.recx"); },
+       true,
+       "Cannot find recall list recall.recx, needed for the 3 recall objects of object.cnt; file.cio line 11 names "
+       "it as the ",
+       nullptr},
   };
   for (const ToldCase& c : cases) {
     SCOPED_TRACE(c.what);
