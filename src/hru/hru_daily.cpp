@@ -270,19 +270,19 @@ void hru_daily(HRU_DAY& day) {
   const int carbon = basin_module::basin_codes.carbon_model;
   const bool plants = organic_mineral_mass_module::soil1.in_bounds(j) && plant_module::pcom.in_bounds(j);
   if (plants) {
-    if (carbon == 0) residue_decomp_mineral();
-    else if (carbon == 2) soil_carbon_nitrogen_cycle();
-    soil_nitrification_volatilization();
-    soil_mineral_p_flux();
+    if (carbon == 0) residue_decomp_mineral(j);
+    else if (carbon == 2) soil_carbon_nitrogen_cycle(j);
+    soil_nitrification_volatilization(j);
+    soil_mineral_p_flux(j);
   }
   // The septic effluent reaches its layer before the day's uptake and nitrate movement, which
   // carry it on the day it arrives.
   if (septic_runs_today(j)) septic_daily();
   if (plants) {
-    hru_plant_water_uptake();
+    hru_plant_water_uptake(j);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily();
+    plant_growth_daily(j);
   }
 
   sol.sw_300 = water_top_300(sol);
@@ -305,10 +305,10 @@ void hru_daily(HRU_DAY& day) {
   const bool ponded = h.db.surf_stor > 0;
   if (plants) {
     if (!ponded) {
-      if (carbon == 0) sed_orgn_loss();
-      else if (carbon == 1) sed_orgn_loss_c1();
-      else if (carbon == 2) sed_orgnc_loss_c2();
-      sed_orgp_loss();
+      if (carbon == 0) sed_orgn_loss(j);
+      else if (carbon == 1) sed_orgn_loss_c1(j);
+      else if (carbon == 2) sed_orgnc_loss_c2(j);
+      sed_orgp_loss(j);
     }
     hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
@@ -329,7 +329,7 @@ void hru_daily(HRU_DAY& day) {
       tileno3(j) = m.tileno3;
       percn(j) = m.percn;
     }
-    hru_solp_move();
+    hru_solp_move(j);
     hru_leach_hand_over(j);
   }
   // Salt ions and other constituents arrive and move with the day's water.
@@ -365,7 +365,7 @@ void hru_daily(HRU_DAY& day) {
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
-  if (plants) hru_surq_wq();
+  if (plants) hru_surq_wq(j);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;

@@ -128,7 +128,7 @@ void act_pest(DTBL_ACT& x) {
 void act_graze(DTBL_ACT& x) {
   const auto& g = db_module::grazeop_db;
   plant_module::graze = g.in_bounds(x.db()) ? g(x.db()) : db_module::GRAZE_OP_RECORD{};
-  on_hru(x.j, [] { plant_graze(); });
+  plant_graze(x.j);
   x.count_only();
 }
 

@@ -24,12 +24,9 @@ void roots_to_soil(int j, int ipl, const ORGANIC_MASS& m) {
     if (s.nly >= 1) s.rsd(1) = om_add(s.rsd(1), m);
     return;
   }
-  const int keep_ihru = hru_module::ihru;
   const int keep_plant = hru_module::cur_plant;
-  hru_module::ihru = j;
   hru_module::cur_plant = ipl;
-  pl_root_fraction();
-  hru_module::ihru = keep_ihru;
+  pl_root_fraction(j);
   hru_module::cur_plant = keep_plant;
   float placed = 0.0f;
   const int n = std::min(s.nly, sol.nly);

@@ -79,12 +79,12 @@ void op_plant(int j) {
     if (st.gro == "n") {
       st.gro = "y";
       st.dorm = "n";
-      plant_set_growing();
+      plant_set_growing(j);
       if (cur_oper.value > 0.0f) {
         const auto& tp = db_module::transplants;
         for (int t = 1; tp.allocated() && t <= tp.ubound(); ++t) {
           if (tp(t).name == cur_oper.method_name) {
-            pl_grow_init(t);
+            pl_grow_init(j, t);
             break;
           }
         }
@@ -458,7 +458,7 @@ void mgt_sched_year_end(int j) {
 void mgt_graze_day(int j) {
   if (!graze_on.in_bounds(j) || graze_on(j) != 1) return;
   graze_days(j) += 1;
-  plant_graze();
+  plant_graze(j);
   if (graze_days(j) >= graze_ndays(j)) {
     graze_days(j) = 0;
     graze_on(j) = 0;

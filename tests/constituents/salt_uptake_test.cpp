@@ -184,7 +184,7 @@ void uptake_growing_plant() {
 
 TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituentsAlways) {
   uptake_growing_plant();
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(2).uptk, 1.f, 1e-6f);
   EXPECT_NEAR(salt_test::layer(1).salt(2), 5.f - 0.4f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
@@ -192,14 +192,14 @@ TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituents
   // Without "salt_uptake" the salt stays; the other constituents are still taken up.
   uptake_growing_plant();
   salt_module::salt_uptake_on = 0;
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
   EXPECT_FLOAT_EQ(salt_test::layer(1).salt(2), 5.f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
   // A mature plant takes up nothing.
   uptake_growing_plant();
   plant_module::pcom(1).status(1).phu_plant = 1.2f;
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
 }
 
@@ -223,7 +223,7 @@ TEST(SaltGrowthStep, TheSaltFactorJoinsOrScalesTheOtherStresses) {
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strsw = c.water;
     ss.strss = c.salt;
-    plant_biomass_growth();
+    plant_biomass_growth(hru_module::ihru);
     EXPECT_NEAR(ss.growth_factor, c.growth, 1e-5f) << c.combine << " " << c.water << " " << c.salt;
   }
 }

@@ -60,7 +60,7 @@ void cropped_hru() {
   // The crop starts growing from seed on the first day.
   plant_module::pcom(1).status(1).gro = "n";
   hru_module::cur_plant = 1;
-  plant_set_growing();
+  plant_set_growing(hru_module::ihru);
   auto& h = hru(1);
   h.lat_len = 50.f;
   h.latq_co = 0.5f;
@@ -176,7 +176,7 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
   hru_module::ihru = 1;
-  hru_plant_water_uptake();  // sums the community's leaf area, height and masses
+  hru_plant_water_uptake(hru_module::ihru);  // sums the community's leaf area, height and masses
   const auto& pc = plant_module::pcom(1);
   const auto& r = organic_mineral_mass_module::rsd1(1);
   const CANOPY_COVER c = hru_canopy_cover(1);
