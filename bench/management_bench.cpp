@@ -153,7 +153,7 @@ void BM_DecisionTablesAndScheduleDay(benchmark::State& state) {
     for (int j = 1; j <= n; ++j) {
       hru_module::ihru = j;
       hru_dtbl_day(j);
-      mgt_schedule_step();
+      mgt_schedule_step(hru_module::ihru);
     }
     alloc += bench_support::allocation_count() - a0;
     ++days;

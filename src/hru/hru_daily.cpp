@@ -184,8 +184,8 @@ void hru_daily(HRU_DAY& day) {
   hru_day_begin(day, j, w.precip);
   hru_day_reset(day);
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();
-  hru_pest_day_start();
+  if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start(j);
+  hru_pest_day_start(j);
   // Heat units of the year.
   const int ig = climate_module::iwgn_cur;
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
@@ -200,8 +200,8 @@ void hru_daily(HRU_DAY& day) {
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo(day);
-  if (cat.salt_list.num > 0) hru_salt_soil_chem();
-  cs_hru_soil_chemistry();
+  if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
+  cs_hru_soil_chemistry(j);
   soil_temperature(day);
   canopy_interception(day);
   snow_step(day);
@@ -230,7 +230,7 @@ void hru_daily(HRU_DAY& day) {
   if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume(day);
   pet_step(day);
   et_split(day);
-  if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
+  if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step(j);
   // Irrigation set by yesterday's irrigation-demand table reaches the field today.
   hru_irrigation_from_day_before(j);
   if (h.db.surf_stor > 0) {
@@ -277,7 +277,7 @@ void hru_daily(HRU_DAY& day) {
   }
   // The septic effluent reaches its layer before the day's uptake and nitrate movement, which
   // carry it on the day it arrives.
-  if (septic_runs_today(j)) septic_daily();
+  if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
     hru_plant_water_uptake(j);
     hru_dtbl_irrigation(j);
@@ -289,16 +289,16 @@ void hru_daily(HRU_DAY& day) {
   residue_total(j);
 
   // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
-  pest_foliar_washoff();
-  hru_pest_uptake();
-  pest_soil_foliar_decay();
+  pest_foliar_washoff(j);
+  hru_pest_uptake(j);
+  pest_soil_foliar_decay(j);
   pest_soil_water_move(day);
-  hru_pest_soil_totals();
+  hru_pest_soil_totals(j);
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
   if (surq_gen(j) > 0.0f && peak_r > 1e-6f && day.precip_net > 0.0f) {
     sed_enrich_ratio(day);
-    if (sedyld(j) > 0.0f) hru_pest_sed_loss();
+    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j);
   }
   // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
   // which the wetland step has booked, and strips nothing from the soil.
@@ -335,22 +335,22 @@ void hru_daily(HRU_DAY& day) {
   // Salt ions and other constituents arrive and move with the day's water.
   // The deposition switches are one character each: "y" is that character, no text comparison.
   if (cat.salt_list.num > 0) {
-    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru();
-    hru_salt_road_apply();
-    hru_salt_soil_flux();
+    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru(j);
+    hru_salt_road_apply(j);
+    hru_salt_soil_flux(j);
   }
   if (cat.cs_list.num > 0) {
-    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep();
-    hru_cs_soil_flux();
+    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep(j);
+    hru_cs_soil_flux(j);
   }
   if (cat.path_list.num > 0) {
-    path_soil_percolate();
-    path_hru_process();
-    path_foliar_washoff();
+    path_soil_percolate(j);
+    path_hru_process(j);
+    path_foliar_washoff(j);
   }
   lat_tile_sediment(day);
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
-  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
+  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(j);
   sed_nutrient_lag(day);
   hru_lat_tile_lag(day);
   if (h.fs_on > 0) filter_strip(day);
@@ -372,8 +372,8 @@ void hru_daily(HRU_DAY& day) {
   hru_output_day_fill(day);
 
   // The balance copies are formed only for the tables and checks that read them.
-  if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day();
-  if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day();
+  if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day(j);
+  if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day(j);
   // The day's outflows go to the receivers by hydrograph type.
-  hru_outflow_hyds();
+  hru_outflow_hyds(j);
 }

@@ -185,8 +185,8 @@ void plant_biomass_growth(int j) {
   plant_n_uptake(j);
   plant_p_uptake(j);
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake();
-  if (cat.cs_list.num > 0) plant_cs_uptake();
+  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j);
+  if (cat.cs_list.num > 0) plant_cs_uptake(j);
 
   const int mode = basin_module::basin_codes.plant_stress_mode;
   if (mode == 1) {
