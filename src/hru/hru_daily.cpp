@@ -133,13 +133,12 @@ void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WE
 
 }  // namespace
 
-void hru_daily() {
-  HRU_DAY day;
-  hru_daily(day);
+void hru_daily(int j) {
+  HRU_DAY day{};
+  hru_daily(j, day);
 }
 
-void hru_daily(HRU_DAY& day) {
-  const int j = ihru;
+void hru_daily(int j, HRU_DAY& day) {
   // An HRU that the set-up has not given its records and arrays has no land phase to run.
   if (!hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || j > surq_gen.ubound()) return;
   auto& h = hru(j);

@@ -105,7 +105,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     const float w_before = stored_water();
     const double n_before = plant_test::total_n(1);
     hru_module::HRU_DAY hday;
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
 
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
@@ -154,7 +154,7 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     set_day(30.f, {36.f, 22.f, 32.f, 0.3f, 3.f}, 0.f, 180 + day, 6 + day / 30);
     hru_daily_zero();
     hru_module::HRU_DAY hday;
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     pet_total += hru_pet;
     EXPECT_GE(surq_out, 0.f);
