@@ -10,4 +10,4 @@ void hru_daily(int j);
 // The same in the caller's record, which the day begins for HRU j and leaves holding the day's
 // values.
 void hru_daily(int j, hru_module::HRU_DAY& day);
-void hru_lte_daily(int& i);
+void hru_lte_daily(int i);

@@ -37,7 +37,7 @@ int manure_record(const ma::MANURE_ALLOCATION& m, int s) {
 
 }  // namespace
 
-void manure_allo_daily(int& imallo) {
+void manure_allo_daily(int imallo) {
   if (imallo < 1 || imallo > ma::manure_allo_count) return;
   auto& m = ma::manure_allocation(imallo);
   const auto& t = time_module::sim_time;

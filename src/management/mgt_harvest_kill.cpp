@@ -76,7 +76,7 @@ void plant_pest_scale(int j, int ipl, float keep, float to_soil) {
   }
 }
 
-void plant_kill(int& j, int& ipl) {
+void plant_kill(int j, int ipl) {
   using namespace plant_module;
   hru_module::cur_plant = ipl;
   if (!plant_ok(j, ipl)) return;
@@ -99,7 +99,7 @@ void plant_kill(int& j, int& ipl) {
   st.cur_yrs_mat = 1;
 }
 
-void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
+void mgt_harvest_biomass(int j, int ipl, int iharv) {
   using namespace plant_module;
   mgt_module::pl_yield = {};
   if (!plant_ok(j, ipl) || !db_module::harvest_db.in_bounds(iharv)) return;
@@ -150,7 +150,7 @@ void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
   }
 }
 
-void mgt_harvest_tuber(int& j, int& ipl, int& iharv) {
+void mgt_harvest_tuber(int j, int ipl, int iharv) {
   using namespace plant_module;
   mgt_module::pl_yield = {};
   hru_module::cur_plant = ipl;

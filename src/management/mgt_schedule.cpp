@@ -498,7 +498,7 @@ void mgt_schedule_step(int j) {
   }
 }
 
-void mgt_sched(int j, int& is) {
+void mgt_sched(int j, int is) {
   auto& pc = plant_module::pcom(j);
   auto& h = hru_module::hru(j);
   const auto& code = cur_oper.op_code;

@@ -259,7 +259,7 @@ void plant_leaf_area(int j) {
   gr.lai_peak = gr.lai;
 }
 
-void plant_root_canopy(int& j) {
+void plant_root_canopy(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);

@@ -15,4 +15,4 @@ float plant_temp_stress_factor(float tave, float topt, float tb);
 // Leaf-area growth and canopy height of the current plant.
 void plant_leaf_area(int j);
 // Root depth, root share and root mass of the current plant of HRU j.
-void plant_root_canopy(int& j);
+void plant_root_canopy(int j);

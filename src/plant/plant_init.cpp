@@ -150,7 +150,7 @@ float heat_units_to_maturity(const float (&tm)[12], int start, int days, float t
   return sum;
 }
 
-void plant_community_init(int& lu_change, int& j) {
+void plant_community_init(int lu_change, int j) {
   using namespace plant_module;
   using namespace organic_mineral_mass_module;
   using plant_support::scurve;

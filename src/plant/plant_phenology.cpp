@@ -29,7 +29,7 @@ using organic_mineral_mass_module::pl_mass;
 using organic_mineral_mass_module::rsd1;
 using plant_support::plant_record;
 
-void plant_harvest_index(int& j) {
+void plant_harvest_index(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& gr = pc.growth(ipl);
@@ -95,7 +95,7 @@ void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, f
 
 }  // namespace
 
-void plant_mass_partition(int& j) {
+void plant_mass_partition(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
@@ -296,7 +296,7 @@ void plant_set_growing(int j) {
   sol.zmx = std::min(sol.zmx, 1000.0f * plant_record(j, ipl).root_depth_max);
 }
 
-void pl_grow_init(int j, int& t) {
+void pl_grow_init(int j, int t) {
   const int ipl = hru_module::cur_plant;
   if (!db_module::transplants.in_bounds(t)) return;
   const auto& tr = db_module::transplants(t);

@@ -4,10 +4,10 @@
 #include "plant/plant_module.h"
 
 // Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage.
-void plant_harvest_index(int& j);
+void plant_harvest_index(int j);
 // Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
 // tuber) and root with their carbon, nitrogen and phosphorus.
-void plant_mass_partition(int& j);
+void plant_mass_partition(int j);
 // Day-length dormancy of the current plant of HRU j.
 void plant_dormancy(int j);
 // Leaf decline of the current plant, with the leaves dropped to its surface residue.
@@ -17,7 +17,7 @@ void plant_year_end_biomass(int j);
 // Makes the current plant of HRU j a seedling with empty pools.
 void plant_set_growing(int j);
 // Sets the current plant out as transplant record t.
-void pl_grow_init(int j, int& t);
+void pl_grow_init(int j, int t);
 // True when the plant of status st starts its growth by soil moisture ("moisture_gro").
 bool plant_moisture_triggered(const plant_module::PLANT_STATUS& st);
 // Starts the growth of the plant of status st: heat units from 0, growing and not dormant.
