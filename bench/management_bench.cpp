@@ -63,7 +63,7 @@ void build(int n) {
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
-    soil_nutrient_init(1);
+    soil_nutrient_init(hru_module::ihru, 1);
   }
   db_module::plant_db.allocate(0, 1);
   db_module::plant_db(1).name = "corn";

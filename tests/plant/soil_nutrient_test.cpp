@@ -37,7 +37,7 @@ TEST(SoilNutrients, ExponentialProfileAndPhosphorusPools) {
   // Fixed sorption coefficient 0.4: active P 1.5 times labile, stable 6 times.
   basin_module::basin_codes.soil_p_method = 1;
   hru_module::ihru = 1;
-  soil_nutrient_init(1);
+  soil_nutrient_init(hru_module::ihru, 1);
   const auto& sol = soil_module::soil(1);
   const auto& s = soil1(1);
   ASSERT_EQ(s.nly, 3);
@@ -60,7 +60,7 @@ TEST(SoilNutrients, ExponentialProfileAndPhosphorusPools) {
 
   // Computed sorption: the regression on labile P and clay, limited to 0.05..0.9.
   basin_module::basin_codes.soil_p_method = 0;
-  soil_nutrient_init(1);
+  soil_nutrient_init(hru_module::ihru, 1);
   const auto& p2 = sol.phys(2);
   const float lab = s.mp(2).lab;
   const float psp = std::fmin(0.9f, std::fmax(0.05f, 0.43f + 0.001f * lab / p2.conv_wt - 0.045f * std::log(20.f)));
