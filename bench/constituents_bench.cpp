@@ -130,15 +130,15 @@ void pesticide_day(int n) {
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
     hru_module::hru_day_begin(day, j, 0.0f);
-    hru_pest_day_start();
-    pest_foliar_washoff();
-    hru_pest_uptake();
-    pest_soil_foliar_decay();
+    hru_pest_day_start(hru_module::ihru);
+    pest_foliar_washoff(hru_module::ihru);
+    hru_pest_uptake(hru_module::ihru);
+    pest_soil_foliar_decay(hru_module::ihru);
     pest_soil_water_move(day);
-    hru_pest_soil_totals();
-    hru_pest_sed_loss();
+    hru_pest_soil_totals(hru_module::ihru);
+    hru_pest_sed_loss(hru_module::ihru);
     objects_module::icmd = j;
-    hru_outflow_hyds();
+    hru_outflow_hyds(hru_module::ihru);
   }
 }
 

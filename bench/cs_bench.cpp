@@ -84,8 +84,8 @@ void BM_CsSoilReactionsAndSorption(benchmark::State& state) {
   auto run_day = [&] {
     for (int j = 1; j <= n; ++j) {
       hru_module::ihru = j;
-      cs_soil_reactions();
-      hru_cs_sorption();
+      cs_soil_reactions(hru_module::ihru);
+      hru_cs_sorption(hru_module::ihru);
     }
   };
   run_day();

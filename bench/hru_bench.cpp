@@ -177,7 +177,7 @@ void BM_no3_with_soil_water(benchmark::State& state) {
 BENCHMARK(BM_no3_with_soil_water)->Unit(benchmark::kMillisecond);
 
 void BM_hru_daily(benchmark::State& state) {
-  over_hrus(state, [](hru_module::HRU_DAY&) { hru_daily(); });
+  over_hrus(state, [](hru_module::HRU_DAY& day) { hru_daily(day.ihru); });
 }
 BENCHMARK(BM_hru_daily)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ void build(int n) {
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
-    soil_nutrient_init(1);
+    soil_nutrient_init(hru_module::ihru, 1);
   }
   db_module::plant_db.allocate(0, 1);
   db_module::plant_db(1).name = "corn";
@@ -153,7 +153,7 @@ void BM_DecisionTablesAndScheduleDay(benchmark::State& state) {
     for (int j = 1; j <= n; ++j) {
       hru_module::ihru = j;
       hru_dtbl_day(j);
-      mgt_schedule_step();
+      mgt_schedule_step(hru_module::ihru);
     }
     alloc += bench_support::allocation_count() - a0;
     ++days;

@@ -157,7 +157,7 @@ void BM_PlantSetup(benchmark::State& state) {
 BENCHMARK(BM_PlantSetup)->Unit(benchmark::kMillisecond);
 
 // One daily process over every HRU.
-template <void (*Step)()>
+template <void (*Step)(int)>
 void run_daily(benchmark::State& state, int carbon) {
   build(kHrus, carbon);
   hru_plant_init_all();
@@ -165,8 +165,7 @@ void run_daily(benchmark::State& state, int carbon) {
   hru_module::eplant_max = 4.f;
   for (auto _ : state) {
     for (int j = 1; j <= kHrus; ++j) {
-      hru_module::ihru = j;
-      Step();
+      Step(j);
     }
     benchmark::ClobberMemory();
   }

@@ -62,8 +62,7 @@ bool atmo_dep_rate(const atmo_dep_module::ATMO_CONSTITUENT_DEP& d, float precip,
 namespace {
 
 // The deposition station of the current HRU's weather station; 0 when it has none.
-int hru_deposition_station() {
-  const int j = hru_module::ihru;
+int hru_deposition_station(int j) {
   if (!hru_module::hru.in_bounds(j)) return 0;
   const int iob = hru_module::hru(j).obj_no;
   if (!objects_module::spatial_object.in_bounds(iob)) return 0;
@@ -75,10 +74,9 @@ int hru_deposition_station() {
 
 }  // namespace
 
-void salt_atmo_dep_hru() {
+void salt_atmo_dep_hru(int j) {
   using atmo_dep_module::salt_atmo_dep;
-  const int j = hru_module::ihru;
-  const int s = hru_deposition_station();
+  const int s = hru_deposition_station(j);
   if (s < 1 || !salt_atmo_dep.in_bounds(s)) return;
   auto& soil = hru_cs_module::hru_soil_cs;
   auto& bal = hru_cs_module::hru_salt_bal;
@@ -94,10 +92,9 @@ void salt_atmo_dep_hru() {
   }
 }
 
-void hru_cs_atmo_dep() {
+void hru_cs_atmo_dep(int j) {
   using atmo_dep_module::cs_atmo_dep;
-  const int j = hru_module::ihru;
-  const int s = hru_deposition_station();
+  const int s = hru_deposition_station(j);
   if (s < 1 || !cs_atmo_dep.in_bounds(s)) return;
   auto& soil = hru_cs_module::hru_soil_cs;
   auto& bal = hru_cs_module::hru_cs_bal;

@@ -1,12 +1,12 @@
 // Atmospheric deposition: the record of the day, and the salt ions and other constituents that
-// rain and dry deposition bring to the current HRU.
+// rain and dry deposition bring to HRU j.
 #pragma once
 
 void atmo_dep_index();
-// The day's wet and dry deposition of the salt ions (other constituents) on the current HRU: into
+// The day's wet and dry deposition of the salt ions (other constituents) on HRU j: into
 // its balance (rain, dryd) and its first soil layer, kg/ha.
-void salt_atmo_dep_hru();
-void hru_cs_atmo_dep();
+void salt_atmo_dep_hru(int j);
+void hru_cs_atmo_dep(int j);
 
 // Wet and dry deposition (kg/ha) of one constituent on a day with precip mm of rain, for the
 // deposition control's time code and record index; false when nothing is deposited.

@@ -16,8 +16,8 @@ void cs_weather_factors(climate_module::WEATHER_DAILY& w) {
   }
 }
 
-void cs_hru_soil_chemistry() {
+void cs_hru_soil_chemistry(int j) {
   if (constituent_mass_module::constituent_catalog.cs_list.num <= 0) return;
-  cs_soil_reactions();
-  hru_cs_sorption();
+  cs_soil_reactions(j);
+  hru_cs_sorption(j);
 }

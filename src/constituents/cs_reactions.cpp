@@ -139,9 +139,8 @@ CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const 
   return step_of<0>(reaction_coefs(set, oxy), y);
 }
 
-void cs_soil_reactions() {
+void cs_soil_reactions(int j) {
   using namespace hru_cs_module;
-  const int j = hru_module::ihru;
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   if (constituent_mass_module::constituent_catalog.cs_list.num < 2 || !sets.in_bounds(j) ||
       !hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j) || !organic_mineral_mass_module::soil1.in_bounds(j))

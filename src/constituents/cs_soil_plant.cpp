@@ -88,9 +88,8 @@ float cs_root_share(float bottom, float thick, float root_depth) {
   return part > 0.f ? part / root_depth : 0.f;
 }
 
-void hru_cs_sorption() {
+void hru_cs_sorption(int j) {
   using namespace hru_cs_module;
-  const int j = hru_module::ihru;
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   const int n = std::min(cs_num(), 3);
   if (n < 1 || !sets.in_bounds(j) || !hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
@@ -162,9 +161,8 @@ void hru_cs_sorption() {
   for (int i = 0; i < n; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
 }
 
-void plant_cs_uptake() {
+void plant_cs_uptake(int j) {
   using namespace cs_soil_plant_module;
-  const int j = hru_module::ihru;
   const int ipl = hru_module::cur_plant;
   const int n = cs_num();
   if (n < 1 || !cs_uptake_on || !plant_module::pcom.in_bounds(j)) return;

@@ -6,14 +6,14 @@
 // whose bottom is `bottom` mm below the surface.
 float cs_root_share(float bottom, float thick, float root_depth);
 
-// Sorption equilibrium of seo4, seo3 and boron in every soil layer of the current HRU, from the
+// Sorption equilibrium of seo4, seo3 and boron in every soil layer of HRU j, from the
 // layer's dissolved and sorbed masses; sets the HRU's sorption terms of the day. The layers'
 // dissolved concentrations are formed when the HRUs' day records of the constituents are
 // (run_needs_module::run_needs.hru_cs_day_record), which alone read them.
-void hru_cs_sorption();
-// Uptake of the other constituents by the current plant (hru_module::cur_plant) of the
-// current HRU, once a day for each growing plant; adds to the HRU's uptake terms.
-void plant_cs_uptake();
+void hru_cs_sorption(int j);
+// Uptake of the other constituents by the current plant (hru_module::cur_plant) of
+// HRU j, once a day for each growing plant; adds to the HRU's uptake terms.
+void plant_cs_uptake(int j);
 // `amount` kg/ha of fertilizer record `fert` on HRU `hru`'s soil: the surface share of
 // application method `app_op` to the first layer, the rest to the second.
 void cs_fert_layer_apply(int hru, int fert, float amount, int app_op);

@@ -267,10 +267,9 @@ void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float
   for (int s = n; s >= 1; --s) flow_by_step(d, s) = s > m ? flow_by_step(d, s - m) : 0.0f;
 }
 
-void hru_outflow_hyds() {
+void hru_outflow_hyds(int j) {
   using namespace hru_module;
   using hydrograph_module::HYDROGRAPH;
-  const int j = ihru;
   if (!hru.in_bounds(j)) return;
   const int icmd = objects_module::icmd > 0 ? objects_module::icmd : hru(j).obj_no;
   if (!objects_module::spatial_object.in_bounds(icmd)) return;

@@ -4,9 +4,9 @@
 #include "platform/farray.h"
 
 // Builds the "tot", "rhg", "sur", "lat" and "til" outflows of the current command's object from
-// the day of the current HRU, with the constituent masses that ride with them, and the object's
+// the day of HRU j, with the constituent masses that ride with them, and the object's
 // flow by time step. Without a current command the HRU's own object is built.
-void hru_outflow_hyds();
+void hru_outflow_hyds(int j);
 
 // The oxygen at saturation (g/m^3) of the water that leaves an HRU's soil, at the water
 // temperature of the day's mean air temperature tave (deg C): oxygen_saturation of

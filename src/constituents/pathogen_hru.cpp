@@ -74,9 +74,8 @@ void path_hru_init() {
   }
 }
 
-void path_soil_percolate() {
+void path_soil_percolate(int j) {
   const int np = path_count();
-  const int j = hru_module::ihru;
   auto& pools = pathogen_module::hru_path;
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& top = pools(j).soil;
@@ -97,9 +96,8 @@ void path_soil_percolate() {
   }
 }
 
-void path_hru_process() {
+void path_hru_process(int j) {
   const int np = path_count();
-  const int j = hru_module::ihru;
   auto& pools = pathogen_module::hru_path;
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& top = pools(j).soil;
@@ -138,9 +136,8 @@ void path_hru_process() {
   }
 }
 
-void path_foliar_washoff() {
+void path_foliar_washoff(int j) {
   const int np = path_count();
-  const int j = hru_module::ihru;
   auto& pools = pathogen_module::hru_path;
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& p = pools(j);

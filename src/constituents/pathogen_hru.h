@@ -1,5 +1,5 @@
-// Pathogens of the HRUs: the set-up of their soil and plant amounts and the daily steps of the
-// current HRU (percolation, runoff and sediment loss, foliar wash-off, die-off and regrowth).
+// Pathogens of the HRUs: the set-up of their soil and plant amounts and the daily steps of
+// HRU j (percolation, runoff and sediment loss, foliar wash-off, die-off and regrowth).
 #pragma once
 
 // Die-off and regrowth of one population over a day: net rate r (1/day, die-off less regrowth,
@@ -7,6 +7,6 @@
 // stays empty.
 float path_day_population(float f, float r, float min_pop);
 
-void path_soil_percolate();
-void path_hru_process();
-void path_foliar_washoff();
+void path_soil_percolate(int j);
+void path_hru_process(int j);
+void path_foliar_washoff(int j);

@@ -108,9 +108,8 @@ void hru_pest_balance_allocate() {
   if (np > 0 && nhru > 0) pest_balance_module::hru_pest_d.allocate(1, np, 1, nhru);
 }
 
-void hru_pest_day_start() {
+void hru_pest_day_start(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp || !pest_balance_module::hru_pest_d.allocated()) return;
   LANDSCAPE_PEST_BALANCE* const b = balances_of(j, np);
@@ -125,9 +124,8 @@ void hru_pest_day_start() {
   plat::store_zeros(apply_f, np);
 }
 
-void pest_foliar_washoff() {
+void pest_foliar_washoff(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   // Only a rain of at least 2.54 mm washes the foliage.
   if (np <= 0 || !pp || hru_module::w.precip < 2.54f) return;
@@ -156,9 +154,8 @@ void pest_foliar_washoff() {
   }
 }
 
-void hru_pest_uptake() {
+void hru_pest_uptake(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
@@ -234,9 +231,8 @@ void hru_pest_uptake() {
   }
 }
 
-void pest_soil_foliar_decay() {
+void pest_soil_foliar_decay(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
@@ -288,9 +284,8 @@ void pest_soil_foliar_decay() {
   }
 }
 
-void hru_pest_soil_totals() {
+void hru_pest_soil_totals(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
@@ -320,9 +315,8 @@ void hru_pest_soil_totals() {
   }
 }
 
-void hru_pest_sed_loss() {
+void hru_pest_sed_loss(int j) {
   const int np = pest_count();
-  const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp || layer_count(j, *pp) < 1) return;
   const auto& h = hru_module::hru(j);

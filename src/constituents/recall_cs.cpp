@@ -241,7 +241,7 @@ void cs_recall_rec_read() {
   read_index("cs_recall.rec", cs_recall_db, recall_cs_ps_day, recall_cs_in_day, &CONSTITUENT_MASS::cs, n, true);
 }
 
-void recall_cs_load(int& irec) {
+void recall_cs_load(int irec) {
   using namespace objects_module;
   using namespace recall_cs_module;
   const int icmd = objects_module::icmd;

@@ -7,4 +7,4 @@ void recall_salt_read();
 void cs_recall_rec_read();
 // The day's constituent loads of recall object `irec` (the current object) into its total
 // outflow; on a day of negative water flow, a withdrawal from its receiving channel instead.
-void recall_cs_load(int& irec);
+void recall_cs_load(int irec);

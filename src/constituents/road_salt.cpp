@@ -118,8 +118,7 @@ void read_salt_road() {
   }
 }
 
-void hru_salt_road_apply() {
-  const int j = hru_module::ihru;
+void hru_salt_road_apply(int j) {
   if (!hru_module::hru.in_bounds(j)) return;
   const int iob = hru_module::hru(j).obj_no;
   if (!objects_module::spatial_object.in_bounds(iob)) return;

@@ -4,7 +4,7 @@
 // Spreads the yearly road-salt loads of station s over the days of each series year whose mean
 // temperature is below freezing and that have precipitation, in proportion to that precipitation.
 void salt_road_distribute(int s);
-// The day's road salt of the current HRU: into its balance (road) and its first soil layer, kg/ha.
-void hru_salt_road_apply();
+// The day's road salt of HRU j: into its balance (road) and its first soil layer, kg/ha.
+void hru_salt_road_apply(int j);
 // Days of calendar year y (Gregorian rule).
 int salt_road_year_days(int y);

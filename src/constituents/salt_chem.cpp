@@ -299,9 +299,8 @@ bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals,
 
 }  // namespace
 
-void hru_salt_soil_chem() {
+void hru_salt_soil_chem(int j) {
   using namespace hru_module;
-  const int j = ihru;
   const int n = salt_count();
   if (n != salt_ion_count || !hru_cs_module::hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
   auto& sol = soil_module::soil(j);
@@ -401,9 +400,8 @@ void hru_salt_soil_chem() {
   if (bal.in_bounds(j) && bal(j).in_bounds(1) && a > 0.0f) bal(j)(1).dssl = (after - before) / a;
 }
 
-void hru_salt_soil_settle() {
+void hru_salt_soil_settle(int j) {
   using namespace hru_module;
-  const int j = ihru;
   if (salt_count() != salt_ion_count || !hru_cs_module::hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j))
     return;
   auto& sol = soil_module::soil(j);

@@ -2,16 +2,16 @@
 // during plant water uptake, an aquifer and a gwflow cell.
 #pragma once
 
-// Every soil layer of the current HRU: its ions, minerals and exchanger come to equilibrium; the
+// Every soil layer of HRU j: its ions, minerals and exchanger come to equilibrium; the
 // HRU's dissolution of the day (kg/ha, all ions) goes into the first ion's balance. A layer
 // without water is left as it is.
-void hru_salt_soil_chem();
-// Every soil layer of the current HRU once the day's water has moved its salt: a layer whose water
+void hru_salt_soil_chem(int j);
+// Every soil layer of HRU j once the day's water has moved its salt: a layer whose water
 // holds more than some mineral's solubility at the water it has left (a drying layer) comes to
 // equilibrium with its minerals there, so that what exceeds their solubility precipitates into
 // them (the next day's chemistry dissolves it again as the water returns). The precipitation joins
 // the day's dissolution of the first ion's balance. Water within every solubility is left as it is.
-void hru_salt_soil_settle();
+void hru_salt_soil_settle(int j);
 // The concentrations in salt_module::salt_work_conc (mg/L) against the minerals of layer `layer`
 // of HRU `hru` at water content theta; only salt_work_conc changes.
 void soil_layer_salt_chem(int hru, int layer, float theta);

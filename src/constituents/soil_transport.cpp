@@ -413,12 +413,11 @@ void hand_percolation_to_gwflow(const Group& g, int j, int n, const float* const
 // to what it held, the percolation row carries what leaves a layer into the next and ends as the
 // day's percolation. A layer's concentrations follow as soon as its masses are final.
 template <bool Salt>
-void move(const Group& g, int n) {
+void move(int j, const Group& g, int n) {
   using namespace hru_module;
   // The group's masses and concentrations in a layer's record.
   constexpr Array1<float> CONSTITUENT_MASS::*mass_of = Salt ? &CONSTITUENT_MASS::salt : &CONSTITUENT_MASS::cs;
   constexpr Array1<float> CONSTITUENT_MASS::*conc_of = Salt ? &CONSTITUENT_MASS::salt_conc : &CONSTITUENT_MASS::cs_conc;
-  const int j = ihru;
   if (n <= 0 || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j))
     return clear_day_rows(g, j);
   auto& sol = soil_module::soil(j);
@@ -584,9 +583,8 @@ struct ProfileSums {
 // and the profile's store and the mean concentration of its layers, the sums over the layers that
 // hold it from the top; a layer's sorbed mass counts where its sorbed list holds i.
 template <class B, std::size_t P>
-void copy_balance_day(Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>, P>& paths,
+void copy_balance_day(int j, Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>, P>& paths,
                       const ProfileSums<B>& profile) {
-  const int j = hru_module::ihru;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
   std::array<HruIonRow, P> rows;
@@ -627,8 +625,7 @@ constexpr HruIonTable* day_path_tables[] = {&salt_wetq, &salt_urbq, &cs_wetq, &c
 
 bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n); }
 
-void hru_constituent_day_start() {
-  const int j = hru_module::ihru;
+void hru_constituent_day_start(int j) {
   // Each table in turn, written out, so that each zeroing works on a table whose place is known.
   zero_row(*day_path_tables[0], j);
   zero_row(*day_path_tables[1], j);
@@ -655,24 +652,24 @@ void hru_constituent_day_start() {
   // other ions' entries hold 0 throughout.
 }
 
-void hru_salt_soil_move() { move<true>(salt_group, constituent_catalog.salt_list.num); }
+void hru_salt_soil_move(int j) { move<true>(j, salt_group, constituent_catalog.salt_list.num); }
 
-void hru_salt_soil_flux() {
-  hru_salt_soil_move();
+void hru_salt_soil_flux(int j) {
+  hru_salt_soil_move(j);
   // The water each layer keeps holds no more than its minerals' solubility.
-  hru_salt_soil_settle();
+  hru_salt_soil_settle(j);
 }
 
-void hru_cs_soil_flux() {
+void hru_cs_soil_flux(int j) {
   const int nc = constituent_catalog.cs_list.num;
   if (nc > 0 && hru_module::hru.allocated()) {
     ensure(cs_urbq, hru_module::hru.ubound(), nc);
     ensure(cs_sedm, hru_module::hru.ubound(), nc);
   }
-  move<false>(cs_group, constituent_catalog.cs_list.num);
+  move<false>(j, cs_group, constituent_catalog.cs_list.num);
 }
 
-void hru_salt_balance_day() {
+void hru_salt_balance_day(int j) {
   namespace hcm = hru_cs_module;
   using B = hcm::HRU_SALT_BALANCE;
   const std::array<DayPath<B>, 8> paths{{{&B::surq, &salt_surq},
@@ -684,10 +681,10 @@ void hru_salt_balance_day() {
                                          {&B::gwup, &salt_gwup},
                                          {&B::wtsp, &salt_wtsp}}};
   const ProfileSums<B> profile{&SoilMassRecord::salt, &SoilMassRecord::salt_conc, nullptr, &B::soil, nullptr};
-  copy_balance_day(hcm::hru_salt_bal, constituent_catalog.salt_list.num, paths, profile);
+  copy_balance_day(j, hcm::hru_salt_bal, constituent_catalog.salt_list.num, paths, profile);
 }
 
-void hru_cs_balance_day() {
+void hru_cs_balance_day(int j) {
   namespace hcm = hru_cs_module;
   using B = hcm::HRU_CS_BALANCE;
   const std::array<DayPath<B>, 9> paths{{{&B::surq, &cs_surq},
@@ -700,5 +697,5 @@ void hru_cs_balance_day() {
                                          {&B::wetq, &cs_wetq},
                                          {&B::wtsp, &cs_wtsp}}};
   const ProfileSums<B> profile{&SoilMassRecord::cs, &SoilMassRecord::cs_conc, &SoilMassRecord::cs_sorb, &B::sl, &B::srbd};
-  copy_balance_day(hcm::hru_cs_bal, constituent_catalog.cs_list.num, paths, profile);
+  copy_balance_day(j, hcm::hru_cs_bal, constituent_catalog.cs_list.num, paths, profile);
 }

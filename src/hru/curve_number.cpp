@@ -19,7 +19,7 @@ constexpr float cn_highest = 99.0f;
 
 }  // namespace
 
-void cn2_retention_update(float& cnn, int& j) {
+void cn2_retention_update(float& cnn, int j) {
   using namespace hru_module;
   const float cn = std::clamp(cnn, cn_lowest, cn_highest);
   const float c2 = 100.0f - cn;
@@ -44,7 +44,7 @@ void cn2_retention_update(float& cnn, int& j) {
   scurve_coefficients(r3, rmax, x3, sol.sumul, cn_shape(1, j), cn_shape(2, j));
 }
 
-void mgt_cn2_update(int& j) {
+void mgt_cn2_update(int j) {
   using namespace hru_module;
   const int lu = hru(j).land_use_mgt;
   if (!db_module::lum_links.in_bounds(lu)) return;

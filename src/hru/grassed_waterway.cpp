@@ -9,7 +9,7 @@
 
 using namespace hru_module;
 
-void grwway_channel_geom(int& j) {
+void grwway_channel_geom(int j) {
   const auto& h = hru(j);
   auto& g = hru_chan_geom(j);
   const float d = h.grww_depth;

@@ -133,13 +133,12 @@ void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WE
 
 }  // namespace
 
-void hru_daily() {
-  HRU_DAY day;
-  hru_daily(day);
+void hru_daily(int j) {
+  HRU_DAY day{};
+  hru_daily(j, day);
 }
 
-void hru_daily(HRU_DAY& day) {
-  const int j = ihru;
+void hru_daily(int j, HRU_DAY& day) {
   // An HRU that the set-up has not given its records and arrays has no land phase to run.
   if (!hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || j > surq_gen.ubound()) return;
   auto& h = hru(j);
@@ -184,8 +183,8 @@ void hru_daily(HRU_DAY& day) {
   hru_day_begin(day, j, w.precip);
   hru_day_reset(day);
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();
-  hru_pest_day_start();
+  if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start(j);
+  hru_pest_day_start(j);
   // Heat units of the year.
   const int ig = climate_module::iwgn_cur;
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
@@ -200,8 +199,8 @@ void hru_daily(HRU_DAY& day) {
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo(day);
-  if (cat.salt_list.num > 0) hru_salt_soil_chem();
-  cs_hru_soil_chemistry();
+  if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
+  cs_hru_soil_chemistry(j);
   soil_temperature(day);
   canopy_interception(day);
   snow_step(day);
@@ -230,7 +229,7 @@ void hru_daily(HRU_DAY& day) {
   if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume(day);
   pet_step(day);
   et_split(day);
-  if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
+  if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step(j);
   // Irrigation set by yesterday's irrigation-demand table reaches the field today.
   hru_irrigation_from_day_before(j);
   if (h.db.surf_stor > 0) {
@@ -270,45 +269,45 @@ void hru_daily(HRU_DAY& day) {
   const int carbon = basin_module::basin_codes.carbon_model;
   const bool plants = organic_mineral_mass_module::soil1.in_bounds(j) && plant_module::pcom.in_bounds(j);
   if (plants) {
-    if (carbon == 0) residue_decomp_mineral();
-    else if (carbon == 2) soil_carbon_nitrogen_cycle();
-    soil_nitrification_volatilization();
-    soil_mineral_p_flux();
+    if (carbon == 0) residue_decomp_mineral(j);
+    else if (carbon == 2) soil_carbon_nitrogen_cycle(j);
+    soil_nitrification_volatilization(j);
+    soil_mineral_p_flux(j);
   }
   // The septic effluent reaches its layer before the day's uptake and nitrate movement, which
   // carry it on the day it arrives.
-  if (septic_runs_today(j)) septic_daily();
+  if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
-    hru_plant_water_uptake();
+    hru_plant_water_uptake(j);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily();
+    plant_growth_daily(j);
   }
 
   sol.sw_300 = water_top_300(sol);
   residue_total(j);
 
   // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
-  pest_foliar_washoff();
-  hru_pest_uptake();
-  pest_soil_foliar_decay();
+  pest_foliar_washoff(j);
+  hru_pest_uptake(j);
+  pest_soil_foliar_decay(j);
   pest_soil_water_move(day);
-  hru_pest_soil_totals();
+  hru_pest_soil_totals(j);
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
   if (surq_gen(j) > 0.0f && peak_r > 1e-6f && day.precip_net > 0.0f) {
     sed_enrich_ratio(day);
-    if (sedyld(j) > 0.0f) hru_pest_sed_loss();
+    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j);
   }
   // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
   // which the wetland step has booked, and strips nothing from the soil.
   const bool ponded = h.db.surf_stor > 0;
   if (plants) {
     if (!ponded) {
-      if (carbon == 0) sed_orgn_loss();
-      else if (carbon == 1) sed_orgn_loss_c1();
-      else if (carbon == 2) sed_orgnc_loss_c2();
-      sed_orgp_loss();
+      if (carbon == 0) sed_orgn_loss(j);
+      else if (carbon == 1) sed_orgn_loss_c1(j);
+      else if (carbon == 2) sed_orgnc_loss_c2(j);
+      sed_orgp_loss(j);
     }
     hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
@@ -329,28 +328,28 @@ void hru_daily(HRU_DAY& day) {
       tileno3(j) = m.tileno3;
       percn(j) = m.percn;
     }
-    hru_solp_move();
+    hru_solp_move(j);
     hru_leach_hand_over(j);
   }
   // Salt ions and other constituents arrive and move with the day's water.
   // The deposition switches are one character each: "y" is that character, no text comparison.
   if (cat.salt_list.num > 0) {
-    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru();
-    hru_salt_road_apply();
-    hru_salt_soil_flux();
+    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru(j);
+    hru_salt_road_apply(j);
+    hru_salt_soil_flux(j);
   }
   if (cat.cs_list.num > 0) {
-    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep();
-    hru_cs_soil_flux();
+    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep(j);
+    hru_cs_soil_flux(j);
   }
   if (cat.path_list.num > 0) {
-    path_soil_percolate();
-    path_hru_process();
-    path_foliar_washoff();
+    path_soil_percolate(j);
+    path_hru_process(j);
+    path_foliar_washoff(j);
   }
   lat_tile_sediment(day);
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
-  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
+  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(j);
   sed_nutrient_lag(day);
   hru_lat_tile_lag(day);
   if (h.fs_on > 0) filter_strip(day);
@@ -365,15 +364,15 @@ void hru_daily(HRU_DAY& day) {
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
-  if (plants) hru_surq_wq();
+  if (plants) hru_surq_wq(j);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
 
   // The balance copies are formed only for the tables and checks that read them.
-  if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day();
-  if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day();
+  if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day(j);
+  if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day(j);
   // The day's outflows go to the receivers by hydrograph type.
-  hru_outflow_hyds();
+  hru_outflow_hyds(j);
 }

@@ -41,7 +41,7 @@ void yield_log_line(int i, const HRU_LTE_ELEMENT& e) {
 
 }  // namespace
 
-void hru_lte_daily(int& i) {
+void hru_lte_daily(int i) {
   if (!hlt.in_bounds(i) || !hlt_db.in_bounds(hlt(i).props)) return;
   auto& e = hlt(i);
   const auto& d = hlt_db(e.props);

@@ -2,4 +2,4 @@
 
 #include "management/mgt_schedule.h"
 
-void hru_sched_year_end(int& j) { mgt_sched_year_end(j); }
+void hru_sched_year_end(int j) { mgt_sched_year_end(j); }

@@ -1,4 +1,4 @@
 // Year-end step of an HRU's management schedule.
 #pragma once
 
-void hru_sched_year_end(int& j);
+void hru_sched_year_end(int j);

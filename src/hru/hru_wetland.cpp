@@ -163,7 +163,7 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm) {
   return e;
 }
 
-void hru_wetland_init(int& j) {
+void hru_wetland_init(int j) {
   if (!hru.in_bounds(j) || !hru_wet_body.in_bounds(j) || hru(j).db.surf_stor <= 0) return;
   auto& h = hru(j);
   const float a = h.area_ha;

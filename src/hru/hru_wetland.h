@@ -18,7 +18,7 @@ float wetland_init_area_fraction(float v, float pvol, float c13, float c14, floa
 // themselves are not changed.
 float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm);
 // Sets up the ponded storage of HRU j from its wetland record; nothing without a wetland.
-void hru_wetland_init(int& j);
+void hru_wetland_init(int j);
 // One day of the ponded storage of hday's HRU: the day's precipitation and irrigation, area,
 // seepage into the soil, release and the wetland's share of the HRU's yields; the sediment that
 // a release eroded from a pond dry at dawn goes to hday.wet_eroded. The release, settling and

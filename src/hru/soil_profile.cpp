@@ -166,8 +166,8 @@ void soil_profile_totals(int j) {
 
 void soil_sed_particle_fractions(int j) { soil_sed_fractions(soil_module::soil(j)); }
 
-void soil_layer_split(float depth) {
-  auto& sol = soil_module::soil(hru_module::ihru);
+void soil_layer_split(int j, float depth) {
+  auto& sol = soil_module::soil(j);
   int at = 0;
   for (int ly = 2; ly <= sol.nly; ++ly) {
     if (sol.phys(ly).z > depth) {
@@ -258,7 +258,7 @@ void soil_profile_setup() {
     const float dz = db_module::sep(isep).z;
     const float tz = db_module::sep(isep).thk;
     if (dz + tz > sol.phys(sol.nly).z) {
-      soil_layer_split(dz - tz);
+      soil_layer_split(j, dz - tz);
       hru_module::sep_layer(j) = sol.nly;
     } else {
       int k = 0;
@@ -280,8 +280,8 @@ void soil_profile_setup() {
         soil_profile_sums(sol);
       }
       if (std::fabs(dz - sol.phys(k - 1).z) < 25.4f) split1 = 0.0f;
-      if (split1 > 1.0e-6f) soil_layer_split(split1);
-      if (dz + tz > 1.0e-6f) soil_layer_split(dz + tz);
+      if (split1 > 1.0e-6f) soil_layer_split(j, split1);
+      if (dz + tz > 1.0e-6f) soil_layer_split(j, dz + tz);
       // The effluent enters the layer whose top lies at the biozone depth.
       int sl = sol.nly;
       for (int ly = 1; ly <= sol.nly; ++ly) {
@@ -296,6 +296,6 @@ void soil_profile_setup() {
   // Each profile's nutrient pools, built on its final layers.
   for (int j = 1; j <= hru.ubound(); ++j) {
     hru_module::ihru = j;
-    soil_nutrient_init(hru(j).db.soil);
+    soil_nutrient_init(j, hru(j).db.soil);
   }
 }

@@ -48,9 +48,9 @@ void soil_profile_totals(int j);
 // Detached-sediment fractions of a profile from its top layer's texture.
 void soil_sed_fractions(soil_module::SOIL_PROFILE& sol);
 void soil_sed_particle_fractions(int j);
-// Inserts a layer boundary at depth (mm) into the current HRU's soil and recomputes its
+// Inserts a layer boundary at depth (mm) into HRU j's soil and recomputes its
 // capacities and sums. A depth at an existing boundary, above the second layer's top or at or
 // below the profile bottom leaves the profile as it is.
-void soil_layer_split(float depth);
+void soil_layer_split(int j, float depth);
 // Wetting-front suction head (mm) from porosity, clay and sand (%) of the top layer.
 float wetting_front_suction(float por, float clay, float sand);

@@ -11,7 +11,8 @@
 #include "plant/plant_module.h"
 
 float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
-                          float surq, float& dry_days, URBAN_LOADS& loads, void (*sweep)()) {
+                          float surq, float& dry_days, URBAN_LOADS& loads, void (*sweep)(int),
+                          int sweep_hru) {
   const float fimp = u.imp_frac;
   float kept = 1.0f;
   for (float p : precip_steps) {
@@ -35,10 +36,10 @@ float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float
       kept *= 1.0f - fimp;
     } else {
       dry_days += mins / 1440.0f;
-      if (sweep != nullptr) sweep();
+      if (sweep != nullptr) sweep(sweep_hru);
     }
   }
-  if (sweep != nullptr && surq < 0.1f) sweep();
+  if (sweep != nullptr && surq < 0.1f) sweep(sweep_hru);
   return kept;
 }
 
@@ -71,7 +72,7 @@ void urban_subdaily_washoff(const hru_module::HRU_DAY& day) {
   const URBAN_LOADS soil{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
   URBAN_LOADS l = soil;
   const float kept = urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l,
-                                         urban_sweep_due(j) ? &urban_sweep_dirt : nullptr);
+                                         urban_sweep_due(j) ? &urban_sweep_dirt : nullptr, j);
   // What the soil's runoff and sediment took but the dirt's loads displaced goes back to its
   // surface layer; what the loads carry beyond the soil's remaining share came off the streets.
   const float back = 1.0f - kept;

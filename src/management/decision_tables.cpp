@@ -97,7 +97,7 @@ float window_fraction(int s, int e, int d) {
 
 }  // namespace
 
-void dtbl_conditions(DECISION_TABLE& t, int& ob_cur, int& idtbl) {
+void dtbl_conditions(DECISION_TABLE& t, int ob_cur, int idtbl) {
   if (!t.resolved) dtbl_resolve(t, "decision table");
   for (int k = 1; k <= t.num_alts; ++k) t.alt_hit(k) = "y";
 

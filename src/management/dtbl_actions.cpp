@@ -93,7 +93,7 @@ bool dtbl_hru_ok(int j) {
          organic_mineral_mass_module::soil1.in_bounds(j) && organic_mineral_mass_module::pl_mass.in_bounds(j);
 }
 
-void dtbl_actions(decision_table_module::DECISION_TABLE& d, int& ob, int& iob, int& id, const float* flow_today) {
+void dtbl_actions(decision_table_module::DECISION_TABLE& d, int ob, int iob, int id, const float* flow_today) {
   for (int ia = 1; ia <= d.num_acts && d.acts.in_bounds(ia); ++ia) {
     bool selected = false;
     for (int ial = 1; ial <= d.num_alts && !selected; ++ial)

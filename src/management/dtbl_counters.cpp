@@ -157,10 +157,7 @@ void hru_dtbl_day(int j) {
   for (int k = 1; k <= pc.fert_fut_num && pc.fert_fut.in_bounds(k); ++k) {
     auto& f = pc.fert_fut(k);
     if (f.fut_day != today || f.fut_day == 0) continue;
-    const int keep = hru_module::ihru;
-    hru_module::ihru = j;
-    fert_to_soil_layers(f.fert_idx, f.fert_kg, f.app_idx);
-    hru_module::ihru = keep;
+    fert_to_soil_layers(j, f.fert_idx, f.fert_kg, f.app_idx);
     f.fut_day = 0;
   }
   if (time_module::sim_time.end_yr == 1) {

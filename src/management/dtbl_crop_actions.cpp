@@ -53,15 +53,12 @@ void act_plant(DTBL_ACT& x) {
       if (st.gro == "n") {
         st.gro = "y";
         st.dorm = "n";
-        const int keep = hru_module::ihru;
-        hru_module::ihru = x.j;
         hru_module::cur_plant = ipl;
         int t = x.app();
         if (t >= 1) {
-          plant_set_growing();
-          pl_grow_init(t);
+          plant_set_growing(x.j);
+          pl_grow_init(x.j, t);
         }
-        hru_module::ihru = keep;
         mgt_log_line(x.j, mgt_plant_db_name(x.j, ipl), "    PLANT", ipl, true, -1.0f, {pc.growth(ipl).lai, st.lai_pot});
       } else {
         mgt_log_line(x.j, mgt_plant_db_name(x.j, ipl), "    PLANT_ALREADY_GROWING", ipl, true, -1.0f,

@@ -24,15 +24,6 @@ namespace {
 
 constexpr std::string_view kBlank8 = "        ";
 
-// Runs f with HRU j as the current HRU.
-template <class F>
-void on_hru(int j, F f) {
-  const int keep = hru_module::ihru;
-  hru_module::ihru = j;
-  f();
-  hru_module::ihru = keep;
-}
-
 void act_till(DTBL_ACT& x) {
   if (!x.limit_ok()) return;
   hru_module::cur_plant = 1;
@@ -90,10 +81,8 @@ void act_fertilize(DTBL_ACT& x) {
   const auto& ca = db_module::chem_app_db;
   const float sf = ca.in_bounds(iapp) ? ca(iapp).surf_frac : 0.0f;
   const bool ponded = hru_module::hru_wet_stor(x.j).flo > 0.0f && sf == 1.0f;
-  on_hru(x.j, [&] {
-    if (ponded) fert_to_ponded_water(ifrt, amount);
-    else fert_to_soil_layers(ifrt, amount, iapp);
-  });
+  if (ponded) fert_to_ponded_water(x.j, ifrt, amount);
+  else fert_to_soil_layers(x.j, ifrt, amount, iapp);
   using namespace mgt_module;
   mgt_log_line(x.j, x.a.option.view(), ponded ? " FERT-WET" : "    FERT ", 1, true, -1.0f,
                {amount, fert_no3, fert_nh4, fert_orgn, fert_minp, fert_orgp});
@@ -128,7 +117,7 @@ void act_pest(DTBL_ACT& x) {
 void act_graze(DTBL_ACT& x) {
   const auto& g = db_module::grazeop_db;
   plant_module::graze = g.in_bounds(x.db()) ? g(x.db()) : db_module::GRAZE_OP_RECORD{};
-  on_hru(x.j, [] { plant_graze(); });
+  plant_graze(x.j);
   x.count_only();
 }
 

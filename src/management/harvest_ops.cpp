@@ -16,7 +16,7 @@ using om::om_add;
 using om::om_mul;
 using om::om_sub;
 
-void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
+void mgt_harvest_grain(int j, int ipl, int iharv) {
   auto& pc = plant_module::pcom;
   auto& pm = om::pl_mass;
   if (!pc.in_bounds(j) || !pm.in_bounds(j) || ipl < 1 || ipl > pc(j).npl) return;
@@ -55,7 +55,7 @@ void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
   }
 }
 
-void mgt_harvest_residue(int& j, float& frac) {
+void mgt_harvest_residue(int j, float& frac) {
   auto& rs = om::rsd1;
   if (!rs.in_bounds(j)) return;
   auto& r = rs(j);

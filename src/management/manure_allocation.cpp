@@ -37,7 +37,7 @@ int manure_record(const ma::MANURE_ALLOCATION& m, int s) {
 
 }  // namespace
 
-void manure_allo_daily(int& imallo) {
+void manure_allo_daily(int imallo) {
   if (imallo < 1 || imallo > ma::manure_allo_count) return;
   auto& m = ma::manure_allocation(imallo);
   const auto& t = time_module::sim_time;
@@ -85,10 +85,7 @@ void manure_allo_daily(int& imallo) {
     auto& src = m.src(s);
     if (src.stock < a) continue;  // kept for another day
     int op = d.rq_op;
-    const int saved = hru_module::ihru;
-    hru_module::ihru = d.ob_num;
-    fert_to_soil_layers(fert, a, op);
-    hru_module::ihru = saved;
+    fert_to_soil_layers(d.ob_num, fert, a, op);
     // The HRU's printed fertilizer sums start afresh in its own step later today, so the
     // manure's nitrogen and phosphorus are booked in the HRU's nutrient record.
     nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_n,

@@ -2,4 +2,4 @@
 #pragma once
 
 // Burns the current plant of HRU j with fire record iburn.
-void mgt_burn(int& j, int& iburn);
+void mgt_burn(int j, int iburn);

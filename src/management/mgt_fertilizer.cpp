@@ -35,9 +35,8 @@ FertParts fert_parts(int ifrt, float amount) {
 
 }  // namespace
 
-void fert_to_soil_layers(int& ifrt, float& amount, int& iapp) {
+void fert_to_soil_layers(int j, int ifrt, float& amount, int iapp) {
   using namespace organic_mineral_mass_module;
-  const int j = hru_module::ihru;
   if (!db_module::fertdb.in_bounds(ifrt) || !soil1.in_bounds(j)) return;
   const FertParts p = fert_parts(ifrt, amount);
   auto& s = soil1(j);
@@ -75,8 +74,7 @@ void fert_to_soil_layers(int& ifrt, float& amount, int& iapp) {
   }
 }
 
-void fert_to_ponded_water(int& ifrt, float& amount) {
-  const int j = hru_module::ihru;
+void fert_to_ponded_water(int j, int ifrt, float& amount) {
   if (!db_module::fertdb.in_bounds(ifrt)) return;
   const FertParts p = fert_parts(ifrt, amount);
   if (basin_module::basin_codes.carbon_model < 0 || !hru_module::hru_wet_stor.in_bounds(j)) return;

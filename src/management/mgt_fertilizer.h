@@ -1,8 +1,8 @@
-// Fertilizer placed on the current HRU: into soil layers 1 and 2 or into its ponded water.
+// Fertilizer placed on HRU j: into soil layers 1 and 2 or into its ponded water.
 #pragma once
 
-// Puts `amount` kg/ha of fertilizer record ifrt into layers 1 and 2 of the current HRU, split
+// Puts `amount` kg/ha of fertilizer record ifrt into layers 1 and 2 of HRU j, split
 // by the surface share of application method iapp, into the pools of the basin carbon code.
-void fert_to_soil_layers(int& ifrt, float& amount, int& iapp);
-// Puts `amount` kg/ha of fertilizer record ifrt into the current HRU's ponded water (kg).
-void fert_to_ponded_water(int& ifrt, float& amount);
+void fert_to_soil_layers(int j, int ifrt, float& amount, int iapp);
+// Puts `amount` kg/ha of fertilizer record ifrt into HRU j's ponded water (kg).
+void fert_to_ponded_water(int j, int ifrt, float& amount);

@@ -24,12 +24,9 @@ void roots_to_soil(int j, int ipl, const ORGANIC_MASS& m) {
     if (s.nly >= 1) s.rsd(1) = om_add(s.rsd(1), m);
     return;
   }
-  const int keep_ihru = hru_module::ihru;
   const int keep_plant = hru_module::cur_plant;
-  hru_module::ihru = j;
   hru_module::cur_plant = ipl;
-  pl_root_fraction();
-  hru_module::ihru = keep_ihru;
+  pl_root_fraction(j);
   hru_module::cur_plant = keep_plant;
   float placed = 0.0f;
   const int n = std::min(s.nly, sol.nly);
@@ -79,7 +76,7 @@ void plant_pest_scale(int j, int ipl, float keep, float to_soil) {
   }
 }
 
-void plant_kill(int& j, int& ipl) {
+void plant_kill(int j, int ipl) {
   using namespace plant_module;
   hru_module::cur_plant = ipl;
   if (!plant_ok(j, ipl)) return;
@@ -102,7 +99,7 @@ void plant_kill(int& j, int& ipl) {
   st.cur_yrs_mat = 1;
 }
 
-void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
+void mgt_harvest_biomass(int j, int ipl, int iharv) {
   using namespace plant_module;
   mgt_module::pl_yield = {};
   if (!plant_ok(j, ipl) || !db_module::harvest_db.in_bounds(iharv)) return;
@@ -153,7 +150,7 @@ void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
   }
 }
 
-void mgt_harvest_tuber(int& j, int& ipl, int& iharv) {
+void mgt_harvest_tuber(int j, int ipl, int iharv) {
   using namespace plant_module;
   mgt_module::pl_yield = {};
   hru_module::cur_plant = ipl;

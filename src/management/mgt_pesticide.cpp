@@ -35,7 +35,7 @@ void mgt_pest_pools_allocate() {
   }
 }
 
-void pest_apply(int& j, int& ipest, float& amount, int& iapp) {
+void pest_apply(int j, int ipest, float& amount, int iapp) {
   using namespace mgt_module;
   if (!hru_pest.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
   auto& p = hru_pest(j);

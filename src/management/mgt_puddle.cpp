@@ -9,7 +9,7 @@
 #include "management/soil_mixing.h"
 #include "plant/organic_mineral_mass_module.h"
 
-void mgt_puddle_mix(int& j, int& itill) {
+void mgt_puddle_mix(int j, int itill) {
   using namespace hru_module;
   if (!soil_module::soil.in_bounds(j) || !organic_mineral_mass_module::soil1.in_bounds(j)) return;
   if (!db_module::tillage_db.in_bounds(itill) || !hru_wet_stor.in_bounds(j)) return;

@@ -79,12 +79,12 @@ void op_plant(int j) {
     if (st.gro == "n") {
       st.gro = "y";
       st.dorm = "n";
-      plant_set_growing();
+      plant_set_growing(j);
       if (cur_oper.value > 0.0f) {
         const auto& tp = db_module::transplants;
         for (int t = 1; tp.allocated() && t <= tp.ubound(); ++t) {
           if (tp(t).name == cur_oper.method_name) {
-            pl_grow_init(t);
+            pl_grow_init(j, t);
             break;
           }
         }
@@ -167,8 +167,8 @@ void op_fert(int j) {
   int iapp = cur_oper.method_index;
   hru_module::cur_plant = 1;
   const bool ponded = hru_module::hru_wet_stor.in_bounds(j) && hru_module::hru_wet_stor(j).flo > 0.0f;
-  if (ponded) fert_to_ponded_water(ifrt, amount);
-  else fert_to_soil_layers(ifrt, amount, iapp);
+  if (ponded) fert_to_ponded_water(j, ifrt, amount);
+  else fert_to_soil_layers(j, ifrt, amount, iapp);
   if (ponded) cs_fert_apply(j, ifrt, amount);
   else cs_fert_layer_apply(j, ifrt, amount, iapp);
   if (ponded) salt_fert_apply(j, ifrt, amount);
@@ -458,15 +458,14 @@ void mgt_sched_year_end(int j) {
 void mgt_graze_day(int j) {
   if (!graze_on.in_bounds(j) || graze_on(j) != 1) return;
   graze_days(j) += 1;
-  plant_graze();
+  plant_graze(j);
   if (graze_days(j) >= graze_ndays(j)) {
     graze_days(j) = 0;
     graze_on(j) = 0;
   }
 }
 
-void mgt_schedule_step() {
-  const int j = hru_module::ihru;
+void mgt_schedule_step(int j) {
   if (!cur_op.in_bounds(j) || !plant_module::pcom.in_bounds(j) || !organic_mineral_mass_module::pl_mass.in_bounds(j))
     return;
   isched = hru_module::hru(j).mgt_ops;
@@ -480,27 +479,26 @@ void mgt_schedule_step() {
   // Each operation runs at most once a day: a full turn of the schedule ends the step.
   int runs = 0;
   while (runs < nops && cur_oper.month == t.mon && cur_oper.day == t.day) {
-    mgt_sched(isched);
+    mgt_sched(j, isched);
     ++runs;
     if (nops == 1 || yr_skip(j) == 1) break;
   }
   if (yr_skip(j) == 1) return;
   float phu = trigger_heat_units(j);
   while (runs < nops && cur_oper.heat_unit_frac > 0.0f && phu > cur_oper.heat_unit_frac) {
-    mgt_sched(isched);
+    mgt_sched(j, isched);
     ++runs;
     if (nops == 1) break;
     phu = trigger_heat_units(j);
     if (cur_oper.op_code == "skip" && runs < nops) {
-      mgt_sched(isched);
+      mgt_sched(j, isched);
       ++runs;
     }
     if (yr_skip(j) == 1) break;
   }
 }
 
-void mgt_sched(int& is) {
-  const int j = hru_module::ihru;
+void mgt_sched(int j, int is) {
   auto& pc = plant_module::pcom(j);
   auto& h = hru_module::hru(j);
   const auto& code = cur_oper.op_code;

@@ -9,10 +9,10 @@
 // Day of the year from month and day with a table of the days before each month (1..12) of a
 // 366-day year; 0 when month is 0.
 int jday_from_month_day(const plat::Array1<int>& days_before, int day, int month);
-// Runs every operation of the current HRU's schedule that is due today, each at most once.
-void mgt_schedule_step();
-// Carries out the operation in hand for the current HRU, logs it and moves to the next one.
-void mgt_sched(int& isched);
+// Runs every operation of HRU j's schedule that is due today, each at most once.
+void mgt_schedule_step(int j);
+// Carries out the operation in hand for HRU j, logs it and moves to the next one.
+void mgt_sched(int j, int isched);
 // Starting position of HRU j in its schedule, from the first simulated day of the year and the
 // community's rotation year.
 void mgt_sched_start(int j);

@@ -13,7 +13,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 
-void mgt_tillage_mix(int& j, float& eff, int& til) {
+void mgt_tillage_mix(int j, float& eff, int til) {
   using namespace organic_mineral_mass_module;
   if (!soil_module::soil.in_bounds(j) || !soil1.in_bounds(j)) return;
   const auto& sol = soil_module::soil(j);

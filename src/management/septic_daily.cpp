@@ -48,10 +48,9 @@ bool septic_runs_today(int j) {
   return sol.in_bounds(j) && ly >= 1 && ly <= sol(j).nly && sol(j).phys(ly).tmp > 0.0f;
 }
 
-void septic_daily() {
+void septic_daily(int j) {
   namespace om = organic_mineral_mass_module;
   using namespace hru_module;
-  const int j = ihru;
   if (!sep_type.in_bounds(j)) return;
   const int isep = sep_type(j);
   cur_sep = isep;

@@ -10,7 +10,7 @@
 #include "input/structural_db.h"
 #include "input/urban_septic_db.h"
 
-void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
+void structure_apply(const plat::Chr<16>& type, int number, int j) {
   using namespace hru_module;
   if (!hru.in_bounds(j)) return;
   auto& h = hru(j);

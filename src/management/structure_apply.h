@@ -5,4 +5,4 @@
 
 // Installs practice record `number` of type "tiledrain", "fstrip", "grassww", "user_def" or
 // "septic" on HRU j.
-void structure_apply(const plat::Chr<16>& type, int& number, int& j);
+void structure_apply(const plat::Chr<16>& type, int number, int j);

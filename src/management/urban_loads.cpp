@@ -71,9 +71,8 @@ float urban_build_days(float d, float dirt_max, float dirt_half) {
   return dirt_half * d / (dirt_max - d);
 }
 
-float urban_regression_load(int ieq) {
+float urban_regression_load(int j, int ieq) {
   using namespace hru_module;
-  const int j = ihru;
   if (!hru.in_bounds(j) || ieq < 2 || ieq > 4) return 0.0f;
   const int iu = hru(j).urban_db;
   if (!db_module::urban_db.in_bounds(iu)) return 0.0f;
@@ -86,9 +85,8 @@ float urban_regression_load(int ieq) {
          std::pow(100.0f * imp + 1.0f, c.b3) / 2.205f;
 }
 
-void urban_buildup_washoff() {
+void urban_buildup_washoff(int j) {
   using namespace hru_module;
-  const int j = ihru;
   if (!hru.in_bounds(j)) return;
   const int iu = hru(j).urban_db;
   if (iu <= 0 || !db_module::urban_db.in_bounds(iu) || !urban_dry_days.in_bounds(j)) return;
@@ -99,9 +97,9 @@ void urban_buildup_washoff() {
 
   if (hru(j).urban_ro == "qern_reg") {
     if (w.precip <= 0.1f || surfq <= 0.1f) return;
-    const float ss = urban_regression_load(2);
-    const float tn = urban_regression_load(3);
-    const float tp = urban_regression_load(4);
+    const float ss = urban_regression_load(j, 2);
+    const float tn = urban_regression_load(j, 3);
+    const float tp = urban_regression_load(j, 4);
     const float ha = hru(j).km * 100.0f;
     if (ha <= 0.0f) return;
     keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, tn / ha, tp / ha);
@@ -145,9 +143,8 @@ void urban_buildup_washoff() {
   blend(surqsolp(j), 0.25f * tp, f);
 }
 
-void urban_sweep_dirt() {
+void urban_sweep_dirt(int j) {
   using namespace hru_module;
-  const int j = ihru;
   if (!hru.in_bounds(j) || !urban_dry_days.in_bounds(j)) return;
   const int iu = hru(j).urban_db;
   if (iu <= 0 || !db_module::urban_db.in_bounds(iu)) return;

@@ -3,14 +3,14 @@
 // washed off by runoff and removed by sweeping.
 #pragma once
 
-// Storm load (kg) of the HRU being computed by regression equation ieq: 2 suspended solids,
+// Storm load (kg) of HRU j by regression equation ieq: 2 suspended solids,
 // 3 total nitrogen, 4 total phosphorus, with the coefficients of the region of its weather
 // generator. 0 for another equation or a region outside 1 to 3.
-float urban_regression_load(int ieq);
-// The day's urban loads of the HRU being computed by its land use's urban method.
-void urban_buildup_washoff();
-// Street sweeping of the HRU being computed: removes its share of the dirt built up.
-void urban_sweep_dirt();
+float urban_regression_load(int j, int ieq);
+// The day's urban loads of HRU j by its land use's urban method.
+void urban_buildup_washoff(int j);
+// Street sweeping of HRU j: removes its share of the dirt built up.
+void urban_sweep_dirt(int j);
 
 // Dirt on the street after twash days of build-up toward dirt_max, half of it after dirt_half
 // days (per curb km); 0 without a maximum.

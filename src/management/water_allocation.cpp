@@ -381,7 +381,7 @@ void wallo_channel_step(int ich, hydrograph_module::HYDROGRAPH& water) {
   wa::ch_work_ob = 0;
 }
 
-void wallo_control(int& iwallo) {
+void wallo_control(int iwallo) {
   if (iwallo < 1 || iwallo > wa::wallo_count) return;
   auto& w = wa::wallo(iwallo);
   const auto& t = time_module::sim_time;

@@ -10,7 +10,7 @@ void water_allocation_wro_read();
 
 // One day of object iwallo: diversion accounts, demands, withdrawals, irrigation and return
 // water. An object runs at most once a day; a second call on the same day does nothing.
-void wallo_control(int& iwallo);
+void wallo_control(int iwallo);
 
 // The time loop's allocation: every object flagged "n" that no channel runs, in object order.
 // Starts the day of every object first.

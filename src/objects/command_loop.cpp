@@ -324,8 +324,7 @@ struct WaterBodyDays {
 void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool& gwflow_done, bool& karstel_done) {
   switch (o.itype) {
     case OBJ_HRU:
-      hru_module::ihru = o.num;
-      hru_daily();
+      hru_daily(o.num);
       if (o.in_tot > 0) write_deposition_outputs();
       break;
     case OBJ_HRU_LTE: {

@@ -6,7 +6,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 
-void plant_age_year_end(int& j) {
+void plant_age_year_end(int j) {
   if (!plant_module::pcom.in_bounds(j)) return;
   auto& pc = plant_module::pcom(j);
   auto& pm = organic_mineral_mass_module::pl_mass;

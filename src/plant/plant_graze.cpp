@@ -14,8 +14,7 @@ using organic_mineral_mass_module::ORGANIC_MASS;
 using organic_mineral_mass_module::om_mul;
 using organic_mineral_mass_module::om_sub;
 
-void plant_graze() {
-  const int j = hru_module::ihru;
+void plant_graze(int j) {
   auto& pc = pcom(j);
   auto& pm = organic_mineral_mass_module::pl_mass(j);
   const auto& g = graze;

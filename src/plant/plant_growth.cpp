@@ -70,31 +70,29 @@ void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 }  // namespace
 
-void plant_growth_daily() {
-  const int j = hru_module::ihru;
+void plant_growth_daily(int j) {
   auto& pc = pcom(j);
-  plant_heat_units_demand();
+  plant_heat_units_demand(j);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     hru_module::cur_plant = ipl;
     bm_grow = {};
-    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy();
+    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy(j);
     auto& st = pc.status(ipl);
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n')) {
       int jj = j;
-      plant_biomass_growth();
+      plant_biomass_growth(j);
       plant_root_canopy(jj);
-      plant_leaf_area();
-      plant_senescence();
+      plant_leaf_area(j);
+      plant_senescence(j);
       plant_harvest_index(jj);
       plant_mass_partition(jj);
     }
-    if (time_module::sim_time.end_yr == 1) plant_year_end_biomass();
+    if (time_module::sim_time.end_yr == 1) plant_year_end_biomass(j);
   }
   hru_module::cur_plant = pc.npl + 1;
 }
 
-void plant_heat_units_demand() {
-  const int j = hru_module::ihru;
+void plant_heat_units_demand(int j) {
   auto& pc = pcom(j);
   const float tave = hru_module::w.tave;
   n_demand_com = 0.0f;
@@ -149,15 +147,13 @@ float plant_temp_stress_factor(float tave, float topt, float tb) {
   return std::clamp(std::sin(1.5707f * r), 0.0f, 1.0f);
 }
 
-void plant_temp_stress() {
-  const int j = hru_module::ihru;
+void plant_temp_stress(int j) {
   const int ipl = hru_module::cur_plant;
   const auto& d = plant_record(j, ipl);
   pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(hru_module::w.tave, d.temp_opt, d.temp_base);
 }
 
-void plant_biomass_growth() {
-  const int j = hru_module::ihru;
+void plant_biomass_growth(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -179,18 +175,18 @@ void plant_biomass_growth() {
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));
-  plant_temp_stress();
+  plant_temp_stress(j);
 
   // Shares of the soil's nutrients when the community asks for more than there is.
   n_share = n_demand_com > soil_no3_sum && n_demand_com > 0.0f ? n_demand(ipl) / n_demand_com : 1.0f;
   p_share = p_demand_com > soil_labp_sum && p_demand_com > 0.0f ? p_demand(ipl) / p_demand_com : 1.0f;
   n_demand(ipl) = std::min(n_demand(ipl), 4.0f * d.n_frac_mature * bioday_pot);
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
-  plant_n_uptake();
-  plant_p_uptake();
+  plant_n_uptake(j);
+  plant_p_uptake(j);
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake();
-  if (cat.cs_list.num > 0) plant_cs_uptake();
+  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j);
+  if (cat.cs_list.num > 0) plant_cs_uptake(j);
 
   const int mode = basin_module::basin_codes.plant_stress_mode;
   if (mode == 1) {
@@ -220,8 +216,7 @@ void plant_biomass_growth() {
   ss.strsa_sum += 1.0f - ss.strsa;
 }
 
-void plant_leaf_area() {
-  const int j = hru_module::ihru;
+void plant_leaf_area(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -264,7 +259,7 @@ void plant_leaf_area() {
   gr.lai_peak = gr.lai;
 }
 
-void plant_root_canopy(int& j) {
+void plant_root_canopy(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);

@@ -2,17 +2,17 @@
 // its stresses, leaf area, canopy height and roots.
 #pragma once
 
-// The plant step of the current HRU's day.
-void plant_growth_daily();
-// Heat units and nitrogen and phosphorus demand of the current HRU's growing plants.
-void plant_heat_units_demand();
+// The plant step of HRU j's day.
+void plant_growth_daily(int j);
+// Heat units and nitrogen and phosphorus demand of HRU j's growing plants.
+void plant_heat_units_demand(int j);
 // Biomass growth of the current plant under its stresses, with its nutrient uptake.
-void plant_biomass_growth();
+void plant_biomass_growth(int j);
 // Temperature stress of the current plant from the day's mean air temperature.
-void plant_temp_stress();
+void plant_temp_stress(int j);
 // Temperature stress factor for mean temperature tave, optimal topt and base tb (deg C).
 float plant_temp_stress_factor(float tave, float topt, float tb);
 // Leaf-area growth and canopy height of the current plant.
-void plant_leaf_area();
+void plant_leaf_area(int j);
 // Root depth, root share and root mass of the current plant of HRU j.
-void plant_root_canopy(int& j);
+void plant_root_canopy(int j);

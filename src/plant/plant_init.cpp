@@ -150,7 +150,7 @@ float heat_units_to_maturity(const float (&tm)[12], int start, int days, float t
   return sum;
 }
 
-void plant_community_init(int& lu_change, int& j) {
+void plant_community_init(int lu_change, int j) {
   using namespace plant_module;
   using namespace organic_mineral_mass_module;
   using plant_support::scurve;
@@ -321,7 +321,7 @@ void hru_plant_init_all() {
     auto& s = organic_mineral_mass_module::soil1(j);
     if (s.nly != soil_module::soil(j).nly || !s.cbn.allocated()) {
       hru_module::ihru = j;
-      soil_nutrient_init(hru_module::hru(j).db.soil);
+      soil_nutrient_init(j, hru_module::hru(j).db.soil);
     }
   }
   int zero = 0;

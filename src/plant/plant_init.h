@@ -11,9 +11,9 @@ void plant_hru_arrays_allocate();
 void hru_plant_init_all();
 // Builds the community of HRU j from its plant-community record: lu_change 0 at set-up, 1
 // after a land-use change, which rebuilds it from the start.
-void plant_community_init(int& lu_change, int& j);
-// Fills the nutrient pools of the current HRU's soil layers for soil record isol.
-void soil_nutrient_init(int isol);
+void plant_community_init(int lu_change, int j);
+// Fills the nutrient pools of HRU j's soil layers for soil record isol.
+void soil_nutrient_init(int j, int isol);
 // Sizes one profile's pools to nly layers, all zero.
 void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int nly);
 // Heat units to maturity (deg C days) of a plant with days to maturity D and base temperature

@@ -29,7 +29,7 @@ using organic_mineral_mass_module::pl_mass;
 using organic_mineral_mass_module::rsd1;
 using plant_support::plant_record;
 
-void plant_harvest_index(int& j) {
+void plant_harvest_index(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& gr = pc.growth(ipl);
@@ -95,7 +95,7 @@ void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, f
 
 }  // namespace
 
-void plant_mass_partition(int& j) {
+void plant_mass_partition(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
@@ -172,8 +172,7 @@ void to_residue(int j, int ipl, ORGANIC_MASS& part, const ORGANIC_MASS& x, ORGAN
 
 }  // namespace
 
-void plant_dormancy() {
-  const int j = hru_module::ihru;
+void plant_dormancy(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -220,8 +219,7 @@ void plant_dormancy() {
   }
 }
 
-void plant_senescence() {
-  const int j = hru_module::ihru;
+void plant_senescence(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -268,8 +266,7 @@ void plant_senescence() {
   }
 }
 
-void plant_year_end_biomass() {
-  const int j = hru_module::ihru;
+void plant_year_end_biomass(int j) {
   const int ipl = hru_module::cur_plant;
   const auto& d = plant_record(j, ipl);
   auto& pm = pl_mass(j);
@@ -283,8 +280,7 @@ void plant_year_end_biomass() {
   rsd1(j).tot(ipl) = om_add(rsd1(j).tot(ipl), cut);
 }
 
-void plant_set_growing() {
-  const int j = hru_module::ihru;
+void plant_set_growing(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -300,8 +296,7 @@ void plant_set_growing() {
   sol.zmx = std::min(sol.zmx, 1000.0f * plant_record(j, ipl).root_depth_max);
 }
 
-void pl_grow_init(int& t) {
-  int j = hru_module::ihru;
+void pl_grow_init(int j, int t) {
   const int ipl = hru_module::cur_plant;
   if (!db_module::transplants.in_bounds(t)) return;
   const auto& tr = db_module::transplants(t);

@@ -4,20 +4,20 @@
 #include "plant/plant_module.h"
 
 // Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage.
-void plant_harvest_index(int& j);
+void plant_harvest_index(int j);
 // Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
 // tuber) and root with their carbon, nitrogen and phosphorus.
-void plant_mass_partition(int& j);
-// Day-length dormancy of the current plant of the current HRU.
-void plant_dormancy();
+void plant_mass_partition(int j);
+// Day-length dormancy of the current plant of HRU j.
+void plant_dormancy(int j);
 // Leaf decline of the current plant, with the leaves dropped to its surface residue.
-void plant_senescence();
+void plant_senescence(int j);
 // Last day of the year: above-ground mass beyond the plant's maximum goes to its residue.
-void plant_year_end_biomass();
-// Makes the current plant of the current HRU a seedling with empty pools.
-void plant_set_growing();
+void plant_year_end_biomass(int j);
+// Makes the current plant of HRU j a seedling with empty pools.
+void plant_set_growing(int j);
 // Sets the current plant out as transplant record t.
-void pl_grow_init(int& t);
+void pl_grow_init(int j, int t);
 // True when the plant of status st starts its growth by soil moisture ("moisture_gro").
 bool plant_moisture_triggered(const plant_module::PLANT_STATUS& st);
 // Starts the growth of the plant of status st: heat units from 0, growing and not dormant.

@@ -65,8 +65,7 @@ float layer_uptake(plat::ValueMemo& memo, int j, float demand, float share, floa
 
 }  // namespace
 
-void plant_n_uptake() {
-  const int j = hru_module::ihru;
+void plant_n_uptake(int j) {
   const int ipl = hru_module::cur_plant;
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
@@ -81,7 +80,7 @@ void plant_n_uptake() {
   const bool fixer = d.n_fix_coef > 1.0e-6f;
   float fixed = 0.0f;
   if (fixer) {
-    plant_n_fixation(u);
+    plant_n_fixation(j, u);
     fixed = hru_module::n_fix;
     // Fixed N enters the plant from the air: the day record keeps it apart from the uptake.
     if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).fixn += fixed;
@@ -103,8 +102,7 @@ void plant_n_uptake() {
   }
 }
 
-void plant_p_uptake() {
-  const int j = hru_module::ihru;
+void plant_p_uptake(int j) {
   const int ipl = hru_module::cur_plant;
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
@@ -125,8 +123,7 @@ void plant_p_uptake() {
   nutrient_stress_curve(pm.tot(ipl).phosphorus, p_opt(ipl), ss.strsp);
 }
 
-void plant_n_fixation(float u) {
-  const int j = hru_module::ihru;
+void plant_n_fixation(int j, float u) {
   const int ipl = hru_module::cur_plant;
   const float dem = n_demand(ipl);
   if (u >= dem) {
@@ -163,8 +160,7 @@ void plant_n_fixation(float u) {
   hru_module::n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
-void plant_water_uptake_layers() {
-  const int j = hru_module::ihru;
+void plant_water_uptake_layers(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -229,8 +225,7 @@ void plant_water_uptake_layers() {
   hru_module::ep_day += t;
 }
 
-void hru_plant_water_uptake() {
-  const int j = hru_module::ihru;
+void hru_plant_water_uptake(int j) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
   const float solar = hru_module::w.solar;
@@ -275,7 +270,7 @@ void hru_plant_water_uptake() {
       continue;
     }
     hru_module::cur_plant = ipl;
-    plant_water_uptake_layers();
+    plant_water_uptake_layers(j);
   }
 }
 
@@ -284,8 +279,7 @@ float root_share_above(float x) {
   return (0.0982906f * (1.0f - std::exp(e)) + 0.022f * x) / 0.12029f;
 }
 
-void pl_root_fraction() {
-  const int j = hru_module::ihru;
+void pl_root_fraction(int j) {
   auto& sol = soil_module::soil(j);
   const float rd = pcom(j).growth(hru_module::cur_plant).root_dep;
   for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).rtfr = 0.0f;

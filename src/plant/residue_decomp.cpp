@@ -71,8 +71,7 @@ int active_septic_layer(int j) {
 
 }  // namespace
 
-void residue_decomp_mineral() {
-  const int j = hru_module::ihru;
+void residue_decomp_mineral(int j) {
   auto& sol = soil_module::soil(j);
   auto& s = organic_mineral_mass_module::soil1(j);
   auto& pc = plant_module::pcom(j);

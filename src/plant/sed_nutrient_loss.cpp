@@ -32,8 +32,7 @@ float sed_attached(float pool, float er, int j) {
   return 0.1f * e * pool / (p.bd * p.z) * sedyld(j) / area;
 }
 
-void sed_orgn_loss() {
-  const int j = ihru;
+void sed_orgn_loss(int j) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& a = s.hact(1).nitrogen;
@@ -58,8 +57,7 @@ void sed_orgn_loss() {
   sedorgn(j) = loss;
 }
 
-void sed_orgn_loss_c1() {
-  const int j = ihru;
+void sed_orgn_loss_c1(int j) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& r = rsd1(j);
@@ -77,8 +75,7 @@ void sed_orgn_loss_c1() {
   sedorgn(j) = loss;
 }
 
-void sed_orgnc_loss_c2() {
-  const int j = ihru;
+void sed_orgnc_loss_c2(int j) {
   auto& s = soil1(j);
   auto& sol = soil_module::soil(j);
   if (s.nly < 1 || sol.nly < 1) return;
@@ -168,8 +165,7 @@ void sed_orgnc_loss_c2() {
   closs.perc_c = sol.nly >= 2 ? sol.ly(sol.nly).perc_c_ly : l1.perc_c_ly;
 }
 
-void sed_orgp_loss() {
-  const int j = ihru;
+void sed_orgp_loss(int j) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& r = rsd1(j);
@@ -214,8 +210,7 @@ float active_humus_share(int j) {
 
 }  // namespace
 
-void hru_surq_wq() {
-  const int j = ihru;
+void hru_surq_wq(int j) {
   const float t = channel_water_temp(w.tave);
   const float q = wateryld(j);
   if (q <= 0.0001f) {

@@ -44,9 +44,8 @@ struct Flow {
 
 }  // namespace
 
-void soil_carbon_nitrogen_cycle() {
+void soil_carbon_nitrogen_cycle(int j) {
   using namespace carbon_module;
-  const int j = hru_module::ihru;
   const auto& sol = soil_module::soil(j);
   auto& s = organic_mineral_mass_module::soil1(j);
   const auto& rsd = organic_mineral_mass_module::rsd1(j);

@@ -1,10 +1,10 @@
 // Layered soil carbon and nitrogen cycle (carbon code 2).
 #pragma once
 
-// One day of the current HRU: litter, microbial and humus carbon with the nitrogen each flow
+// One day of HRU j: litter, microbial and humus carbon with the nitrogen each flow
 // carries, mineralisation or immobilisation against the mineral pools, organic phosphorus
 // mineralisation and denitrification, layer by layer.
-void soil_carbon_nitrogen_cycle();
+void soil_carbon_nitrogen_cycle(int j);
 
 // N:C ratios of new microbial biomass, slow humus and passive humus.
 struct NEW_POOL_NC {

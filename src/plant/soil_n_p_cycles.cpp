@@ -30,8 +30,7 @@ int septic_layer(int j) { return hru_module::sep_layer.in_bounds(j) ? hru_module
 
 }  // namespace
 
-void soil_nitrification_volatilization() {
-  const int j = hru_module::ihru;
+void soil_nitrification_volatilization(int j) {
   const auto& sol = soil_module::soil(j);
   auto& s = organic_mineral_mass_module::soil1(j);
   const int nly = std::min(sol.nly, s.nly);
@@ -69,8 +68,7 @@ void soil_nitrification_volatilization() {
   }
 }
 
-void soil_mineral_p_flux() {
-  const int j = hru_module::ihru;
+void soil_mineral_p_flux(int j) {
   auto& s = organic_mineral_mass_module::soil1(j);
   float lab_min_p = 0.0f;
   float act_sta_p = 0.0f;
@@ -82,8 +80,7 @@ void soil_mineral_p_flux() {
   }
 }
 
-void hru_solp_move() {
-  const int j = hru_module::ihru;
+void hru_solp_move(int j) {
   const auto& sol = soil_module::soil(j);
   auto& s = organic_mineral_mass_module::soil1(j);
   const auto& bsn = basin_module::basin_parameters;

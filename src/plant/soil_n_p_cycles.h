@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-// Ammonium of every layer of the current HRU to nitrate and to the air.
-void soil_nitrification_volatilization();
-// Mineral phosphorus of every layer of the current HRU moving toward equilibrium between the
+// Ammonium of every layer of HRU j to nitrate and to the air.
+void soil_nitrification_volatilization(int j);
+// Mineral phosphorus of every layer of HRU j moving toward equilibrium between the
 // labile, active and stable pools; the day's transfers go to the HRU's nutrient balance.
-void soil_mineral_p_flux();
-// Labile phosphorus of the current HRU leaving with surface runoff, percolation and tile flow.
-void hru_solp_move();
+void soil_mineral_p_flux(int j);
+// Labile phosphorus of HRU j leaving with surface runoff, percolation and tile flow.
+void hru_solp_move(int j);
 
 // Labile P (kg/ha) that a flow of water (mm) carries out of a layer's pool lab, den being the
 // layer's water and sorption term: 0.001 lab (1 - e^(-flow/den)), at most lab and at least +0;

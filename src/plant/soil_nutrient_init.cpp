@@ -44,9 +44,8 @@ void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int 
     layer_array(*a, n);
 }
 
-void soil_nutrient_init(int isol) {
+void soil_nutrient_init(int j, int isol) {
   using namespace organic_mineral_mass_module;
-  const int j = hru_module::ihru;
   auto& sol = soil_module::soil(j);
   if (!soil1.allocated()) soil1.allocate(1, hru_module::hru.ubound());
   auto& s = soil1(j);

@@ -84,7 +84,7 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   return b;
 }
 
-void res_control(int& jres, rm::WATER_BODY_DAY& day) {
+void res_control(int jres, rm::WATER_BODY_DAY& day) {
   using namespace objects_module;
   if (!rm::res_ob.in_bounds(jres) || !rm::res_stor.in_bounds(jres) || !rm::res_wb_d.in_bounds(jres)) return;
   auto& r = rm::res_ob(jres);

@@ -209,7 +209,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8, rows);
-      hru_salt_soil_move();
+      hru_salt_soil_move(hru_module::ihru);
       EXPECT_TRUE(side_rows_zero_beyond({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8));
       for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
@@ -297,7 +297,7 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3, rows);
-      hru_cs_soil_flux();
+      hru_cs_soil_flux(hru_module::ihru);
       EXPECT_TRUE(side_rows_zero_beyond({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3));
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
@@ -383,7 +383,7 @@ TEST(CsSideBySide, BoronHeldOnTheSoilBeforeTheBrineLimit) {
         }
         hold_in_layer_water(conc[l].data(), 3);
       }
-      hru_cs_soil_flux();
+      hru_cs_soil_flux(hru_module::ihru);
       using namespace salt_module;
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
@@ -448,7 +448,7 @@ TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
           // The layer's water holds the three together at most at the brine limit.
           if (with_conc) hold_in_layer_water(cconc[k].data(), 3);
         }
-        hru_cs_sorption();
+        hru_cs_sorption(hru_module::ihru);
         for (int i = 1; i <= 3; ++i) {
           for (int k = 1; k <= nly; ++k) {
             EXPECT_TRUE(same_bits(layers(k).cs(i), cs[k][i - 1])) << "layer " << k << " cs " << i;

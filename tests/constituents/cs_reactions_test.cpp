@@ -164,7 +164,7 @@ TEST_F(CsReactions, LateralMultiplierIsOneWhereNoRowGivesIt) {
   hru_module::qtile_day = 0.f;
   soil_module::soil(1).ly(1).flat = 2.f;
   hru_cs_module::hru_soil_cs(1)(1).cs(1) = 2.f;
-  hru_cs_soil_flux();
+  hru_cs_soil_flux(hru_module::ihru);
   EXPECT_NEAR(salt_module::cs_latq(1, 1), 0.1f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_soil_cs(1)(1).cs(1), 1.9f, 1e-6f);
 }
@@ -323,7 +323,7 @@ TEST_F(CsReactions, SoilDayConservesSelenateAndSelenite) {
   }
   float before = 0.f;
   for (int k = 1; k <= 3; ++k) before += layers(k).cs(1) + layers(k).cs(2);
-  cs_soil_reactions();
+  cs_soil_reactions(hru_module::ihru);
   float after = 0.f;
   for (int k = 1; k <= 3; ++k) after += layers(k).cs(1) + layers(k).cs(2);
   EXPECT_NEAR(after, before, 1e-5f);

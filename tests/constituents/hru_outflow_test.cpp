@@ -44,7 +44,7 @@ void make_object() {
 void run_outflow() {
   hru_module::ihru = 1;
   objects_module::icmd = 1;
-  hru_outflow_hyds();
+  hru_outflow_hyds(hru_module::ihru);
 }
 
 const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_module::object_constituents(1).hd_cs(k); }

@@ -144,7 +144,7 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
     stress_plant(c.root_depth);
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strss = 0.3f;  // yesterday's value is replaced
-    plant_water_uptake_layers();
+    plant_water_uptake_layers(hru_module::ihru);
     EXPECT_NEAR(ss.strss, c.strss, 1e-4f) << c.root_depth << " " << c.stress_on;
     EXPECT_NEAR(hru_module::ep_day, 5.f, 1e-5f);  // the salt does not change the water taken
   }
@@ -154,7 +154,7 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
   stress_salinity(1, 40000.f, 60000.f);
   stress_plant(250.f);
   constituent_mass_module::constituent_catalog.salt_list.num = 0;
-  plant_water_uptake_layers();
+  plant_water_uptake_layers(hru_module::ihru);
   EXPECT_FLOAT_EQ(plant_module::pcom(1).stress(1).strss, 1.f);
 }
 

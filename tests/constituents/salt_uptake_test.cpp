@@ -80,7 +80,7 @@ TEST(SaltUptake, TheRateIsSharedOverTheRootZoneByThickness) {
     uptake_community({{c.root_depth, 10.f}});
     salt_module::salt_uptake_rate(1, 4) = 1.f;  // na
     hru_module::cur_plant = 1;
-    plant_salt_uptake();
+    plant_salt_uptake(hru_module::ihru);
     float total = 0.f;
     for (int k = 1; k <= 3; ++k) {
       EXPECT_NEAR(5.f - uptake_layer_salt(k, 4), c.taken[k - 1], 1e-6f) << c.root_depth << " layer " << k;
@@ -103,7 +103,7 @@ TEST(SaltUptake, LayersGiveWhatTheyHoldAndTheSoilBalanceCloses) {
   for (int i = 1; i <= 8; ++i)
     for (int k = 1; k <= 3; ++k) before[i] += uptake_layer_salt(k, i);
   hru_module::cur_plant = 1;
-  plant_salt_uptake();
+  plant_salt_uptake(hru_module::ihru);
   const auto& bal = hru_cs_module::hru_salt_bal(1);
   for (int i = 1; i <= 8; ++i) {
     float after = 0.f;
@@ -130,7 +130,7 @@ TEST(SaltUptake, EachPlantUsesItsOwnRootsAndRates) {
   for (int p = 1; p <= 3; ++p) salt_module::salt_uptake_rate(p, 6) = 1.f * static_cast<float>(p);
   for (int ipl = 1; ipl <= 3; ++ipl) {
     hru_module::cur_plant = ipl;
-    plant_salt_uptake();
+    plant_salt_uptake(hru_module::ihru);
   }
   // Plant 1: 0.4, 0.4, 0.2 of 1 kg/ha; plant 2: 2 kg/ha from the first layer; plant 3 has no roots.
   EXPECT_NEAR(uptake_layer_salt(1, 6), 5.f - 0.4f - 2.f, 1e-6f);
@@ -139,7 +139,7 @@ TEST(SaltUptake, EachPlantUsesItsOwnRootsAndRates) {
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).uptk, 3.f, 1e-6f);
   salt_module::salt_uptake_on = 0;
   hru_module::cur_plant = 1;
-  plant_salt_uptake();
+  plant_salt_uptake(hru_module::ihru);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).uptk, 3.f, 1e-6f);
 }
 
@@ -184,7 +184,7 @@ void uptake_growing_plant() {
 
 TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituentsAlways) {
   uptake_growing_plant();
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(2).uptk, 1.f, 1e-6f);
   EXPECT_NEAR(salt_test::layer(1).salt(2), 5.f - 0.4f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
@@ -192,14 +192,14 @@ TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituents
   // Without "salt_uptake" the salt stays; the other constituents are still taken up.
   uptake_growing_plant();
   salt_module::salt_uptake_on = 0;
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
   EXPECT_FLOAT_EQ(salt_test::layer(1).salt(2), 5.f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
   // A mature plant takes up nothing.
   uptake_growing_plant();
   plant_module::pcom(1).status(1).phu_plant = 1.2f;
-  plant_biomass_growth();
+  plant_biomass_growth(hru_module::ihru);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
 }
 
@@ -223,7 +223,7 @@ TEST(SaltGrowthStep, TheSaltFactorJoinsOrScalesTheOtherStresses) {
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strsw = c.water;
     ss.strss = c.salt;
-    plant_biomass_growth();
+    plant_biomass_growth(hru_module::ihru);
     EXPECT_NEAR(ss.growth_factor, c.growth, 1e-5f) << c.combine << " " << c.water << " " << c.salt;
   }
 }

@@ -160,6 +160,35 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
   EXPECT_NEAR(175.f - soil_module::soil(1).sw, day.esoil, 1e-4f);
 }
 
+// Two HRUs in turn, each in a day record of its own, while the module's index names HRU 1: each
+// day spends its own HRU's canopy store, all of it (1 mm and 0.5 mm against 3 mm of demand), and
+// the rest of the demand on its own HRU's soil; the other HRU's store and soil stay as they were.
+TEST(EtSplit, TwoHrusInTurnEachSpendTheirOwnCanopyAndSoil) {
+  hru_test_setup(2, 1.0f, {{10.f, 5.f, 8.f, 5.f, 10.f}, {300.f, 60.f, 90.f, 30.f, 10.f}, {1000.f, 140.f, 200.f, 140.f, 5.f}});
+  hru_module::ihru = 1;
+  hru_module::hru_pet = 3.f;
+  hru_module::w.tave = 10.f;
+  const float store[2] = {1.f, 0.5f};
+  for (int j = 1; j <= 2; ++j) {
+    hru_module::canopy_store(j) = store[j - 1];
+    hru_module::hru(j).esco = 0.5f;
+  }
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    hru_module::HRU_DAY day{};
+    hru_module::hru_day_begin(day, j, 0.0f);
+    et_split(day);
+    EXPECT_FLOAT_EQ(day.ecanopy, store[j - 1]);
+    EXPECT_FLOAT_EQ(hru_module::canopy_store(j), 0.f);
+    EXPECT_GT(day.esoil, 0.f);
+    EXPECT_NEAR(175.f - profile_water(soil_module::soil(j)), day.esoil, 1e-4f);
+    if (j == 1) {
+      EXPECT_FLOAT_EQ(hru_module::canopy_store(2), 0.5f);
+      EXPECT_FLOAT_EQ(profile_water(soil_module::soil(2)), 175.f);
+    }
+  }
+}
+
 // A layer dried to its last millionth of a millimetre gives no more than it holds above that:
 // the soil evaporation booked is the water the layers lost, and no layer is topped up.
 TEST(EtSplit, NearlyDryLayersGiveOnlyTheWaterTheyHold) {

@@ -40,7 +40,7 @@ TEST(HruDaily, LateralInflowEntersTheLayersByThicknessAndCloses) {
   two_hrus(0.0f);
   objects_module::spatial_object(1).hin_lat.flo = 4.0f;
   ihru = hday.ihru = 1;
-  hru_daily(hday);
+  hru_daily(hru_module::ihru, hday);
   const auto& ph = soil_module::soil(1).phys;
   EXPECT_NEAR(ph(1).st - 20.0f, 1.0f, 1e-5);
   EXPECT_NEAR(ph(2).st - 30.0f, 1.505f, 1e-5);
@@ -62,10 +62,10 @@ TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
   objects_module::spatial_object(2).tmp_lapse = -2.0f;
   ihru = day.ihru = 1;
   latq(1) = 3.0f;  // HRU 1's lateral flow passes its lag straight through
-  hru_daily(day);
+  hru_daily(hru_module::ihru, day);
   EXPECT_FLOAT_EQ(wateryld(1), 3.0f);
   ihru = day.ihru = 2;
-  hru_daily(day);
+  hru_daily(hru_module::ihru, day);
   EXPECT_FLOAT_EQ(w.precip, 0.0f);  // held at 0 after the lapse
   EXPECT_FLOAT_EQ(w.tave, 13.0f);
   EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
@@ -79,7 +79,7 @@ TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
   satex_lag_store(1, 1) = 4.0f;
   sat_excess(1) = 4.0f;
   ihru = 1;
-  hru_daily();
+  hru_daily(hru_module::ihru);
   EXPECT_FLOAT_EQ(satex_out, 2.0f);
   EXPECT_FLOAT_EQ(satex_lag_store(1, 1), 6.0f);
 }
@@ -87,7 +87,7 @@ TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
 TEST(HruDaily, TopThreeHundredMillimetres) {
   two_hrus(0.0f);
   ihru = 1;
-  hru_daily();
+  hru_daily(hru_module::ihru);
   // 20 + 30 of the layers above 300 mm and (300 - 250.5) / 149.5 of the third layer's 30 mm.
   EXPECT_NEAR(soil_module::soil(1).sw_300, 50.0f + 30.0f * 49.5f / 149.5f, 1e-4);
 }
@@ -101,10 +101,10 @@ TEST(HruDaily, TillageSwitchOfTheLayeredCarbonCycleEndsAfterThirtyDays) {
     carbon_module::tillage_days.allocate(1, 2, 0);
     tillage_switch(1) = 1;
     ihru = 1;
-    for (int day = 1; day <= 30; ++day) hru_daily();
+    for (int day = 1; day <= 30; ++day) hru_daily(hru_module::ihru);
     EXPECT_EQ(tillage_switch(1), 1) << code;
     EXPECT_EQ(carbon_module::tillage_days(1), code == 2 ? 30 : 0) << code;
-    hru_daily();
+    hru_daily(hru_module::ihru);
     EXPECT_EQ(tillage_switch(1), code == 2 ? 0 : 1) << code;
     EXPECT_EQ(carbon_module::tillage_days(1), 0) << code;
     basin_module::basin_codes.carbon_model = 0;
@@ -131,7 +131,7 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
       wx.precip_steps.allocate(1, steps, 0.0f);
       for (int k = 1; k <= steps; ++k) wx.precip_steps(k) = 100.0f * static_cast<float>(j) + static_cast<float>(k);
       ihru = day.ihru = j;
-      hru_daily(day);
+      hru_daily(hru_module::ihru, day);
       EXPECT_EQ(w.precip, 0.0f) << steps << " " << j;
       for (std::size_t k = 0; k < weather_values.size(); ++k)
         EXPECT_EQ(w.*weather_values[k], wx.*weather_values[k]) << steps << " " << j << " field " << k + 1;

@@ -132,7 +132,7 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     const int j = 1;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
@@ -184,7 +184,7 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     const auto& wb = landscape_output_module::hru_out(j).d.wb;
     EXPECT_EQ(wb.surq_cont > 0.f, c.generates);
     const float held = lagsurf_before + wb.surq_cont;
@@ -245,7 +245,7 @@ TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
   wx.tave = 15.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily();
+  hru_daily(hru_module::ihru);
   const auto& out = hru_wet_out_d(1);
   EXPECT_NEAR(out.flo, 864.f, 1e-2f);
   EXPECT_GT(out.no3, 0.f);
@@ -280,7 +280,7 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
   hru_daily_zero();
   irrig(1).applied = 4.f;
   irrig(1).runoff = 1.f;
-  hru_daily();
+  hru_daily(hru_module::ihru);
   EXPECT_NEAR(surq_out, 1.f, 1e-5f);
   EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
 }
@@ -311,7 +311,7 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water() + pond_mm();
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow + h.wet_evap;
     const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
@@ -344,7 +344,7 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   wx.tave = 18.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily();
+  hru_daily(hru_module::ihru);
   const int j = 1;
   const float q = wateryld(j);
   ASSERT_GT(q, 1.f);
@@ -405,7 +405,7 @@ TEST(HruDayBalance, SepticNitrateMovesWithTheSameDaysWater) {
   wx.tave = 15.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily();
+  hru_daily(hru_module::ihru);
   const auto& sol = soil_module::soil(j);
   const auto& l2 = sol.ly(2);
   const float w = l2.prk + l2.flat;
@@ -466,7 +466,7 @@ TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
     wx.precip_steps.allocate(1, 24, 0.f);
     time_module::sim_time.jday = jday;
     hru_daily_zero();
-    hru_daily();
+    hru_daily(hru_module::ihru);
     EXPECT_NEAR(urban_dry_days(1), jday >= 105 ? 0.018921f : 3.f, 2e-5f);
   }
   urban_module::sweep_frac = 0.f;
@@ -498,7 +498,7 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   time_module::sim_time.jday = 150;
   hru_daily_zero();
   const float before = stored_water() + pond_mm();
-  hru_daily(day);
+  hru_daily(hru_module::ihru, day);
   const float up = hru_wet_bal(1).upflow;
   EXPECT_GT(up, 100.f);
   EXPECT_NEAR(surq_out, 4.32f, 1e-4f);
@@ -572,7 +572,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     time_module::sim_time.jday = 150 + day;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;

@@ -46,11 +46,10 @@ float profile_water_of(int j) {
 TEST(HruDayRecord, TheNextHrusDayKeepsNothingOfTheHruBefore) {
   two_dry_hrus_on_one_station();
   objects_module::spatial_object(1).hin_lat.flo = 4.0f;
-  hru_module::HRU_DAY day;
+  hru_module::HRU_DAY day{};
   for (int j = 1; j <= 2; ++j) {
     SCOPED_TRACE(j);
-    hru_module::ihru = j;
-    hru_daily(day);
+    hru_daily(j, day);
     EXPECT_EQ(day.ihru, j);
     const auto& wb = landscape_output_module::hru_out(j).d.wb;
     const float inflow = j == 1 ? 4.0f : 0.0f;
@@ -58,6 +57,24 @@ TEST(HruDayRecord, TheNextHrusDayKeepsNothingOfTheHruBefore) {
     EXPECT_NEAR(wb.sw_change, inflow, 1e-5f);
     EXPECT_NEAR(profile_water_of(j), 80.0f + inflow, 1e-4f);
   }
+}
+
+// HRU 1's day leaves in the record the erosion index and soil loss of a rainy day: 20 mm with
+// half of it in the wettest half hour give EI = p (12.1 + 8.9 (log10(-2 ln(1 - r) p) - 0.4343))
+// (2 p r) / 1000 = 8.43. HRU 2's dry day that follows in the same record has no runoff, so no
+// erosion index is formed: the day's index and soil loss are 0, not HRU 1's.
+TEST(HruDayRecord, TheNextHrusDayKeepsNoErosionIndexOfTheHruBefore) {
+  two_dry_hrus_on_one_station();
+  hru_module::HRU_DAY day{};
+  hru_daily(1, day);
+  EXPECT_EQ(day.ei_day, 0.0f);  // a dry day
+  day.ei_day = 8.43f;
+  day.usle = 2.0f;
+  day.erosion_mult = 0.3f;
+  hru_daily(2, day);
+  EXPECT_EQ(day.ihru, 2);
+  EXPECT_EQ(day.ei_day, 0.0f);
+  EXPECT_EQ(day.usle, 0.0f);
 }
 
 // The steps act on the HRU of the record, whichever HRU the module's index names: 10 mm of

@@ -1,8 +1,10 @@
 // Snowfall, pack temperature and melt with the seasonal melt factor and the snow-cover curve.
 #include <gtest/gtest.h>
 
+#include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/snow.h"
+#include "hru_support.h"
 #include "platform/numeric_routines.h"
 
 namespace {
@@ -66,6 +68,35 @@ TEST(Snow, StepSeriesClearedOnSnowDayAndGivenEqualMeltShares) {
     sum += s;
   }
   EXPECT_NEAR(sum, pnet, 1e-4f);
+}
+
+// Two HRUs in turn on a day of -5 deg C (at most -2, no melt), each in a day record of its own,
+// while the module's index names HRU 1: each day's precipitation (10 mm, 4 mm) falls as snow on
+// its own HRU's pack (0 -> 10 mm, 25 -> 29 mm), whose temperature moves by the lag of 0.8 toward
+// the air's: 0.2 x 0 + 0.8 x -5 = -4 and 0.2 x -10 + 0.8 x -5 = -6 deg C.
+TEST(Snow, TwoHrusInTurnEachTakeTheirOwnSnowfall) {
+  hru_test::make_hrus(2);
+  hru_module::ihru = 1;
+  hru_module::w.tave = -5.f;
+  hru_module::w.tmax = -2.f;
+  time_module::sim_time.jday = 20;
+  time_module::sim_time.step = 1;
+  hru_module::hru(1).sno_mm = 0.f;
+  hru_module::hru(1).sno_tmp = 0.f;
+  hru_module::hru(2).sno_mm = 25.f;
+  hru_module::hru(2).sno_tmp = -10.f;
+  const float precip[2] = {10.f, 4.f};
+  for (int j = 1; j <= 2; ++j) {
+    hru_module::HRU_DAY day{};
+    hru_module::hru_day_begin(day, j, precip[j - 1]);
+    snow_step(day);
+    EXPECT_FLOAT_EQ(day.snofall, precip[j - 1]) << j;
+    EXPECT_FLOAT_EQ(day.precip_net, 0.f) << j;
+  }
+  EXPECT_FLOAT_EQ(hru_module::hru(1).sno_mm, 10.f);
+  EXPECT_FLOAT_EQ(hru_module::hru(2).sno_mm, 29.f);
+  EXPECT_FLOAT_EQ(hru_module::hru(1).sno_tmp, -4.f);
+  EXPECT_FLOAT_EQ(hru_module::hru(2).sno_tmp, -6.f);
 }
 
 TEST(Snow, PackTemperatureBelongsToEachHru) {

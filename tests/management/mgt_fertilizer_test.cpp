@@ -29,7 +29,7 @@ TEST_P(FertBalance, AppliedNutrientsReachThePools) {
   hru_module::fertn = hru_module::fertp = 0.f;
   int ifrt = c.ifrt, iapp = 1;
   float amount = c.amount;
-  fert_to_soil_layers(ifrt, amount, iapp);
+  fert_to_soil_layers(hru_module::ihru, ifrt, amount, iapp);
   const auto& f = db_module::fertdb(c.ifrt);
   const double n_in = c.amount * (f.fminn + f.forgn), p_in = c.amount * (f.fminp + f.forgp);
   EXPECT_NEAR(mgt_test::total_n(1) - n0, n_in, 1e-3 + 1e-5 * n0);
@@ -50,7 +50,7 @@ TEST(Fertilizer, SurfaceShareSplitsTheTopTwoLayersAndAmmoniumShare) {
   const float no3_1 = s.mn(1).no3, no3_2 = s.mn(2).no3, nh4_1 = s.mn(1).nh4;
   int ifrt = 1, iapp = 1;
   float amount = 100.f;
-  fert_to_soil_layers(ifrt, amount, iapp);
+  fert_to_soil_layers(hru_module::ihru, ifrt, amount, iapp);
   // 46 kg mineral N: 80 percent nitrate, split 0.6 / 0.4 between layers 1 and 2.
   EXPECT_NEAR(s.mn(1).no3 - no3_1, 0.6f * 46.f * 0.8f, 1e-4);
   EXPECT_NEAR(s.mn(2).no3 - no3_2, 0.4f * 46.f * 0.8f, 1e-4);
@@ -65,8 +65,8 @@ TEST(Fertilizer, TwoApplicationsKeepTheLastAmountsAndSumTheDay) {
   hru_module::fertn = 0.f;
   int a = 1, b = 2, iapp = 1;
   float x = 100.f, y = 50.f;
-  fert_to_soil_layers(a, x, iapp);
-  fert_to_soil_layers(b, y, iapp);
+  fert_to_soil_layers(hru_module::ihru, a, x, iapp);
+  fert_to_soil_layers(hru_module::ihru, b, y, iapp);
   EXPECT_NEAR(mgt_module::fert_orgn, 1.f, 1e-5);
   EXPECT_NEAR(hru_module::fertn, 46.f + 50.f * 0.03f, 1e-4);
 }
@@ -77,7 +77,7 @@ TEST(Fertilizer, PondedWaterReceivesMassesOverTheHruArea) {
   hru_module::hru_wet_stor(1).flo = 500.f;
   int ifrt = 2;
   float amount = 100.f;
-  fert_to_ponded_water(ifrt, amount);
+  fert_to_ponded_water(hru_module::ihru, ifrt, amount);
   const auto& w = hru_module::hru_wet_stor(1);
   // 10 ha: kg/ha times the area.
   EXPECT_NEAR(w.orgn, 10.f * 2.f, 1e-4);

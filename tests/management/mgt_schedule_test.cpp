@@ -121,17 +121,17 @@ TEST_F(Schedule, OperationsSharingADateRunOnceEachInOrder) {
                  {"till", 4, 15, 0.f, "plow", "null", 1, 0.f},
                  {"harv", 9, 30, 0.f, "corn", "hay", 1, 0.f}});
   set_date(4, 15);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_NEAR(hru_module::fertn, 46.f + 3.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 4);
-  mgt_schedule_step();  // nothing else is due today
+  mgt_schedule_step(hru_module::ihru);  // nothing else is due today
   EXPECT_NEAR(hru_module::fertn, 49.f, 1e-4f);
 }
 
 TEST_F(Schedule, AFullTurnOfOneDateRunsEachOperationOnce) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"fert", 4, 15, 0.f, "urea", "null", 1, 10.f}});
   set_date(4, 15);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_NEAR(hru_module::fertn, 0.46f * 110.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
@@ -143,7 +143,7 @@ TEST_F(Schedule, HeatUnitChainBelowTheHruValueRunsEachOnce) {
   plant_module::pcom(1).status(1).gro = "n";
   hru_module::phubase(1) = 0.9f;
   set_date(6, 1);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_NEAR(hru_module::fertn, 0.46f * 70.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
@@ -152,10 +152,10 @@ TEST_F(Schedule, HeatUnitOperationWaitsForThePlantsFraction) {
   make_schedule({{"harv", 0, 0, 0.6f, "corn", "hay", 1, 0.f}, {"kill", 0, 0, 0.f, "corn", "null", 0, 0.f}});
   plant_module::pcom(1).status(1).phu_plant = 0.6f;  // not above the trigger
   set_date(9, 1);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
   plant_module::pcom(1).status(1).phu_plant = 0.61f;
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   EXPECT_NEAR(mgt_module::pl_yield.mass, 1280.f, 0.01f);
   EXPECT_EQ(plant_module::pcom(1).status(1).phu_plant, 0.f);
@@ -165,12 +165,12 @@ TEST_F(Schedule, SkipHoldsTheScheduleUntilTheYearEnd) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"skip", 0, 0, 0.f, "null", "null", 0, 0.f},
                  {"fert", 5, 1, 0.f, "urea", "null", 1, 50.f}});
   set_date(4, 15);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   mgt_module::cur_oper = db_module::sched(1).ops(2);
   hru_module::ihru = 1;
   int is = 1;
-  mgt_sched(is);
+  mgt_sched(hru_module::ihru, is);
   EXPECT_EQ(mgt_module::yr_skip(1), 1);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   mgt_sched_year_end(1);
@@ -183,7 +183,7 @@ TEST_F(Schedule, HarvestAndKillKillsEvenBelowTheMinimumAndCreditsNoStaleYield) {
   db_module::harvest_db(1).bm_min = 1.0e6f;
   mgt_module::pl_yield = {500.f, 1.f, 1.f, 1.f};
   set_date(10, 1);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   EXPECT_TRUE(plant_module::pcom(1).status(1).gro == "n");
   EXPECT_EQ(organic_mineral_mass_module::pl_mass(1).yield_tot(1).mass, 0.f);
   EXPECT_EQ(plant_module::pcom(1).status(1).harv_count, 1);
@@ -211,7 +211,7 @@ TEST_F(Schedule, PaddyIrrigationSetsItsDepthsEfficiencyAndRunoffShare) {
     make_schedule({{"irrp", 5, 1, 0.f, "null", "cha", 1, c.value}});
     mgt_module::pond_irr_on(1) = c.on_before;
     set_date(5, 1);
-    mgt_schedule_step();
+    mgt_schedule_step(hru_module::ihru);
     EXPECT_FLOAT_EQ(mgt_module::pond_irr_max(1), c.max) << c.value;
     EXPECT_FLOAT_EQ(mgt_module::pond_irr_min(1), c.min) << c.value;
     EXPECT_EQ(mgt_module::pond_irr_on(1), c.on) << c.value;
@@ -250,7 +250,7 @@ TEST_F(Schedule, ManagementLinesFollowTheLayout) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"till", 4, 15, 0.f, "plow", "null", 1, 0.f},
                  {"harv", 4, 15, 0.f, "corn", "hay", 1, 0.f}});
   set_date(4, 15);
-  mgt_schedule_step();
+  mgt_schedule_step(hru_module::ihru);
   plat::close_unit(plat::MGT_OUT_UNIT);
   const auto lines = test_support::lines_of(test_support::read_file("mgt_out.txt"));
   ASSERT_EQ(lines.size(), 3u);

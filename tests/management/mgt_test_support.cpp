@@ -69,7 +69,7 @@ void make_hrus(int n, std::initializer_list<float> depths, int carbon, float bio
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
-    soil_nutrient_init(1);
+    soil_nutrient_init(hru_module::ihru, 1);
   }
   plant_db();
   auto& coms = db_module::plant_communities;

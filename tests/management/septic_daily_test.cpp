@@ -71,7 +71,7 @@ class Septic : public mgt_test::ProjectDir {
   }
   void run(int j) {
     ihru = j;
-    septic_daily();
+    septic_daily(hru_module::ihru);
   }
 };
 

@@ -56,12 +56,12 @@ TEST_F(Urban, RegressionLoadByRegion) {
                              97.7f * 2.818f * std::pow(51.0f, 0.837f) / 2.205f};
   for (int r = 1; r <= 3; ++r) {
     climate_module::wgn(1).urban_region = r;
-    EXPECT_NEAR(urban_regression_load(2), by_region[r - 1], 1e-3f * by_region[r - 1]) << r;
+    EXPECT_NEAR(urban_regression_load(hru_module::ihru, 2), by_region[r - 1], 1e-3f * by_region[r - 1]) << r;
   }
   climate_module::wgn(1).urban_region = 4;  // no coefficients: no load
-  EXPECT_EQ(urban_regression_load(2), 0.0f);
+  EXPECT_EQ(urban_regression_load(hru_module::ihru, 2), 0.0f);
   climate_module::wgn(1).urban_region = 1;
-  EXPECT_EQ(urban_regression_load(5), 0.0f);
+  EXPECT_EQ(urban_regression_load(hru_module::ihru, 5), 0.0f);
 }
 
 TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
@@ -71,16 +71,16 @@ TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
   sedyld(1) = 2.0f;
   sed_san(1) = 1.0f;
   surqno3(1) = 0.4f;
-  urban_buildup_washoff();
-  const float ss = urban_regression_load(2);
-  const float tn = urban_regression_load(3);
+  urban_buildup_washoff(hru_module::ihru);
+  const float ss = urban_regression_load(hru_module::ihru, 2);
+  const float tn = urban_regression_load(hru_module::ihru, 3);
   EXPECT_NEAR(sedyld(1), 1.0f + 0.5f * 0.001f * ss, 1e-4f);
   EXPECT_FLOAT_EQ(sed_san(1), 0.5f);
   EXPECT_NEAR(surqno3(1), 0.2f + 0.5f * 0.3f * tn / 517.8f, 1e-6f);
   // A dry day changes nothing.
   w.precip = 0.1f;
   const float before = sedyld(1);
-  urban_buildup_washoff();
+  urban_buildup_washoff(hru_module::ihru);
   EXPECT_EQ(sedyld(1), before);
 }
 
@@ -93,13 +93,13 @@ TEST_F(Urban, BuildUpHalfWayAndWashOff) {
   EXPECT_EQ(urban_build_days(100.0f, 0.0f, 4.0f), 0.0f);
 
   surq_gen(1) = 0.1f;  // not a storm
-  for (int d = 0; d < 4; ++d) urban_buildup_washoff();
+  for (int d = 0; d < 4; ++d) urban_buildup_washoff(hru_module::ihru);
   EXPECT_FLOAT_EQ(urban_dry_days(1), 4.0f);
 
   surq_gen(1) = 20.0f;
   peak_r = 1000.0f;  // a wash-off term far above 24
   w.halfhr_frac = 0.3f;
-  urban_buildup_washoff();
+  urban_buildup_washoff(hru_module::ihru);
   const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
   EXPECT_NEAR(sedyld(1), 0.5f * 517.8f * 0.001f * washed, 1e-3f);
   EXPECT_NEAR(surqno3(1), 0.5f * 50.0f * washed / 1.0e6f, 1e-8f);
@@ -115,7 +115,7 @@ TEST_F(Urban, NoImperviousAreaLeavesLossesAlone) {
   peak_r = 5.0f;
   sedyld(1) = 3.0f;
   surqsolp(1) = 0.3f;
-  urban_buildup_washoff();
+  urban_buildup_washoff(hru_module::ihru);
   EXPECT_FLOAT_EQ(sedyld(1), 3.0f);
   EXPECT_FLOAT_EQ(surqsolp(1), 0.3f);
 }
@@ -124,7 +124,7 @@ TEST_F(Urban, NoImperviousAreaLeavesLossesAlone) {
 TEST_F(Urban, SweepingActs) {
   urban_dry_days(1) = 4.0f;  // 500 per curb km
   urban_module::sweep_frac = 0.6f;
-  urban_sweep_dirt();
+  urban_sweep_dirt(hru_module::ihru);
   EXPECT_NEAR(urban_dirt(urban_dry_days(1), 1000.0f, 4.0f), 200.0f, 1e-3f);
 }
 
@@ -150,7 +150,7 @@ TEST_F(Urban, TheSoilKeepsTheImperviousShareOfItsLosses) {
   s.mn(1).no3 = 10.0f;
   s.hsta(1).nitrogen = 1000.0f;
   nutrient_day_module::hnb_day.allocate(1, 1);
-  urban_buildup_washoff();
+  urban_buildup_washoff(hru_module::ihru);
   const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
   const float dirt_n = 0.5f * 500.0f * washed / 1.0e6f;
   EXPECT_FLOAT_EQ(s.mn(1).no3, 10.2f);

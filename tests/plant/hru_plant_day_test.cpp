@@ -60,7 +60,7 @@ void cropped_hru() {
   // The crop starts growing from seed on the first day.
   plant_module::pcom(1).status(1).gro = "n";
   hru_module::cur_plant = 1;
-  plant_set_growing();
+  plant_set_growing(hru_module::ihru);
   auto& h = hru(1);
   h.lat_len = 50.f;
   h.latq_co = 0.5f;
@@ -105,7 +105,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     const float w_before = stored_water();
     const double n_before = plant_test::total_n(1);
     hru_module::HRU_DAY hday;
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
 
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
@@ -154,7 +154,7 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     set_day(30.f, {36.f, 22.f, 32.f, 0.3f, 3.f}, 0.f, 180 + day, 6 + day / 30);
     hru_daily_zero();
     hru_module::HRU_DAY hday;
-    hru_daily(hday);
+    hru_daily(hru_module::ihru, hday);
     out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     pet_total += hru_pet;
     EXPECT_GE(surq_out, 0.f);
@@ -176,7 +176,7 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
   hru_module::ihru = 1;
-  hru_plant_water_uptake();  // sums the community's leaf area, height and masses
+  hru_plant_water_uptake(hru_module::ihru);  // sums the community's leaf area, height and masses
   const auto& pc = plant_module::pcom(1);
   const auto& r = organic_mineral_mass_module::rsd1(1);
   const CANOPY_COVER c = hru_canopy_cover(1);

@@ -52,7 +52,7 @@ TEST(Mirror2SolpPond, APondsReleaseTakesNoSolublePhosphorusFromTheSoil) {
     hru_module::qtile_day = c.tile;
     hru_module::hyd_work1 = {};
     hru_module::surq_gen(1) = 5.f;  // the day's runoff, or the pond's release, mm
-    hru_solp_move();
+    hru_solp_move(hru_module::ihru);
     const auto& ls = nutrient_day_module::hls_day(1);
     EXPECT_NEAR(ls.surqsolp, c.surq, 1e-7f);
     EXPECT_NEAR(hru_module::surqsolp(1), c.surq, 1e-7f);

@@ -137,8 +137,8 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     for (int day = 1; day <= 3; ++day) {
       hru_module::n_uptake_day(1) = 0.f;
       hru_module::n_fix = 0.f;
-      hru_plant_water_uptake();
-      plant_growth_daily();
+      hru_plant_water_uptake(hru_module::ihru);
+      plant_growth_daily(hru_module::ihru);
       fixed += hru_module::n_fix;
       uptake += hru_module::n_uptake_day(1);
     }
@@ -175,7 +175,7 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
     plant_module::ep_plant(1) = c.ep;
     hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers();
+    plant_water_uptake_layers(hru_module::ihru);
     const auto& ss = pcom(1).stress(1);
     EXPECT_LE(hru_module::ep_day, c.ep + 1e-6f);
     EXPECT_NEAR(sol.sw, sw0 - hru_module::ep_day, 1e-4f);
@@ -203,7 +203,7 @@ TEST(PlantGrowth, UptakeFromNearlyDryLayersIsTheWaterTheyLose) {
     plant_module::ep_plant(1) = 5.f;
     hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers();
+    plant_water_uptake_layers(hru_module::ihru);
     double sw = 0.0;
     for (auto& p : sol.phys) {
       sw += p.st;
@@ -233,16 +233,16 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
     plant_module::ep_plant(1) = 5.f;
     hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers();
+    plant_water_uptake_layers(hru_module::ihru);
     ASSERT_GT(taken(), 0.f);
     EXPECT_NEAR(taken(), hru_module::ep_day, 1e-5f);
     if (std::string(day) == "no transpiration") {
       plant_module::ep_plant(1) = 0.f;
-      plant_water_uptake_layers();
+      plant_water_uptake_layers(hru_module::ihru);
     } else {
       pcom(1).status(1).gro = "n";
       hru_module::ihru = 1;
-      hru_plant_water_uptake();
+      hru_plant_water_uptake(hru_module::ihru);
       pcom(1).status(1).gro = "y";
     }
     EXPECT_EQ(taken(), 0.f);
@@ -292,7 +292,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
       return plant_test::total_n(1) - n_plant + (c.carbon == 0 ? soil1(1).tot(1).nitrogen : 0.f);
     };
     const float n_soil0 = n_soil(n_plant0);
-    plant_graze();
+    plant_graze(hru_module::ihru);
     const float ab1 = pm.ab_gr(1).mass + pm.ab_gr(2).mass;
     const float n_plant1 = pm.tot(1).nitrogen + pm.tot(2).nitrogen;
     const float n_soil1 = n_soil(n_plant1);
@@ -329,7 +329,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
   pcom(1).status(1).phu_plant = 0.6f;
   plant_module::graze = {};
   plant_module::graze.eat = 50.f;
-  plant_graze();
+  plant_graze(hru_module::ihru);
   EXPECT_FLOAT_EQ(pcom(1).growth(1).lai, 0.f);  // never below 0
   EXPECT_NEAR(pcom(1).status(1).phu_plant, 0.57f, 1e-6f);
 }
@@ -402,7 +402,7 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
     plant_mass_partition(j);
     auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
     const ORGANIC_MASS before = organic_mineral_mass_module::om_add(pm.tot(1), r);
-    plant_year_end_biomass();
+    plant_year_end_biomass(hru_module::ihru);
     const ORGANIC_MASS after = organic_mineral_mass_module::om_add(pm.tot(1), r);
     EXPECT_NEAR(after.mass, before.mass, 1e-5f * before.mass);
     EXPECT_NEAR(after.nitrogen, before.nitrogen, 1e-5f * before.nitrogen);
@@ -431,7 +431,7 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
   hru_module::cur_plant = 1;
   auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
   const float rc = r.carbon;
-  plant_senescence();
+  plant_senescence(hru_module::ihru);
   EXPECT_NEAR(gr.lai, (3.f - 0.75f) * 14.f / 15.f + 0.75f, 1e-5f);
   const float share = 1.f - gr.lai / 3.f;
   EXPECT_NEAR(r.carbon - rc, share * 410.f, 1e-3f);

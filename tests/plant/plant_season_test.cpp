@@ -57,8 +57,8 @@ void grow_one_day(int day) {
   hru_module::hru_pet = 5.f;
   hru_module::n_uptake_day(1) = 0.f;
   hru_module::p_uptake_day(1) = 0.f;
-  hru_plant_water_uptake();
-  plant_growth_daily();
+  hru_plant_water_uptake(hru_module::ihru);
+  plant_growth_daily(hru_module::ihru);
 }
 
 TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
@@ -75,7 +75,7 @@ TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
   for (int day = 1; day <= 365; ++day) {
     if (day == 130) {
       hru_module::cur_plant = 1;
-      plant_set_growing();
+      plant_set_growing(hru_module::ihru);
     }
     grow_one_day(day);
     if (gr.lai > lai_max) {
@@ -245,8 +245,8 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
     hru_module::ihru = j;
     hru_module::n_uptake_day(j) = 0.f;
     hru_module::p_uptake_day(j) = 0.f;
-    hru_plant_water_uptake();
-    plant_growth_daily();
+    hru_plant_water_uptake(hru_module::ihru);
+    plant_growth_daily(hru_module::ihru);
   };
   day_of(1);
   // The first grass leaves a demand behind.

@@ -111,7 +111,7 @@ void ensure_sums(plat::Array1<plat::Array1<R>>& a, int objects, int n, int i) {
 
 }  // namespace
 
-void write_hru_cs_outputs(int& j) {
+void write_hru_cs_outputs(int j) {
   const int n = cs_lines::cs_count();
   const auto& day = hru_cs_module::hru_cs_bal;
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
@@ -125,7 +125,7 @@ void write_hru_cs_outputs(int& j) {
   cs_lines::object_periods(L, day(j), com::hru_cs_m(j), com::hru_cs_y(j), com::hru_cs_a(j), n, j, gis_of(ob));
 }
 
-void write_wetland_cs_outputs(int& j) {
+void write_wetland_cs_outputs(int j) {
   const int n = cs_lines::cs_count();
   const auto& day = hru_cs_module::wet_cs_d;
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
@@ -139,7 +139,7 @@ void write_wetland_cs_outputs(int& j) {
   cs_lines::object_periods(L, day(j), com::wet_cs_m(j), com::wet_cs_y(j), com::wet_cs_a(j), n, j, gis_of(ob));
 }
 
-void write_aquifer_cs_outputs(int& i) {
+void write_aquifer_cs_outputs(int i) {
   using namespace aquifer_module;
   const int n = cs_lines::cs_count();
   if (n < 1 || !aqu_cs_d.in_bounds(i) || !aqu_cs_a.in_bounds(i) || aqu_cs_d(i).size() < n) return;
@@ -148,7 +148,7 @@ void write_aquifer_cs_outputs(int& i) {
   cs_lines::object_periods(L, aqu_cs_d(i), aqu_cs_m(i), aqu_cs_y(i), aqu_cs_a(i), n, i, gis_of(ob));
 }
 
-void write_channel_cs_outputs(int& i) {
+void write_channel_cs_outputs(int i) {
   using namespace vk_channel_module;
   const int n = cs_lines::cs_count();
   if (n < 1 || !ch_cs_d.in_bounds(i) || !ch_cs_a.in_bounds(i) || ch_cs_d(i).ubound() < n) return;
@@ -157,7 +157,7 @@ void write_channel_cs_outputs(int& i) {
   cs_lines::object_periods(L, ch_cs_d(i), ch_cs_m(i), ch_cs_y(i), ch_cs_a(i), n, i, gis_of(ob));
 }
 
-void write_reservoir_cs_outputs(int& i) {
+void write_reservoir_cs_outputs(int i) {
   using namespace reservoir_module;
   const int n = cs_lines::cs_count();
   if (n < 1 || !res_cs_d.in_bounds(i) || !res_cs_a.in_bounds(i) || res_cs_d(i).ubound() < n) return;
@@ -221,7 +221,7 @@ bool ru_records_ok(int j, int n) {
 
 }  // namespace
 
-void write_ru_cs_outputs(int& j) {
+void write_ru_cs_outputs(int j) {
   // Without a table or a balance check reading them the unit's records are never added to (the
   // unit forms them only for those readers): its sums stay as they are and nothing is written.
   if (!run_needs_module::run_needs.ru_cs_records) return;

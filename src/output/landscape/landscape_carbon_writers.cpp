@@ -105,7 +105,7 @@ void status_line(int unit, int j, const objects_module::SPATIAL_OBJECT& ob, cons
 
 }  // namespace
 
-void write_hru_carbon_outputs(int& j) {
+void write_hru_carbon_outputs(int j) {
   // The carbon sums feed the carbon tables alone: with every period of them off, nothing reads
   // them and the HRU's carbon is neither summed nor written. The daily pass decides this once for
   // every HRU of the day and calls the writer below only when they are kept.
@@ -113,7 +113,7 @@ void write_hru_carbon_outputs(int& j) {
   write_hru_carbon_outputs(j, landscape_lines::period_clock());
 }
 
-void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c) {
+void write_hru_carbon_outputs(int j, const landscape_lines::PeriodClock& c) {
   const auto& sw = basin_module::basin_print_codes.hru_nb;
   if (!lo::hru_carb.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;

@@ -220,7 +220,7 @@ landscape_lines::PeriodClock hru_outputs_clock() {
   return c;
 }
 
-void write_hru_outputs(int& j) { write_hru_outputs(j, hru_outputs_clock()); }
+void write_hru_outputs(int j) { write_hru_outputs(j, hru_outputs_clock()); }
 
 namespace {
 
@@ -241,7 +241,7 @@ void hru_crop_yield_lines(int j, const landscape_lines::PeriodClock& c) {
 
 }  // namespace
 
-void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c) {
+void write_hru_outputs(int j, const landscape_lines::PeriodClock& c) {
   if (!lo::hru_out.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;
   const auto* ob = spatial(oc.first_hru, j);
@@ -268,7 +268,7 @@ void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c) {
   hru_crop_yield_lines(j, c);
 }
 
-void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool day_read) {
+void write_hru_day_outputs(int j, const landscape_lines::PeriodClock& c, bool day_read) {
   if (!lo::hru_out.in_bounds(j)) return;
   if (spatial(object_counts_module::object_counts.first_hru, j) == nullptr) return;
   if (day_read) {
@@ -280,7 +280,7 @@ void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool d
   hru_crop_yield_lines(j, c);
 }
 
-void write_hru_lte_outputs(int& j) {
+void write_hru_lte_outputs(int j) {
   hlt_records();
   if (!lo::hlt_out.in_bounds(j) || !hru_lte_module::hlt_day.in_bounds(j) || !hru_lte_module::hlt.in_bounds(j))
     return;

@@ -17,7 +17,7 @@ void hru_lte_output_year_reset() {
 }
 
 // The water balance of the new year starts from the end state of the year just ended.
-void hru_output_year_reset(int& j) {
+void hru_output_year_reset(int j) {
   if (!lo::hru_out.in_bounds(j)) return;
   auto& s = lo::hru_out(j);
   const float sw = s.y.wb.sw_final, sno = s.y.wb.sno_final;

@@ -2,4 +2,4 @@
 #pragma once
 
 void hru_lte_output_year_reset();
-void hru_output_year_reset(int& j);
+void hru_output_year_reset(int j);

@@ -219,7 +219,7 @@ bool first_printed_day() {
   return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
 }
 
-void write_hru_pest_outputs(int& j) {
+void write_hru_pest_outputs(int j) {
   const int np = pest_count();
   auto& d = pb::hru_pest_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
@@ -253,18 +253,18 @@ void hru_path_periods(int j, const Table& tab) {
 
 }  // namespace
 
-void write_hru_path_outputs(int& j) {
+void write_hru_path_outputs(int j) {
   hru_path_periods(j, Table{plat::HRU_PATH_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_LINE});
 }
 
 // The same sums and lines on the twin's units, its text values in fixed-point form. It shares
 // the HRU's period sums with write_hru_path_outputs, so only one of the two may run for an HRU
 // on a day; no table of the run opens its units, and lines go only to units that are open.
-void write_path_twin_outputs(int& j) {
+void write_path_twin_outputs(int j) {
   hru_path_periods(j, Table{plat::PATH_TWIN_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_TWIN_LINE});
 }
 
-void write_channel_pest_outputs(int& i) {
+void write_channel_pest_outputs(int i) {
   using namespace ch_pesticide_module;
   const int np = pest_count();
   if (np <= 0 || !ch_pest_d.in_bounds(i) || !ch_pest_a.in_bounds(i)) return;
@@ -278,7 +278,7 @@ void write_channel_pest_outputs(int& i) {
   }
 }
 
-void write_reservoir_pest_outputs(int& i) {
+void write_reservoir_pest_outputs(int i) {
   using namespace reservoir_module;
   const int np = pest_count();
   if (np <= 0 || !res_pest_d.in_bounds(i) || !res_pest_a.in_bounds(i)) return;
@@ -292,7 +292,7 @@ void write_reservoir_pest_outputs(int& i) {
   }
 }
 
-void write_aquifer_pest_outputs(int& i) {
+void write_aquifer_pest_outputs(int i) {
   using namespace aquifer_module;
   const int np = pest_count();
   if (np <= 0 || !aqu_pest_d.in_bounds(i) || !aqu_pest_a.in_bounds(i)) return;

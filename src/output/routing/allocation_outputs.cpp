@@ -42,7 +42,7 @@ void period_line(int period, bool on, bool csv, int j, const wa::WALLO_DEMAND& d
 
 }  // namespace
 
-void write_water_allo_outputs(int& i) {
+void write_water_allo_outputs(int i) {
   using basin_module::print_on;
   if (!wa::wallo.in_bounds(i) || !wa::wallo_day.in_bounds(i)) return;
   const auto& w = wa::wallo(i);

@@ -88,7 +88,7 @@ void channel_periods(const CHANNEL_OUTPUT_RECORD& d, CHANNEL_OUTPUT_RECORD& m, C
 
 }  // namespace
 
-void write_channel_outputs(int& i) {
+void write_channel_outputs(int i) {
   const auto& oc = object_counts_module::object_counts;
   ch_out_allocate(oc.cha);
   const PeriodClock c = landscape_lines::period_clock();

@@ -69,7 +69,7 @@ void ensure_sums(int i, int sources) {
 
 }  // namespace
 
-void write_manure_allo_outputs(int& i) {
+void write_manure_allo_outputs(int i) {
   using basin_module::print_on;
   if (i < 1 || i > ma::manure_allo_count || !ma::manure_allocation.in_bounds(i)) return;
   auto& m = ma::manure_allocation(i);
@@ -104,7 +104,7 @@ void write_manure_allo_outputs(int& i) {
   }
 }
 
-void write_manure_demand_outputs(int& i) {
+void write_manure_demand_outputs(int i) {
   using basin_module::print_on;
   if (i < 1 || i > ma::manure_allo_count || !ma::manure_allocation.in_bounds(i)) return;
   auto& m = ma::manure_allocation(i);

@@ -23,7 +23,7 @@ const objects_module::SPATIAL_OBJECT& object_of(int first, int i) {
 
 }  // namespace
 
-void write_ru_outputs(int& i) {
+void write_ru_outputs(int i) {
   using namespace ru_module;
   if (!ru_d.in_bounds(i)) return;
   const routing_lines::HydTable t{plat::RU_BASE, &basin_module::basin_print_codes.ru};
@@ -32,7 +32,7 @@ void write_ru_outputs(int& i) {
                              ru_y(i), ru_a(i));
 }
 
-void write_recall_outputs(int& i) {
+void write_recall_outputs(int i) {
   using namespace recall_module;
   if (!recall_sum_day.in_bounds(i)) return;
   const routing_lines::HydTable t{plat::RECALL_BASE, &basin_module::basin_print_codes.recall};

@@ -247,7 +247,7 @@ void morph_periods(int base, const Switches& sw, const PeriodClock& c, const Cha
 
 }  // namespace
 
-void write_vk_chanmorph_outputs(int& ich) {
+void write_vk_chanmorph_outputs(int ich) {
   if (first_written_day()) {
     vc::ch_morph_m(ich) = VK_MORPH_RECORD{};
     vc::ch_morph_y(ich) = VK_MORPH_RECORD{};
@@ -259,7 +259,7 @@ void write_vk_chanmorph_outputs(int& ich) {
                 vc::ch_stor(ich).flo);
 }
 
-void write_vk_channel_outputs(int& ich) {
+void write_vk_channel_outputs(int ich) {
   using namespace vk_channel_module;
   const auto& pc = basin_module::basin_print_codes;
   const auto& sw = pc.channel_vk;

@@ -181,7 +181,7 @@ const float* aquifer_values(const AQUIFER_OUTPUT_RECORD& r) {
 
 }  // namespace
 
-void write_reservoir_outputs(int& j) {
+void write_reservoir_outputs(int j) {
   namespace rm = reservoir_module;
   // A reservoir whose records were never made has nothing to report.
   if (!rm::res_stor.in_bounds(j) || !rm::res_in_d.in_bounds(j) || !rm::res_wb_d.in_bounds(j)) return;
@@ -251,7 +251,7 @@ void write_basin_res_outputs() {
   wbo::bres_wb_a = s.wb[3];
 }
 
-void write_wetland_outputs(int& j) {
+void write_wetland_outputs(int j) {
   namespace hm = hru_module;
   if (!hm::hru_wet_stor.in_bounds(j) || !hm::hru_wet_bal.in_bounds(j) || !hm::hru_wet_in_d.in_bounds(j)) return;
   const auto c = ll::period_clock();
@@ -300,7 +300,7 @@ void write_wetland_outputs(int& j) {
   wbo::wet_wb_a(j) = s.wb[3];
 }
 
-void write_aquifer_outputs(int& j) {
+void write_aquifer_outputs(int j) {
   namespace am = aquifer_module;
   if (!am::aqu_d.in_bounds(j) || !am::aqu_m.in_bounds(j)) return;
   const auto c = ll::period_clock();

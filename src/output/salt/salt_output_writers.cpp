@@ -248,7 +248,7 @@ const plat::Format& text_format(std::string_view f) { return plat::format(f); }
 
 }  // namespace
 
-void write_hru_salt_outputs(int& j) {
+void write_hru_salt_outputs(int j) {
   const auto& d = hru_cs_module::hru_salt_bal;
   // A table with every period off keeps no sums: none are allocated or added per HRU.
   if (!d.in_bounds(j) || !run_needs_module::table_sums_kept(basin_module::basin_print_codes.hru_salt)) return;
@@ -261,7 +261,7 @@ void write_hru_salt_outputs(int& j) {
                             som::hru_salt_y(j), som::hru_salt_a(j), n);
 }
 
-void write_wetland_salt_outputs(int& j) {
+void write_wetland_salt_outputs(int j) {
   const auto& d = hru_cs_module::wet_salt_d;
   // Like the HRU table: with every period off, no wetland sums are formed.
   if (!d.in_bounds(j) || !run_needs_module::table_sums_kept(basin_module::basin_print_codes.wetland_salt)) return;
@@ -274,7 +274,7 @@ void write_wetland_salt_outputs(int& j) {
                             som::wet_salt_y(j), som::wet_salt_a(j), n);
 }
 
-void write_aquifer_salt_outputs(int& i) {
+void write_aquifer_salt_outputs(int i) {
   namespace am = aquifer_module;
   if (!am::aqu_salt_d.in_bounds(i) || !am::aqu_salt_a.in_bounds(i)) return;
   const int n = ions_in(am::aqu_salt_d(i));
@@ -285,7 +285,7 @@ void write_aquifer_salt_outputs(int& i) {
                             am::aqu_salt_m(i), am::aqu_salt_y(i), am::aqu_salt_a(i), n);
 }
 
-void write_channel_salt_outputs(int& i) {
+void write_channel_salt_outputs(int i) {
   namespace vk = vk_channel_module;
   if (!vk::ch_salt_d.in_bounds(i) || !vk::ch_salt_a.in_bounds(i)) return;
   const int n = ions_in(vk::ch_salt_d(i));
@@ -296,7 +296,7 @@ void write_channel_salt_outputs(int& i) {
                             vk::ch_salt_m(i), vk::ch_salt_y(i), vk::ch_salt_a(i), n);
 }
 
-void write_reservoir_salt_outputs(int& i) {
+void write_reservoir_salt_outputs(int i) {
   namespace rm = reservoir_module;
   if (!rm::res_salt_d.in_bounds(i) || !rm::res_salt_a.in_bounds(i)) return;
   const int n = ions_in(rm::res_salt_d(i));
@@ -346,7 +346,7 @@ void ru_lines(int period, bool csv, int number, long long gis, RuRecord r, int n
 
 }  // namespace
 
-void write_ru_salt_outputs(int& iu) {
+void write_ru_salt_outputs(int iu) {
   namespace rm = ru_module;
   const auto& row = basin_module::basin_print_codes.rout_unit_salt;
   // Without a table or a balance check reading them the unit's records are never added to (the
