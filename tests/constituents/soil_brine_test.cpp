@@ -196,7 +196,7 @@ TEST(SoilBrine, AWetLayersWaterSettlesWithinItsMineralsSolubility) {
     salt_test::one_hru({l});
     auto& lay = salt_test::layer(1);
     for (int i = 1; i <= 8; ++i) lay.salt(i) = static_cast<float>(k.mol[i - 1] * mg_per_mol[i - 1] * 1.0e5 / 1.0e6);
-    hru_salt_soil_flux();
+    hru_salt_soil_flux(hru_module::ihru);
     double m[8];
     for (int i = 0; i < 8; ++i) m[i] = lay.salt_conc(i + 1) / mg_per_mol[i];
     const double I = 0.5 * (4 * m[1] + 4 * m[0] + 4 * m[6] + m[7] + 4 * m[2] + m[3] + m[4]);
