@@ -48,6 +48,7 @@ GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_lin
   list.names.allocate(1, list.num);
   list.db_index.allocate(1, list.num, 0);
   plat::ListReader r(f.unit());
+  r.let_run_on();  // the names the count announces, over as many lines as they take
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
   names_line = f.line();
   return r.end() >= 0 ? GroupRead::whole : GroupRead::ends_inside;
