@@ -140,6 +140,10 @@ TEST(OwnLineRecords, ShortAndRepeatedRecordsStopNamingTheirLines) {
       {"file.cio climate line with 10 names", "examples/basic", "file.cio", "tmp.cli         null            null            null            null\n",
        "tmp.cli         null            null            null            null            extra.cli\n",
        "file.cio line 4: the line of class 3 (climate) gives 10 file names, but the class has 9 places"},
+      {"constituents.cs salt names one short", "examples/basic", "constituents.cs", "so4 ca mg na k cl co3 hco3\n",
+       "so4 ca mg na k cl co3\n",
+       "constituents.cs line 9: the names of this group hold 7 of the 8 its count announces; \"3\" after them is the "
+       "next group's count"},
       {"weather station given twice", "examples/basic", "weather-sta.cli",
        "sta_measured    basic_wgn", "sta_generated   basic_wgn",
        "weather-sta.cli line 4: weather station name \"sta_generated\" is given again; line 3 holds it already"},
