@@ -49,6 +49,7 @@ bool read_value(dbio::InputFile& f, float& v) {
 // the end of the file.
 bool read_list(dbio::InputFile& f, plat::Array1<float>& a) {
   plat::ListReader r(f.unit());
+  r.let_run_on();
   r.items(a.data(), a.size());
   return dbio::read_ok(r, dbio::OnBad::stop);
 }

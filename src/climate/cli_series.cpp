@@ -64,6 +64,7 @@ struct SeriesRecord {
 // the run naming the file and line.
 bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
   plat::ListReader r(f.unit());
+  r.take_short_record();  // told below, naming the field
   r >> rec.year >> rec.day;
   if (subdaily) {
     int unused = 0;

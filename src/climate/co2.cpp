@@ -36,6 +36,7 @@ std::vector<Co2Record> read_co2_file() {
   for (int i = 1; i <= count; ++i) {
     Co2Record rec;
     plat::ListReader r(f.unit());
+    r.take_short_record();  // told below, naming the field
     r >> rec.year >> rec.ppm;
     // A record short of its concentration would take the next line's year for it.
     static const char* const fields[] = {"the year", "the CO2 concentration"};

@@ -1,6 +1,7 @@
 #include "climate/weather_sta.h"
 
 #include <string>
+#include <vector>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -186,6 +187,7 @@ void weather_sta_cli_read() {
 
   f.rewind();
   f.skip_title_header();
+  std::vector<dbio::NamedLine> station_lines;
   for (int i = 1; i <= n; ++i) {
     WEATHER_STATION& s = wst(i);
     auto& g = s.gage_name;
@@ -199,8 +201,12 @@ void weather_sta_cli_read() {
     for (auto* m : {&g.wgn, &g.pgage, &g.tgage, &g.sgage, &g.hgage, &g.wgage})
       dbio::take_choice_any_case(m->ref(), sim_word);
     weather_station_names(i) = s.name;
+    station_lines.push_back({s.name.str(), r.first_value_line(), i});
     link_station(s, {f.path(), r.first_value_line()});
   }
+  // Objects name their station: a station given twice would take one of its two lines whatever
+  // the other holds.
+  dbio::check_names_unique(f.path(), station_lines, "weather station");
 
   // Generated variables need a generator record of their own.
   for (int i = 1; i <= n; ++i) {

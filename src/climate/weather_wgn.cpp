@@ -1,7 +1,11 @@
 #include "climate/weather_wgn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -13,6 +17,7 @@
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -23,6 +28,44 @@ int days_in_month(int m) { return time_module::ndays(m + 1) - time_module::ndays
 int start_month() {
   const int m = time_module::sim_time.mon;
   return m >= 1 && m <= 12 ? m : 1;
+}
+
+// The 14 statistics of a monthly line, read from its text; false when the line is no monthly
+// line (fewer values, or one that is not a number).
+bool month_values(std::string_view text, double (&v)[14]) {
+  plat::ListReader r(text);
+  for (double& x : v) r >> x;
+  return r.iostat() == 0;
+}
+
+// The line after December's is the next station's line (a name and four numbers), or the end
+// of the file. A monthly line there means the record holds a month line twice or one too many:
+// every month after the extra line would take the statistics of the month before it. Stops the
+// run naming the repeated line and the line it repeats, or the extra line.
+void check_no_thirteenth_month(dbio::InputFile& f, int i, const long (&month_line)[13],
+                               const std::vector<std::string>& text) {
+  std::string next;
+  if (plat::read_line(f.unit(), next) != 0) return;
+  const long next_line = f.line();
+  f.backspace();
+  double after[14];
+  if (!month_values(next, after)) return;
+  const std::string gen = "weather generator " + climate_module::wgn_names(i).str();
+  for (int m = 2; m <= 12; ++m) {
+    double a[14], b[14];
+    if (!month_values(text[static_cast<std::size_t>(m - 1)], a) || !month_values(text[static_cast<std::size_t>(m)], b))
+      continue;
+    if (std::equal(std::begin(a), std::end(a), std::begin(b))) {
+      dbio::stop_at({f.path(), month_line[m]},
+                    gen + ": this monthly line repeats line " + std::to_string(month_line[m - 1]) +
+                        " (month " + std::to_string(m - 1) + "), and the record then holds 13 monthly lines: each "
+                        "month after it would take the statistics of the month before; give each month once");
+    }
+  }
+  dbio::stop_at({f.path(), next_line},
+                gen + ": this line holds the 14 values of a monthly line where the next station's line is due; "
+                      "the record holds more than its 12 monthly lines (each month is given once, January to "
+                      "December)");
 }
 
 // The station line, the header line and the twelve monthly lines of one record. A value that
@@ -39,6 +82,8 @@ bool read_wgn_record(dbio::InputFile& f, int i, bool& more) {
     dbio::check_range(f.place(), "latitude", g.lat, plat::between(-90.0, 90.0));
   }
   if (!f.skip_item_line()) return false;
+  long month_line[13] = {};
+  std::vector<std::string> month_text(13);
   for (int m = 1; m <= 12; ++m) {
     plat::ListReader r(f.unit());
     r >> g.tmax_mean(m) >> g.tmin_mean(m) >> g.tmax_sd(m) >> g.tmin_sd(m) >> g.precip_mean(m) >>
@@ -50,7 +95,10 @@ bool read_wgn_record(dbio::InputFile& f, int i, bool& more) {
       dbio::stop_file_ends_inside(f, "weather generator " + wgn_names(i).str() + ", whose record holds 12 monthly "
                                      "lines (" + std::to_string(m - 1) + " given)");
     }
+    month_line[m] = r.first_value_line();
+    month_text[static_cast<std::size_t>(m)] = r.record_text();
   }
+  check_no_thirteenth_month(f, i, month_line, month_text);
   more = true;
   return true;
 }

@@ -48,8 +48,21 @@ GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_lin
   list.names.allocate(1, list.num);
   list.db_index.allocate(1, list.num, 0);
   plat::ListReader r(f.unit());
+  r.let_run_on();  // the names the count announces, over as many lines as they take
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
   names_line = f.line();
+  // The names may run on over lines, but a count is no name: a list short of its names would
+  // take the next group's count for one and read the group's names as the count after it.
+  if (r.iostat() == 0 && r.value_records() > 1) {
+    for (int i = 1; i <= list.num; ++i) {
+      const std::string_view name = plat::rtrim(list.names(i).view());
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+      dbio::stop_at({f.path(), r.first_value_line()},
+                    "the names of this group hold " + std::to_string(i - 1) + " of the " + std::to_string(list.num) +
+                        " its count announces; \"" + std::string(name) + "\" after them is the next group's count, "
+                        "not a name (give every name the count announces)");
+    }
+  }
   return r.end() >= 0 ? GroupRead::whole : GroupRead::ends_inside;
 }
 

@@ -47,6 +47,7 @@ bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
   for (auto* v : {&s.soil, &s.plant}) {
     std::string label;
     if (!statement(f, [&](plat::ListReader& r) {
+          r.let_run_on();
           r >> label;
           for (int k = 1; k <= n; ++k) r >> (*v)(k);
         }))

@@ -109,7 +109,25 @@ void file_cio_read() {
       if (r.iostat() != 0) break;
       ++given;
     }
-    dbio::line_read_ok(r, at, dbio::OnBad::warn, {}, "file name");
+    // A class line with more names than its places would move no name, but a name given in
+    // place of another's is as likely as one added: it stops, as a line short of names does.
+    std::size_t extra = 0;
+    if (given == slots.size()) {
+      while (r.values_follow()) {
+        std::string more;
+        r >> more;
+        if (r.iostat() != 0) break;
+        ++extra;
+      }
+    }
+    if (extra > 0) {
+      dbio::stop_at(at, "the line of class " + std::to_string(k + 1) + " (" + label.str() + ") gives " +
+                            dbio::count_of(static_cast<long long>(given + extra), "file name") + ", but the class has " +
+                            dbio::count_of(static_cast<long long>(slots.size()), "place") +
+                            "; give each place one name, or \"null\" for none, on the class's own line");
+    }
+    // A line short of names is told below, by the places it leaves out.
+    if (r.iostat() > 0) dbio::line_read_ok(r, at, dbio::OnBad::warn, {}, "file name");
     // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
     // compares it with the lower-case word, so that its case never matters.
     for (const dbio::CioSlot& s : slots)

@@ -93,6 +93,7 @@ void time_sim_read() {
     bool complete = false;
     if (f.skip_title_header_lines()) {
       plat::ListReader r(f.unit());
+      r.let_run_on();  // the file's single record, which may be written over several lines
       r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
       complete = dbio::read_ok(r, dbio::OnBad::stop, expected) && r.ok();
     }

@@ -23,7 +23,8 @@ std::string conversion_error(const plat::ListReader& r) {
 
 }  // namespace
 
-GwInput::GwInput(std::string_view name, int unit) : f_(name, unit) {
+// The grid's arrays and cell lists run on over lines.
+GwInput::GwInput(std::string_view name, int unit) : f_(name, unit, true) {
   if (!f_.is_open()) plat::stop(std::string(name) + ": the file cannot be found or opened");
 }
 

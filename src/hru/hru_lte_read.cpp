@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ float window_heat_units(int iwgn, float tbase, int d1, int d2) {
 
 }  // namespace
 
+namespace {
+
+// The values of a record line in file order: the record number and the 34 fields.
+constexpr const char* hru_lte_field_names[] = {
+    "the record number", "name", "area_km2", "cn2", "cn3_swf", "tc", "soildep", "perco", "slope", "slopelen",
+    "etco", "sy", "abf", "revapc", "percc", "sw", "gw", "gwflow", "gwdeep", "snow", "lat", "texture", "text_spare",
+    "dtbl_start", "dtbl_end", "plant", "bio_fac", "pet_formula", "irr", "irr_src", "tile_ttime", "uslek", "uslec",
+    "uslep", "uslels"};
+constexpr int hru_lte_fields = static_cast<int>(std::size(hru_lte_field_names));
+
+}  // namespace
+
 void read_hru_lte_hru() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.hru.hru_lte_hru.str();
@@ -82,9 +95,17 @@ void read_hru_lte_hru() {
         d.etco >> d.sy >> d.abf >> d.revapc >> d.percc >> d.sw >> d.gw >> d.gwflow >> d.gwdeep >> d.snow >> d.lat >>
         d.texture >> d.text_spare >> d.dtbl_start >> d.dtbl_end >> d.plant >> d.bio_fac >> pet_formula >> d.irr >>
         d.irr_src >> d.tile_ttime >> d.uslek >> d.uslec >> d.uslep >> d.uslels;
-    dbio::line_read_ok(r, {file, lines[n].number}, dbio::OnBad::warn, {}, "hru_lte value");
     const dbio::Place at{file, lines[n].number};
     const std::string user = "hru_lte record " + std::to_string(ids[n]) + " (" + d.name.str() + ")";
+    // A line that ends before its last field would run the element on zeros in their place.
+    if (r.iostat() < 0 && !r.ended_by_slash()) {
+      const int given = r.items_on_first_record();
+      dbio::stop_at(at, user + " holds " + std::to_string(given) + " of its " + std::to_string(hru_lte_fields) +
+                            " values; " + hru_lte_field_names[given < hru_lte_fields ? given : hru_lte_fields - 1] +
+                            " (value " + std::to_string(given + 1) + ") is missing, and a record is read from its "
+                            "own line");
+    }
+    dbio::line_read_ok(r, at, dbio::OnBad::warn, {}, "hru_lte value");
     // "harg" (any letter case) selects the Hargreaves form and any other word the
     // Priestley-Taylor form, which a note names; any source but the two aquifers gave the water
     // from outside the basin without a word, so a source none of the choices stops.

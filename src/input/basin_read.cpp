@@ -48,6 +48,7 @@ void codes_bsn_read() {
                   &c.tile_drain_method, &c.water_table_method, &c.soil_p_method, &c.subdaily_runoff};
   int* tail[] = {&c.spare_23, &c.channel_routing, &c.gwflow_on, &c.karstel_coupling};
   plat::ListReader r(f.unit());
+  r.let_run_on();  // the file's single record, which may run over several lines
   int given = 0;
   auto take = [&](auto& v) {
     if (r.iostat() != 0) return;
@@ -128,6 +129,7 @@ void parameters_bsn_read() {
       "subday_days",    "rand_cycle_factor"};
   static_assert(std::size(names) == std::size(reals) + 2);
   plat::ListReader r(f.unit());
+  r.let_run_on();  // the file's single record, which may run over several lines
   int given = 0;
   auto take = [&](auto& v) {
     if (r.iostat() != 0) return;

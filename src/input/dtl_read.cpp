@@ -113,7 +113,8 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
 int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, bool separator) {
   set.allocate(0, 0);
   if (!dbio::input_present(name)) return 0;
-  dbio::InputFile f(name, dbio::INPUT_UNIT);
+  // A condition's alternatives and an action's values may run on over lines.
+  dbio::InputFile f(name, dbio::INPUT_UNIT, true);
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
   // A table count that does not read stops the run: read as 0 it would drop every table.

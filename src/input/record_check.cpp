@@ -35,11 +35,12 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
                             std::string_view what) {
   if (r.iostat() > 0 || r.value_records() == 0) return;
   const int given = r.items_on_first_record();
-  if (r.value_records() == 1 && (r.iostat() == 0 || given >= count)) return;
+  const bool cut = r.ended_short() || r.value_records() > 1;
+  if (!cut && (r.iostat() == 0 || given >= count)) return;
   const int missing = given < count ? given : count - 1;
   stop_at({file, r.first_value_line()},
           std::string(what) + " " + values_missing(given, count, names[missing]) +
-              (r.value_records() > 1 ? " and would be taken from the next line" : ""));
+              (cut ? " and would be taken from the next line" : ""));
 }
 
 void check_record_not_cut(const plat::ListReader& r, std::string_view note) {

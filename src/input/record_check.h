@@ -15,8 +15,10 @@
 namespace dbio {
 
 // After the read of one record of `count` fields named `names` (file order) from `file`: a
-// record whose first line held fewer of them (the read went on into the next line, or met the
-// end of the file) stops the run naming the line and the first missing field. A statement that
+// record whose first line held fewer of them (its line ended first, the read went on into the
+// next line, or met the end of the file) stops the run naming the line and the first missing
+// field. The statement takes its short record itself (take_short_record), so that this names
+// the field. A statement that
 // met the end of the file before any value is left to the caller. `what` names the record.
 void check_record_not_short(const plat::ListReader& r, std::string_view file, const char* const* names, int count,
                             std::string_view what);

@@ -116,6 +116,7 @@ void soils_sol_read() {
     bool eof = false;
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());
+      r.take_short_record();  // told below, naming the field
       read_layer(r, s.ly(l));
       // Every value of a layer is given: a line one value short would take the next line's
       // first value, and one with more values (a decimal comma) would shift the layer's fields.

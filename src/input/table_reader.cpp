@@ -37,9 +37,10 @@ void check_range(Place at, std::string_view field, double value, const plat::Val
   if (!plat::in_range(value, range)) stop_at(at, plat::out_of_range(field, value, range) + std::string(note));
 }
 
-InputFile::InputFile(std::string_view path, int unit) : path_(plat::rtrim(path)), unit_(unit) {
+InputFile::InputFile(std::string_view path, int unit, bool records_run_on) : path_(plat::rtrim(path)), unit_(unit) {
   if (path_.empty() || is_null_name(path_) || !plat::file_exists(path_)) return;
-  const int status = plat::open_unit(unit_, path_, plat::input_options());
+  const int status =
+      plat::open_unit(unit_, path_, records_run_on ? plat::input_options() : plat::own_line_input_options());
   open_ = status == 0;
   // A file that is there but cannot be read would be taken for a missing one: the run stops
   // with the system's reason (permission denied, a folder of that name).
@@ -196,6 +197,12 @@ std::string line_read_error(const plat::ListReader& r) {
   return m;
 }
 
+std::string line_short_of(const plat::ListReader& r) {
+  const int given = r.value_records() > 0 ? r.items_on_first_record() : 0;
+  return "the line holds " + count_of(given, "value") + " of its record; value " + std::to_string(given + 1) +
+         " is missing (a record is read from its own line, not from the next)";
+}
+
 bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line,
                   std::string_view what) {
   // A nan or inf is not a value that a reader may pass over: it stops whatever the policy.
@@ -204,8 +211,10 @@ bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string
     report(at, on_bad, "unreadable " + std::string(what) + " (" + line_read_error(r) + ")");
     return false;
   }
-  if (r.iostat() < 0 && !short_line.empty()) {
-    report(at, on_bad, short_line);
+  // A line that ends before its record: the record's missing values are never taken from the
+  // next line; the line is reported by the policy, naming the first value missing.
+  if (r.iostat() < 0 && !r.ended_by_slash()) {
+    report(at, on_bad, short_line.empty() ? line_short_of(r) : std::string(short_line));
     return false;
   }
   return r.iostat() == 0;

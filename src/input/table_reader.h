@@ -92,9 +92,15 @@ void check_range(Place at, std::string_view field, double value, const plat::Val
 // One input file on a unit, opened read-only (never created) and closed when it goes out of
 // scope. The usual opening rule applies: a file that does not exist, or the name "null", leaves
 // it closed.
+//
+// Each record of its list-directed reads comes from its own line: a line that ends before the
+// record's values stops the run naming the file, the line and the first value missing (see
+// plat::ListReader::take_short_record for the records whose trailing values have defaults).
+// A file of the grid model, whose arrays and lists run on over lines, is opened with
+// `records_run_on`.
 class InputFile {
  public:
-  InputFile(std::string_view path, int unit);
+  InputFile(std::string_view path, int unit, bool records_run_on = false);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -235,9 +241,14 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
 // reader's own place in the text: messages name the file and line in front of it.
 std::string line_read_error(const plat::ListReader& r);
 
+// "the line holds <k> values of its record; value <k+1> is missing (...)": the words of a record
+// whose line ends before its values, for the read of one line's text.
+std::string line_short_of(const plat::ListReader& r);
+
 // After the read of one line's text: a value that does not convert is reported by the policy
-// as "<file> line <n>: unreadable <what> (<line_read_error>)"; with `short_line` given, a line
-// that ran out of values before the read did is reported as "<file> line <n>: <short_line>".
+// as "<file> line <n>: unreadable <what> (<line_read_error>)"; a line that ran out of values
+// before the read did is reported as "<file> line <n>: <short_line>", or by line_short_of when
+// `short_line` is empty (a slash that ends the record early passes).
 // True when the line gave every value asked for.
 bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line = {},
                   std::string_view what = "value");

@@ -323,7 +323,8 @@ void wro_file_read() {
   wa::wallo_count = 0;
   wa::wallo.allocate(0, 0);
   const auto& name = input_file_module::input_file_names.water_allocation.water_allocation_wro;
-  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  // A source's monthly fractions and a demand's source list run on over lines.
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT, true);
   if (!f.is_open() || !f.skip_line()) return;
   int n = 0;
   {

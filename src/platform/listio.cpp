@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kBadValue = 5010;  // iostat of a value that cannot be converted
 constexpr int kNotFinite = IOSTAT_NOT_FINITE;
+constexpr int kShortRecord = 5012;  // iostat of a record whose line ends before its items
 
 // Character classes of list-directed input.
 enum : unsigned char { kBlank = 1, kSeparator = 2 };
@@ -176,6 +177,9 @@ struct ListReader::State {
   int iostat = 0;
   int failures_in_flight = std::uncaught_exceptions();  // exceptions unwinding when the statement began
   bool slash = false;  // a slash ended the statement
+  bool cut_short = false;    // its line ended before the statement's items
+  bool short_taken = false;  // the reader takes a short record itself
+  bool own_line = false;     // the unit's records are read each from its own line
   int before_slash = 0;  // items given a value or a null before the slash
   bool ended = false;
   long records = 0;         // records taken by the statement
@@ -286,6 +290,30 @@ struct ListReader::State {
     if (!internal) stop(msg);
   }
 
+  // The line that gave the statement its values ends before the statement's items: the end of
+  // the file there leaves the statement at its end as before (iostat -1); a line after it is
+  // left for the next statement. The statement then stops the run naming the file, the line
+  // and the first value missing, unless its reader takes a short record itself (its trailing
+  // values have defaults), which leaves the items not given unchanged.
+  int line_ends_record() {
+    const long line_of_record = line_no;
+    const int given = item - 1;
+    if (!fetch()) return -1;
+    backspace_unit(unit);
+    line_no = line_of_record;
+    have_record = false;
+    cut_short = true;
+    if (value_records == 1) first_items = given;
+    if (!short_taken) {
+      iostat = kShortRecord;
+      msg = unit_file_name(unit) + " line " + std::to_string(line_of_record) + ": the line holds " +
+            std::to_string(given) + (given == 1 ? " value" : " values") + " of its record; value " +
+            std::to_string(given + 1) + " is missing (a record is read from its own line, not from the next)";
+      stop(msg);
+    }
+    return -1;
+  }
+
   // Position of the first character at or after i that is not a blank.
   std::size_t skip_blanks(std::size_t i) const {
     const char* b = rec.data();
@@ -348,11 +376,15 @@ struct ListReader::State {
       is_quoted = value_quoted;
       return 1;
     }
-    if (slash) return -1;
+    if (slash || cut_short) return -1;
     for (;;) {  // the end of a record separates like a blank
       if (!have_record && !fetch()) return -1;
       p = skip_blanks(p);
       if (p < rec.size()) break;
+      // On a unit whose records are read each from its own line, once a line has given the
+      // statement a value its end ends the record: the next line is the next record's, never
+      // this one's missing values.
+      if (own_line && value_records > 0) return line_ends_record();
       if (!fetch()) return -1;
     }
     if (value_record != records) {
@@ -438,6 +470,7 @@ ListReader::ListReader(int unit) {
   static_assert(sizeof(State) <= sizeof(storage_), "reader state too large");
   s_ = new (storage_) State();
   s_->unit = unit;
+  s_->own_line = unit_records_on_own_lines(unit);
 }
 
 ListReader::ListReader(std::string_view text) {
@@ -553,6 +586,12 @@ bool ListReader::reads_text() const { return s_->internal; }
 std::string ListReader::file_name() const { return s_->internal ? std::string() : unit_file_name(s_->unit); }
 
 bool ListReader::ended_by_slash() const { return s_->slash; }
+
+void ListReader::take_short_record() { s_->short_taken = true; }
+
+void ListReader::let_run_on() { s_->own_line = false; }
+
+bool ListReader::ended_short() const { return s_->cut_short; }
 
 int ListReader::items_before_slash() const { return s_->before_slash; }
 

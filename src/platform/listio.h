@@ -2,7 +2,8 @@
 //
 // Input: one ListReader is one read statement. Values are separated by blanks, commas or a
 // slash (which ends the statement, leaving the remaining items unchanged); a statement that
-// runs out of values on a line continues on the next line; values after the last item are
+// runs out of values on a line continues on the next line, except on a unit opened to read
+// each record from its own line (see take_short_record); values after the last item are
 // ignored (the next statement starts on a new line); 'quoted' and "quoted" character values
 // may hold blanks and separators; r*value repeats a value and r* or an empty field between
 // commas leaves an item unchanged; a character item is cut to its field's width. At end of
@@ -83,6 +84,16 @@ class ListReader {
   // A slash ended the statement after `items_before_slash()` items took a value or a null.
   bool ended_by_slash() const;
   int items_before_slash() const;
+  // A statement on a unit opened with records_on_own_lines reads its record from one line: a
+  // line that ends before the statement's items stops the run naming the file, the line and
+  // the first value missing (the next line is left unread). A reader whose record's trailing values have defaults takes the
+  // short record itself: called before the items, the items the line does not give keep their
+  // values, ended_short() tells it and items_on_first_record() counts the values given.
+  void take_short_record();
+  bool ended_short() const;
+  // A list of values written over as many lines as it needs (the values a count announces):
+  // called before the items, the statement goes on into the next line.
+  void let_run_on();
   // The record holds further values after the items read so far (before the statement ends);
   // a slash and what follows it are no values.
   bool values_follow() const;

@@ -70,6 +70,7 @@ struct Unit {
   bool has_id = false;
   FileId id{};
   std::size_t open_slot = 0;  // index in the table's list of open units
+  bool records_on_own_lines = false;  // list-directed records are read each from its own line
 
   long long pos = 0;     // offset of the next record or byte
   long long nrec = 0;    // records before pos
@@ -485,6 +486,7 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
   auto u = std::make_unique<Unit>();
   u->number = unit;
   u->binary = opt.form == Form::Binary;
+  u->records_on_own_lines = opt.records_on_own_lines;
   int fd;
   if (opt.status == Status::Scratch) {
     fd = open_scratch(u->path);
@@ -612,6 +614,11 @@ void backspace_unit(int unit) {
 }
 
 bool unit_is_open(int unit) { return table().find(unit) != nullptr; }
+
+bool unit_records_on_own_lines(int unit) {
+  const Unit* u = table().find(unit);
+  return u != nullptr && u->records_on_own_lines;
+}
 
 bool unit_is_binary_output(int unit) {
   const Unit* u = table().find(unit);

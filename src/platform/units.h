@@ -22,11 +22,21 @@ struct OpenOptions {
   Form form = Form::Formatted;
   Action action = Action::ReadWrite;
   bool append = false;  // position at the end of an existing file
+  // Each list-directed record is read from its own line: a read statement never goes on into
+  // the next line (the watershed inputs). Without it a record runs on over as many lines as it
+  // needs, as the grid models' arrays and lists do.
+  bool records_on_own_lines = false;
 };
 
 // Options for an input file: must exist, opened read-only, never created.
 inline OpenOptions input_options(Form form = Form::Formatted) {
   return OpenOptions{Status::Old, form, Action::Read, false};
+}
+// Options for an input whose records are read each from its own line.
+inline OpenOptions own_line_input_options(Form form = Form::Formatted) {
+  OpenOptions o = input_options(form);
+  o.records_on_own_lines = true;
+  return o;
 }
 // Options for an output file: created, or overwritten from its start.
 inline OpenOptions output_options(Form form = Form::Formatted) {
@@ -75,6 +85,8 @@ void mark_file_listed(std::string_view name);
 bool file_is_listed(std::string_view name);
 
 bool unit_is_open(int unit);
+// The unit was opened with records_on_own_lines.
+bool unit_records_on_own_lines(int unit);
 // True when a binary file is open on the unit for writing (a file of binary output records).
 bool unit_is_binary_output(int unit);
 // True when the path names anything (a regular file, a folder, a pipe, a device).

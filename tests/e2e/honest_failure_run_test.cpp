@@ -813,9 +813,7 @@ const Mistake mistakes[] = {
     // Unit shallow names aquifers 1 to 3 by the two values "1 -3"; elem_tot 3 counts the elements.
     {"aquifer unit counting the elements of its range", "examples/watershed", "aqu_catunit.def", 4, 4, "3", nullptr,
      nullptr, nullptr, true,
-     "aqu_catunit.def line 4: unit shallow gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
-     "value closes a range): elem_tot counts the values written, not the elements a range names (write 2); the line "
-     "after it was read as its elements"},
+     "aqu_catunit.def line 4: the line holds 6 values of its record; value 7 is missing"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.

@@ -271,3 +271,24 @@ TEST_F(HruLte, ManagementLogGetsOneLinePerElementEveryDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record line short of its last values would run the element on zeros in their place: the
+// run stops at the line, naming the first value missing; a slash ends a record early on purpose.
+TEST_F(HruLte, LineShortOfItsLastValuesStops) {
+  elements({3});
+  // Record 3 without its five erosion values (tile_ttime is value 31, uslek value 32).
+  std::string cut = record3;
+  cut.erase(cut.find(" 24 0.3 0.2 0.5 0"));
+  folder_->put("hru-lte.hru", std::string(heading) + record5 + cut + "\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }),
+                                 "hru-lte.hru line 4: hru_lte record 3 (lte3) holds 30 of its 35 values; "
+                                 "tile_ttime (value 31) is missing");
+  // The same record ended by a slash keeps the defaults of the values after it.
+  folder_->put("hru-lte.hru", std::string(heading) + record5 + cut + " /\n");
+  read_hru_lte_hru();
+  EXPECT_FLOAT_EQ(hlt_db(3).uslek, 0.f);
+}
+
+}  // namespace

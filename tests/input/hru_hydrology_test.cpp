@@ -100,13 +100,16 @@ TEST_F(HruHydrology, AbsentOrEmptyFilesLeaveTheDefaultEntry) {
 // Lines are counted, records read free format: a record over two lines leaves the last entry
 // at its defaults, and a blank first line costs the first record.
 TEST_F(HruHydrology, LineCountAndFreeFormatRecords) {
-  put("topography.hyd", "t\nh\ntopo_a 0.01 100.0\n 80.0 150.0 0.9\ntopo_b 0.03 40 40 50 1\n");
+  put("topography.hyd", "t\nh\ntopo_a 0.01 100.0 80.0 150.0 0.9\n\ntopo_b 0.03 40 40 50 1\n");
   topography_hyd_read();
-  ASSERT_EQ(database_counts.topography_count, 3);
+  ASSERT_EQ(database_counts.topography_count, 2);
   EXPECT_EQ(hh::topo_db(1).name, "topo_a");
   EXPECT_FLOAT_EQ(hh::topo_db(1).runon_co, 0.9f);
   EXPECT_EQ(hh::topo_db(2).name, "topo_b");
-  EXPECT_EQ(hh::topo_db(3).name, "default");
+  // A record is read from its own line: one short of its values stops there, naming the value.
+  put("topography.hyd", "t\nh\ntopo_a 0.01 100.0\n 80.0 150.0 0.9\ntopo_b 0.03 40 40 50 1\n");
+  input_test::reader_returns_or_stops_with(
+      [] { topography_hyd_read(); }, "topography.hyd line 3: the line holds 3 values of its record; value 4 is missing");
 
   put("field.fld", "\nheader\nfield_a 1 2 3\nfield_b 4 5 6\n");
   field_read();

@@ -80,16 +80,10 @@ TEST_F(OperationDb, MissingOrEmptyFilesLeaveTheDefaultEntry) {
 
 // A record that runs over two lines takes its values from the next line; the count of lines
 // then exceeds the records and the last entry keeps the default.
-TEST_F(OperationDb, RecordOverTwoLinesLeavesTheLastEntryAtItsDefault) {
+TEST_F(OperationDb, RecordOverTwoLinesStopsAtItsFirstLine) {
   put("tillage.til", "tillage\nheader\nfieldcult 0.3 100 0 0 0\ndisk\n0.6 150 0 0 0\nchisel 0.5 120 0 0 0\n");
-  tillage_til_read();
-  ASSERT_EQ(database_counts.tillage_count, 4);
-  EXPECT_EQ(db::tillage_db(2).name, "disk");
-  EXPECT_FLOAT_EQ(db::tillage_db(2).mix_eff, 0.6f);
-  EXPECT_FLOAT_EQ(db::tillage_db(2).mix_depth, 150.f);
-  EXPECT_EQ(db::tillage_db(3).name, "chisel");
-  EXPECT_EQ(db::tillage_db(4).name, "");
-  EXPECT_EQ(db::tillage_db(4).mix_eff, 0.f);
+  input_test::reader_returns_or_stops_with(
+      [] { tillage_til_read(); }, "tillage.til line 4: the line holds 1 value of its record; value 2 is missing");
 }
 
 TEST_F(OperationDb, UrbanAndSepticRecordsFieldByField) {

@@ -147,7 +147,7 @@ TEST_F(Regions, AquiferUnitsRegionsAndLinks) {
   EXPECT_EQ(list(db::aqu_reg_link(2).obj), (std::vector<int>{10, 20, 30, 0}));
   EXPECT_TRUE(db::aqu_reg_link(0).obj.empty());
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
-  EXPECT_NE(diagnostics().find("aqu_reg.def line 5"), std::string::npos) << diagnostics();
+  EXPECT_NE(diagnostics().find("aqu_reg.def line 4"), std::string::npos) << diagnostics();
 }
 
 // Reservoir units and regions without a list span the reservoirs, sized and filled alike;
@@ -196,13 +196,14 @@ TEST_F(Regions, AFileEndingInsideItsRecordsStops) {
        "aqu_catunit.def line 2: the file ends inside the 2 records its count announces (0 given)"},
       {"record cut short", "title\n2\nheader\n1 east 10.0 0\n2 west\n",
        "aqu_catunit.def line 5: the file ends inside this record: it holds 2 of its 4 values; value 3 is missing"},
+      // An element list is read from its unit's own line.
       {"element list cut short", "title\n1\nheader\n1 east 10.0 3 1\n2\n",
-       "aqu_catunit.def line 5: the file ends inside the 3 element values of east"},
+       "aqu_catunit.def line 4: the line holds 5 values of its record; value 6 is missing"},
+      {"element list cut short at the end of the file", "title\n1\nheader\n1 east 10.0 3 1 2",
+       "aqu_catunit.def line 4: the file ends inside the 3 element values of east"},
       // elem_tot counts the values written: "1 -3" is two values, which name elements 1 to 3.
       {"elem_tot counting the elements of a range", "title\n2\nheader\n1 east 10.0 3 1 -3\n2 west 5.0 2 1 2\n",
-       "aqu_catunit.def line 4: unit east gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
-       "value closes a range): elem_tot counts the values written, not the elements a range names (write 2); the "
-       "line after it was read as its elements"},
+       "aqu_catunit.def line 4: the line holds 6 values of its record; value 7 is missing"},
       {"the same in the last record", "title\n1\nheader\n1 east 10.0 3 1 -3\n",
        ""},
       {"whole file", "title\n2\nheader\n1 east 10.0 0\n2 west 5.0 2 1 2\n", ""},

@@ -112,7 +112,7 @@ TEST_F(Soils, NameIsKeptUpToFortyCharacters) {
 // A soil line of its name and layer count only takes the rest of its values from the first layer
 // line, whose depth then stands for the hydrologic group: that group is none of A to D, and the
 // run stops naming the line that gave it.
-TEST_F(Soils, ShortSoilLineTakesTheFirstLayerLineAndStopsOnItsGroup) {
+TEST_F(Soils, ShortSoilLineStopsAtItsOwnLine) {
   put("soils.sol",
       "title\nheader\n"
       "s1 2\n"
@@ -120,7 +120,7 @@ TEST_F(Soils, ShortSoilLineTakesTheFirstLayerLineAndStopsOnItsGroup) {
       "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
   input_test::reader_returns_or_stops_with(
       [] { soils_sol_read(); },
-      "soils.sol line 4: soil s1 gives hydgrp \"100\", which is none of \"A\", \"B\", \"C\" and \"D\"");
+      "soils.sol line 3: the line holds 2 values of its record; value 3 is missing");
 }
 
 TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {
@@ -219,18 +219,20 @@ TEST_F(Soils, SoilPlantSetsFromOneWithoutDefaultSet) {
 TEST_F(Soils, SoilPlantShortLinesAndLongNames) {
   put("soil_plant.ini",
       "title\nheader\n"
-      "set_a 0.5\n"
-      "nut_a pest_a path_a hmet_a salt_a\n"
+      "set_a 0.5 nut_a pest_a path_a hmet_a salt_a\n"
       "set_b_with_a_name_of_45_characters_abcdefghij 1.0 n p h m s\n");
   soil_plant_ini_read();
-  ASSERT_EQ(database_counts.soil_plant_ini_count, 3);
+  ASSERT_EQ(database_counts.soil_plant_ini_count, 2);
   const auto& a = db::sol_plt_ini(1);
   EXPECT_EQ(a.name, "set_a");
-  EXPECT_EQ(a.nutc, "nut_a");  // the set names come from the next line
+  EXPECT_EQ(a.nutc, "nut_a");
   EXPECT_EQ(a.saltc, "salt_a");
   EXPECT_EQ(db::sol_plt_ini(2).name, "set_b_with_a_name_of_45_characters_abcde");
   EXPECT_EQ(db::sol_plt_ini(2).saltc, "s");
-  EXPECT_TRUE(db::sol_plt_ini(3).name.blank());  // the file ends first
+  // A set short of its names stops at its own line: the next line is not its names.
+  put("soil_plant.ini", "title\nheader\nset_a 0.5\nnut_a pest_a path_a hmet_a salt_a\n");
+  input_test::reader_returns_or_stops_with(
+      [] { soil_plant_ini_read(); }, "soil_plant.ini line 3: the line holds 2 values of its record; value 3 is missing");
 }
 
 TEST_F(Soils, MissingSoilPlantFileIsNeverCreated) {

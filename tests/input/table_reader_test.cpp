@@ -168,27 +168,20 @@ TEST_F(TableReader, ValueOutsideItsRangeStopsAtItsLine) {
   EXPECT_NE(out.find("r.db line 4: a -20 is outside its allowed range: 0 or more"), std::string::npos) << out;
 }
 
-TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
-  put("short.db",
-      "title\nheader\n"
-      "one 1\n"
-      "two 2 20 21\n"
-      "three 3 30 31\n");
+TEST_F(TableReader, ShortRecordStopsAtItsOwnLine) {
   plat::Array1<REC> t;
-  // Record 1 takes "two" as its real a, which does not convert: the run stops at line 4.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("short.db", t, read_rec); }), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("file \"short.db\", line 4: cannot read \"two\" as a real number (field 3)"),
-            std::string::npos)
-      << out;
-  // Values that do convert continue on the next line.
-  put("short.db", "title\nheader\none 1\n20 21\nthree 3 30 31\n");
-  ASSERT_EQ(dbio::read_table("short.db", t, read_rec), 3);
-  EXPECT_EQ(t(1).n, 1);
-  EXPECT_FLOAT_EQ(t(1).b, 21.f);
-  EXPECT_EQ(t(2).name, "three");  // the records shift
-  EXPECT_EQ(t(3).name, "dflt");   // the end of the file leaves the last one at its defaults
+  // Record 1 is one line short of its reals: the run stops at its own line, whatever the next
+  // line holds (the next record's name, or numbers that would convert).
+  for (const char* text : {"title\nheader\none 1\ntwo 2 20 21\nthree 3 30 31\n",
+                           "title\nheader\none 1\n20 21\nthree 3 30 31\n"}) {
+    put("short.db", text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("short.db", t, read_rec); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("short.db line 3: the line holds 2 values of its record; value 3 is missing"),
+              std::string::npos)
+        << out;
+  }
 }
 
 TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
@@ -405,9 +398,8 @@ TEST_F(TableReader, RecordThatTheEndOfTheFileCutsShortStops) {
        "short.db line 4: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
       {"last record of its name only, without a line end", "one 1 10 11\ntwo", false,
        "short.db line 4: the file ends inside this record: it holds 1 of its 4 values; value 2 is missing"},
-      {"last record running on into a line the file ends", "one 1 10 11\ntwo 2\n20\n", false,
-       "short.db line 4: the file ends inside the record that starts on this line and runs on into the lines after "
-       "it: it holds fewer than its 4 values"},
+      {"last record short of values, a line after it", "one 1 10 11\ntwo 2\n20\n", false,
+       "short.db line 4: the line holds 2 values of its record; value 3 is missing"},
       {"last record whole, blank lines after it", "one 1 10 11\ntwo 2 20 21\n\n\n", false, ""},
       {"last record whole, without a line end", "one 1 10 11\ntwo 2 20 21", false, ""},
       {"record by id two values short", "1 one 1 10 11\n2 two 2\n", true,

@@ -241,7 +241,7 @@ TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
 // A last record cut short by the end of the file would run on defaults for the values it lacks
 // (the same record in the middle of the file takes the next line's values and stops): it stops
 // the run naming the line, the values given of the record's (the name and its numbers) and the
-// first missing one. A record that runs on into the next line is read whole.
+// first missing one. A record short of its values in the middle of the file stops at its own line.
 TEST_F(WaterBodyDb, RecordCutShortAtTheEndStops) {
   struct Case {
     const char* file;
@@ -250,10 +250,13 @@ TEST_F(WaterBodyDb, RecordCutShortAtTheEndStops) {
     const char* message;
   };
   const Case cases[] = {
+      {"hydrology.res", "title\nheader\nr1 0 1 10 100 15 150 0.1 0.7 0 0\nr2 0 1 0 0\n", read_hydrology_res,
+       "hydrology.res line 4: the file ends inside this record: it holds 5 of its 11 values; value 6 is missing"},
+      {"hydrology.cha", "title\nheader\nc1 10 1 0.01 2 0.04 0 0 0 2\nc2 3 0.5 0 -1 0.9\n", read_hydrology_cha,
+       "hydrology.cha line 4: the file ends inside this record: it holds 6 of its 10 values; value 7 is missing"},
+      // A record is read from its own line: its missing values are never the next line's.
       {"hydrology.res", "title\nheader\nr1 0 1\n10 100 15 150 0.1 0.7 0 0\nr2 0 1 0 0\n", read_hydrology_res,
-       "hydrology.res line 5: the file ends inside this record: it holds 5 of its 11 values; value 6 is missing"},
-      {"hydrology.cha", "title\nheader\nc1 10 1\n0.01 2 0.04 0 0 0 2\nc2 3 0.5 0 -1 0.9\n", read_hydrology_cha,
-       "hydrology.cha line 5: the file ends inside this record: it holds 6 of its 10 values; value 7 is missing"},
+       "hydrology.res line 3: the line holds 3 values of its record; value 4 is missing"},
       {"hydrology.wet", "title\nheader\nw1 0.3 200 0.5 400 0.05 0.8 1 1 1 0.5\nw2 0 5 0\n", read_hydrology_wet,
        "hydrology.wet line 4: the file ends inside this record: it holds 4 of its 11 values; value 5 is missing"},
   };
@@ -262,10 +265,10 @@ TEST_F(WaterBodyDb, RecordCutShortAtTheEndStops) {
     put(c.file, c.text);
     EXPECT_FALSE(input_test::reader_returns_or_stops_with(c.read, c.message));
   }
-  // The records that run on into the next line are read whole.
-  put("hydrology.res", "title\nheader\nr1 0 1\n10 100 15 150 0.1 0.7 0 0\n");
+  // A whole record on its own line is read.
+  put("hydrology.res", "title\nheader\nr1 0 1 10 100 15 150 0.1 0.7 0 0\n");
   read_hydrology_res();
-  ASSERT_EQ(database_counts.hydrology_res_count, 2);
+  ASSERT_EQ(database_counts.hydrology_res_count, 1);
   EXPECT_FLOAT_EQ(db::res_hyddb(1).pvol, 100.f);
 }
 

@@ -1,0 +1,209 @@
+// Every record of the project's text inputs is read from its own line: a record cut short of
+// its last value stops the run at that record's own line (or is noted where its trailing values
+// have defaults), never taking the missing values from the next line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+#include "support/test_folder.h"
+
+namespace {
+
+// The whitespace-separated words of a line.
+std::vector<std::string> own_line_words(const std::string& line) {
+  std::vector<std::string> w;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (j > i) w.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return w;
+}
+
+// The line (from 1) of the record cut: the data line ending with a number with the most values
+// among those after the first two lines that another line follows, so that the next line could
+// lend it a value.
+int record_to_cut(const std::vector<std::string>& lines) {
+  int best = 0;
+  std::size_t most = 1;
+  for (std::size_t k = 2; k + 1 < lines.size(); ++k) {
+    const std::vector<std::string> w = own_line_words(lines[k]);
+    const std::size_t n = w.size();
+    // A record ending with a number; a heading or a line ending with a description is no such.
+    if (n == 0 || w.back().find_first_not_of("0123456789.+-eE") != std::string::npos ||
+        w.back().find_first_of("0123456789") == std::string::npos)
+      continue;
+    if (n > most) {
+      most = n;
+      best = static_cast<int>(k) + 1;
+    }
+  }
+  return best;
+}
+
+// Files that are no records of values: documents, outputs of earlier runs.
+bool is_table_input(const std::string& name) { return name != "README.md" && name != "file.cio"; }
+
+// Files whose line with the most values ends with values the Part reads as optional, or whose
+// record may run over several lines by design (a single record, or lists that their counts
+// announce), with the reason.
+struct RunOnFile {
+  const char* file;
+  const char* why;
+};
+constexpr RunOnFile run_on_files[] = {
+    {"time.sim", "its single record may be written over several lines"},
+    {"codes.bsn", "its single record may run over several lines; trailing codes keep their defaults"},
+    {"parameters.bsn", "its single record may run over several lines; trailing values keep their defaults"},
+    {"lum.dtl", "a condition's alternatives and an action's values run on over lines"},
+    {"res_rel.dtl", "a condition's alternatives and an action's values run on over lines"},
+    {"flo_con.dtl", "a condition's alternatives and an action's values run on over lines"},
+    {"water_allocation.wro", "a source's monthly fractions and a demand's source list run on over lines"},
+    {"constituents.cs", "the names a count announces run on over lines"},
+    {"path_hru.ini", "the values of a set run on over lines"},
+};
+
+bool runs_on(const std::string& name) {
+  return std::any_of(std::begin(run_on_files), std::end(run_on_files),
+                     [&](const RunOnFile& f) { return name == f.file; });
+}
+
+// For every input file the examples read, the record with the most values, cut by its last
+// value: the run stops naming that record's own line, or completes with a note that names it.
+TEST(OwnLineRecords, EveryTableCutByItsLastValueStopsAtThatLineOrIsNoted) {
+  for (const char* project : {"examples/basic", "examples/watershed"}) {
+    std::vector<std::string> files;
+    {
+      const e2e::ProjectRun listing(project);
+      for (const auto& e : std::filesystem::directory_iterator(listing.dir()))
+        if (e.is_regular_file() && is_table_input(e.path().filename().string()))
+          files.push_back(e.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    int cut = 0;
+    for (const std::string& file : files) {
+      if (runs_on(file)) continue;
+      e2e::ProjectRun p(project);
+      std::vector<std::string> lines = test_support::lines_of(p.file(file));
+      const int line = record_to_cut(lines);
+      if (line == 0) continue;
+      std::string& text = lines[static_cast<std::size_t>(line - 1)];
+      const std::size_t end = text.find_last_not_of(" \t\r");
+      const std::size_t start = text.find_last_of(" \t", end);
+      text.erase(start == std::string::npos ? 0 : start, end + 1 - (start == std::string::npos ? 0 : start));
+      std::string cut_text;
+      for (const std::string& l : lines) cut_text += l + "\n";
+      p.write_file(file, cut_text);
+      SCOPED_TRACE(std::string(project) + ", " + file + " line " + std::to_string(line) + ": " + text);
+      ++cut;
+      const int status = p.run();
+      const std::string at = file + " line " + std::to_string(line);
+      if (status != 0) {
+        EXPECT_NE(p.console().find(at), std::string::npos) << p.console();
+      } else {
+        const std::string notes = p.console() + (p.has_file("diagnostics.out") ? p.file("diagnostics.out") : "");
+        EXPECT_NE(notes.find(at), std::string::npos) << p.console();
+      }
+    }
+    EXPECT_GT(cut, 30) << project;
+  }
+}
+
+// The cases of each reader: a short record in the middle of its file, a line given twice, a
+// class line of file.cio with a name too many.
+TEST(OwnLineRecords, ShortAndRepeatedRecordsStopNamingTheirLines) {
+  struct Case {
+    const char* what;
+    const char* project;
+    const char* file;
+    const char* from;  // text replaced ...
+    const char* to;    // ... by this
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ls_unit.ele without ru_frac", "examples/basic", "ls_unit.ele", nullptr, nullptr, "ls_unit.ele line 3: "},
+      {"weather-sta.cli without its atmodep", "examples/basic", "weather-sta.cli", nullptr, nullptr,
+       "weather-sta.cli line 3: "},
+      {"landuse.lum short of its last name", "examples/basic", "landuse.lum", nullptr, nullptr, "landuse.lum line 3: "},
+      {"initial.res short of its last name", "examples/basic", "initial.res", nullptr, nullptr, "initial.res line 3: "},
+      {"ls_unit.def one element short", "examples/basic", "ls_unit.def", "1   uplands   220.0  2         1  2\n",
+       "1   uplands   220.0  2         1\n", "ls_unit.def line 4: the line holds 5 values of its record; value 6 is missing"},
+      {"file.cio climate line with 10 names", "examples/basic", "file.cio", "tmp.cli         null            null            null            null\n",
+       "tmp.cli         null            null            null            null            extra.cli\n",
+       "file.cio line 4: the line of class 3 (climate) gives 10 file names, but the class has 9 places"},
+      {"constituents.cs salt names one short", "examples/basic", "constituents.cs", "so4 ca mg na k cl co3 hco3\n",
+       "so4 ca mg na k cl co3\n",
+       "constituents.cs line 9: the names of this group hold 7 of the 8 its count announces; \"3\" after them is the "
+       "next group's count"},
+      {"weather station given twice", "examples/basic", "weather-sta.cli",
+       "sta_measured    basic_wgn", "sta_generated   basic_wgn",
+       "weather-sta.cli line 4: weather station name \"sta_generated\" is given again; line 3 holds it already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProjectRun p(c.project);
+    if (c.from != nullptr) {
+      p.replace(c.file, c.from, c.to);
+    } else {
+      // The last value of line 3 cut.
+      std::vector<std::string> lines = test_support::lines_of(p.file(c.file));
+      std::string& l = lines.at(2);
+      const std::size_t end = l.find_last_not_of(" \t\r");
+      l.erase(l.find_last_of(" \t", end));
+      std::string text;
+      for (const std::string& x : lines) text += x + "\n";
+      p.write_file(c.file, text);
+    }
+    EXPECT_NE(p.run(), 0);
+    EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+    EXPECT_FALSE(p.has_file("success.fin"));
+  }
+}
+
+// weather-wgn.cli: a monthly line given twice moves every later month up one and the next
+// station's line down; a monthly line one value short stops at its own line.
+TEST(OwnLineRecords, WeatherGeneratorMonthLinesGivenTwiceOrShortStop) {
+  e2e::ProjectRun base("examples/basic");
+  const std::vector<std::string> lines = test_support::lines_of(base.file("weather-wgn.cli"));
+  // Lines: 1 title, 2 station, 3 header, 4..15 January to December.
+  ASSERT_GE(lines.size(), 15u);
+  {
+    e2e::ProjectRun p("examples/basic");
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      text += lines[k] + "\n";
+      if (k == 11) text += lines[k] + "\n";  // September (line 12) twice
+    }
+    p.write_file("weather-wgn.cli", text);
+    EXPECT_NE(p.run(), 0);
+    EXPECT_NE(p.console().find("weather-wgn.cli line 13: weather generator basic_wgn: this monthly line repeats "
+                               "line 12 (month 9)"),
+              std::string::npos)
+        << p.console();
+  }
+  {
+    e2e::ProjectRun p("examples/basic");
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      std::string l = lines[k];
+      if (k == 6) l.erase(l.find_last_of(" \t", l.find_last_not_of(" \t\r")));  // April without its wind
+      text += l + "\n";
+    }
+    p.write_file("weather-wgn.cli", text);
+    EXPECT_NE(p.run(), 0);
+    EXPECT_NE(p.console().find("weather-wgn.cli line 7: the line holds 13 values of its record; value 14 is missing"),
+              std::string::npos)
+        << p.console();
+  }
+}
+
+}  // namespace
