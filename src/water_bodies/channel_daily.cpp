@@ -206,6 +206,9 @@ void vk_channel_control(CHANNEL_DAY& day) {
     clear_trace_nutrient_forms(total);  // the store, too, keeps the outflow's 1e-6 mg/L floor
     c = channel_store_release(total, c, day.ht_out, ch_stor(day.ich));  // the dry reach: channel_processes.h
   }
+  // The water the aquifer takes from the reach on its coming day stays in the store, and with it
+  // its share of what the outflow carries.
+  c *= 1.0f - channel_keep_for_aquifer(day);
   // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
   // washload, as the kept water does, so that after a day that leaves the reach dry the clear water
   // of the next carries the sediment and phosphorus of low flow.
