@@ -649,27 +649,35 @@ std::map<std::string, double> rf_aquifer_loss(const std::string& example, bool s
   return loss;
 }
 
-// A losing reach gives its aquifer the water it carried on its day on either channel step: each
-// reach's loss over the run on the sub-daily step lies within 0.67 to 1.5 times the daily step's,
-// and the README gives both.
+// The losing reaches' loss to the aquifer over the run on both channel steps, as the READMEs give
+// it. Under the KARSTEL linkage a losing reach gives its aquifer the water it carried on its day
+// on either step: each reach's loss on the sub-daily step lies within 0.67 to 1.5 times the daily
+// step's. (gwflow's reaches still give only what their store holds when the exchange runs.)
 TEST(ReadmeFigures, LossToTheAquiferOnBothSteps) {
-  const std::vector<std::pair<const char*, std::vector<const char*>>> examples = {
-      {"coupled_units", {"cha_head", "cha_middle", "cha_lower"}}};
-  for (const auto& [example, reaches] : examples) {
+  struct Example {
+    const char* name;
+    std::vector<const char*> reaches;
+    bool same_on_both_steps;
+  };
+  const std::vector<Example> examples = {{"coupled_units", {"cha_head", "cha_middle", "cha_lower"}, true},
+                                         {"gwflow", {"cha_upper"}, false}};
+  for (const auto& [example, reaches, same] : examples) {
     const auto daily = rf_aquifer_loss(example, false), sub = rf_aquifer_loss(example, true);
     std::string daily_words, sub_words;
     for (std::size_t i = 0; i < reaches.size(); ++i) {
       const std::string sep = i == 0 ? "" : i + 1 == reaches.size() ? " and " : ", ";
       const double d = daily.count(reaches[i]) ? daily.at(reaches[i]) : 0.0;
       const double s = sub.count(reaches[i]) ? sub.at(reaches[i]) : 0.0;
-      daily_words += sep + rf_text("%.0f", rf_sig(d, 3));
+      daily_words += sep + rf_text("%.0f (%s)", rf_sig(d, 3), reaches[i]);
       sub_words += sep + rf_text("%.0f", rf_sig(s, 3));
-      EXPECT_GE(s, 0.67 * d) << example << " " << reaches[i];
-      EXPECT_LE(s, 1.5 * d) << example << " " << reaches[i];
+      if (same) {
+        EXPECT_GE(s, 0.67 * d) << example << " " << reaches[i];
+        EXPECT_LE(s, 1.5 * d) << example << " " << reaches[i];
+      }
     }
     rf_says(rf_readme(example), example,
-            "Each reach's loss to the aquifer over the run (\"gwsw\" of \"channel_vk_day.txt\", summed) is " +
-                daily_words + " m3 on the daily channel step and " + sub_words +
+            "loss to the aquifer over the run (\"gwsw\" of \"channel_vk_day.txt\", summed) is " + daily_words +
+                " m3 on the daily channel step and " + sub_words +
                 " m3 on the sub-daily step (channel-routing code 1 in \"codes.bsn\")");
   }
 }
