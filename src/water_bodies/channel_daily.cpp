@@ -248,7 +248,8 @@ void vk_channel_control(CHANNEL_DAY& day) {
   morph(MF_P_TOT) = day.ht_out.sedp + day.ht_out.solp;
   morph(MF_DEP_BF) = vk_ch_geo(day.ich).dep_bf;
   morph(MF_VELAV_BF) = vk_ch_geo(day.ich).flo_bf;
-  channel_pesticide_balance(day);
+  if (auto& pest_d = ch_pesticide_module::ch_pest_d; pest_d.in_bounds(day.ich))
+    channel_pesticide_balance(day, pest_d(day.ich));
   channel_cs_balance(day, day.ht_out.flo);
   channel_store_left(day, ch);
 }

@@ -44,12 +44,12 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
 // share of the well-mixed store leaves the store and is routed with the day's inflow. Left in the
 // store, it never left the reach, since the routed outflow follows the inflow alone, and the
 // store overflowed onto its flood plain without end. On the channel's first day the gain is what
-// the store holds above the store the run starts with, which stays.
-HYDROGRAPH channel_store_gain(const vk_channel_module::CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  HYDROGRAPH& st = ch_stor(day.ich);
-  const float left = ch.stor_flo_left >= 0.0f          ? ch.stor_flo_left
-                     : ch_stor_ini.in_bounds(day.ich) ? std::max(0.0f, ch_stor_ini(day.ich).flo)
-                                                      : st.flo;
+// the store holds above the store the run starts with (`start`, none when the run keeps none),
+// which stays. The gain leaves the channel's banks store `st`.
+HYDROGRAPH channel_store_gain(HYDROGRAPH& st, const HYDROGRAPH* start, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  const float left = ch.stor_flo_left >= 0.0f ? ch.stor_flo_left
+                     : start != nullptr       ? std::max(0.0f, start->flo)
+                                              : st.flo;
   if (!(st.flo > left)) return hyd_zero;
   const float f = (st.flo - left) / st.flo;
   const HYDROGRAPH gained = hydrograph_module::hyd_mult_const(f, st);
@@ -92,7 +92,8 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
   day.ht_out = hyd_zero;
 
-  vk_channel_route_subday(day, channel_store_gain(day, ch));
+  const HYDROGRAPH* start = ch_stor_ini.in_bounds(day.ich) ? &ch_stor_ini(day.ich) : nullptr;
+  vk_channel_route_subday(day, channel_store_gain(ch_stor(day.ich), start, ch));
   // The sediment and algae of the water lost to the bed and the air settle with what is bound to
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {

@@ -92,15 +92,14 @@ void channel_sed_class_routing(const CHANNEL_DAY& day, int iob, float c, float t
   ch_sed_cls_out(day.ich, 8) = 0.0f;
 }
 
-void channel_groundwater_oxygen(const CHANNEL_DAY& day, float flo_before, float dox_before) {
+void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, float dox_before) {
   // The gwflow exchanges move water, heat and nutrients but no oxygen: the net gain carries oxygen
   // at saturation for the channel's water temperature on the day's air temperature, as all
   // groundwater does, and a net loss takes the store's oxygen in proportion with its water.
-  HYDROGRAPH& st = ch_stor(day.ich);
   const float gained = st.flo - flo_before;
   if (gained > 0.0f) {
     const auto& stations = climate_module::wst;
-    const float tave = stations.in_bounds(day.iwst_ch) ? stations(day.iwst_ch).weather.tave : 0.0f;
+    const float tave = stations.in_bounds(iwst) ? stations(iwst).weather.tave : 0.0f;
     st.dox = dox_before + channel_wq::groundwater_inflow_oxygen(tave, gained);
   } else if (flo_before > 0.0f) {
     st.dox = dox_before * std::max(0.0f, st.flo) / flo_before;
@@ -136,7 +135,7 @@ void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
   gwflow_canal_conc(day.ich);
   gwflow_tile_to_channel(day.ich);
   gwflow_satexcess_to_channel(day.ich);
-  channel_groundwater_oxygen(day, before, dox_before);
+  channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, before, dox_before);
 }
 
 namespace {
