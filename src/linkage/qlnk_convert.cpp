@@ -468,6 +468,7 @@ void karstel_to_plov_convert() {
   canals(kv4n);
   drains(kv4n);
   reservoirs(kv4n);
+  qlnk_channel_claims();
   if (kv4n) {
     // The day's denitrification, summed over its transport steps; then the transport model's
     // exchange sums start again.

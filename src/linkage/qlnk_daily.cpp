@@ -164,6 +164,31 @@ void build_tables() {
     }
   }
 
+  // The rows drawing on each channel, river rows first, in row order.
+  {
+    const int nch = vk_channel_module::ch_stor.allocated() ? vk_channel_module::ch_stor.ubound() : 0;
+    const int ncan = canal_rows();
+    auto channel_of = [&](int l) {
+      int c = 0;
+      if (l <= nriv) {
+        c = q.riv_cell_channel.in_bounds(l) ? q.riv_cell_channel(l) : 0;
+      } else {
+        const int i = l - nriv;
+        const int dv = q.canal_cell_div.in_bounds(i) ? q.canal_cell_div(i) : 0;
+        c = dv > 0 ? 0 : q.canal_cell_channel.in_bounds(i) ? q.canal_cell_channel(i) : 0;
+      }
+      return c >= 1 && c <= nch ? c : 0;
+    };
+    d.chan_row_first.assign(static_cast<std::size_t>(nch) + 2, 0);
+    for (int l = 1; l <= nriv + ncan; ++l)
+      if (const int c = channel_of(l); c > 0) ++d.chan_row_first[static_cast<std::size_t>(c) + 1];
+    for (int c = 1; c <= nch + 1; ++c) d.chan_row_first[static_cast<std::size_t>(c)] += d.chan_row_first[static_cast<std::size_t>(c) - 1];
+    d.chan_rows.assign(static_cast<std::size_t>(d.chan_row_first[static_cast<std::size_t>(nch) + 1]), 0);
+    std::vector<int> next(d.chan_row_first.begin(), d.chan_row_first.end());
+    for (int l = 1; l <= nriv + ncan; ++l)
+      if (const int c = channel_of(l); c > 0) d.chan_rows[static_cast<std::size_t>(next[static_cast<std::size_t>(c)]++)] = l;
+  }
+
   if (!grid_holds(q.rech_grid)) q.rech_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   if (!grid_holds(q.gwsoil_grid)) q.gwsoil_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   const int nhru = std::max(oc::object_counts.hru, 0);
@@ -539,4 +564,55 @@ void karstel_daily_link() {
   d.stresses_pending = false;
   d.leach_pending = false;
   karstel_to_plov_convert();
+}
+
+namespace {
+
+// Seepage (m3 a day, into the aquifer) that channel c's river cells and the canal cells it feeds
+// take at the aquifer's latest heads, with the stages and conductances the linkage gives them:
+// conductance x (stage - the larger of head and bottom) over the cells whose head lies below
+// their stage.
+float channel_seepage_ahead(int c) {
+  const auto& d = qlnk_module::qlnk_day;
+  const auto& q = qlnk_module::qlnk_control;
+  if (!d.tables_built || c < 1 || static_cast<std::size_t>(c) + 1 >= d.chan_row_first.size() || !gb::HNEW.allocated())
+    return 0.0f;
+  const auto& ch = vk_channel_module::vk_ch;
+  const int nriv = river_cells();
+  const int jday = time_module::sim_time.jday;
+  double seep = 0.0;
+  for (int k = d.chan_row_first[static_cast<std::size_t>(c)]; k < d.chan_row_first[static_cast<std::size_t>(c) + 1]; ++k) {
+    const int l = d.chan_rows[static_cast<std::size_t>(k)];
+    const int L = static_cast<int>(d.riv_fixed_rows(1, l)), R = static_cast<int>(d.riv_fixed_rows(2, l)),
+              C = static_cast<int>(d.riv_fixed_rows(3, l));
+    if (!cell_active(L, R, C)) continue;
+    const float bottom = d.riv_fixed_rows(4, l);
+    float stage = 0.0f, cond = 0.0f;
+    if (l <= nriv) {
+      // As the day's river rows are written: stage at the channel's depth, conductance through
+      // the bed under the channel's width.
+      const float thick = q.riv_cell_bed_thick.in_bounds(l) ? q.riv_cell_bed_thick(l) : 0.0f;
+      if (d.riv_row_channel(l) != c || !(thick > 0.0f) || !ch.in_bounds(c)) continue;
+      stage = bottom + ch(c).chd;
+      cond = ch(c).chw * q.riv_cell_length(l) * q.riv_cell_bed_k(l) / thick;
+    } else {
+      const int i = l - nriv;
+      if (jday < q.canal_cell_day_start(i) || jday > q.canal_cell_day_end(i)) continue;
+      stage = d.riv_fixed_rows(5, l);
+      cond = q.canal_cell_cond(i);
+    }
+    const double h = std::max(gb::HNEW(C, R, L), static_cast<double>(bottom));
+    if (h < static_cast<double>(stage) && cond > 0.0f)
+      seep += static_cast<double>(cond) * (static_cast<double>(stage) - h);
+  }
+  return static_cast<float>(seep);
+}
+
+}  // namespace
+
+void qlnk_channel_claims() {
+  auto& claim = vk_channel_module::ch_aqu_claim;
+  const int nch = vk_channel_module::ch_stor.allocated() ? vk_channel_module::ch_stor.ubound() : 0;
+  if (!claim.allocated() || claim.ubound() != nch) claim.allocate(1, nch, 0.0f);
+  for (int c = 1; c <= nch; ++c) claim(c) = channel_seepage_ahead(c);
 }

@@ -13,3 +13,7 @@ void qlnk_apply_stresses();
 // Called by the KARSTEL day right after a stress-period read: on a coupled day the day's package
 // writes are applied again, so that the period's input does not replace them; otherwise nothing.
 void qlnk_period_start_reapply();
+// Writes each channel's claim of the aquifer's next day (vk_channel_module::ch_aqu_claim): the
+// seepage its river cells and the canal cells it feeds take at the heads the day ends with. The
+// aquifer's day runs ahead of the channels, so the channel's day keeps it back in its store.
+void qlnk_channel_claims();

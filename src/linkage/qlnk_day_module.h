@@ -44,6 +44,10 @@ struct QLNK_DAY_STATE {
   // row, canal cell and reservoir cell, and their day total.
   plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
   float deficit_total = 0.0f;
+  // The river-list rows (river cells, then canal cells fed by a channel) that draw on each channel:
+  // rows chan_rows[chan_row_first[c] .. chan_row_first[c + 1] - 1] for channel c; built with the
+  // day's look-ups.
+  std::vector<int> chan_row_first, chan_rows;
   // Nitrate-N and phosphorus that KV4N moved into the aquifer through river and canal rows but the
   // channels could not give, kg of the day.
   float no3_deficit_total = 0.0f, solp_deficit_total = 0.0f;

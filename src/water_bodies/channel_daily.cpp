@@ -206,6 +206,9 @@ void vk_channel_control(CHANNEL_DAY& day) {
     clear_trace_nutrient_forms(total);  // the store, too, keeps the outflow's 1e-6 mg/L floor
     c = channel_store_release(total, c, day.ht_out, ch_stor(day.ich));  // the dry reach: channel_processes.h
   }
+  // The water the aquifer takes from the reach on its coming day stays in the store, and with it
+  // its share of what the outflow carries.
+  c *= 1.0f - channel_keep_for_aquifer(day);
   // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
   // washload, as the kept water does, so that after a day that leaves the reach dry the clear water
   // of the next carries the sediment and phosphorus of low flow.
@@ -245,7 +248,8 @@ void vk_channel_control(CHANNEL_DAY& day) {
   morph(MF_P_TOT) = day.ht_out.sedp + day.ht_out.solp;
   morph(MF_DEP_BF) = vk_ch_geo(day.ich).dep_bf;
   morph(MF_VELAV_BF) = vk_ch_geo(day.ich).flo_bf;
-  channel_pesticide_balance(day);
+  if (auto& pest_d = ch_pesticide_module::ch_pest_d; pest_d.in_bounds(day.ich))
+    channel_pesticide_balance(day, pest_d(day.ich));
   channel_cs_balance(day, day.ht_out.flo);
   channel_store_left(day, ch);
 }

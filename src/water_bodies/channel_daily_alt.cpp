@@ -44,12 +44,12 @@ void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r)
 // share of the well-mixed store leaves the store and is routed with the day's inflow. Left in the
 // store, it never left the reach, since the routed outflow follows the inflow alone, and the
 // store overflowed onto its flood plain without end. On the channel's first day the gain is what
-// the store holds above the store the run starts with, which stays.
-HYDROGRAPH channel_store_gain(const vk_channel_module::CHANNEL_DAY& day, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  HYDROGRAPH& st = ch_stor(day.ich);
-  const float left = ch.stor_flo_left >= 0.0f          ? ch.stor_flo_left
-                     : ch_stor_ini.in_bounds(day.ich) ? std::max(0.0f, ch_stor_ini(day.ich).flo)
-                                                      : st.flo;
+// the store holds above the store the run starts with (`start`, none when the run keeps none),
+// which stays. The gain leaves the channel's banks store `st`.
+HYDROGRAPH channel_store_gain(HYDROGRAPH& st, const HYDROGRAPH* start, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  const float left = ch.stor_flo_left >= 0.0f ? ch.stor_flo_left
+                     : start != nullptr       ? std::max(0.0f, start->flo)
+                                              : st.flo;
   if (!(st.flo > left)) return hyd_zero;
   const float f = (st.flo - left) / st.flo;
   const HYDROGRAPH gained = hydrograph_module::hyd_mult_const(f, st);
@@ -92,7 +92,8 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
   day.ht_out = hyd_zero;
 
-  vk_channel_route_subday(day, channel_store_gain(day, ch));
+  const HYDROGRAPH* start = ch_stor_ini.in_bounds(day.ich) ? &ch_stor_ini(day.ich) : nullptr;
+  vk_channel_route_subday(day, channel_store_gain(ch_stor(day.ich), start, ch));
   // The sediment and algae of the water lost to the bed and the air settle with what is bound to
   // them, before the banks' and the bed's eroded sediment joins the outflow.
   {
@@ -120,18 +121,32 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
-  // Share of the day's water in the reach that left with the outflow.
-  const float in_reach = day.ht_out.flo + tot_stor(day.ich).flo;
-  const float r = in_reach > 1.e-6f ? day.ht_out.flo / in_reach : 0.0f;
-  const float ttime = day.rating.ttime;
-  channel_sed_class_routing(day, iob, r, ttime);
-
   // The rain on the water surface joined the routed outflow before the bed and the air took their
   // losses from it at the water's oxygen concentration: it brings its oxygen at saturation, and
   // the outflow keeps the share of it that the losses left (the outflow over the water before them).
   if (const float before_losses = day.ht_out.flo + bal.tl + bal.ev; before_losses > 0.0f)
     day.ht_out.dox += channel_rain_oxygen(day) * (day.ht_out.flo / before_losses);
+  const float ttime = day.rating.ttime;
   channel_oxygen_reaeration(day, ttime);
+
+  // The water the aquifer takes from the reach on its coming day stays in the store, which the
+  // routing leaves nearly empty at the day's end, and with it its share of what the outflow
+  // carries.
+  if (const float f = channel_keep_for_aquifer(day); f > 0.0f) {
+    tot_stor(day.ich) = vk_channel_reach_store(day.ich);
+    VK_STORAGE_BALANCE& wbal = ch_wb(day.ich);
+    wbal.outflo = day.ht_out.flo;
+    wbal.ch_stor = ch_stor(day.ich).flo;
+    wbal.tot_stor = tot_stor(day.ich).flo;
+    auto& rows = ob.hyd_flo;
+    if (rows.allocated() && rows.ubound(1) >= 1)
+      for (int s = 1; s <= rows.ubound(2); ++s) rows(1, s) *= 1.0f - f;
+  }
+
+  // Share of the day's water in the reach that left with the outflow.
+  const float in_reach = day.ht_out.flo + tot_stor(day.ich).flo;
+  const float r = in_reach > 1.e-6f ? day.ht_out.flo / in_reach : 0.0f;
+  channel_sed_class_routing(day, iob, r, ttime);
   channel_flow_control_and_allocation(day, iob, ch);
 
   // Outflow: salt ions and other constituents leave with the routed share of the day.

@@ -92,19 +92,39 @@ void channel_sed_class_routing(const CHANNEL_DAY& day, int iob, float c, float t
   ch_sed_cls_out(day.ich, 8) = 0.0f;
 }
 
-void channel_groundwater_oxygen(const CHANNEL_DAY& day, float flo_before, float dox_before) {
+void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, float dox_before) {
   // The gwflow exchanges move water, heat and nutrients but no oxygen: the net gain carries oxygen
   // at saturation for the channel's water temperature on the day's air temperature, as all
   // groundwater does, and a net loss takes the store's oxygen in proportion with its water.
-  HYDROGRAPH& st = ch_stor(day.ich);
   const float gained = st.flo - flo_before;
   if (gained > 0.0f) {
     const auto& stations = climate_module::wst;
-    const float tave = stations.in_bounds(day.iwst_ch) ? stations(day.iwst_ch).weather.tave : 0.0f;
+    const float tave = stations.in_bounds(iwst) ? stations(iwst).weather.tave : 0.0f;
     st.dox = dox_before + channel_wq::groundwater_inflow_oxygen(tave, gained);
   } else if (flo_before > 0.0f) {
     st.dox = dox_before * std::max(0.0f, st.flo) / flo_before;
   }
+}
+
+float channel_keep_for_aquifer(CHANNEL_DAY& day) {
+  if (!ch_aqu_claim.in_bounds(day.ich)) return 0.0f;
+  HYDROGRAPH& st = ch_stor(day.ich);
+  HYDROGRAPH& out = day.ht_out;
+  const float lack = ch_aqu_claim(day.ich) - std::max(0.0f, st.flo);
+  if (!(lack > 0.0f) || !(out.flo > 0.0f)) return 0.0f;
+  const float kept = std::min(lack, out.flo);
+  // Less than the driest store the reach keeps is left to flow: the dry reach's rule holds.
+  if (kept < channel_dry_volume) return 0.0f;
+  if (!(kept < out.flo)) {
+    st = hydrograph_module::hyd_add(st, out);
+    out = hydrograph_module::hyd_mult_const(0.0f, out);
+    return 1.0f;
+  }
+  const float f = kept / out.flo;
+  const HYDROGRAPH part = hydrograph_module::hyd_mult_const(f, out);
+  st = hydrograph_module::hyd_add(st, part);
+  out = hydrograph_module::hyd_subtract(out, part);
+  return f;
 }
 
 void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
@@ -115,7 +135,7 @@ void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
   gwflow_canal_conc(day.ich);
   gwflow_tile_to_channel(day.ich);
   gwflow_satexcess_to_channel(day.ich);
-  channel_groundwater_oxygen(day, before, dox_before);
+  channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, before, dox_before);
 }
 
 namespace {

@@ -18,10 +18,20 @@ void channel_aquifer_share(vk_channel_module::CHANNEL_DAY& day, const objects_mo
 // concentrations, tile flow and saturation excess, in that order, with their oxygen
 // (channel_groundwater_oxygen).
 void channel_gwflow_exchanges(const vk_channel_module::CHANNEL_DAY& day);
-// The oxygen of the current channel's store after the gwflow cells changed its water from
-// `flo_before` m3 holding `dox_before` kg: a net gain brings dissolved oxygen at saturation for the
-// channel's water temperature, as all groundwater does; a net loss takes its share of the oxygen.
-void channel_groundwater_oxygen(const vk_channel_module::CHANNEL_DAY& day, float flo_before, float dox_before);
+// With the KARSTEL linkage, which runs ahead of the channels, the current channel's day keeps
+// back in its store, from its outflow, what the store lacks of the seepage its river and canal
+// cells take at the aquifer's latest heads (ch_aqu_claim), at most the outflow: the water the
+// reach carried on its day, not only what its routing keeps, is what the aquifer can take from it,
+// and the reaches downstream receive what is left. The water kept is a share of the reach's water
+// with everything it carries; the caller keeps that share of the outflow's salt ions, other
+// constituents and size classes. Nothing under the dry reach's volume is kept. Returns the share
+// of the outflow kept (0 to 1).
+float channel_keep_for_aquifer(vk_channel_module::CHANNEL_DAY& day);
+// The oxygen of a channel's store `st` after the gwflow cells changed its water from `flo_before`
+// m3 holding `dox_before` kg: a net gain brings dissolved oxygen at saturation for the channel's
+// water temperature on the air temperature of weather station `iwst`, as all groundwater does; a
+// net loss takes its share of the oxygen.
+void channel_groundwater_oxygen(hydrograph_module::HYDROGRAPH& st, int iwst, float flo_before, float dox_before);
 // The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
 // object draws its "cha" sources from that outflow.
 void channel_flow_control_and_allocation(vk_channel_module::CHANNEL_DAY& day, int iob,

@@ -111,7 +111,7 @@ void channel_hydraulics(CHANNEL_DAY& day, int iob) {
     if (basin_module::basin_codes.gwflow_on == 1) {
       const float flo_before = ch_stor(day.ich).flo, dox_before = ch_stor(day.ich).dox;
       gwflow_floodplain_exchange(day.ich);
-      channel_groundwater_oxygen(day, flo_before, dox_before);  // its groundwater's oxygen, as every exchange's
+      channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, flo_before, dox_before);  // its groundwater's oxygen, as every exchange's
     }
     ch.bank_state = "ob";
     const float f = (day.peakrate - geo.flo_bf) / day.peakrate;

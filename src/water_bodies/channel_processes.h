@@ -9,6 +9,9 @@ struct CHANNEL_DAY;
 namespace hydrograph_module {
 struct HYDROGRAPH;
 }
+namespace ch_pesticide_module {
+struct CH_PESTICIDE_OUTPUT;
+}
 
 // In-stream water quality: the outflow work hydrograph's concentrations from the inflow
 // concentrations (ht_in_conc) of a reach flushed within the day, with the oxygen reaerated over
@@ -30,9 +33,10 @@ void channel_pesticide_step(vk_channel_module::CHANNEL_DAY& day);
 // Pesticides of a day on which the pesticide step does not run (no water to react in): the
 // outflow takes the inflow masses as dissolved pesticide, and the stores keep theirs.
 void channel_pesticide_pass(vk_channel_module::CHANNEL_DAY& day);
-// Completes the day's pesticide balance ch_pest_d of the current channel once the outflow
-// masses are final.
-void channel_pesticide_balance(const vk_channel_module::CHANNEL_DAY& day);
+// Completes the day's pesticide balance `balance` of the current channel (its ch_pest_d) once the
+// outflow masses are final.
+void channel_pesticide_balance(const vk_channel_module::CHANNEL_DAY& day,
+                               ch_pesticide_module::CH_PESTICIDE_OUTPUT& balance);
 // Salt ions and other constituents from the linked aquifer: share s of the link masses of
 // aquifer iaq enters the work inflow record and the "gw" balance entries.
 void channel_cs_aquifer_share(vk_channel_module::CHANNEL_DAY& day, int iaq, float share);

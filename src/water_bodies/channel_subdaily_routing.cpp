@@ -250,6 +250,46 @@ std::pair<float, float> lose_from_held_water(int ic, float p_flow, float surf_fl
   return {seep, evap};
 }
 
+// Banks and flood plain: the reach's water `store` above the bankfull volume lies on the flood
+// plain (`plain`, whose water fills the wetlands of its HRUs), the rest within the banks
+// (`banks`); `store` becomes what they hold together.
+void share_banks_and_plain(HYDROGRAPH& store, float bankfull_vol, const vkm::FLOODPLAIN_PARAMETERS& fp,
+                           HYDROGRAPH& banks, HYDROGRAPH& plain) {
+  if (store.flo > bankfull_vol) {
+    const float g = (store.flo - bankfull_vol) / store.flo;
+    plain = hydrograph_module::hyd_mult_const(g, store);
+    banks = hydrograph_module::hyd_mult_const(1.0f - g, store);
+    fill_floodplain_wetlands(fp, plain);
+  } else {
+    banks = store;
+    plain = hyd_zero;
+  }
+  store = hydrograph_module::hyd_add(banks, plain);
+}
+
+// The dry reach at the day's end: a store (`reach`, the banks and the flood plain together) under
+// a cubic metre leaves with the outflow `out`, an outflow under a litre stays in the store; the
+// sub-daily outflow rows 1..row_steps of `flows` follow.
+void apply_dry_reach(HYDROGRAPH& out, HYDROGRAPH& reach, HYDROGRAPH& banks, HYDROGRAPH& plain,
+                     plat::Array2<float>& flows, int row_steps) {
+  const HYDROGRAPH out_routed = out;
+  const bool dries = reach.flo < channel_dry_volume;
+  const REACH_DRY_OUTCOME dry = channel_reach_dry_rule(out, reach);
+  if (dries) {
+    // What is left (nothing, or an outflow under a litre held back) lies within the banks.
+    banks = reach;
+    plain = hyd_zero;
+  } else if (dry == REACH_DRY_OUTCOME::held) {
+    banks = hydrograph_module::hyd_add(banks, out_routed);
+  }
+  if (dry == REACH_DRY_OUTCOME::held) {
+    for (int s = 1; s <= row_steps; ++s) flows(1, s) = 0.0f;
+  } else if (dry == REACH_DRY_OUTCOME::dried && row_steps > 0) {
+    const float joined = (out.flo - out_routed.flo) / static_cast<float>(row_steps);
+    for (int s = 1; s <= row_steps; ++s) flows(1, s) += joined;
+  }
+}
+
 void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
   using namespace hru_module;
   const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
@@ -387,17 +427,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     rt.in1 = rt.in2;
     rt.out1 = rt.out2;
 
-    // Banks and flood plain.
-    if (store.flo > bankfull_vol) {
-      const float g = (store.flo - bankfull_vol) / store.flo;
-      fp_stor(ic) = hydrograph_module::hyd_mult_const(g, store);
-      ch_stor(ic) = hydrograph_module::hyd_mult_const(1.0f - g, store);
-      fill_floodplain_wetlands(ch.fp, fp_stor(ic));
-    } else {
-      ch_stor(ic) = store;
-      fp_stor(ic) = hyd_zero;
-    }
-    store = hydrograph_module::hyd_add(ch_stor(ic), fp_stor(ic));
+    share_banks_and_plain(store, bankfull_vol, ch.fp, ch_stor(ic), fp_stor(ic));
   }
 
   // Water balance of the reach surface.
@@ -484,24 +514,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
   }
 
-  // The dry reach: a store under a cubic metre leaves with the outflow, an outflow under a litre
-  // stays in the store; the sub-daily outflow follows.
-  const HYDROGRAPH out_routed = out;
-  const bool dries = tot_stor(ic).flo < channel_dry_volume;
-  const REACH_DRY_OUTCOME dry = channel_reach_dry_rule(out, tot_stor(ic));
-  if (dries) {
-    // What is left (nothing, or an outflow under a litre held back) lies within the banks.
-    ch_stor(ic) = tot_stor(ic);
-    fp_stor(ic) = hyd_zero;
-  } else if (dry == REACH_DRY_OUTCOME::held) {
-    ch_stor(ic) = hydrograph_module::hyd_add(ch_stor(ic), out_routed);
-  }
-  if (dry == REACH_DRY_OUTCOME::held) {
-    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
-  } else if (dry == REACH_DRY_OUTCOME::dried && row_steps > 0) {
-    const float joined = (out.flo - out_routed.flo) / static_cast<float>(row_steps);
-    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += joined;
-  }
+  apply_dry_reach(out, tot_stor(ic), ch_stor(ic), fp_stor(ic), ob.hyd_flo, row_steps);
   day.ht_out = out;
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   wb.inflo = day_in + (lateral_in ? lateral.flo : 0.0f);

@@ -122,11 +122,11 @@ void channel_pesticide_pass(vkm::CHANNEL_DAY& day) {
   }
 }
 
-void channel_pesticide_balance(const vkm::CHANNEL_DAY& day) {
+void channel_pesticide_balance(const vkm::CHANNEL_DAY& day, ch_pesticide_module::CH_PESTICIDE_OUTPUT& balance) {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
-  if (npest <= 0 || !pm::ch_pest_d.in_bounds(day.ich)) return;
-  auto& bal = pm::ch_pest_d(day.ich).pest;
+  if (npest <= 0) return;
+  auto& bal = balance.pest;
   if (!bal.allocated() || bal.size() != npest) bal.allocate(1, npest);
   const auto& stored = vkm::ch_water(day.ich);
   const auto& bed = vkm::ch_benthic(day.ich);

@@ -240,6 +240,10 @@ inline plat::Array1<HYDROGRAPH> ch_outflow_m;
 inline plat::Array1<HYDROGRAPH> ch_outflow_y;
 inline plat::Array1<HYDROGRAPH> ch_outflow_a;
 inline plat::Array1<HYDROGRAPH> ch_stor_ini;  // storages at the start, for calibration re-runs
+// Seepage (m3 a day, into the aquifer) that the KARSTEL linkage's river and canal cells of each
+// channel take at the aquifer's latest heads, written after each aquifer day: what the channel's
+// day keeps in its store for the aquifer's next day (channel_keep_for_aquifer). 0 without it.
+inline plat::Array1<float> ch_aqu_claim;
 inline plat::Array1<HYDROGRAPH> fp_stor_ini;
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_m;
@@ -346,6 +350,7 @@ inline void reset_vk_channel_module() {
   ch_water = {};
   ch_benthic = {};
   ch_stor = {};
+  ch_aqu_claim = {};
   fp_stor = {};
   tot_stor = {};
   wet_stor = {};

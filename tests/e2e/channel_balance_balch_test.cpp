@@ -357,6 +357,9 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
           const CbValue g = at(vk, w, x);
           kept_m3 += std::max(0.0, g.v + g.half);
         }
+        // The water the day keeps for the aquifer's next day passed over the bed with the outflow
+        // and took up its washload with it.
+        kept_m3 += at(vk, w, "flo_stor").v + at(vk, w, "flo_stor").half;
       }
       const double shortfall = 1.0e-5 * kept_m3;
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {

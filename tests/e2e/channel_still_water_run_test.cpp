@@ -135,7 +135,13 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
     }
     std::vector<double> sorted = flows;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
+    // An outlet that its losing reaches leave dry on most days (they keep the day's water for the
+    // aquifer) has its low flows among the days it flows: the median of those.
+    std::vector<double> flowing;
+    for (double q : sorted)
+      if (q > 1.0) flowing.push_back(q);
+    const double median =
+        sorted[sorted.size() / 2] > 1.0 || flowing.empty() ? sorted[sorted.size() / 2] : flowing[flowing.size() / 2];
     const double top = sorted[sorted.size() - sorted.size() / 100];  // the 1 % of days with most flow
 
     // Run-long delivery.

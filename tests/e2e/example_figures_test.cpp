@@ -678,20 +678,20 @@ TEST(ExampleLandFigures, Coupled) {
 // channel-day.
 TEST(ExampleLandFigures, CoupledUnits) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.5, 2.0);
-  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 0.5, 0.5, 0.1},
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 0.1, 0.1, 0.1},
                      {"cha_lower", "2024", LQ::outlet_share, 13, 13, 1},
                      {"rech", "2023", LQ::groundwater, 92, 92, 1},
                      {"rech", "2024", LQ::groundwater, 177, 177, 1},
-                     {"swgw", "2023", LQ::groundwater, 62, 62, 1},
+                     {"swgw", "2023", LQ::groundwater, 67, 67, 1},
                      {"swgw", "2024", LQ::groundwater, 97, 97, 1},
-                     {"bndr", "2023", LQ::groundwater, -115, -115, 1},
-                     {"bndr", "2024", LQ::groundwater, -135, -135, 1},
-                     {"gwchange", "2023", LQ::groundwater, -41, -41, 1},
-                     {"gwchange", "2024", LQ::groundwater, 44, 44, 1},
+                     {"bndr", "2023", LQ::groundwater, -116, -116, 1},
+                     {"bndr", "2024", LQ::groundwater, -136, -136, 1},
+                     {"gwchange", "2023", LQ::groundwater, -38, -38, 1},
+                     {"gwchange", "2024", LQ::groundwater, 42, 42, 1},
                      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
                      // The least and the most of the three channels' days of most, to 0.1 mg/L.
                      {"cha_*", "", LQ::stream_phosphorus_day_most, 5.2, 11.5, 0.1}});
-  add_outlet_quality(f, {11.4, 99, 0.60, 0.40});
+  add_outlet_quality(f, {11.4, 99, 0.59, 0.41});
   expect_land_figures("coupled_units", f);
 }
 

@@ -74,7 +74,9 @@ TEST(QlnkSeepageLimitLog, EveryLimitedChannelDayIsLoggedWithTheWaterItHeld) {
       // The printed storage carries four significant digits.
       EXPECT_NEAR(l->second.held, before, 5.0e-4 * before + 1.0e-6) << "channel " << c << " " << w[3] << " day " << w[0];
       EXPECT_GE(l->second.kept, 0.0);
-      EXPECT_LT(l->second.kept, 1.0);
+      // Below 1; printed with seven digits, a store that the channel's day kept for nearly the
+      // whole seepage prints as 1.
+      EXPECT_LE(l->second.kept, 1.0);
       if (l->second.held == 0.0) {
         EXPECT_EQ(l->second.kept, 0.0);
         ++emptied;

@@ -623,6 +623,55 @@ std::vector<double> rf_mean_heads(const std::string& bytes, int unit, int first,
   return means;
 }
 
+// Each reach's loss to the aquifer over the run ("gwsw" of "channel_vk_day.txt" summed, the loss
+// positive; m3), on the daily step or the sub-daily one.
+std::map<std::string, double> rf_aquifer_loss(const std::string& example, bool subdaily) {
+  e2e::ProjectRun run("examples/" + example);
+  e2e::print_channel_days(run);
+  if (subdaily) e2e::use_subdaily_channel_step(run);
+  std::map<std::string, double> loss;
+  if (run.run() != 0) {
+    ADD_FAILURE() << example << ": " << run.console();
+    return loss;
+  }
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  for (const auto& w : t.rows) loss[w[t.col("name")]] -= t.at(w, "gwsw");
+  return loss;
+}
+
+// The losing reaches' loss to the aquifer over the run on both channel steps, as the READMEs give
+// it. Under the KARSTEL linkage a losing reach gives its aquifer the water it carried on its day
+// on either step: each reach's loss on the sub-daily step lies within 0.67 to 1.5 times the daily
+// step's. (gwflow's reaches still give only what their store holds when the exchange runs.)
+TEST(ReadmeFigures, LossToTheAquiferOnBothSteps) {
+  struct Example {
+    const char* name;
+    std::vector<const char*> reaches;
+    bool same_on_both_steps;
+  };
+  const std::vector<Example> examples = {{"coupled_units", {"cha_head", "cha_middle", "cha_lower"}, true},
+                                         {"gwflow", {"cha_upper"}, false}};
+  for (const auto& [example, reaches, same] : examples) {
+    const auto daily = rf_aquifer_loss(example, false), sub = rf_aquifer_loss(example, true);
+    std::string daily_words, sub_words;
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+      const std::string sep = i == 0 ? "" : i + 1 == reaches.size() ? " and " : ", ";
+      const double d = daily.count(reaches[i]) ? daily.at(reaches[i]) : 0.0;
+      const double s = sub.count(reaches[i]) ? sub.at(reaches[i]) : 0.0;
+      daily_words += sep + rf_text("%.0f (%s)", rf_sig(d, 3), reaches[i]);
+      sub_words += sep + rf_text("%.0f", rf_sig(s, 3));
+      if (same) {
+        EXPECT_GE(s, 0.67 * d) << example << " " << reaches[i];
+        EXPECT_LE(s, 1.5 * d) << example << " " << reaches[i];
+      }
+    }
+    rf_says(rf_readme(example), example,
+            "loss to the aquifer over the run (\"gwsw\" of \"channel_vk_day.txt\", summed) is " + daily_words +
+                " m3 on the daily channel step and " + sub_words +
+                " m3 on the sub-daily step (channel-routing code 1 in \"codes.bsn\")");
+  }
+}
+
 TEST(ReadmeFigures, CoupledUnits) {
   e2e::ProjectRun run("examples/coupled_units");
   e2e::print_channel_days(run);
