@@ -402,11 +402,72 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
          ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
 }
 
+namespace {
+
+// Lower bounds of the guarded soil products (salt_ksp_soil) that hold at every single-precision
+// ionic strength of one range, so that a water whose pairs lie at or below them is within every
+// mineral's solubility without its activity coefficients. Up to 0.1 (Debye-Hueckel) and from 5 on
+// (the fixed values at 0.5), and for a negative strength (coefficients of 1), every coefficient is
+// 10 to a power of at most 0, so at most 1 (and a rounding): the products are at least ksp, taken
+// here less a millionth. Between them (Davies) log10 g = -z^2/2 (s/(1 + s) - 0.3 I), with
+// s/(1 + s) - 0.3 I concave in I: its least value on (0.1, 5) is its limit at 5, -0.809, so a
+// coefficient is at most 10^(0.809 z^2/2) (41.5 for a charge of 2, 2.54 for 1) and a product at
+// least ksp over the two, taken here less a four-thousandth for the rounding of the single-precision
+// powers. The tests compare both bounds with the products at every strength of each range.
+struct SoilProductFloor {
+  double dilute[salt_module::salt_mineral_count];
+  double davies[salt_module::salt_mineral_count];
+};
+
+SoilProductFloor soil_product_floor_of() {
+  SoilProductFloor f{};
+  const double s = std::sqrt(5.0);
+  const double lowest = s / (1.0 + s) - 0.3 * 5.0;
+  const double g2 = std::pow(10.0, -0.5 * 4.0 * lowest), g1 = std::pow(10.0, -0.5 * lowest);
+  const double most[5] = {g2 * g2, g2 * g2, g2 * g2, g2 * g2, g1 * g1};
+  for (int m = 0; m < 5; ++m) {
+    f.dilute[m] = salt_module::salt_ksp_soil[m] * (1.0 - 0x1p-20);
+    f.davies[m] = salt_module::salt_ksp_soil[m] / most[m] * (1.0 - 0x1p-12);
+  }
+  return f;
+}
+
+const SoilProductFloor soil_product_floor = soil_product_floor_of();
+
+// Whether the pairs of molarities ion lie at or below the bounds f of the products.
+inline bool pairs_within(const double* ion, const double* f) {
+  return ion[CA] * ion[CO3] <= f[0] && ion[MG] * ion[CO3] <= f[1] && ion[CA] * ion[SO4] <= f[2] &&
+         ion[MG] * ion[SO4] <= f[3] && ion[NA] * ion[CL] <= f[4];
+}
+
+// The bounds of soil_product_floor that hold at single-precision strength I; none (null) for a NaN.
+inline const double* soil_product_floor_at(float I) {
+  if (I <= 0.1f || I >= 5.0f) return soil_product_floor.dilute;
+  if (I < 5.0f) return soil_product_floor.davies;
+  return nullptr;
+}
+
+}  // namespace
+
+const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
+
+bool salt_soil_water_within_floor(const double ion[8]) {
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  const double* const f = soil_product_floor_at(static_cast<float>(I));
+  return f && pairs_within(ion, f);
+}
+
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
   const double* const ion = w.ion;
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  // Pairs at or below the products' bound at this strength lie at or below the products: the
+  // water is within every solubility, and its products are not formed (nor looked up).
+  const double* const f = soil_product_floor_at(static_cast<float>(I));
+  if (f && pairs_within(ion, f)) return false;
   const double* const kp = soil_products(static_cast<float>(I));
   if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
