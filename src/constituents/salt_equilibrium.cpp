@@ -176,29 +176,39 @@ SoilProductMemo soil_product_memo;
 // The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
 // ionic strength I, as product_coefficients and conditional_products form them: the memo's place
 // that holds them, which takes them first when it holds another strength.
-inline const double* soil_products(float I) {
+// The memo's place for strength I, and whether it holds that strength's products.
+inline std::uint32_t soil_product_place(float I, bool& holds) {
   using Memo = SoilProductMemo;
   auto& memo = soil_product_memo;
   constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
   const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
-  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
-  double* const held = memo.kprime[at];
-  if (memo.key[at] != key) {
-    double g[7];
-    product_coefficients(I, g);
-    // conditional_products, guarded, with the soil's solubility products as constants.
-    constexpr const double* ksp = salt_module::salt_ksp_soil;
-    const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
-                 p4 = g[G_NA] * g[G_NA];
-    held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
-    held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
-    held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
-    held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
-    held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
-    memo.key[at] = key;
-  }
-  return held;
+  holds = memo.key[at] == ((std::uint64_t{1} << 32) | bits);
+  return at;
+}
+
+// The products of strength I formed into the memo's place `at` for it.
+inline void form_soil_products(float I, std::uint32_t at) {
+  double* const held = soil_product_memo.kprime[at];
+  double g[7];
+  product_coefficients(I, g);
+  // conditional_products, guarded, with the soil's solubility products as constants.
+  constexpr const double* ksp = salt_module::salt_ksp_soil;
+  const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
+               p4 = g[G_NA] * g[G_NA];
+  held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
+  held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
+  held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
+  held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
+  held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
+  soil_product_memo.key[at] = (std::uint64_t{1} << 32) | std::bit_cast<std::uint32_t>(I);
+}
+
+inline const double* soil_products(float I) {
+  bool holds;
+  const std::uint32_t at = soil_product_place(I, holds);
+  if (!holds) form_soil_products(I, at);
+  return soil_product_memo.kprime[at];
 }
 
 // The conditional products of a water of single-precision ionic strength I, as
@@ -404,30 +414,47 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 
 namespace {
 
-// Lower bounds of the guarded soil products (salt_ksp_soil) that hold at every single-precision
-// ionic strength of one range, so that a water whose pairs lie at or below them is within every
-// mineral's solubility without its activity coefficients. Up to 0.1 (Debye-Hueckel) and from 5 on
-// (the fixed values at 0.5), and for a negative strength (coefficients of 1), every coefficient is
-// 10 to a power of at most 0, so at most 1 (and a rounding): the products are at least ksp, taken
-// here less a millionth. Between them (Davies) log10 g = -z^2/2 (s/(1 + s) - 0.3 I), with
-// s/(1 + s) - 0.3 I concave in I: its least value on (0.1, 5) is its limit at 5, -0.809, so a
-// coefficient is at most 10^(0.809 z^2/2) (41.5 for a charge of 2, 2.54 for 1) and a product at
-// least ksp over the two, taken here less a four-thousandth for the rounding of the single-precision
-// powers. The tests compare both bounds with the products at every strength of each range.
+// Lower bounds of the guarded soil products (salt_ksp_soil) over the strengths of each binade of
+// the single-precision ionic strength (bound e holds from 2^(e - 127) up to 2^(e - 126), bound 0
+// from 0, bound 255 at infinity), so that a water whose pairs lie at or below its strength's
+// bounds lies within its products without its activity coefficients. Each is ksp over the two
+// ions' greatest coefficients in the binade, less a millionth; a coefficient is greatest at an
+// end of each of the binade's parts of the three ranges: up to 0.1, 10^(-z^2/2 s/(1 + a s)) falls
+// as the strength grows; on (0.1, 5), log10 g = -z^2/2 (s/(1 + s) - 0.3 I), whose bracket is
+// concave in I (its greatest coefficient, 41.5 for a charge of 2 and 2.54 for 1, at 5); from 5
+// on it is fixed. The greatest is taken a four-thousandth above, for the single-precision
+// rounding of the coefficients. The tests compare the bounds with the products over the
+// strengths of every binade.
 struct SoilProductFloor {
-  double dilute[salt_module::salt_mineral_count];
-  double davies[salt_module::salt_mineral_count];
+  double floor[256][salt_module::salt_mineral_count];
 };
+
+// The greatest coefficient of ion n (as salt_eq.gamma) at the strengths from lo to hi.
+double greatest_coefficient(int n, double lo, double hi) {
+  const double hz = half_z2[n], a = size_term[n];
+  const auto debye = [&](double I) { const double s = std::sqrt(I); return std::pow(10.0, hz * s / (1.0 + a * s)); };
+  const auto davies = [&](double I) {
+    const double s = std::sqrt(I);
+    return std::pow(10.0, hz * (s / (1.0 + s) - 0.3 * I));
+  };
+  double g = 0.0;
+  if (lo <= 0.1) g = std::max(g, debye(lo));
+  if (hi > 0.1 && lo < 5.0) g = std::max({g, davies(std::max(lo, 0.1)), davies(std::min(hi, 5.0))});
+  if (hi >= 5.0) g = std::max(g, std::pow(10.0, -0.13210677 * z_squared[n]));
+  return g * (1.0 + 0x1p-12);
+}
 
 SoilProductFloor soil_product_floor_of() {
   SoilProductFloor f{};
-  const double s = std::sqrt(5.0);
-  const double lowest = s / (1.0 + s) - 0.3 * 5.0;
-  const double g2 = std::pow(10.0, -0.5 * 4.0 * lowest), g1 = std::pow(10.0, -0.5 * lowest);
-  const double most[5] = {g2 * g2, g2 * g2, g2 * g2, g2 * g2, g1 * g1};
-  for (int m = 0; m < 5; ++m) {
-    f.dilute[m] = salt_module::salt_ksp_soil[m] * (1.0 - 0x1p-20);
-    f.davies[m] = salt_module::salt_ksp_soil[m] / most[m] * (1.0 - 0x1p-12);
+  // The ions of each mineral's pair (as salt_eq.gamma).
+  constexpr int pair[5][2] = {{G_CA, G_CO3}, {G_CO3, G_MG}, {G_CA, G_SO4}, {G_MG, G_SO4}, {G_NA, G_NA}};
+  for (int e = 0; e < 256; ++e) {
+    const double lo = e == 0 ? 0.0 : e == 255 ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, e - 127);
+    const double hi = e == 255 ? lo : std::ldexp(1.0, e - 126);
+    double g[7];
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = greatest_coefficient(n, lo, hi);
+    for (int m = 0; m < 5; ++m)
+      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[pair[m][0]] * g[pair[m][1]]) * (1.0 - 0x1p-20);
   }
   return f;
 }
@@ -440,11 +467,13 @@ inline bool pairs_within(const double* ion, const double* f) {
          ion[MG] * ion[SO4] <= f[3] && ion[NA] * ion[CL] <= f[4];
 }
 
-// The bounds of soil_product_floor that hold at single-precision strength I; none (null) for a NaN.
+// The bounds of soil_product_floor at single-precision strength I: those of its binade; a
+// negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
 inline const double* soil_product_floor_at(float I) {
-  if (I <= 0.1f || I >= 5.0f) return soil_product_floor.dilute;
-  if (I < 5.0f) return soil_product_floor.davies;
-  return nullptr;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if (magnitude > 0x7F800000u) return nullptr;
+  return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
 }
 
 }  // namespace
@@ -464,11 +493,17 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  // Pairs at or below the products' bound at this strength lie at or below the products: the
-  // water is within every solubility, and its products are not formed (nor looked up).
-  const double* const f = soil_product_floor_at(static_cast<float>(I));
-  if (f && pairs_within(ion, f)) return false;
-  const double* const kp = soil_products(static_cast<float>(I));
+  // Products the memo does not hold are formed only for a water whose pairs lie above their bound
+  // at its strength: pairs at or below it lie at or below the products, within every solubility.
+  const float strength = static_cast<float>(I);
+  bool holds;
+  const std::uint32_t at = soil_product_place(strength, holds);
+  if (!holds) {
+    const double* const f = soil_product_floor_at(strength);
+    if (f && pairs_within(ion, f)) return false;
+    form_soil_products(strength, at);
+  }
+  const double* const kp = soil_product_memo.kprime[at];
   if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
     return false;

@@ -59,8 +59,8 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 // strength and products again.
 void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded);
 // Lower bounds of the conditional products of salt_ksp_soil (guarded) that hold at every
-// single-precision ionic strength of I's range of the activity coefficients (up to 0.1 and from
-// 5 on; between): the five bounds, or null for a NaN strength.
+// single-precision ionic strength of I's binade (from 0 for the lowest; a negative strength
+// takes those of 0): the five bounds, or null for a NaN strength.
 const double* salt_soil_product_floor(float I);
 // Whether every mineral's pair of the water of molarities `ion` lies at or below the bound of
 // salt_soil_product_floor at the water's ionic strength (not NaN): then no pair lies above its

@@ -447,15 +447,16 @@ long settle_bound_misses(std::uint32_t from, std::uint32_t to, std::uint32_t ste
 }  // namespace
 
 // The bounds of the soil products hold at every strength of the Davies range (each of its
-// floats), and at the strengths of the other ranges met in the tables and every 512th float of
-// them (their coefficients are powers of ten of at most 0): a water whose pairs lie within them is
-// within its products. A NaN strength has no bound.
+// floats) and of the binade from 2^-7 to 2^-6, at every 512th float of the others, and at the
+// edges of the ranges: a water whose pairs lie within its strength's bounds is within its
+// products. A NaN strength has no bound.
 TEST(SaltSettleFast, TheProductsBoundHoldsAtEveryStrength) {
   const auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
   const std::uint32_t davies_first = bits(std::nextafter(0.1f, 1.0f)), davies_last = bits(std::nextafter(5.0f, 0.0f));
   test_support::in_both_fp_modes([&] {
     EXPECT_EQ(settle_bound_misses(davies_first, davies_last, 1), 0);
     EXPECT_EQ(settle_bound_misses(0u, bits(0.1f), 512), 0);
+    EXPECT_EQ(settle_bound_misses(bits(0x1p-7f), bits(0x1p-6f), 1), 0);
     EXPECT_EQ(settle_bound_misses(bits(0.1f) - 4096u, bits(0.1f), 1), 0);
     EXPECT_EQ(settle_bound_misses(bits(5.0f), bits(std::numeric_limits<float>::infinity()), 512), 0);
     EXPECT_EQ(settle_bound_misses(bits(-0.0f), bits(-std::numeric_limits<float>::infinity()), 4096), 0);
@@ -464,13 +465,18 @@ TEST(SaltSettleFast, TheProductsBoundHoldsAtEveryStrength) {
       EXPECT_EQ(settle_bound_misses(bits(I), bits(I), 1), 0) << I;
   });
   EXPECT_EQ(salt_soil_product_floor(std::numeric_limits<float>::quiet_NaN()), nullptr);
-  // The bound of the Davies range is its products' least value less a little: a gypsum product at
-  // a strength just below 5 (coefficients of 41.5 each, 10^(2 x 0.809)) is within 0.1 % of it.
+  // The bound of the binade from 4 to 8 is its products' least value less a little: a gypsum
+  // product at a strength just below 5 (coefficients of 41.5 each, 10^(2 x 0.809)) is within 0.1 %
+  // of it. At 0.01 gypsum's product (coefficients 0.68 and 0.67 by hand) is within 8 % of the
+  // bound of its binade (from 2^-7, where they are 0.71 and 0.69).
   double kp[5];
   settle_bound_plain_products(std::nextafter(5.0f, 0.0f), kp);
   const double* const f = salt_soil_product_floor(4.999f);
   EXPECT_NEAR(f[2] / kp[2], 1.0, 1e-3);
   EXPECT_NEAR(kp[2], 7.888e-5 / (41.5 * 41.5), 0.01 * kp[2]);
+  settle_bound_plain_products(0.01f, kp);
+  EXPECT_NEAR(kp[2], 7.888e-5 / (0.68 * 0.67), 0.02 * kp[2]);
+  EXPECT_GT(salt_soil_product_floor(0.01f)[2], 0.9 * kp[2]);
 }
 
 namespace {
@@ -488,9 +494,10 @@ struct SettleBoundCase {
 // over the water), with the bound's verdict against the check and the full solve over empty
 // minerals: a water the bound finds clear is not supersaturated, and the solve changes none of
 // its molarities, bit for bit, nor forms a mineral. Gypsum's product is 7.888e-5 (mol/L)^2, so
-// 0.001 mol/L of ca and so4 (96 g of so4 and 40 g of ca in 1 m3) is clear at a strength of 0.004;
-// 0.016 mol/L (2.56e-4), or 1 mol/L in a thousandth of that water (a strength of 4, where the
-// bound is ksp / 41.5^2), is not. Calcite's 6.0e-5 mol/L each of ca and co3 (3.6e-9) lie above its
+// 0.001 mol/L of ca and so4 (96 g of so4 and 40 g of ca in 1 m3) is clear at a strength of 0.004,
+// and 0.016 mol/L (2.56e-4 against a product of 4.1e-4 at 0.064, coefficients 0.46 and 0.42); 0.04
+// mol/L (1.6e-3 against about 7e-4 at 0.16), or 1 mol/L in a thousandth of the first water (a
+// strength of 4, where the bound is ksp / 41.5^2), is not. Calcite's 6.0e-5 mol/L each of ca and co3 (3.6e-9) lie above its
 // product 3.07e-9, 8.7 mol/L each of na and cl (76) above halite's 37.3.
 TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
   constexpr float tiny = 1e-42f;  // subnormal
@@ -499,7 +506,8 @@ TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
       {"dilute field water", {0.0961f, 0.0401f, 0.0243f, 0.023f, 0.039f, 0.0355f, 0.00006f, 0.061f}, 1.0f, true},
       {"gypsum water of 0.001 mol/L", {0.0961f, 0.0401f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
       {"gypsum water of 0.008 mol/L", {0.768f, 0.321f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
-      {"gypsum water of 0.016 mol/L", {1.537f, 0.641f, 0, 0, 0, 0, 0, 0}, 1.0f, false},
+      {"gypsum water of 0.016 mol/L", {1.537f, 0.641f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
+      {"gypsum water of 0.04 mol/L", {3.842f, 1.603f, 0, 0, 0, 0, 0, 0}, 1.0f, false},
       {"the 0.001 mol/L water nearly dry (a thousandth of it)", {0.0961f, 0.0401f, 0, 0, 0, 0, 0, 0}, 0.001f, false},
       {"calcite water at its product", {0, 0.0024f, 0, 0, 0, 0, 0.0036f, 0}, 1.0f, false},
       {"calcite water below its product", {0, 0.00022f, 0, 0, 0, 0, 0.00033f, 0}, 1.0f, true},
