@@ -27,6 +27,23 @@ constexpr float size[7] = {6.f, 4.f, 4.5f, 4.f, 8.f, 4.5f, 3.f};
 constexpr int SO4 = 0, CA = 1, MG = 2, NA = 3, K = 4, CL = 5, CO3 = 6, HCO3 = 7;
 // Positions in the coefficient array.
 constexpr int G_CA = 0, G_SO4 = 1, G_CO3 = 2, G_HCO3 = 3, G_MG = 4, G_NA = 5, G_K = 6;
+// The five minerals (CaCO3, MgCO3, CaSO4, MgSO4, NaCl) by the positions of their two ions and of
+// those ions' activity coefficients (halite takes sodium's for its chloride too).
+struct MINERAL_IONS {
+  int a, b;    // ions
+  int ga, gb;  // coefficients
+};
+constexpr MINERAL_IONS mineral_ions[5] = {
+    {CA, CO3, G_CA, G_CO3}, {MG, CO3, G_MG, G_CO3}, {CA, SO4, G_CA, G_SO4}, {MG, SO4, G_MG, G_SO4}, {NA, CL, G_NA, G_NA}};
+// The product of mineral m's two ion molarities.
+inline double ion_pair(const double* ion, int m) { return ion[mineral_ions[m].a] * ion[mineral_ions[m].b]; }
+// Whether some mineral's pair lies above its bound bound[m] x scale.
+inline bool some_pair_above(const double* ion, const double* bound, double scale = 1.0) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (ion_pair(ion, m) > scale * bound[m]) return true;
+  return false;
+}
 constexpr float stop_change = 0.001f;
 constexpr int max_sweeps = 500;
 
@@ -93,11 +110,7 @@ inline double sweep(double* ion, double* mineral, const double* kp) {
 
 // Whether a water's ion pairs lie above their minerals' conditional products kp by more than a
 // ten-thousandth of them.
-inline bool above_solubility(const double* ion, const double* kp) {
-  constexpr double held = 1.0 + 1.0e-4;
-  return ion[CA] * ion[CO3] > held * kp[0] || ion[MG] * ion[CO3] > held * kp[1] ||
-         ion[CA] * ion[SO4] > held * kp[2] || ion[MG] * ion[SO4] > held * kp[3] || ion[NA] * ion[CL] > held * kp[4];
-}
+inline bool above_solubility(const double* ion, const double* kp) { return some_pair_above(ion, kp, 1.0 + 1.0e-4); }
 
 // Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
 // sweeps, or by the stop rule once no pair lies above its mineral's conditional product kp
@@ -110,9 +123,11 @@ inline bool sweeps_end(int sweeps, double change, const double* ion, const doubl
 
 // The conditional products kp from ksp and the coefficients g.
 inline void conditional_products(const double* g, const double ksp[5], bool guarded, double* kp) {
-  const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
-                          g[G_NA] * g[G_NA]};
-  for (int m = 0; m < 5; ++m) kp[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m) {
+    const double prod = g[mineral_ions[m].ga] * g[mineral_ions[m].gb];
+    kp[m] = (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
+  }
 }
 
 // Terms of the activity coefficients per ion: z^2, -z^2/2 and 0.33 x size.
@@ -192,15 +207,7 @@ inline void form_soil_products(float I, std::uint32_t at) {
   double* const held = soil_product_memo.kprime[at];
   double g[7];
   product_coefficients(I, g);
-  // conditional_products, guarded, with the soil's solubility products as constants.
-  constexpr const double* ksp = salt_module::salt_ksp_soil;
-  const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
-               p4 = g[G_NA] * g[G_NA];
-  held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
-  held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
-  held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
-  held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
-  held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
+  conditional_products(g, salt_module::salt_ksp_soil, true, held);
   soil_product_memo.key[at] = (std::uint64_t{1} << 32) | std::bit_cast<std::uint32_t>(I);
 }
 
@@ -408,8 +415,7 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
   remembered_products(static_cast<float>(I), ksp, guarded, kp);
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
-  return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
-         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
+  return some_pair_above(ion, kp);
 }
 
 namespace {
@@ -446,15 +452,13 @@ double greatest_coefficient(int n, double lo, double hi) {
 
 SoilProductFloor soil_product_floor_of() {
   SoilProductFloor f{};
-  // The ions of each mineral's pair (as salt_eq.gamma).
-  constexpr int pair[5][2] = {{G_CA, G_CO3}, {G_CO3, G_MG}, {G_CA, G_SO4}, {G_MG, G_SO4}, {G_NA, G_NA}};
   for (int e = 0; e < 256; ++e) {
     const double lo = e == 0 ? 0.0 : e == 255 ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, e - 127);
     const double hi = e == 255 ? lo : std::ldexp(1.0, e - 126);
     double g[7];
     for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = greatest_coefficient(n, lo, hi);
     for (int m = 0; m < 5; ++m)
-      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[pair[m][0]] * g[pair[m][1]]) * (1.0 - 0x1p-20);
+      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[mineral_ions[m].ga] * g[mineral_ions[m].gb]) * (1.0 - 0x1p-20);
   }
   return f;
 }
@@ -463,8 +467,10 @@ const SoilProductFloor soil_product_floor = soil_product_floor_of();
 
 // Whether the pairs of molarities ion lie at or below the bounds f of the products.
 inline bool pairs_within(const double* ion, const double* f) {
-  return ion[CA] * ion[CO3] <= f[0] && ion[MG] * ion[CO3] <= f[1] && ion[CA] * ion[SO4] <= f[2] &&
-         ion[MG] * ion[SO4] <= f[3] && ion[NA] * ion[CL] <= f[4];
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (!(ion_pair(ion, m) <= f[m])) return false;
+  return true;
 }
 
 // The bounds of soil_product_floor at single-precision strength I: those of its binade; a
@@ -504,9 +510,7 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
     form_soil_products(strength, at);
   }
   const double* const kp = soil_product_memo.kprime[at];
-  if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
-        ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
-    return false;
+  if (!some_pair_above(ion, kp)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, kp, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
