@@ -27,6 +27,23 @@ constexpr float size[7] = {6.f, 4.f, 4.5f, 4.f, 8.f, 4.5f, 3.f};
 constexpr int SO4 = 0, CA = 1, MG = 2, NA = 3, K = 4, CL = 5, CO3 = 6, HCO3 = 7;
 // Positions in the coefficient array.
 constexpr int G_CA = 0, G_SO4 = 1, G_CO3 = 2, G_HCO3 = 3, G_MG = 4, G_NA = 5, G_K = 6;
+// The five minerals (CaCO3, MgCO3, CaSO4, MgSO4, NaCl) by the positions of their two ions and of
+// those ions' activity coefficients (halite takes sodium's for its chloride too).
+struct MINERAL_IONS {
+  int a, b;    // ions
+  int ga, gb;  // coefficients
+};
+constexpr MINERAL_IONS mineral_ions[5] = {
+    {CA, CO3, G_CA, G_CO3}, {MG, CO3, G_MG, G_CO3}, {CA, SO4, G_CA, G_SO4}, {MG, SO4, G_MG, G_SO4}, {NA, CL, G_NA, G_NA}};
+// The product of mineral m's two ion molarities.
+inline double ion_pair(const double* ion, int m) { return ion[mineral_ions[m].a] * ion[mineral_ions[m].b]; }
+// Whether some mineral's pair lies above its bound bound[m] x scale.
+inline bool some_pair_above(const double* ion, const double* bound, double scale = 1.0) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (ion_pair(ion, m) > scale * bound[m]) return true;
+  return false;
+}
 constexpr float stop_change = 0.001f;
 constexpr int max_sweeps = 500;
 
@@ -93,11 +110,7 @@ inline double sweep(double* ion, double* mineral, const double* kp) {
 
 // Whether a water's ion pairs lie above their minerals' conditional products kp by more than a
 // ten-thousandth of them.
-inline bool above_solubility(const double* ion, const double* kp) {
-  constexpr double held = 1.0 + 1.0e-4;
-  return ion[CA] * ion[CO3] > held * kp[0] || ion[MG] * ion[CO3] > held * kp[1] ||
-         ion[CA] * ion[SO4] > held * kp[2] || ion[MG] * ion[SO4] > held * kp[3] || ion[NA] * ion[CL] > held * kp[4];
-}
+inline bool above_solubility(const double* ion, const double* kp) { return some_pair_above(ion, kp, 1.0 + 1.0e-4); }
 
 // Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
 // sweeps, or by the stop rule once no pair lies above its mineral's conditional product kp
@@ -110,9 +123,11 @@ inline bool sweeps_end(int sweeps, double change, const double* ion, const doubl
 
 // The conditional products kp from ksp and the coefficients g.
 inline void conditional_products(const double* g, const double ksp[5], bool guarded, double* kp) {
-  const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
-                          g[G_NA] * g[G_NA]};
-  for (int m = 0; m < 5; ++m) kp[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m) {
+    const double prod = g[mineral_ions[m].ga] * g[mineral_ions[m].gb];
+    kp[m] = (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
+  }
 }
 
 // Terms of the activity coefficients per ion: z^2, -z^2/2 and 0.33 x size.
@@ -176,29 +191,31 @@ SoilProductMemo soil_product_memo;
 // The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
 // ionic strength I, as product_coefficients and conditional_products form them: the memo's place
 // that holds them, which takes them first when it holds another strength.
-inline const double* soil_products(float I) {
+// The memo's place for strength I, and whether it holds that strength's products.
+inline std::uint32_t soil_product_place(float I, bool& holds) {
   using Memo = SoilProductMemo;
   auto& memo = soil_product_memo;
   constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
   const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
-  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
-  double* const held = memo.kprime[at];
-  if (memo.key[at] != key) {
-    double g[7];
-    product_coefficients(I, g);
-    // conditional_products, guarded, with the soil's solubility products as constants.
-    constexpr const double* ksp = salt_module::salt_ksp_soil;
-    const double p0 = g[G_CA] * g[G_CO3], p1 = g[G_CO3] * g[G_MG], p2 = g[G_CA] * g[G_SO4], p3 = g[G_MG] * g[G_SO4],
-                 p4 = g[G_NA] * g[G_NA];
-    held[0] = p0 > 0.0 ? ksp[0] / p0 : 0.0;
-    held[1] = p1 > 0.0 ? ksp[1] / p1 : 0.0;
-    held[2] = p2 > 0.0 ? ksp[2] / p2 : 0.0;
-    held[3] = p3 > 0.0 ? ksp[3] / p3 : 0.0;
-    held[4] = p4 > 0.0 ? ksp[4] / p4 : 0.0;
-    memo.key[at] = key;
-  }
-  return held;
+  holds = memo.key[at] == ((std::uint64_t{1} << 32) | bits);
+  return at;
+}
+
+// The products of strength I formed into the memo's place `at` for it.
+inline void form_soil_products(float I, std::uint32_t at) {
+  double* const held = soil_product_memo.kprime[at];
+  double g[7];
+  product_coefficients(I, g);
+  conditional_products(g, salt_module::salt_ksp_soil, true, held);
+  soil_product_memo.key[at] = (std::uint64_t{1} << 32) | std::bit_cast<std::uint32_t>(I);
+}
+
+inline const double* soil_products(float I) {
+  bool holds;
+  const std::uint32_t at = soil_product_place(I, holds);
+  if (!holds) form_soil_products(I, at);
+  return soil_product_memo.kprime[at];
 }
 
 // The conditional products of a water of single-precision ionic strength I, as
@@ -398,8 +415,83 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
   remembered_products(static_cast<float>(I), ksp, guarded, kp);
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
-  return ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
-         ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4];
+  return some_pair_above(ion, kp);
+}
+
+namespace {
+
+// Lower bounds of the guarded soil products (salt_ksp_soil) over the strengths of each binade of
+// the single-precision ionic strength (bound e holds from 2^(e - 127) up to 2^(e - 126), bound 0
+// from 0, bound 255 at infinity), so that a water whose pairs lie at or below its strength's
+// bounds lies within its products without its activity coefficients. Each is ksp over the two
+// ions' greatest coefficients in the binade, less a millionth; a coefficient is greatest at an
+// end of each of the binade's parts of the three ranges: up to 0.1, 10^(-z^2/2 s/(1 + a s)) falls
+// as the strength grows; on (0.1, 5), log10 g = -z^2/2 (s/(1 + s) - 0.3 I), whose bracket is
+// concave in I (its greatest coefficient, 41.5 for a charge of 2 and 2.54 for 1, at 5); from 5
+// on it is fixed. The greatest is taken a four-thousandth above, for the single-precision
+// rounding of the coefficients. The tests compare the bounds with the products over the
+// strengths of every binade.
+struct SoilProductFloor {
+  double floor[256][salt_module::salt_mineral_count];
+};
+
+// The greatest coefficient of ion n (as salt_eq.gamma) at the strengths from lo to hi.
+double greatest_coefficient(int n, double lo, double hi) {
+  const double hz = half_z2[n], a = size_term[n];
+  const auto debye = [&](double I) { const double s = std::sqrt(I); return std::pow(10.0, hz * s / (1.0 + a * s)); };
+  const auto davies = [&](double I) {
+    const double s = std::sqrt(I);
+    return std::pow(10.0, hz * (s / (1.0 + s) - 0.3 * I));
+  };
+  double g = 0.0;
+  if (lo <= 0.1) g = std::max(g, debye(lo));
+  if (hi > 0.1 && lo < 5.0) g = std::max({g, davies(std::max(lo, 0.1)), davies(std::min(hi, 5.0))});
+  if (hi >= 5.0) g = std::max(g, std::pow(10.0, -0.13210677 * z_squared[n]));
+  return g * (1.0 + 0x1p-12);
+}
+
+SoilProductFloor soil_product_floor_of() {
+  SoilProductFloor f{};
+  for (int e = 0; e < 256; ++e) {
+    const double lo = e == 0 ? 0.0 : e == 255 ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, e - 127);
+    const double hi = e == 255 ? lo : std::ldexp(1.0, e - 126);
+    double g[7];
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = greatest_coefficient(n, lo, hi);
+    for (int m = 0; m < 5; ++m)
+      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[mineral_ions[m].ga] * g[mineral_ions[m].gb]) * (1.0 - 0x1p-20);
+  }
+  return f;
+}
+
+const SoilProductFloor soil_product_floor = soil_product_floor_of();
+
+// Whether the pairs of molarities ion lie at or below the bounds f of the products.
+inline bool pairs_within(const double* ion, const double* f) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (!(ion_pair(ion, m) <= f[m])) return false;
+  return true;
+}
+
+// The bounds of soil_product_floor at single-precision strength I: those of its binade; a
+// negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
+inline const double* soil_product_floor_at(float I) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if (magnitude > 0x7F800000u) return nullptr;
+  return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
+}
+
+}  // namespace
+
+const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
+
+bool salt_soil_water_within_floor(const double ion[8]) {
+  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  double I;
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  const double* const f = soil_product_floor_at(static_cast<float>(I));
+  return f && pairs_within(ion, f);
 }
 
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
@@ -407,10 +499,18 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  const double* const kp = soil_products(static_cast<float>(I));
-  if (!(ion[CA] * ion[CO3] > kp[0] || ion[MG] * ion[CO3] > kp[1] || ion[CA] * ion[SO4] > kp[2] ||
-        ion[MG] * ion[SO4] > kp[3] || ion[NA] * ion[CL] > kp[4]))
-    return false;
+  // Products the memo does not hold are formed only for a water whose pairs lie above their bound
+  // at its strength: pairs at or below it lie at or below the products, within every solubility.
+  const float strength = static_cast<float>(I);
+  bool holds;
+  const std::uint32_t at = soil_product_place(strength, holds);
+  if (!holds) {
+    const double* const f = soil_product_floor_at(strength);
+    if (f && pairs_within(ion, f)) return false;
+    form_soil_products(strength, at);
+  }
+  const double* const kp = soil_product_memo.kprime[at];
+  if (!some_pair_above(ion, kp)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, kp, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8

@@ -58,6 +58,14 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 // salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its starting ionic
 // strength and products again.
 void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded);
+// Lower bounds of the conditional products of salt_ksp_soil (guarded) that hold at every
+// single-precision ionic strength of I's binade (from 0 for the lowest; a negative strength
+// takes those of 0): the five bounds, or null for a NaN strength.
+const double* salt_soil_product_floor(float I);
+// Whether every mineral's pair of the water of molarities `ion` lies at or below the bound of
+// salt_soil_product_floor at the water's ionic strength (not NaN): then no pair lies above its
+// conditional product, and salt_water_supersaturated(ion, salt_ksp_soil, true) is false.
+bool salt_soil_water_within_floor(const double ion[8]);
 // The settling of a soil water after the day's movement, salt_water_supersaturated(w.ion,
 // salt_ksp_soil, true, kp) and, when it holds, the molarities of the layer's minerals (percent,
 // with bulk density bd and water content theta) by salt_layer_ions::mineral_moles into to_mol and

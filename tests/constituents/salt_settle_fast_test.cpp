@@ -139,6 +139,10 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
                              x.ion[1] * x.ion[0] > plain.kprime[2] || x.ion[2] * x.ion[0] > plain.kprime[3] ||
                              x.ion[3] * x.ion[5] > plain.kprime[4];
     EXPECT_EQ(fast, plain_check);
+    // Pairs within the products' bound at the water's strength are within its products.
+    if (ksp == salt_module::salt_ksp_soil && guarded && salt_soil_water_within_floor(x.ion)) {
+      EXPECT_FALSE(plain_check);
+    }
     // The settling's one call, with minerals read from percentages: the check's verdict, and the
     // solve on the minerals that mineral_moles forms.
     if (ksp == salt_module::salt_ksp_soil && guarded) settle_fast_one_call(x, plain_check);
@@ -408,3 +412,131 @@ void settle_fast_steps_all() {
 }  // namespace
 
 TEST(SaltSettleFast, EachMineralStepMatchesItsRuleBitForBit) { test_support::in_both_fp_modes(settle_fast_steps_all); }
+
+namespace {
+
+// The guarded soil products at single-precision strength I as their plain form gives them: the
+// seven activity coefficients of salt_activity_coef, each product ksp over its two ions'
+// coefficients (0 where that is not positive).
+void settle_bound_plain_products(float I, double kp[5]) {
+  salt_activity_coef(I);
+  const double* g = salt_eq.gamma;  // ca, so4, co3, hco3, mg, na, k
+  const double prod[5] = {g[0] * g[2], g[2] * g[4], g[0] * g[1], g[4] * g[1], g[5] * g[5]};
+  for (int m = 0; m < 5; ++m) kp[m] = prod[m] > 0.0 ? salt_module::salt_ksp_soil[m] / prod[m] : 0.0;
+}
+
+// Counts the strengths from bits `from` up to `to` (every `step`-th) whose products lie below
+// the bound of their range, or whose range gives no bound.
+long settle_bound_misses(std::uint32_t from, std::uint32_t to, std::uint32_t step) {
+  long misses = 0;
+  for (std::uint64_t b = from; b <= to; b += step) {
+    const float I = std::bit_cast<float>(static_cast<std::uint32_t>(b));
+    const double* const f = salt_soil_product_floor(I);
+    double kp[5];
+    settle_bound_plain_products(I, kp);
+    if (!f) {
+      ++misses;
+      continue;
+    }
+    for (int m = 0; m < 5; ++m)
+      if (!(kp[m] >= f[m])) ++misses;
+  }
+  return misses;
+}
+
+}  // namespace
+
+// The bounds of the soil products hold at every strength of the Davies range (each of its
+// floats) and of the binade from 2^-7 to 2^-6, at every 512th float of the others, and at the
+// edges of the ranges: a water whose pairs lie within its strength's bounds is within its
+// products. A NaN strength has no bound.
+TEST(SaltSettleFast, TheProductsBoundHoldsAtEveryStrength) {
+  const auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+  const std::uint32_t davies_first = bits(std::nextafter(0.1f, 1.0f)), davies_last = bits(std::nextafter(5.0f, 0.0f));
+  test_support::in_both_fp_modes([&] {
+    EXPECT_EQ(settle_bound_misses(davies_first, davies_last, 1), 0);
+    EXPECT_EQ(settle_bound_misses(0u, bits(0.1f), 512), 0);
+    EXPECT_EQ(settle_bound_misses(bits(0x1p-7f), bits(0x1p-6f), 1), 0);
+    EXPECT_EQ(settle_bound_misses(bits(0.1f) - 4096u, bits(0.1f), 1), 0);
+    EXPECT_EQ(settle_bound_misses(bits(5.0f), bits(std::numeric_limits<float>::infinity()), 512), 0);
+    EXPECT_EQ(settle_bound_misses(bits(-0.0f), bits(-std::numeric_limits<float>::infinity()), 4096), 0);
+    for (const float I : {0.0f, -0.0f, 1e-45f, 1e-38f, 0.016f, 0.1f, 5.0f, 7.5f, 3e38f,
+                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+      EXPECT_EQ(settle_bound_misses(bits(I), bits(I), 1), 0) << I;
+  });
+  EXPECT_EQ(salt_soil_product_floor(std::numeric_limits<float>::quiet_NaN()), nullptr);
+  // The bound of the binade from 4 to 8 is its products' least value less a little: a gypsum
+  // product at a strength just below 5 (coefficients of 41.5 each, 10^(2 x 0.809)) is within 0.1 %
+  // of it. At 0.01 gypsum's product (coefficients 0.68 and 0.67 by hand) is within 8 % of the
+  // bound of its binade (from 2^-7, where they are 0.71 and 0.69).
+  double kp[5];
+  settle_bound_plain_products(std::nextafter(5.0f, 0.0f), kp);
+  const double* const f = salt_soil_product_floor(4.999f);
+  EXPECT_NEAR(f[2] / kp[2], 1.0, 1e-3);
+  EXPECT_NEAR(kp[2], 7.888e-5 / (41.5 * 41.5), 0.01 * kp[2]);
+  settle_bound_plain_products(0.01f, kp);
+  EXPECT_NEAR(kp[2], 7.888e-5 / (0.68 * 0.67), 0.02 * kp[2]);
+  EXPECT_GT(salt_soil_product_floor(0.01f)[2], 0.9 * kp[2]);
+}
+
+namespace {
+
+struct SettleBoundCase {
+  const char* what;
+  float salt[8];  // so4, ca, mg, na, k, cl, co3, hco3 (kg/ha)
+  float v;        // the layer's water (m3 on 1 ha)
+  bool clear;     // the bound finds the water within every solubility (worked by hand)
+};
+
+}  // namespace
+
+// Layers' waters after the day's movement, formed as the settling forms them (the ions' masses
+// over the water), with the bound's verdict against the check and the full solve over empty
+// minerals: a water the bound finds clear is not supersaturated, and the solve changes none of
+// its molarities, bit for bit, nor forms a mineral. Gypsum's product is 7.888e-5 (mol/L)^2, so
+// 0.001 mol/L of ca and so4 (96 g of so4 and 40 g of ca in 1 m3) is clear at a strength of 0.004,
+// and 0.016 mol/L (2.56e-4 against a product of 4.1e-4 at 0.064, coefficients 0.46 and 0.42); 0.04
+// mol/L (1.6e-3 against about 7e-4 at 0.16), or 1 mol/L in a thousandth of the first water (a
+// strength of 4, where the bound is ksp / 41.5^2), is not. Calcite's 6.0e-5 mol/L each of ca and co3 (3.6e-9) lie above its
+// product 3.07e-9, 8.7 mol/L each of na and cl (76) above halite's 37.3.
+TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
+  constexpr float tiny = 1e-42f;  // subnormal
+  const SettleBoundCase cases[] = {
+      {"empty layer water", {0, 0, 0, 0, 0, 0, 0, 0}, 1.0f, true},
+      {"dilute field water", {0.0961f, 0.0401f, 0.0243f, 0.023f, 0.039f, 0.0355f, 0.00006f, 0.061f}, 1.0f, true},
+      {"gypsum water of 0.001 mol/L", {0.0961f, 0.0401f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
+      {"gypsum water of 0.008 mol/L", {0.768f, 0.321f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
+      {"gypsum water of 0.016 mol/L", {1.537f, 0.641f, 0, 0, 0, 0, 0, 0}, 1.0f, true},
+      {"gypsum water of 0.04 mol/L", {3.842f, 1.603f, 0, 0, 0, 0, 0, 0}, 1.0f, false},
+      {"the 0.001 mol/L water nearly dry (a thousandth of it)", {0.0961f, 0.0401f, 0, 0, 0, 0, 0, 0}, 0.001f, false},
+      {"calcite water at its product", {0, 0.0024f, 0, 0, 0, 0, 0.0036f, 0}, 1.0f, false},
+      {"calcite water below its product", {0, 0.00022f, 0, 0, 0, 0, 0.00033f, 0}, 1.0f, true},
+      {"brine of halite", {0, 0, 0, 200.0f, 0, 308.0f, 0, 0}, 1.0f, false},
+      {"sodium chloride of 0.1 mol/L", {0, 0, 0, 2.3f, 0, 3.545f, 0, 0}, 1.0f, true},
+      {"subnormal ions", {tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny}, 1.0f, true},
+      {"ions in a subnormal water", {0.0961f, 0.0401f, 0, 0, 0, 0, 0, 0}, tiny, false},
+  };
+  test_support::in_both_fp_modes([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SALT_EQ_WATER w{};
+      float kg[8], ka[8], conc[8];
+      salt_layer_water(c.salt, 1.0f, c.v, kg, ka, conc, w.ion);
+      const bool clear = salt_soil_water_within_floor(w.ion);
+      EXPECT_EQ(clear, c.clear);
+      if (!clear) continue;
+      EXPECT_FALSE(salt_water_supersaturated(w.ion, salt_module::salt_ksp_soil, true));
+      SALT_EQ_WATER solved = w;
+      salt_equilibrium_solve_waters(&solved, 1, salt_module::salt_ksp_soil, true);
+      for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(solved.ion[i], w.ion[i])) << "ion " << i;
+      for (int m = 0; m < 5; ++m) EXPECT_EQ(std::bit_cast<std::uint64_t>(solved.mineral[m]), 0u) << "mineral " << m;
+      // The settling leaves such a water and the layer's minerals as they are.
+      SALT_EQ_WATER settled = w;
+      const float minerals[5] = {0.5f, 0.0f, 2.0f, 0.0f, 0.0f};
+      float to_mol[5] = {-7.0f, -7.0f, -7.0f, -7.0f, -7.0f};
+      EXPECT_FALSE(salt_soil_water_settle(settled, minerals, 1.5f, 0.3f, to_mol));
+      for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(settled.ion[i], w.ion[i])) << "ion " << i;
+      EXPECT_EQ(to_mol[0], -7.0f);
+    }
+  });
+}
