@@ -39,13 +39,10 @@ void build_state() {
     s.phys.allocate(1, restore_nly);
     s.ly.allocate(1, restore_nly);
     auto& p = om::soil1(j);
-    p.spare_1.allocate(1, restore_nly);
     p.cbn.allocate(1, restore_nly, 1.5f);
-    p.sed.allocate(1, restore_nly);
     p.mn.allocate(1, restore_nly);
     p.mp.allocate(1, restore_nly);
-    for (auto* pool : {&p.tot, &p.hact, &p.hsta, &p.hs, &p.hp, &p.rsd, &p.microb, &p.str, &p.lig, &p.meta, &p.man,
-                       &p.spare_17})
+    for (auto* pool : {&p.tot, &p.hact, &p.hsta, &p.hs, &p.hp, &p.rsd, &p.microb, &p.str, &p.lig, &p.meta, &p.man})
       pool->allocate(1, restore_nly);
     om::rsd1(j).tot.allocate(1, restore_npl);
     auto& m = om::pl_mass(j);

@@ -158,7 +158,8 @@ void BM_ChannelQualityDay(benchmark::State& state) {
       if (npest > 0) {
         channel_day.cs_in_work.pest(1) = 0.02f;
         channel_pesticide_step(channel_day);
-        channel_pesticide_balance(channel_day);
+        if (auto& pest_d = ch_pesticide_module::ch_pest_d; pest_d.in_bounds(channel_day.ich))
+          channel_pesticide_balance(channel_day, pest_d(channel_day.ich));
       }
     }
   };
