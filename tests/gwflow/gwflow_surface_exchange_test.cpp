@@ -457,10 +457,11 @@ struct SeepDayCase {
   float store_after, inflow_after;  // m3
 };
 
-// Cell 2 under channel 1 (250 m of a bed 4 m wide, 1.0 m thick, K 0.7 m/day, bed at 101.5 - 1.5
-// = 100 m), head 99 m below the bed: the streambed asks 250 x 4 x 0.7 x 0.5 / 1.0 = 350 m3 of the
-// day. The reach's day-end store of the sub-daily step is empty or nearly so; the inflow carries
-// 2 g/m3 of nitrate. What the store lacks comes from the inflow, at most the water carried.
+// The cell at grid position 2 under channel 1 (250 m of a bed 4 m wide, 1.0 m thick, K 0.7 m/day,
+// bed at 101.5 - 1.5 = 100 m), head 99 m below the bed: the streambed asks 250 x 4 x 0.7 x 0.5 /
+// 1.0 = 350 m3 of the day. The reach's day-end store of the sub-daily step is empty or nearly so;
+// the inflow carries 2 g/m3 of nitrate. What the store lacks comes from the inflow, at most the
+// water carried.
 const SeepDayCase kSeepDayCases[] = {
     {"an empty store: the inflow gives the flux", 0.0f, 1000.0f, 350.0f, 0.0f, 650.0f},
     {"a store of 100 m3: the inflow gives the rest", 100.0f, 1000.0f, 350.0f, 0.0f, 750.0f},
@@ -476,7 +477,8 @@ TEST(GwflowStreambed, ALosingCellTakesOfTheWaterTheReachCarriedOnItsDay) {
     GwProject p;
     isolated_grid(p, true);
     p.run();
-    set_heads({{2, 99.0f}});
+    const int cell = chan_cells(1, 1).cell;  // the grid's cell at position 2
+    set_heads({{cell, 99.0f}});
     vk::vk_channel_records_ensure(2);
     for (int c = 1; c <= 2; ++c) {
       vk::vk_ch(c).chw = 4.0f;
@@ -494,9 +496,7 @@ TEST(GwflowStreambed, ALosingCellTakesOfTheWaterTheReachCarriedOnItsDay) {
     const float n_before = day.ht_in.no3 + vk::ch_stor(1).no3;
     channel_groundwater_exchanges(day);
     EXPECT_NEAR(vk::ch_gwx_d(1).gwsw, -k.taken, 1e-3f) << k.what;
-    float cells_took = 0.0f;  // the grid books the same water as the cells' streambed gain
-    for (int c = 1; c <= gw_control.ncell; ++c) cells_took += gw_terms_day(c)(SWGW);
-    EXPECT_NEAR(cells_took, k.taken, 1e-3f) << k.what;
+    EXPECT_NEAR(gw_terms_day(cell)(SWGW), k.taken, 1e-3f) << k.what;
     EXPECT_NEAR(vk::ch_stor(1).flo, k.store_after, 1e-3f) << k.what;
     EXPECT_NEAR(day.ht_in.flo, k.inflow_after, 1e-3f) << k.what;
     // The nitrate leaves with its water at 2 g/m3; the rest stays with the inflow.
