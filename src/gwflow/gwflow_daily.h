@@ -31,11 +31,16 @@ bool gwflow_res_takes_cs(int reservoir);
 
 // Exchanges that a channel's daily step runs for the channel's cells: streambed exchange, canals
 // fed by the channel, tile drains, saturation excess and, on overbank days, the floodplain.
-void gwflow_chancell_flux(int channel);
+// `cells` picks the streambed cells: 0 all, +1 those losing to the aquifer, -1 those gaining.
+void gwflow_chancell_flux(int channel, int cells = 0);
 void gwflow_canal_conc(int channel);
 void gwflow_tile_to_channel(int channel);
 void gwflow_satexcess_to_channel(int channel);
 void gwflow_floodplain_exchange(int channel);
+// The water (m3) that channel `channel`'s losing streambed cells and open canal cells take from it
+// on the day at the cells' heads, net of what its gaining streambed cells, tile drains and
+// saturation excess give it first: what the channel's day must have in its store for them.
+float gwflow_channel_seepage_demand(int channel);
 
 // Exchanges that an HRU's daily step runs for the HRU's cells: groundwater into the soil profile
 // and into the HRU's wetland. The soil transfer fills the layers below the water table by their

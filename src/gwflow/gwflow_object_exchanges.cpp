@@ -190,7 +190,105 @@ const ExchangeRule kSatExcess{SATX, SATX, SATX, S_SATX, S_SATX, S_SATX, false, f
 
 }  // namespace
 
-void gwflow_chancell_flux(int channel) {
+namespace {
+
+// Streambed exchange (m3) of channel link l at its cell's head: + from the channel into the cell;
+// 0 for a cell that is not active or a bed without thickness.
+float streambed_exchange(const GWFLOW_CHANNEL_CELL& l, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  if (l.cell < 1 || l.cell > gw_control.ncell || gw_cell(l.cell).status != 1 || !(l.bed_thk > 0.0f)) return 0.0f;
+  const float area = l.len * ch.chw;
+  const float bed = l.elev - gw_control.stream_bed;
+  const float stage = bed + ch.chd;
+  const float h = gw_cell(l.cell).head;
+  float q = 0.0f;
+  if (h < bed) {
+    q = area * l.bed_k * (ch.chd / l.bed_thk);
+  } else if (h > stage) {
+    q = -(l.bed_k * area * (h - stage) / l.bed_thk);
+  } else if (h > bed && h < stage) {
+    q = l.bed_k * area * (stage - h) / l.bed_thk;
+  }
+  return q;
+}
+
+// Canal-bed exchange (m3) of canal cell link cc of channel canal cn at the cell's head: + from the
+// canal into the cell.
+float canal_cell_exchange(const GWFLOW_CHANNEL_CANAL& cn, const GWFLOW_CANAL_CELL_LINK& cc) {
+  const float head = gw_cell(cc.cell).head;
+  const float area = cn.width * cc.len;
+  const float bottom = cc.elev - cn.depth;
+  float q = 0.0f;
+  if (head > cc.elev) {
+    q = -(cc.bed_k * area * (head - cc.elev) / cn.bed_thk);
+  } else if (head < bottom) {
+    q = cc.bed_k * area * cn.depth / cn.bed_thk;
+  } else if (head > bottom && head < cc.elev) {
+    q = cc.bed_k * area * (cc.elev - head) / cn.bed_thk;
+  }
+  return q;
+}
+
+// Calls act(cn, cc) for every active cell of every canal that channel `channel` feeds and that is
+// open on the day.
+template <class ACT>
+void each_open_canal_cell(int channel, ACT act) {
+  const auto& ctl = gw_control;
+  if (ctl.canl_flag != 1 || !channel_ok(channel) || !chan_canals.allocated() || channel > chan_canals.groups() ||
+      !canal_cells.allocated()) {
+    return;
+  }
+  const int doy = time_module::sim_time.jday;
+  for (int k = 1; k <= chan_canals.ncon(channel); ++k) {
+    const auto& cn = chan_canals(channel, k);
+    if (doy < cn.day_beg || doy > cn.day_end || !(cn.bed_thk > 0.0f) || cn.canal < 1 ||
+        cn.canal > canal_cells.groups()) {
+      continue;
+    }
+    for (int j = 1; j <= canal_cells.ncon(cn.canal); ++j) {
+      const auto& cc = canal_cells(cn.canal, j);
+      if (cc.cell < 1 || cc.cell > ctl.ncell || gw_cell(cc.cell).status != 1) continue;
+      act(cn, cc);
+    }
+  }
+}
+
+}  // namespace
+
+float gwflow_channel_seepage_demand(int channel) {
+  if (!channel_ok(channel)) return 0.0f;
+  // The streambed's net take: the water its gaining cells give the channel goes to its losing ones.
+  float net = 0.0f;
+  if (chan_cells.allocated() && channel <= chan_cells.groups()) {
+    const auto& ch = vk_channel_module::vk_ch(channel);
+    for (int k = 1; k <= chan_cells.ncon(channel); ++k) net += streambed_exchange(chan_cells(channel, k), ch);
+  }
+  // So do the tile drains and the saturation excess, which the channel's day adds after them.
+  const auto& ctl = gw_control;
+  if (ctl.tile_flag == 1 && tile_cells.allocated() && channel <= tile_cells.groups()) {
+    for (int k = 1; k <= tile_cells.ncon(channel); ++k) {
+      const int cell = tile_cells(channel, k);
+      if (cell < 1 || cell > ctl.ncell || gw_cell(cell).status != 1) continue;
+      const float drain = gw_cell(cell).elev - ctl.tile_depth;
+      if (gw_cell(cell).head > drain)
+        net -= std::min((gw_cell(cell).head - drain) * ctl.tile_cond1 * ctl.tile_cond2, std::max(0.0f, gw_cell(cell).stor));
+    }
+  }
+  if (ctl.satx_flag == 1 && satx_cells.allocated() && channel <= satx_cells.groups()) {
+    for (int k = 1; k <= satx_cells.ncon(channel); ++k) {
+      const int cell = satx_cells(channel, k);
+      if (cell < 1 || cell > ctl.ncell || gw_cell(cell).status != 1) continue;
+      const auto& c = gw_cell(cell);
+      if (c.head > c.elev) net -= (c.head - c.elev) * c.area * c.sy;
+    }
+  }
+  float demand = std::max(0.0f, net);
+  each_open_canal_cell(channel, [&](const GWFLOW_CHANNEL_CANAL& cn, const GWFLOW_CANAL_CELL_LINK& cc) {
+    demand += std::max(0.0f, canal_cell_exchange(cn, cc));
+  });
+  return demand;
+}
+
+void gwflow_chancell_flux(int channel, int cells) {
   if (!channel_ok(channel) || !chan_cells.allocated() || channel > chan_cells.groups()) return;
   const auto& ch = vk_channel_module::vk_ch(channel);
   float conc[101] = {};
@@ -198,18 +296,8 @@ void gwflow_chancell_flux(int channel) {
   for (int k = 1; k <= chan_cells.ncon(channel); ++k) {
     const auto& l = chan_cells(channel, k);
     if (l.cell < 1 || l.cell > gw_control.ncell || gw_cell(l.cell).status != 1 || !(l.bed_thk > 0.0f)) continue;
-    const float area = l.len * ch.chw;
-    const float bed = l.elev - gw_control.stream_bed;
-    const float stage = bed + ch.chd;
-    const float h = gw_cell(l.cell).head;
-    float q = 0.0f;
-    if (h < bed) {
-      q = area * l.bed_k * (ch.chd / l.bed_thk);
-    } else if (h > stage) {
-      q = -(l.bed_k * area * (h - stage) / l.bed_thk);
-    } else if (h > bed && h < stage) {
-      q = l.bed_k * area * (stage - h) / l.bed_thk;
-    }
+    const float q = streambed_exchange(l, ch);
+    if ((cells > 0 && !(q > 0.0f)) || (cells < 0 && !(q < 0.0f))) continue;
     channel_cell_move(channel, l.cell, q, kStreambed, conc);
   }
 }
@@ -229,40 +317,19 @@ void gwflow_canal_conc(int channel) {
   float* const other[4] = {&hyd.nh3, &hyd.no2, &hyd.dox, &hyd.orgn};
   float other_conc[4] = {};
   for (int j = 0; j < 4; ++j) other_conc[j] = v0 > 10.0f ? *other[j] * 1000.0f / v0 : 0.0f;
-  const int doy = time_module::sim_time.jday;
-  for (int k = 1; k <= chan_canals.ncon(channel); ++k) {
-    const auto& cn = chan_canals(channel, k);
-    if (doy < cn.day_beg || doy > cn.day_end || !(cn.bed_thk > 0.0f) || cn.canal < 1 ||
-        cn.canal > canal_cells.groups()) {
-      continue;
-    }
-    for (int j = 1; j <= canal_cells.ncon(cn.canal); ++j) {
-      const auto& cc = canal_cells(cn.canal, j);
-      if (cc.cell < 1 || cc.cell > ctl.ncell || gw_cell(cc.cell).status != 1) continue;
-      const float head = gw_cell(cc.cell).head;
-      const float area = cn.width * cc.len;
-      const float bottom = cc.elev - cn.depth;
-      float q = 0.0f;
-      if (head > cc.elev) {
-        q = -(cc.bed_k * area * (head - cc.elev) / cn.bed_thk);
-      } else if (head < bottom) {
-        q = cc.bed_k * area * cn.depth / cn.bed_thk;
-      } else if (head > bottom && head < cc.elev) {
-        q = cc.bed_k * area * (cc.elev - head) / cn.bed_thk;
-      }
-      // Groundwater that a canal takes up (q < 0) joins the channel's water, with its heat and
-      // solutes, so that the water the cell loses stays in the watershed.
-      const float moved = channel_cell_move(channel, cc.cell, q, kCanal, conc);
-      if (moved > 0.0f) {
-        for (int m = 0; m < 4; ++m) {
-          const float gone = std::min(other_conc[m] * moved / 1000.0f, std::max(0.0f, *other[m]));
-          *other[m] -= gone;
-          // The nitrogen forms that leave with the canal water show in the canal's nitrogen.
-          if (m != 2) book_channel_exchange(channel, 1, 0.0f, -gone, 0.0f);
-        }
+  each_open_canal_cell(channel, [&](const GWFLOW_CHANNEL_CANAL& cn, const GWFLOW_CANAL_CELL_LINK& cc) {
+    // Groundwater that a canal takes up (q < 0) joins the channel's water, with its heat and
+    // solutes, so that the water the cell loses stays in the watershed.
+    const float moved = channel_cell_move(channel, cc.cell, canal_cell_exchange(cn, cc), kCanal, conc);
+    if (moved > 0.0f) {
+      for (int m = 0; m < 4; ++m) {
+        const float gone = std::min(other_conc[m] * moved / 1000.0f, std::max(0.0f, *other[m]));
+        *other[m] -= gone;
+        // The nitrogen forms that leave with the canal water show in the canal's nitrogen.
+        if (m != 2) book_channel_exchange(channel, 1, 0.0f, -gone, 0.0f);
       }
     }
-  }
+  });
 }
 
 namespace {

@@ -53,11 +53,12 @@ void group_routing(plat::Array1<float>& out, plat::Array1<float>& stored, float 
   }
 }
 
-void group_balance(const plat::Array1<float>& in, const plat::Array1<float>& out, const plat::Array1<float>& stored,
-                   float water, BALANCE_LIST& bal) {
+void group_balance(const plat::Array1<float>& in, const plat::Array1<float>& in_stored, const plat::Array1<float>& out,
+                   const plat::Array1<float>& stored, float water, BALANCE_LIST& bal) {
   for (int k = 1; k <= bal.ubound(); ++k) {
-    // The inflow holds the aquifer part once; the gw entry shows that part again on its own.
-    bal(k)(vkm::SF_IN) = in(k);
+    // The inflow holds the aquifer part once; the gw entry shows that part again on its own. The
+    // inflow's share that joined the store for the aquifer to take counts with the inflow.
+    bal(k)(vkm::SF_IN) = in_stored.in_bounds(k) ? in(k) + in_stored(k) : in(k);
     bal(k)(vkm::SF_OUT) = out(k);
     bal(k)(vkm::SF_MASS) = stored(k);
     // 0 at an outflow of 1e-6 m3 or less, not only at none: the salt a drying reach keeps over
@@ -135,13 +136,13 @@ void channel_cs_balance(vkm::CHANNEL_DAY& day, float outflow_water) {
   if (nsalt > 0 && stored.salt.allocated()) {
     ensure(day.cs_in_work.salt, nsalt);
     ensure(day.cs_out_work.salt, nsalt);
-    group_balance(day.cs_in_work.salt, day.cs_out_work.salt, stored.salt, outflow_water,
+    group_balance(day.cs_in_work.salt, day.salt_in_stored, day.cs_out_work.salt, stored.salt, outflow_water,
                   balance_list(vkm::ch_salt_d, day.ich, nsalt));
   }
   if (ncs > 0 && stored.cs.allocated()) {
     ensure(day.cs_in_work.cs, ncs);
     ensure(day.cs_out_work.cs, ncs);
-    group_balance(day.cs_in_work.cs, day.cs_out_work.cs, stored.cs, outflow_water,
+    group_balance(day.cs_in_work.cs, day.cs_in_stored, day.cs_out_work.cs, stored.cs, outflow_water,
                   balance_list(vkm::ch_cs_d, day.ich, ncs));
   }
 }

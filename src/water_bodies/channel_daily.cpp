@@ -112,7 +112,6 @@ void vk_channel_control(CHANNEL_DAY& day) {
   day.inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
   const climate_module::WEATHER_DAILY& w = climate_module::wst(day.iwst_ch).weather;
   const auto& bsn = basin_module::basin_parameters;
-  const auto& codes = basin_module::basin_codes;
 
   // Inflow: the linked sources and the water returned by water allocation.
   channel_take_inflow(day, iob, ob, cs);
@@ -127,8 +126,6 @@ void vk_channel_control(CHANNEL_DAY& day) {
 
   channel_aquifer_share(day, ob, ch, true);
 
-  if (codes.gwflow_on == 1) channel_gwflow_exchanges(day);
-
   // Inflow records.
   day.peakrate = 0.0f;
   morph(MF_FLO_IN) = day.ht_in.flo / 86400.0f;
@@ -136,6 +133,9 @@ void vk_channel_control(CHANNEL_DAY& day) {
   ch_in_d(day.ich) = day.ht_in;
   ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
   const HYDROGRAPH inflow = day.ht_in;  // before the overbank share leaves
+  // The gwflow exchanges after the inflow records: the tables give the whole inflow, and the water
+  // the cells take of it shows as the channel's loss to the aquifer.
+  settled += channel_groundwater_exchanges(day);
   day.ht_out = day.ht_in;
   day.rchdep = day.rcharea = day.hyd_rad = 0.0f;
   day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = 0.0f;

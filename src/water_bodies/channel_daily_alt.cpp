@@ -70,7 +70,6 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   day.iwst_ch = ob.wst;
   day.inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
   const climate_module::WEATHER_DAILY& w = climate_module::wst(day.iwst_ch).weather;
-  const auto& codes = basin_module::basin_codes;
   const int steps = std::max(1, time_module::sim_time.step);
 
   // Inflow: the linked sources and the water returned by water allocation.
@@ -84,12 +83,13 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   day.ht_in.temp = day.wtemp;
 
   channel_aquifer_share(day, ob, ch, cs);
-  if (codes.gwflow_on == 1) channel_gwflow_exchanges(day);
-
   morph(MF_FLO_IN) = day.ht_in.flo / 86400.0f;
   morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? day.ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
   ch_in_d(day.ich) = day.ht_in;
   ch_in_d(day.ich).flo = day.ht_in.flo / 86400.0f;
+  // The gwflow exchanges after the inflow records: the tables give the whole inflow, and the water
+  // the cells take of it shows as the channel's loss to the aquifer.
+  settled += channel_groundwater_exchanges(day);
   day.ht_out = hyd_zero;
 
   const HYDROGRAPH* start = ch_stor_ini.in_bounds(day.ich) ? &ch_stor_ini(day.ich) : nullptr;

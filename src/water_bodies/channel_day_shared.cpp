@@ -9,7 +9,9 @@
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
+#include "input/basin_module.h"
 #include "water_bodies/ch_pesticide_module.h"
+#include "water_bodies/channel_bed_settling.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_water_quality.h"
@@ -49,6 +51,8 @@ void channel_take_inflow(CHANNEL_DAY& day, int iob, objects_module::SPATIAL_OBJE
     constituent_mass_module::cs_mass_clear(day.cs_in_work);
   }
   for (float& m : day.cs_out_work.pest) m = 0.0f;
+  for (auto* moved : {&day.salt_in_stored, &day.cs_in_stored})
+    if (moved->allocated()) moved->fill(0.0f);
   for (auto& t : day.ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
 }
 
@@ -127,14 +131,80 @@ float channel_keep_for_aquifer(CHANNEL_DAY& day) {
   return f;
 }
 
+namespace {
+
+// Moves share f of the inflow list `in` (kg) into the store's list, booking it in `moved`.
+void inflow_list_to_store(plat::Array1<float>& in, plat::Array1<float>& stored, plat::Array1<float>& moved, float f) {
+  if (!in.allocated() || in.ubound() < 1) return;
+  const int n = in.ubound();
+  if (!(stored.allocated() && stored.ubound() == n)) {
+    plat::Array1<float> kept;
+    kept.allocate(1, n, 0.0f);
+    if (stored.allocated())
+      for (int k = 1; k <= std::min(n, stored.ubound()); ++k) kept(k) = stored(k);
+    stored = kept;
+  }
+  if (!(moved.allocated() && moved.ubound() == n)) moved.allocate(1, n, 0.0f);
+  for (int k = 1; k <= n; ++k) {
+    const float m = f * in(k);
+    in(k) -= m;
+    stored(k) += m;
+    moved(k) += m;
+  }
+}
+
+}  // namespace
+
+float channel_inflow_to_store(CHANNEL_DAY& day, float want) {
+  HYDROGRAPH& st = ch_stor(day.ich);
+  HYDROGRAPH& in = day.ht_in;
+  const float lack = want - std::max(0.0f, st.flo);
+  if (!(lack > 0.0f) || !(in.flo > 0.0f)) return 0.0f;
+  const float before = in.flo;
+  const float moved = std::min(lack, in.flo);
+  const float f = moved < in.flo ? moved / in.flo : 1.0f;
+  // What the cells take with the water: nitrate, soluble P and the salt ions and other
+  // constituents; the oxygen keeps its concentration.
+  for (auto field : {&HYDROGRAPH::no3, &HYDROGRAPH::solp, &HYDROGRAPH::dox}) {
+    const float m = f < 1.0f ? f * (in.*field) : in.*field;
+    st.*field += m;
+    in.*field -= m;
+  }
+  // The moved water brings its temperature: the store's water mixes with it.
+  const float held = std::max(0.0f, st.flo);
+  st.temp = held > 0.0f ? (st.temp * held + in.temp * moved) / (held + moved) : in.temp;
+  st.flo += moved;
+  in.flo = f < 1.0f ? in.flo - moved : 0.0f;
+  auto& w = ch_water(day.ich);
+  inflow_list_to_store(day.cs_in_work.salt, w.salt, day.salt_in_stored, f);
+  inflow_list_to_store(day.cs_in_work.cs, w.cs, day.cs_in_stored, f);
+  // The sediment and algae that the water given to the cells carried settle on the bed, as those
+  // of water the bed and the air take, rather than stay suspended in the inflow left.
+  return channel_loss_settling(in, vk_ch(day.ich), before, in.flo);
+}
+
+float channel_groundwater_exchanges(CHANNEL_DAY& day) {
+  if (basin_module::basin_codes.gwflow_on != 1) return 0.0f;
+  float settled = channel_inflow_to_store(day, gwflow_channel_seepage_demand(day.ich));
+  HYDROGRAPH& st = ch_stor(day.ich);
+  const float before = st.flo;
+  channel_gwflow_exchanges(day);
+  // The sediment and algae of the water the cells took settle on the bed, rather than stay in
+  // the store without their water.
+  if (st.flo < before) settled += channel_loss_settling(st, vk_ch(day.ich), before, std::max(0.0f, st.flo));
+  return settled;
+}
 void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
   const HYDROGRAPH& st = ch_stor(day.ich);
   const float before = st.flo;
   const float dox_before = st.dox;
-  gwflow_chancell_flux(day.ich);
-  gwflow_canal_conc(day.ich);
+  // The water the cells give the channel first, then what the losing cells and the canals take:
+  // a losing cell takes of the day's water, gains included, whatever the order of the cells.
+  gwflow_chancell_flux(day.ich, -1);
   gwflow_tile_to_channel(day.ich);
   gwflow_satexcess_to_channel(day.ich);
+  gwflow_chancell_flux(day.ich, +1);
+  gwflow_canal_conc(day.ich);
   channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, before, dox_before);
 }
 

@@ -14,10 +14,21 @@ void channel_take_inflow(vk_channel_module::CHANNEL_DAY& day, int iob, objects_m
 // object carries them, and the morphology record.
 void channel_aquifer_share(vk_channel_module::CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob,
                            vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs);
-// The gwflow exchanges of the current channel's store: the channel-cell flux, the canal
-// concentrations, tile flow and saturation excess, in that order, with their oxygen
-// (channel_groundwater_oxygen).
+// The gwflow exchanges of the current channel's store: the gaining channel cells, tile flow and
+// saturation excess, then the losing channel cells and the canals, in that order, with their
+// oxygen (channel_groundwater_oxygen).
 void channel_gwflow_exchanges(const vk_channel_module::CHANNEL_DAY& day);
+// The gwflow exchanges of the current channel's day: the water the cells take from the reach
+// comes from the water it carries on the day, its store and then its inflow
+// (channel_inflow_to_store), so that what the aquifer receives the reach gives and the reaches
+// downstream receive what is left. Returns the sediment settled (t).
+float channel_groundwater_exchanges(vk_channel_module::CHANNEL_DAY& day);
+// Moves from the day's inflow into the current channel's store the water that the store lacks of
+// `want` m3, at most the whole inflow, with the nitrate, soluble P, oxygen, salt ions and other
+// constituents it holds at the inflow's concentrations (the salts and constituents counted with
+// the day's inflow in the constituent balance); the sediment and algae that water carried settle.
+// Returns the sediment settled (t).
+float channel_inflow_to_store(vk_channel_module::CHANNEL_DAY& day, float want);
 // With the KARSTEL linkage, which runs ahead of the channels, the current channel's day keeps
 // back in its store, from its outflow, what the store lacks of the seepage its river and canal
 // cells take at the aquifer's latest heads (ch_aqu_claim), at most the outflow: the water the

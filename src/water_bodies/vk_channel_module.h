@@ -304,6 +304,10 @@ struct CHANNEL_DAY {
   constituent_mass_module::CONSTITUENT_MASS cs_in_work;
   constituent_mass_module::CONSTITUENT_MASS cs_out_work;
   constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+  // Salt ions and other constituents (kg) of the day's inflow that joined the store for the
+  // gwflow cells to take (channel_inflow_to_store); the day's balance counts them with the inflow.
+  plat::Array1<float> salt_in_stored;
+  plat::Array1<float> cs_in_stored;
   // The latest rating-table lookup of the day's sub-daily routing.
   VK_RATING_POINT rating;
   // Flow properties of each time step of the day (1..steps per day), from the sub-daily routing.

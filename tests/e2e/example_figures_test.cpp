@@ -709,7 +709,7 @@ TEST(ExampleLandFigures, Gwflow) {
                                {"hru_*", "2015", LQ::soil_water_change, 55, 124, 1},
                                {"calib", "", LQ::head_error, 0.2, 0.2, 0.1},
                                {"test", "", LQ::head_error, 0.2, 0.2, 0.1},
-                               {"grid", "", LQ::grid_storage, -59, 38, 1}};
+                               {"grid", "", LQ::grid_storage, -65, 39, 1}};
   // The forests after the first year: their nitrate from 2016; their sediment, every year but
   // hru_ne's of 2020; each range over the years and the two forests.
   f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 0.9, 7.4, 0.1});
@@ -721,7 +721,7 @@ TEST(ExampleLandFigures, Gwflow) {
     f.push_back({"basin", year, LQ::water_yield, percent, percent, 1});
     f.push_back({"precip", year, LQ::basin_water, precip, precip, 1});
   }
-  add_outlet_quality(f, {10.5, 95, 1.20, 0.30});
+  add_outlet_quality(f, {10.6, 95, 1.15, 0.30});
   expect_land_figures("gwflow", f);
 }
 

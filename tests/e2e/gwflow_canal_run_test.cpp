@@ -56,7 +56,7 @@ TEST(GwflowCanalRun, CanalsSeepTheirBedsRateAndEveryDayBalances) {
   // A closed streambed leaves channel 2's stored water (hundreds of m3 at the end of every day of
   // canal 2's window) to the canal: the streambed exchange runs first and, where the channel
   // loses to the grid, would take that water before the canal could.
-  run.replace("gwflow.input", "streambed_hydraulic_conductivity (zone, m/day)\n1\n1  0.3",
+  run.replace("gwflow.input", "streambed_hydraulic_conductivity (zone, m/day)\n1\n1  0.085",
               "streambed_hydraulic_conductivity (zone, m/day)\n1\n1  0.0");
   run.write_file("gwflow.canals", kCanals);
   ASSERT_EQ(run.run(), 0) << run.console();

@@ -640,18 +640,13 @@ std::map<std::string, double> rf_aquifer_loss(const std::string& example, bool s
 }
 
 // The losing reaches' loss to the aquifer over the run on both channel steps, as the READMEs give
-// it. Under the KARSTEL linkage a losing reach gives its aquifer the water it carried on its day
-// on either step: each reach's loss on the sub-daily step lies within 0.67 to 1.5 times the daily
-// step's. (gwflow's reaches still give only what their store holds when the exchange runs.)
+// it. Under the KARSTEL linkage and under gwflow a losing reach gives its aquifer the water it
+// carried on its day on either step: each reach's loss on the sub-daily step lies within 0.67 to
+// 1.5 times the daily step's.
 TEST(ReadmeFigures, LossToTheAquiferOnBothSteps) {
-  struct Example {
-    const char* name;
-    std::vector<const char*> reaches;
-    bool same_on_both_steps;
-  };
-  const std::vector<Example> examples = {{"coupled_units", {"cha_head", "cha_middle", "cha_lower"}, true},
-                                         {"gwflow", {"cha_upper"}, false}};
-  for (const auto& [example, reaches, same] : examples) {
+  const std::vector<std::pair<const char*, std::vector<const char*>>> examples = {
+      {"coupled_units", {"cha_head", "cha_middle", "cha_lower"}}, {"gwflow", {"cha_upper"}}};
+  for (const auto& [example, reaches] : examples) {
     const auto daily = rf_aquifer_loss(example, false), sub = rf_aquifer_loss(example, true);
     std::string daily_words, sub_words;
     for (std::size_t i = 0; i < reaches.size(); ++i) {
@@ -660,10 +655,9 @@ TEST(ReadmeFigures, LossToTheAquiferOnBothSteps) {
       const double s = sub.count(reaches[i]) ? sub.at(reaches[i]) : 0.0;
       daily_words += sep + rf_text("%.0f (%s)", rf_sig(d, 3), reaches[i]);
       sub_words += sep + rf_text("%.0f", rf_sig(s, 3));
-      if (same) {
-        EXPECT_GE(s, 0.67 * d) << example << " " << reaches[i];
-        EXPECT_LE(s, 1.5 * d) << example << " " << reaches[i];
-      }
+      EXPECT_GT(d, 0.0) << example << " " << reaches[i];
+      EXPECT_GE(s, 0.67 * d) << example << " " << reaches[i];
+      EXPECT_LE(s, 1.5 * d) << example << " " << reaches[i];
     }
     rf_says(rf_readme(example), example,
             "loss to the aquifer over the run (\"gwsw\" of \"channel_vk_day.txt\", summed) is " + daily_words +
@@ -825,7 +819,9 @@ TEST(ReadmeFigures, Gwflow) {
     std::sort(n.begin(), n.end());
     const double mp = (p[(p.size() - 1) / 2] + p[p.size() / 2]) / 2.0;
     const double mn = (n[(n.size() - 1) / 2] + n[n.size() / 2]) / 2.0;
-    EXPECT_GE(std::round(mp * 1000.0), std::round(p_last * 1000.0)) << year << ": rising at its rounding";
+    if (year > 2016) {
+      EXPECT_GE(std::round(mp * 1000.0), std::round(p_last * 1000.0)) << year << ": rising at its rounding";
+    }
     p_last = mp;
     p_lo = std::min(p_lo, mp);
     p_hi = std::max(p_hi, mp);
@@ -833,7 +829,7 @@ TEST(ReadmeFigures, Gwflow) {
     n_hi = std::max(n_hi, mn);
   }
   rf_says(readme, "gwflow",
-          rf_text("the outlet carries %.3f to %.3f mg/L of soluble P (the median day of each year, rising from 2015 to "
+          rf_text("the outlet carries %.3f to %.3f mg/L of soluble P (the median day of each year, rising from 2016 to "
                   "2020) and %.1f to %.1f mg/L of nitrate-N",
                   p_lo, p_hi, n_lo, n_hi));
   // The upper channel loses water to the grid: between storms what the storm water left.

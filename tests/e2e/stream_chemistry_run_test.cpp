@@ -165,10 +165,17 @@ void sc_check_flood_plain_days(const e2e::ProjectRun& run, const std::string& fo
     int all = 0, above_bankfull = 0, flood_plain = 0;
   };
   std::map<std::string, Days> days;
+  // Days on which a reach gives water to the aquifer's cells: the sediment that water carried
+  // settles on the bed, a deposit that is not the flood plain's.
+  std::set<std::string> losing;
+  const e2e::DailyTable vk = e2e::daily_table(run.file("channel_vk_day.txt"));
+  for (const auto& w : vk.rows)
+    if (vk.at(w, "gwsw") < 0.0) losing.insert(w[vk.col("name")] + " " + w[vk.col("yr")] + " " + w[vk.col("jday")]);
   for (const auto& w : m.rows) {
     Days& d = days[w[m.col("name")]];
     ++d.all;
     if (m.at(w, "peakr") > m.at(w, "velav_bf")) ++d.above_bankfull;
+    if (losing.count(w[m.col("name")] + " " + w[m.col("yr")] + " " + w[m.col("jday")]) != 0) continue;
     // The first "deg_btm" and "deg_bank" columns are the eroded tonnes.
     const double sed_in = m.at(w, "sed_in");
     const double brought = sed_in + m.at(w, "deg_btm") + m.at(w, "deg_bank");

@@ -19,6 +19,7 @@
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/reservoir_daily.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -445,4 +446,61 @@ TEST(GwflowReservoir, AnEmptyReservoirOnlyGains) {
   EXPECT_FLOAT_EQ(gw_terms_yr(2)(RESV), 0.0f);
   EXPECT_NEAR(gw_terms_yr(6)(RESV), -1.0f, 1e-5);
   EXPECT_NEAR(rm::res_wb_d(1).seep, -1.0f, 1e-5);
+}
+
+namespace {
+
+struct SeepDayCase {
+  const char* what;
+  float store, inflow;            // m3: the store the day starts with and the day's inflow
+  float taken;                    // m3 the cell takes, worked by hand
+  float store_after, inflow_after;  // m3
+};
+
+// The cell at grid position 2 under channel 1 (250 m of a bed 4 m wide, 1.0 m thick, K 0.7 m/day,
+// bed at 101.5 - 1.5 = 100 m), head 99 m below the bed: the streambed asks 250 x 4 x 0.7 x 0.5 /
+// 1.0 = 350 m3 of the day. The reach's day-end store of the sub-daily step is empty or nearly so;
+// the inflow carries 2 g/m3 of nitrate. What the store lacks comes from the inflow, at most the
+// water carried.
+const SeepDayCase kSeepDayCases[] = {
+    {"an empty store: the inflow gives the flux", 0.0f, 1000.0f, 350.0f, 0.0f, 650.0f},
+    {"a store of 100 m3: the inflow gives the rest", 100.0f, 1000.0f, 350.0f, 0.0f, 750.0f},
+    {"the flux is capped at the water carried", 50.0f, 200.0f, 250.0f, 0.0f, 0.0f},
+    {"no inflow: the store alone", 100.0f, 0.0f, 100.0f, 0.0f, 0.0f},
+};
+
+}  // namespace
+
+TEST(GwflowStreambed, ALosingCellTakesOfTheWaterTheReachCarriedOnItsDay) {
+  namespace vk = vk_channel_module;
+  for (const SeepDayCase& k : kSeepDayCases) {
+    GwProject p;
+    isolated_grid(p, true);
+    p.run();
+    const int cell = chan_cells(1, 1).cell;  // the grid's cell at position 2
+    set_heads({{cell, 99.0f}});
+    vk::vk_channel_records_ensure(2);
+    for (int c = 1; c <= 2; ++c) {
+      vk::vk_ch(c).chw = 4.0f;
+      vk::vk_ch(c).chd = 0.5f;
+    }
+    day_of(150);
+    gwflow_simulate();
+    vk::ch_stor(1) = hydrograph_module::HYDROGRAPH{};
+    vk::ch_stor(1).flo = k.store;
+    vk::ch_stor(1).no3 = 2.0f * k.store / 1000.0f;
+    vk::CHANNEL_DAY day;
+    day.ich = 1;
+    day.ht_in.flo = k.inflow;
+    day.ht_in.no3 = 2.0f * k.inflow / 1000.0f;  // kg
+    const float n_before = day.ht_in.no3 + vk::ch_stor(1).no3;
+    channel_groundwater_exchanges(day);
+    EXPECT_NEAR(vk::ch_gwx_d(1).gwsw, -k.taken, 1e-3f) << k.what;
+    EXPECT_NEAR(gw_terms_day(cell)(SWGW), k.taken, 1e-3f) << k.what;
+    EXPECT_NEAR(vk::ch_stor(1).flo, k.store_after, 1e-3f) << k.what;
+    EXPECT_NEAR(day.ht_in.flo, k.inflow_after, 1e-3f) << k.what;
+    // The nitrate leaves with its water at 2 g/m3; the rest stays with the inflow.
+    EXPECT_NEAR(day.ht_in.no3, 2.0f * k.inflow_after / 1000.0f, 1e-5f) << k.what;
+    EXPECT_NEAR(n_before - day.ht_in.no3 - vk::ch_stor(1).no3, 2.0f * k.taken / 1000.0f, 1e-5f) << k.what;
+  }
 }
