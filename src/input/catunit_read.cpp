@@ -74,11 +74,14 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   }
 }
 
-int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type) {
+int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type,
+                     bool repeat_keeps_later) {
   int mmax = 0;
   tab.allocate(1, 0);
+  dbio::TableLayout lay;
+  lay.repeated_id_keeps_later = repeat_keeps_later;
   dbio::read_id_table_lines(
-      name, {}, dbio::OnBad::warn, [&](int m) {
+      name, lay, dbio::OnBad::warn, [&](int m) {
         mmax = m;
         tab.allocate(1, m);
       },
@@ -102,7 +105,8 @@ int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& t
 void read_rec_catunit() {
   const auto& names = input_file_module::input_file_names.regions;
   const int nrec = object_counts_module::object_counts.recall;
-  const int m = catunit_ele_read(names.rec_catunit_ele.view(), db::rec_elem);
+  // An element number on two lines keeps the later line, as the recall element file is read.
+  const int m = catunit_ele_read(names.rec_catunit_ele.view(), db::rec_elem, {}, true);
   catunit_def_read(names.rec_catunit_def.view(), db::rec_cat, 1, m, nrec);
   catunit_def_read(names.rec_reg_def.view(), db::rec_reg, 1, m, nrec);
 

@@ -1,6 +1,6 @@
 // Whole runs of example projects whose records are out of their place: a series line missing,
 // given twice or swapped, an object naming a by-number record that no line gives (a gap, or a
-// database that file.cio names "null"), a link line given twice. Each run stops with a non-zero
+// database that file.cio names "null"), a link line or a by-id record given twice. Each run stops with a non-zero
 // status, naming the file and the line, and writes no "success.fin".
 #include <gtest/gtest.h>
 
@@ -67,6 +67,17 @@ const MisplacedRecord misplaced_records[] = {
     // qlnk.hrucells: the link records begin at line 15 (HRU 1, cell 1).
     {"HRU-cell link given twice", "examples/coupled", "qlnk.hrucells", LineEdit::repeat, 16, nullptr, nullptr,
      "qlnk.hrucells line 17: link record of HRU 1 and cell 2 given twice (lines 16 and 17)"},
+    // Tables placed by their record ids: a record id on two lines names both lines.
+    {"aquifer record given twice", "examples/basic", "aquifer.aqu", LineEdit::repeat, 3, nullptr, nullptr,
+     "aquifer.aqu line 4: record id 1 is given again; line 3 holds it already, and each record is given once"},
+    {"channel record given twice", "examples/basic", "channel-lte.cha", LineEdit::repeat, 4, nullptr, nullptr,
+     "channel-lte.cha line 5: record id 2 is given again; line 4 holds it already, and each record is given once"},
+    {"landscape element given twice", "examples/basic", "ls_unit.ele", LineEdit::repeat, 5, nullptr, nullptr,
+     "ls_unit.ele line 6: record id 3 is given again; line 5 holds it already, and each record is given once"},
+    {"aquifer unit element given twice", "examples/basic", "aqu_catunit.ele", LineEdit::repeat, 3, nullptr, nullptr,
+     "aqu_catunit.ele line 4: record id 1 is given again; line 3 holds it already, and each record is given once"},
+    {"landscape element numbered as another", "examples/watershed", "ls_unit.ele", LineEdit::none, 0,
+     "\n2  crop_n2", "\n1  crop_n2", "ls_unit.ele line 4: record id 1 is given again; line 3 holds it already"},
     {"linked HRU listed twice", "examples/coupled", "qlnk.hrucells", LineEdit::none, 0, "4\n1\n2\n3\n4\n",
      "4\n1\n2\n2\n4\n", "qlnk.hrucells line 11: HRU 2 is listed twice among the linked HRUs (lines 10 and 11)"},
 };
