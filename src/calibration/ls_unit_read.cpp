@@ -120,8 +120,11 @@ void ls_unit_ele_read(std::string_view name) {
   share_rounding = {};
   if (!ls_unit_file_present(name)) return;
   int m = 0;
+  // An element number on two lines: the later line replaces the earlier, with a counted note.
+  dbio::TableLayout lay;
+  lay.repeated_id_keeps_later = true;
   dbio::read_id_table_lines(
-      name, {}, dbio::OnBad::warn,
+      name, lay, dbio::OnBad::warn,
       [&](int imax) {
         m = imax;
         cal::lsu_elements.allocate(1, imax);

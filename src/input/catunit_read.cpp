@@ -74,11 +74,14 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   }
 }
 
-int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type) {
+int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type,
+                     bool repeat_keeps_later) {
   int mmax = 0;
   tab.allocate(1, 0);
+  dbio::TableLayout lay;
+  lay.repeated_id_keeps_later = repeat_keeps_later;
   dbio::read_id_table_lines(
-      name, {}, dbio::OnBad::warn, [&](int m) {
+      name, lay, dbio::OnBad::warn, [&](int m) {
         mmax = m;
         tab.allocate(1, m);
       },
@@ -102,7 +105,9 @@ int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& t
 void read_rec_catunit() {
   const auto& names = input_file_module::input_file_names.regions;
   const int nrec = object_counts_module::object_counts.recall;
-  const int m = catunit_ele_read(names.rec_catunit_ele.view(), db::rec_elem);
+  // An element number on two lines keeps the later line, as every catchment-unit element file
+  // but the channels' "element.ccu" is read.
+  const int m = catunit_ele_read(names.rec_catunit_ele.view(), db::rec_elem, {}, true);
   catunit_def_read(names.rec_catunit_def.view(), db::rec_cat, 1, m, nrec);
   catunit_def_read(names.rec_reg_def.view(), db::rec_reg, 1, m, nrec);
 
@@ -169,7 +174,7 @@ db::CATUNIT_DEF basin_unit() {
 void region_def_read() {
   const auto& names = input_file_module::input_file_names.regions;
   const int naqu = object_counts_module::object_counts.aqu;
-  const int e = catunit_ele_read(names.aqu_catunit_ele.view(), db::aqu_elem, "aqu");
+  const int e = catunit_ele_read(names.aqu_catunit_ele.view(), db::aqu_elem, "aqu", true);
   database_counts_module::database_counts.aqu_catunit_elem_count = e;
   catunit_def_read(names.aqu_catunit_def.view(), db::aqu_cat, 0, e, naqu, basin_unit());
   catunit_def_read(names.aqu_reg_def.view(), db::aqu_reg, 0, e, naqu, basin_unit());
@@ -183,7 +188,7 @@ void region_def_read() {
 void read_res_catunit() {
   const auto& names = input_file_module::input_file_names.regions;
   const int nres = object_counts_module::object_counts.res;
-  const int e = catunit_ele_read(names.res_catunit_ele.view(), db::res_elem, "res");
+  const int e = catunit_ele_read(names.res_catunit_ele.view(), db::res_elem, "res", true);
   catunit_def_read(names.res_catunit_def.view(), db::res_cat, 0, e, nres, basin_unit());
   catunit_def_read(names.res_reg_def.view(), db::res_reg, 0, e, nres, basin_unit());
   region_link(db::res_reg, db::res_elem, db::res_reg_link, names.res_reg_def.view(), names.res_catunit_ele.view());

@@ -17,9 +17,11 @@ void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF
                       int all_count, const db_module::CATUNIT_DEF& init = {});
 // An element file: title, header, then one element per line placed by the number in its first
 // column; the table runs 1..largest number. Returns that largest number. With `obj_type` given
-// ("aqu", "res"), an element of any other object type stops the run naming its line.
+// ("aqu", "res"), an element of any other object type stops the run naming its line. An element
+// number given on two lines stops the run, or with `repeat_keeps_later` (the recall, aquifer and
+// reservoir element files) the later line replaces the earlier with a counted note.
 int catunit_ele_read(std::string_view name, plat::Array1<db_module::CATUNIT_ELEMENT>& tab,
-                     std::string_view obj_type = {});
+                     std::string_view obj_type = {}, bool repeat_keeps_later = false);
 
 void read_rec_catunit();
 // Catchment units and regions of the aquifers and of the reservoirs.

@@ -113,8 +113,9 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
 int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, bool separator) {
   set.allocate(0, 0);
   if (!dbio::input_present(name)) return 0;
-  // A condition's alternatives and an action's values may run on over lines.
-  dbio::InputFile f(name, dbio::INPUT_UNIT, true);
+  // Each table line, condition and action is read from its own line, its alternative entries and
+  // outcome flags included: a short one stops at its own line.
+  dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
   // A table count that does not read stops the run: read as 0 it would drop every table.

@@ -7,9 +7,11 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "input/database_counts_module.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -332,6 +334,7 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
   create(imax);
   f.rewind();
   skip_heading(f, lay);
+  std::vector<long> line_of_id(static_cast<std::size_t>(imax) + 1, 0);
   for (int j = 1; j <= n; ++j) {
     int st = read_line_id(f, id, on_bad);
     if (st == 0) break;
@@ -342,6 +345,16 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
                       "; line passed over");
       continue;
     }
+    // Each record is given once: a second line with the same id would replace the first in
+    // silence, whichever of the two the user meant.
+    long& first = line_of_id[static_cast<std::size_t>(id)];
+    if (first != 0) {
+      const std::string both = "record id " + std::to_string(id) + " is given again; line " + std::to_string(first) +
+                               " holds it already";
+      if (!lay.repeated_id_keeps_later) stop_at(f.place(), both + ", and each record is given once");
+      note_result_change(where(f.place()) + both + "; the later line replaces it");
+    }
+    first = f.line();
     f.backspace();
     plat::ListReader r(f.unit());
     int skip_id = 0;

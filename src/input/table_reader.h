@@ -277,6 +277,10 @@ struct TableLayout {
   // Records of numbers: a line that holds more values than the record's fields and a decimal
   // comma stops the run (the comma reads as two values and shifts every later field).
   bool no_values_after_record = false;
+  // Tables placed by their record ids (read_id_table_lines): an id given on two lines stops the
+  // run naming both lines, unless the file's records are kept as a later line replaces an
+  // earlier one, which is then a counted note naming both lines.
+  bool repeated_id_keeps_later = false;
 };
 
 // One record's name and the line that gives it.
@@ -392,11 +396,12 @@ int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields
 }
 
 // Tables placed by the id in their first column: sized 0..(largest id), each line stored in
-// the element of its id (lines in any order, a repeated id keeps the later line), element 0
-// and every id no line gives keep the defaults. Ids below 1 and ids that do not read are
-// reported by the policy (under OnBad::warn the line is passed over); an id above the
-// documented most entries stops the run before the table is sized. read_fields reads the
-// fields after the id. Returns the number of data lines.
+// the element of its id (lines in any order), element 0 and every id no line gives keep the
+// defaults. An id given on two lines stops the run naming the file, both lines and the id (or,
+// with lay.repeated_id_keeps_later, keeps the later line with a counted note). Ids below 1 and
+// ids that do not read are reported by the policy (under OnBad::warn the line is passed over);
+// an id above the documented most entries stops the run before the table is sized. read_fields
+// reads the fields after the id. Returns the number of data lines.
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one);
 // The same, with the file whose line is being read (for messages about the line's values).

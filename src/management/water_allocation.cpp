@@ -217,6 +217,8 @@ bool read_object(dbio::InputFile& f, int i) {
     auto& s = w.src(k);
     plat::ListReader r(f.unit());
     r >> s.num >> s.typ >> s.ob_num;
+    // The twelve monthly limits may run on to the following lines.
+    r.let_run_on();
     r.items(s.limit_mon, 12);
     // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
@@ -244,6 +246,8 @@ bool read_object(dbio::InputFile& f, int i) {
     r >> d.num >> d.typ >> d.ob_num >> d.dmd_rule >> d.amount >> d.code >> d.treat_typ >> d.treat_name >>
         d.rcv_typ >> d.rcv_num >> d.rcv_code >> d.src_count;
     const long line = f.line();
+    // The source triples the count announces may run on to the following lines.
+    r.let_run_on();
     if (d.src_count < 0 || d.src_count > most) {
       dbio::bounded_count({f.path(), line}, d.src_count, 0, most, "source count of demand " + std::to_string(k), limit);
     }
@@ -323,8 +327,9 @@ void wro_file_read() {
   wa::wallo_count = 0;
   wa::wallo.allocate(0, 0);
   const auto& name = input_file_module::input_file_names.water_allocation.water_allocation_wro;
-  // A source's monthly fractions and a demand's source list run on over lines.
-  dbio::InputFile f(name.view(), dbio::INPUT_UNIT, true);
+  // Each line is read as its own record; a source's monthly fractions and a demand's source list
+  // alone run on over lines (see read_object).
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;
   int n = 0;
   {

@@ -64,10 +64,7 @@ constexpr RunOnFile run_on_files[] = {
     {"time.sim", "its single record may be written over several lines"},
     {"codes.bsn", "its single record may run over several lines; trailing codes keep their defaults"},
     {"parameters.bsn", "its single record may run over several lines; trailing values keep their defaults"},
-    {"lum.dtl", "a condition's alternatives and an action's values run on over lines"},
-    {"res_rel.dtl", "a condition's alternatives and an action's values run on over lines"},
-    {"flo_con.dtl", "a condition's alternatives and an action's values run on over lines"},
-    {"water_allocation.wro", "a source's monthly fractions and a demand's source list run on over lines"},
+    {"water_allocation.wro", "a source's monthly limits and a demand's source triples run on over lines"},
     {"constituents.cs", "the names a count announces run on over lines"},
     {"path_hru.ini", "the values of a set run on over lines"},
 };
@@ -144,6 +141,26 @@ TEST(OwnLineRecords, ShortAndRepeatedRecordsStopNamingTheirLines) {
        "so4 ca mg na k cl co3\n",
        "constituents.cs line 9: the names of this group hold 7 of the 8 its count announces; \"3\" after them is the "
        "next group's count"},
+      // water_allocation.wro: the object line, a source's leading values and a demand's values up
+      // to its source count stand on their own lines; only the monthly limits and the source
+      // triples run on.
+      {"water-allocation object line without cha_ob", "examples/basic", "water_allocation.wro",
+       "farm_irr    farms   1          1          n\n", "farm_irr    farms   1          1\n",
+       "water_allocation.wro line 4: the line holds 4 values of its record; value 5 is missing"},
+      {"water-allocation source without its object number", "examples/basic", "water_allocation.wro",
+       "1    aqu  1       9.0", "1    aqu\n9.0",
+       "water_allocation.wro line 6: the line holds 2 values of its record; value 3 is missing"},
+      {"water-allocation demand without its source count", "examples/watershed", "water_allocation.wro",
+       "1    hru   1       irr_dry_soil  25      irr   out        null        null     0        null      1          1 1.0 n\n",
+       "1    hru   1       irr_dry_soil  25      irr   out        null        null     0        null\n",
+       "water_allocation.wro line 9: the line holds 11 values of its record; value 12 is missing"},
+      // lum.dtl: a condition short of its alternative entry, an action short of its outcome flag.
+      {"decision-table condition without its alternative", "examples/basic", "lum.dtl",
+       "soil_water     hru            0  fc        *            0.60  <\n",
+       "soil_water     hru            0  fc        *            0.60\n",
+       "lum.dtl line 7: the line holds 6 values of its record; value 7 is missing"},
+      {"decision-table action short of an outcome", "examples/watershed", "lum.dtl", "grain_harvest  n  y  y\n",
+       "grain_harvest  n  y\n", "lum.dtl line 26: the line holds 10 values of its record; value 11 is missing"},
       {"weather station given twice", "examples/basic", "weather-sta.cli",
        "sta_measured    basic_wgn", "sta_generated   basic_wgn",
        "weather-sta.cli line 4: weather station name \"sta_generated\" is given again; line 3 holds it already"},
@@ -204,6 +221,30 @@ TEST(OwnLineRecords, WeatherGeneratorMonthLinesGivenTwiceOrShortStop) {
               std::string::npos)
         << p.console();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// water_allocation.wro: a source's twelve monthly limits and a demand's source triples are lists
+// that may run on to the following lines; written so, the run is the example's, table by table.
+TEST(OwnLineRecords, WaterAllocationListsRunOnOverLines) {
+  e2e::ProjectRun plain("examples/watershed");
+  ASSERT_EQ(plain.run(), 0) << plain.console();
+  e2e::ProjectRun split("examples/watershed");
+  split.replace("water_allocation.wro", "1    aqu  1       9.0   9.0   9.0   9.0   9.0   9.0",
+                "1    aqu  1       9.0   9.0   9.0   9.0   9.0   9.0\n");
+  split.replace("water_allocation.wro", "null      1          2 1.0 n", "null      1\n2 1.0\nn");
+  ASSERT_EQ(split.run(), 0) << split.console();
+  int compared = 0;
+  for (const auto& e : std::filesystem::directory_iterator(plain.dir())) {
+    const std::string name = e.path().filename().string();
+    if (name.find("wallo") == std::string::npos && name.find("basin_wb") == std::string::npos) continue;
+    EXPECT_EQ(split.file(name), plain.file(name)) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Whole runs of example projects whose records are out of their place: a series line missing,
 // given twice or swapped, an object naming a by-number record that no line gives (a gap, or a
-// database that file.cio names "null"), a link line given twice. Each run stops with a non-zero
+// database that file.cio names "null"), a link line or a by-id record given twice. Each run stops with a non-zero
 // status, naming the file and the line, and writes no "success.fin".
 #include <gtest/gtest.h>
 
@@ -67,6 +67,13 @@ const MisplacedRecord misplaced_records[] = {
     // qlnk.hrucells: the link records begin at line 15 (HRU 1, cell 1).
     {"HRU-cell link given twice", "examples/coupled", "qlnk.hrucells", LineEdit::repeat, 16, nullptr, nullptr,
      "qlnk.hrucells line 17: link record of HRU 1 and cell 2 given twice (lines 16 and 17)"},
+    // Tables placed by their record ids: a record id on two lines names both lines.
+    {"aquifer record given twice", "examples/basic", "aquifer.aqu", LineEdit::repeat, 3, nullptr, nullptr,
+     "aquifer.aqu line 4: record id 1 is given again; line 3 holds it already, and each record is given once"},
+    {"aquifer record renumbered as another", "examples/watershed", "aquifer.aqu", LineEdit::none, 0,
+     "\n 2  aqu_shallow_s", "\n 1  aqu_shallow_s", "aquifer.aqu line 4: record id 1 is given again; line 3 holds it already"},
+    {"channel record given twice", "examples/basic", "channel-lte.cha", LineEdit::repeat, 4, nullptr, nullptr,
+     "channel-lte.cha line 5: record id 2 is given again; line 4 holds it already, and each record is given once"},
     {"linked HRU listed twice", "examples/coupled", "qlnk.hrucells", LineEdit::none, 0, "4\n1\n2\n3\n4\n",
      "4\n1\n2\n2\n4\n", "qlnk.hrucells line 11: HRU 2 is listed twice among the linked HRUs (lines 10 and 11)"},
 };
@@ -84,6 +91,32 @@ TEST_P(RecordsInPlace, StopsNamingTheFileAndTheLine) {
   EXPECT_NE(run.run(), 0) << c.what;
   EXPECT_NE(run.console().find(c.message), std::string::npos) << c.what << "\n" << run.console();
   EXPECT_FALSE(run.has_file("success.fin")) << c.what;
+}
+
+// Element files whose later line of a number replaces the earlier: the run goes on, with a note
+// counted on the console and written to "diagnostics.out" naming both lines.
+TEST(RecordsInPlaceNoted, ElementGivenTwiceKeepsTheLaterLineWithACountedNote) {
+  struct Repeat {
+    const char* file;
+    int line;
+    const char* note;
+  };
+  const Repeat repeats[] = {
+      {"ls_unit.ele", 5, "ls_unit.ele line 6: record id 3 is given again; line 5 holds it already; the later line "
+                         "replaces it"},
+      {"aqu_catunit.ele", 3, "aqu_catunit.ele line 4: record id 1 is given again; line 3 holds it already; the later "
+                             "line replaces it"},
+  };
+  for (const Repeat& c : repeats) {
+    SCOPED_TRACE(c.file);
+    e2e::ProjectRun run("examples/basic");
+    run.write_file(c.file, edited_lines(run.file(c.file), LineEdit::repeat, c.line));
+    ASSERT_EQ(run.run(), 0) << run.console();
+    EXPECT_NE(run.console().find(" 1 note on the inputs changes the results (see diagnostics.out)"),
+              std::string::npos)
+        << run.console();
+    EXPECT_NE(run.file("diagnostics.out").find(c.note), std::string::npos) << run.file("diagnostics.out");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, RecordsInPlace, testing::ValuesIn(misplaced_records),

@@ -184,8 +184,8 @@ TEST_F(DecisionTables, NegativeCountsStop) {
   }
 }
 
-// Free-format rules of the condition and action lines: a line short of entries continues on
-// the next line; an unquoted slash ends the line's reading (the items after it stay blank,
+// Free-format rules of the condition and action lines: each is read from its own line (a quoted
+// operator is one entry); an unquoted slash ends the line's reading (the items after it stay blank,
 // the second constant stays 1); a table without alternatives still reads its conditions and
 // actions.
 TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
@@ -194,8 +194,7 @@ TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
       "heading\n"
       "t1 3 2 2\n"
       "conditions\n"
-      "vol res 0 pvol * 1.0 '<'\n"
-      "'>='\n"
+      "vol res 0 pvol * 1.0 '<' '>='\n"
       "vol res 0 evol * 2.0 / '>'\n"
       "vol res 0 evol * 3.0 '<' '>'\n"
       "actions\n"
@@ -215,7 +214,7 @@ TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
   const auto& t = set(1);
   ASSERT_EQ(t.num_conds, 3);
   EXPECT_EQ(t.alt_entries(1, 1), "<");
-  EXPECT_EQ(t.alt_entries(1, 2), ">=");  // from the line after
+  EXPECT_EQ(t.alt_entries(1, 2), ">=");
   EXPECT_EQ(t.conds(2).limit_var, "evol");
   EXPECT_FLOAT_EQ(t.conds(2).limit_const, 2.f);
   EXPECT_TRUE(t.alt_entries(2, 1).blank());

@@ -62,8 +62,8 @@ TEST_F(CutShortTableLine, UnreadableCountStopsAndCutShortTableIsLeftEmpty) {
   const Form forms[] = {
       {"t 1 x 1\n", 0},  // a count that is no number, at the end of the file
       {"t 1 x 1\nconditions\nmonth null 0 null - 6 '<'\nactions\n---\n", 0},  // ... with the table's lines
-      {"t 1 1\nconditions\n", 1},  // a count missing: the next line is read for it
-      {"t\nconditions\n", 1},      // no counts at all
+      {"t 1 1\nconditions\n", 0},  // a count missing: the line stops, the next is not read for it
+      {"t\nconditions\n", 0},      // no counts at all
       {"t 1 1 one\n", 0},          // the last count is no number
       {"t 2\n", -1},               // the file ends within the table line: no message
       {"t 1 1\n", -1},
@@ -74,13 +74,19 @@ TEST_F(CutShortTableLine, UnreadableCountStopsAndCutShortTableIsLeftEmpty) {
       int table_line = 0;
       put(file.name, three_tables(file, form.second, table_line));
       if (form.bad_line >= 0) {
-        const std::string at =
-            "\"" + std::string(file.name) + "\", line " + std::to_string(table_line + form.bad_line) + ":";
+        const std::string line = std::to_string(table_line + form.bad_line);
+        const std::string at = "\"" + std::string(file.name) + "\", line " + line + ":";
+        // A table line short of its counts is read from its own line: it stops there, naming
+        // the first value missing.
+        const std::string short_at = std::string(file.name) + " line " + line + ": the line holds ";
         testing::internal::CaptureStdout();
         EXPECT_EQ(test_support::stop_status(file.read), 1);
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find(at), std::string::npos) << at << "\n" << out;
-        EXPECT_NE(out.find("a table line of a name and three counts was expected"), std::string::npos) << out;
+        const bool short_line = out.find(short_at) != std::string::npos;
+        EXPECT_TRUE(short_line || out.find(at) != std::string::npos) << at << "\n" << out;
+        if (!short_line) {
+          EXPECT_NE(out.find("a table line of a name and three counts was expected"), std::string::npos) << out;
+        }
         continue;
       }
       // The file ends within the second table's line: the tables the count announces after the

@@ -13,6 +13,7 @@
 #include "input/input_support.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
@@ -243,6 +244,47 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
   EXPECT_EQ(database_counts_module::database_counts.lines_passed_over, 3);
   EXPECT_NE(d.find("id.db line 5"), std::string::npos) << d;
   EXPECT_NE(d.find("id.db line 6"), std::string::npos) << d;
+}
+
+// A record id on two lines: the table would keep one of the two in silence. It stops naming
+// the file, both lines and the id, or, for a file whose later line replaces the earlier, keeps
+// the later one with a counted note naming both lines.
+TEST_F(TableReader, IdGivenOnTwoLinesStopsOrIsNoted) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool keeps_later;
+    const char* message;  // the stop, or the note when the later line is kept
+  };
+  const Case cases[] = {
+      {"same id on two lines", "2 two 20 21 22\n1 one 10 11 12\n2 again 30 31 32\n", false,
+       "id.db line 5: record id 2 is given again; line 3 holds it already, and each record is given once"},
+      {"same id on adjacent lines", "1 one 10 11 12\n1 one 10 11 12\n", false,
+       "id.db line 4: record id 1 is given again; line 3 holds it already, and each record is given once"},
+      {"later line kept", "2 two 20 21 22\n1 one 10 11 12\n2 again 30 31 32\n", true,
+       "id.db line 5: record id 2 is given again; line 3 holds it already; the later line replaces it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("id.db", std::string("title\nheader\n") + c.text);
+    dbio::TableLayout lay;
+    lay.repeated_id_keeps_later = c.keeps_later;
+    database_counts_module::database_counts.result_notes = 0;
+    for (dbio::OnBad on_bad : {dbio::OnBad::stop, dbio::OnBad::warn}) {
+      plat::Array1<REC> t;
+      const bool read = input_test::reader_returns_or_stops_with(
+          [&] { dbio::read_id_table("id.db", t, on_bad, read_rec, lay); }, c.keeps_later ? "" : c.message);
+      EXPECT_EQ(read, c.keeps_later);
+      if (!read) continue;
+      EXPECT_EQ(t(2).name, "again");
+      EXPECT_EQ(t(2).n, 30);
+      EXPECT_EQ(t(1).name, "one");
+      EXPECT_NE(diagnostics().find(c.message), std::string::npos) << diagnostics();
+    }
+    if (c.keeps_later) {
+      EXPECT_EQ(dbio::result_changes_noted(), 2);
+    }
+  }
 }
 
 TEST_F(TableReader, IdTableWithoutFileHoldsDefaults) {
