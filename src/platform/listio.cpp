@@ -623,12 +623,42 @@ std::string_view ListReader::record_text() const {
   return s_->have_record ? std::string_view(s_->rec) : std::string_view();
 }
 
+// A record line of a unit read each record from its own line that holds a number after the
+// statement's last item: the run passes it over (values beyond the record are ignored), but the
+// number may be a value meant for a column the record does not have (a column given twice, one
+// of another layout), so it is noted in diagnostics.out with the file, the line and the first
+// extra value. A word after the values (a description, a gauge name) and what a slash ends are
+// no values of the record; a list let run on over lines is not noted. A statement of one item
+// passes over a line or looks at its first value (a title, a counting pass, a record's name
+// read before the record itself), and is no record. The note waits until the unit reads on:
+// a reader that looks at a record's first values and then reads the line again is no record.
+void ListReader::note_extra_numbers() const {
+  const State& s = *s_;
+  if (s.internal || !s.own_line || s.iostat != 0 || s.slash || s.cut_short || s.value_records == 0 || s.item < 2)
+    return;
+  if (!number_follows()) return;
+  std::string_view first;
+  if (s.repeat > 0) {
+    first = s.value;
+  } else {
+    const std::size_t k = s.skip_blanks(s.p);
+    std::size_t e = k;
+    while (e < s.rec.size() && !is_separator(s.rec[e])) ++e;
+    first = s.rec.substr(k, e - k);
+  }
+  note_on_record_read(s.unit, unit_file_name(s.unit) + " line " + std::to_string(s.line_no) +
+                                  ": the line holds more values than the " + std::to_string(s.item) +
+                                  " of its record; \"" + std::string(first) + "\" (value " +
+                                  std::to_string(s.item + 1) + ") and any after it are passed over");
+}
+
 std::string ListReader::message() const { return s_->iostat == 0 ? std::string() : s_->msg; }
 
 int ListReader::end() {
   State& s = *s_;
   if (!s.ended) {
     s.ended = true;
+    note_extra_numbers();
     // A read statement takes at least one record, even with no items or only null values.
     if (!s.have_record && s.iostat == 0) s.fetch();
     s.repeat = 0;

@@ -108,6 +108,7 @@ class ListReader {
  private:
   template <class T>
   void read_real(T& v);
+  void note_extra_numbers() const;
 
   struct State;
   State* s_;

@@ -71,6 +71,7 @@ struct Unit {
   FileId id{};
   std::size_t open_slot = 0;  // index in the table's list of open units
   bool records_on_own_lines = false;  // list-directed records are read each from its own line
+  std::string record_note;  // note on the record read last, written once the unit reads on
 
   long long pos = 0;     // offset of the next record or byte
   long long nrec = 0;    // records before pos
@@ -554,10 +555,19 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
 
 }  // namespace
 
+// The note on the record read last is written: the unit reads on past that record.
+void write_record_note(Unit& u) {
+  if (u.record_note.empty()) return;
+  const std::string note = std::move(u.record_note);
+  u.record_note.clear();
+  warning(note);
+}
+
 void close_unit(int unit, bool delete_file) {
   Table& t = table();
   Unit* u = t.find(unit);
   if (u == nullptr) return;
+  write_record_note(*u);
   if (u->console) {
     std::fflush(stdout);
     return;
@@ -570,6 +580,7 @@ void close_unit(int unit, bool delete_file) {
 
 void close_all_units() {
   Table& t = table();
+  for (Unit* u : t.open) write_record_note(*u);  // while the diagnostics file is still open
   while (!t.open.empty()) close_unit(t.open.back()->number);
   std::fflush(stdout);
 }
@@ -593,6 +604,7 @@ void rewind_unit(int unit) {
   Unit* u = table().find(unit);
   if (u == nullptr || u->console) return;
   leave_writing(*u);
+  u->record_note.clear();  // the record is read again
   u->pos = 0;
   u->nrec = 0;
   u->at_end = false;
@@ -602,6 +614,7 @@ void backspace_unit(int unit) {
   Unit* u = table().find(unit);
   if (u == nullptr || u->console || u->binary) return;
   leave_writing(*u);
+  u->record_note.clear();  // the record is read again
   if (u->at_end) {  // step back over the end of the file only
     u->at_end = false;
     return;
@@ -614,6 +627,11 @@ void backspace_unit(int unit) {
 }
 
 bool unit_is_open(int unit) { return table().find(unit) != nullptr; }
+
+void note_on_record_read(int unit, std::string message) {
+  Unit* u = table().find(unit);
+  if (u != nullptr) u->record_note = std::move(message);
+}
 
 bool unit_records_on_own_lines(int unit) {
   const Unit* u = table().find(unit);
@@ -666,6 +684,7 @@ int read_line(int unit, std::string& line) {
   Unit* up = readable(unit, false);
   if (up == nullptr) return EBADF;
   Unit& u = *up;
+  write_record_note(u);
   if (u.at_end) return -1;
   align_buffer(u);
   ensure_read_capacity(u, kReadChunk);

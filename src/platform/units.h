@@ -87,6 +87,9 @@ bool file_is_listed(std::string_view name);
 bool unit_is_open(int unit);
 // The unit was opened with records_on_own_lines.
 bool unit_records_on_own_lines(int unit);
+// A note (plat::warning) on the record read last, written once the unit reads on past it or is
+// closed; a backspace or rewind, which has the record read again, drops it.
+void note_on_record_read(int unit, std::string message);
 // True when a binary file is open on the unit for writing (a file of binary output records).
 bool unit_is_binary_output(int unit);
 // True when the path names anything (a regular file, a folder, a pipe, a device).

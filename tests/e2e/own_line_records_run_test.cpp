@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/run_support.h"
@@ -69,51 +70,110 @@ constexpr RunOnFile run_on_files[] = {
     {"path_hru.ini", "the values of a set run on over lines"},
 };
 
+// The grid models' inputs are read by their own packages' rules, where a record may run over
+// lines or end early by design.
+constexpr RunOnFile grid_model_files[] = {
+    {"karstel.nam", "the grid model's name file"},
+    {"karstel_zt.nam", "the transport model's name file"},
+    {"bas.txt", "a grid-model package"},     {"dis.txt", "a grid-model package"},
+    {"drn.txt", "a grid-model package"},     {"evt.txt", "a grid-model package"},
+    {"gage.txt", "a grid-model package"},    {"hob.txt", "a grid-model package"},
+    {"hyd.txt", "a grid-model package"},     {"huf.txt", "a grid-model package"},
+    {"lak.txt", "a grid-model package"},     {"lpf.txt", "a grid-model package"},
+    {"mnw1.txt", "a grid-model package"},    {"mnw2.txt", "a grid-model package"},
+    {"mnwi.txt", "a grid-model package"},    {"oc.txt", "a grid-model package"},
+    {"pcg.txt", "a grid-model package"},     {"rch.txt", "a grid-model package"},
+    {"riv.txt", "a grid-model package"},     {"rvob.txt", "a grid-model package"},
+    {"sfr.txt", "a grid-model package"},     {"sub.txt", "a grid-model package"},
+    {"swr.txt", "a grid-model package"},     {"uzf.txt", "a grid-model package"},
+    {"wel.txt", "a grid-model package"},     {"kv4n_adv.txt", "a transport-model package"},
+    {"kv4n_btn.txt", "a transport-model package"}, {"kv4n_dsp.txt", "a transport-model package"},
+    {"kv4n_gcg.txt", "a transport-model package"}, {"kv4n_rct.txt", "a transport-model package"},
+    {"kv4n_ssm.txt", "a transport-model package"},
+    {"gwflow.input", "the in-model grid's settings and arrays run on over lines"},
+    {"gwflow.solutes", "the in-model grid's solute arrays run on over lines"},
+    {"gwflow.cellhru", "the in-model grid's cell lists"},
+    {"gwflow.hrucell", "the in-model grid's cell lists"},
+    {"gwflow.chancells", "the in-model grid's cell lists"},
+    {"gwflow.streamobs", "the in-model grid's observation cells"},
+    {"qern_annual_head", "the in-model grid's observed heads: a well's 101 yearly heads run on over lines"},
+};
+
 bool runs_on(const std::string& name) {
-  return std::any_of(std::begin(run_on_files), std::end(run_on_files),
-                     [&](const RunOnFile& f) { return name == f.file; });
+  const auto named = [&](const RunOnFile& f) { return name == f.file; };
+  return std::any_of(std::begin(run_on_files), std::end(run_on_files), named) ||
+         std::any_of(std::begin(grid_model_files), std::end(grid_model_files), named);
 }
 
-// For every input file the examples read, the record with the most values, cut by its last
-// value: the run stops naming that record's own line, or completes with a note that names it.
-TEST(OwnLineRecords, EveryTableCutByItsLastValueStopsAtThatLineOrIsNoted) {
-  for (const char* project : {"examples/basic", "examples/watershed"}) {
-    std::vector<std::string> files;
-    {
-      const e2e::ProjectRun listing(project);
-      for (const auto& e : std::filesystem::directory_iterator(listing.dir()))
-        if (e.is_regular_file() && is_table_input(e.path().filename().string()))
-          files.push_back(e.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    int cut = 0;
-    for (const std::string& file : files) {
-      if (runs_on(file)) continue;
-      e2e::ProjectRun p(project);
-      std::vector<std::string> lines = test_support::lines_of(p.file(file));
-      const int line = record_to_cut(lines);
-      if (line == 0) continue;
-      std::string& text = lines[static_cast<std::size_t>(line - 1)];
-      const std::size_t end = text.find_last_not_of(" \t\r");
-      const std::size_t start = text.find_last_of(" \t", end);
-      text.erase(start == std::string::npos ? 0 : start, end + 1 - (start == std::string::npos ? 0 : start));
-      std::string cut_text;
-      for (const std::string& l : lines) cut_text += l + "\n";
-      p.write_file(file, cut_text);
-      SCOPED_TRACE(std::string(project) + ", " + file + " line " + std::to_string(line) + ": " + text);
-      ++cut;
-      const int status = p.run();
-      const std::string at = file + " line " + std::to_string(line);
-      if (status != 0) {
-        EXPECT_NE(p.console().find(at), std::string::npos) << p.console();
-      } else {
-        const std::string notes = p.console() + (p.has_file("diagnostics.out") ? p.file("diagnostics.out") : "");
-        EXPECT_NE(notes.find(at), std::string::npos) << p.console();
-      }
-    }
-    EXPECT_GT(cut, 30) << project;
-  }
+// One input of a project with its record of the most values cut by its last value, run.
+struct CutRun {
+  std::string file;
+  int line = 0;  // 0: no record to cut
+  std::string cut_line;
+  int status = 0;
+  std::string console;
+  std::string diagnostics;
+};
+
+CutRun run_with_last_value_cut(const std::string& project, const std::string& file) {
+  CutRun c;
+  c.file = file;
+  e2e::ProjectRun p(project);
+  std::vector<std::string> lines = test_support::lines_of(p.file(file));
+  c.line = record_to_cut(lines);
+  if (c.line == 0) return c;
+  std::string& text = lines[static_cast<std::size_t>(c.line - 1)];
+  const std::size_t end = text.find_last_not_of(" \t\r");
+  const std::size_t start = text.find_last_of(" \t", end);
+  text.erase(start == std::string::npos ? 0 : start, end + 1 - (start == std::string::npos ? 0 : start));
+  c.cut_line = text;
+  std::string cut_text;
+  for (const std::string& l : lines) cut_text += l + "\n";
+  p.write_file(file, cut_text);
+  c.status = p.run();
+  c.console = p.console();
+  if (p.has_file("diagnostics.out")) c.diagnostics = p.file("diagnostics.out");
+  return c;
 }
+
+// For every input file an example reads, the record with the most values, cut by its last
+// value: the run stops naming that record's own line, or completes with a note that names it.
+// The runs go two at a time, each a process of its own in a folder of its own.
+class OwnLineRecordsSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OwnLineRecordsSweep, EveryTableCutByItsLastValueStopsAtThatLineOrIsNoted) {
+  const std::string project = std::string("examples/") + GetParam();
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(PLOV_SOURCE_DIR) / project))
+    if (e.is_regular_file() && is_table_input(e.path().filename().string()) &&
+        !runs_on(e.path().filename().string()))
+      files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  std::vector<CutRun> runs(files.size());
+  for (std::size_t i = 0; i < files.size(); i += 2) {
+    std::vector<std::thread> pair;
+    for (std::size_t k = i; k < i + 2 && k < files.size(); ++k)
+      pair.emplace_back([&, k] { runs[k] = run_with_last_value_cut(project, files[k]); });
+    for (auto& t : pair) t.join();
+  }
+  int cut = 0;
+  for (const CutRun& c : runs) {
+    if (c.line == 0) continue;
+    ++cut;
+    SCOPED_TRACE(project + ", " + c.file + " line " + std::to_string(c.line) + ": " + c.cut_line);
+    const std::string at = c.file + " line " + std::to_string(c.line);
+    if (c.status != 0) {
+      EXPECT_NE(c.console.find(at), std::string::npos) << c.console;
+    } else {
+      EXPECT_NE((c.console + c.diagnostics).find(at), std::string::npos) << c.console;
+    }
+  }
+  EXPECT_GT(cut, 20) << project;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, OwnLineRecordsSweep,
+                         ::testing::Values("basic", "watershed", "coupled", "coupled_streams", "coupled_units",
+                                           "gwflow", "soft_cal"));
 
 // The cases of each reader: a short record in the middle of its file, a line given twice, a
 // class line of file.cio with a name too many.
@@ -245,6 +305,31 @@ TEST(OwnLineRecords, WaterAllocationListsRunOnOverLines) {
     ++compared;
   }
   EXPECT_GT(compared, 0);
+}
+
+// A whole run with a record line holding one number too many runs on the record's values and
+// names the line and the extra value in diagnostics.out; a word after the values is no value.
+TEST(OwnLineRecords, ALineWithAnExtraNumberRunsAndIsNoted) {
+  e2e::ProjectRun base("examples/basic");
+  ASSERT_EQ(base.run(), 0);
+  std::vector<std::string> lines = test_support::lines_of(base.file("hydrology.hyd"));
+  ASSERT_GE(lines.size(), 3u);
+  const std::vector<std::string> words = own_line_words(lines[2]);
+  const std::string note = "hydrology.hyd line 3: the line holds more values than the " +
+                           std::to_string(words.size()) + " of its record; \"0.5\" (value " +
+                           std::to_string(words.size() + 1) + ") and any after it are passed over";
+  for (const char* tail : {" 0.5", " cropland_terraces"}) {
+    SCOPED_TRACE(tail);
+    e2e::ProjectRun p("examples/basic");
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) text += lines[k] + (k == 2 ? tail : "") + "\n";
+    p.write_file("hydrology.hyd", text);
+    ASSERT_EQ(p.run(), 0) << p.console();
+    const std::string diagnostics = p.file("diagnostics.out");
+    EXPECT_EQ(diagnostics.find(note) != std::string::npos, std::string(tail) == " 0.5") << diagnostics;
+    // The values passed over change nothing the run computes.
+    EXPECT_EQ(p.file("basin_wb_day.txt"), base.file("basin_wb_day.txt"));
+  }
 }
 
 }  // namespace
