@@ -4,6 +4,8 @@
 // asks, and the reaches below receive what is left.
 #include <gtest/gtest.h>
 
+#include "channel_support.h"
+
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/module_reset.h"
@@ -109,23 +111,8 @@ TEST(AquiferKeep, ASubdailyReachThatPassesItsWaterKeepsTheClaim) {
   vkm::CHANNEL_DAY day;
   day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
   day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
-  climate_module::wst.allocate(0, 1);
-  climate_module::wst(1).weather.tave = 12.0f;
-  auto& so = objects_module::spatial_object;
-  so.allocate(1, 1);
-  auto& o = so(1);
-  o.num = 1;
-  o.wst = 1;
-  o.area_ha = 800.0f;
-  o.rule = "null";
-  o.hin_sub.allocate(1, 1, 0.0f);
-  o.hyd_flo.allocate(1, 2, 1, 1, 0.0f);
-  o.hd.allocate(1, 1);
-  o.aux_out.assign(1);
-  o.aux_in.assign(1);
-  objects_module::cs_on.allocate(1, 1, 0);
-  objects_module::object_constituents.allocate(1, 1);
-  objects_module::icmd = 1;
+  channel_test::reach_object_800ha(1);
+  auto& o = objects_module::spatial_object(1);
   o.hin = HYDROGRAPH{};
   o.hin.flo = 2000.0f;
   o.hin.no3 = 4.0f;

@@ -5,6 +5,8 @@
 // trickle, and the soil the eroded banks carry.
 #include <gtest/gtest.h>
 
+#include "channel_support.h"
+
 #include <cmath>
 
 #include "climate/climate_module.h"
@@ -54,23 +56,7 @@ struct SubdailyGain : ::testing::Test {
     vk_channel_muskingum_init(1);
     channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
     channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
-    climate_module::wst.allocate(0, 1);
-    climate_module::wst(1).weather.tave = 12.0f;
-    auto& so = objects_module::spatial_object;
-    so.allocate(1, 1);
-    auto& o = so(1);
-    o.num = 1;
-    o.wst = 1;
-    o.area_ha = 800.0f;
-    o.rule = "null";
-    o.hin_sub.allocate(1, 1, 0.0f);
-    o.hyd_flo.allocate(1, 2, 1, 1, 0.0f);
-    o.hd.allocate(1, 1);
-    o.aux_out.assign(1);
-    o.aux_in.assign(1);
-    objects_module::cs_on.allocate(1, 1, 0);
-    objects_module::object_constituents.allocate(1, 1);
-    objects_module::icmd = 1;
+    channel_test::reach_object_800ha(1);
     channel_day.ich = 1;
   }
 

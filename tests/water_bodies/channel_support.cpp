@@ -94,6 +94,26 @@ void hourly_reach_object() {
   objects_module::icmd = 1;
 }
 
+void reach_object_800ha(int steps) {
+  climate_module::wst.allocate(0, 1);
+  climate_module::wst(1).weather.tave = 12.0f;
+  auto& so = objects_module::spatial_object;
+  so.allocate(1, 1);
+  auto& o = so(1);
+  o.num = 1;
+  o.wst = 1;
+  o.area_ha = 800.0f;
+  o.rule = "null";
+  o.hin_sub.allocate(1, steps, 0.0f);
+  o.hyd_flo.allocate(1, 2, 1, steps, 0.0f);
+  o.hd.allocate(1, 1);
+  o.aux_out.assign(1);
+  o.aux_in.assign(1);
+  objects_module::cs_on.allocate(1, 1, 0);
+  objects_module::object_constituents.allocate(1, 1);
+  objects_module::icmd = 1;
+}
+
 void set_channel(int ich, float chw, float chd, float chs, float chl, float chn) {
   using namespace vk_channel_module;
   auto& ch = vk_ch(ich);

@@ -42,5 +42,9 @@ void hourly_reach_3km();
 // The reach's object 1 (the command loop's current object) of 400 ha on weather station 1, with
 // its inflow slots for the 24 hours of the day empty.
 void hourly_reach_object();
+// The reach's object 1 (the command loop's current object) of 800 ha on weather station 1 at
+// 12 deg C, its rule "null", with an inflow slot and an outflow row per step of the day, one
+// outflow hydrograph and no constituents.
+void reach_object_800ha(int steps);
 
 }  // namespace channel_test
