@@ -239,24 +239,35 @@ void channel_outflow_constituents(const CHANNEL_DAY& day, int iob) {
 
 namespace {
 
-// The section of the current channel's water at flow flo (m3/s) from the rating table. Below the
-// table's lowest point the lookup scales every field with the flow, the widths too, but the
-// shallow water still covers the channel's bottom: its top width and wetted perimeter lie on the
-// in-bank lines through the lowest point and bankfull at the table's depth (in a trapezoid both
-// are linear in depth), which meet the bottom width at depth 0.
-VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
+// The rating point p of channel ich's table, looked up by a key below the table's lowest point
+// (below_lowest), with the shallow water covering the channel's bottom: its top width, water
+// surface and wetted perimeter on the in-bank lines through the lowest point and bankfull at the
+// point's depth (in a trapezoid all are linear in depth), which meet the bottom width at depth 0.
+VK_RATING_POINT channel_section_covering_bottom(int ich, VK_RATING_POINT p, bool below_lowest) {
   const VK_RATING_TABLE& t = rating_tables(ich);
   const VK_RATING_POINT& p1 = t.point(1);
   const VK_RATING_POINT& p2 = t.point(2);
-  VK_RATING_POINT p = rating_point_by_flow(ich, flo);
-  if (flo < p1.flo && p2.dep > p1.dep) {
+  if (below_lowest && p2.dep > p1.dep) {
     p.top_wid = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
     p.wet_perim = p1.wet_perim + (p2.wet_perim - p1.wet_perim) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+    p.surf_area = p.top_wid * vk_ch(ich).chl;
   }
   return p;
 }
 
 }  // namespace
+
+// Below the table's lowest point the lookup scales every field with the flow, the widths too, but
+// the shallow water still covers the channel's bottom (channel_section_covering_bottom).
+VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
+  if (!(flo > 0.0f)) return VK_RATING_POINT{};
+  return channel_section_covering_bottom(ich, rating_point_by_flow(ich, flo), flo < rating_tables(ich).point(1).flo);
+}
+
+VK_RATING_POINT channel_section_at_volume(int ich, float vol) {
+  if (!(vol > 0.0f)) return VK_RATING_POINT{};
+  return channel_section_covering_bottom(ich, rating_point_by_volume(ich, vol), vol < rating_tables(ich).point(1).vol);
+}
 
 float channel_water_surface(const CHANNEL_DAY& day, float flo) {
   if (!(flo > 0.0f)) return 0.0f;

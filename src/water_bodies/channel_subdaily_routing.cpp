@@ -213,9 +213,10 @@ std::pair<float, float> lose_from_held_water(int ic, float p_flow, float surf_fl
   if (!(held.flo > 0.0f)) return {0.0f, 0.0f};
   const auto& ch = vk_ch(ic);
   const VK_RATING_POINT pt = rating_point_by_volume(ic, held.flo);
+  // The held water's bed by its volume covers the bottom below the lowest point, not the lookup's scaled one.
   const float bed = basin_module::basin_codes.karstel_coupling == 1
                         ? 0.0f
-                        : std::max(pt.wet_perim, p_flow) * ch.chk * ch.chl;
+                        : std::max(channel_section_at_volume(ic, held.flo).wet_perim, p_flow) * ch.chk * ch.chl;
   const float seep = std::min(held.flo, std::max(0.0f, bed - tl_out));
   const float surface = std::max(pt.surf_area, surf_flow);
   const float evap = std::min(held.flo - seep,
@@ -447,8 +448,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   // the default step.
   // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
   // (m) x length (km) x 1000 m2 x chk / 1000 is the day's loss in m3, with no factor 24 of hours.
+  // The bed is the section at the flow the lookup gave, covering the bottom below the table's
+  // lowest point as in the default step, not the lookup's perimeter scaled with the flow.
+  const VK_RATING_POINT bed_section = channel_section_at_flow(ic, day.rating.flo);
   const float bed_loss =
-      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : day.rating.wet_perim * ch.chk * ch.chl;
+      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : bed_section.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
   // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
   const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
@@ -458,7 +462,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   const float ev_surf = rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f;
   const bool out_evaporates = q - tl_out > 1.0e-6f && q > tl_out;
   const float ev_out = out_evaporates ? std::min(std::max(0.0f, ev_surf), q - tl_out) : 0.0f;
-  const auto [tl_held, ev_held] = lose_from_held_water(ic, q > 1.0e-6f ? day.rating.wet_perim : 0.0f,
+  const auto [tl_held, ev_held] = lose_from_held_water(ic, q > 1.0e-6f ? bed_section.wet_perim : 0.0f,
                                                        out_evaporates ? rt.out2.surf_area : 0.0f, tl_out, ev_out, w.pet);
   if (q > 1.0e-6f) {
     // The outflow's loss is bounded by the outflow it is taken from, so that a reach that drains
@@ -491,8 +495,11 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       out.dox *= keep;
       // The seepage leaves the water at the concentration the evaporation raises, not at the
       // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
-      if (tl > 0.0f && q > tl)
+      if (tl > 0.0f && q > tl) {
+        const float dox = out.dox;
         scale_dissolved_with_seepage(out, channel_dissolved_kept_share(q, tl, out.flo) * q / (q - tl));
+        out.dox = dox;  // the oxygen keeps its concentration through the seepage too
+      }
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
     } else {
       ev = out.flo;

@@ -235,3 +235,40 @@ TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
     EXPECT_NEAR(channel_day.ht_out.flo, std::max(0.0f, q - c.expected), 1e-4f * q);
   }
 }
+
+// A trickle covers the channel's bottom on the sub-daily step as on the default step. On a reach
+// 3 m wide and 0.6 m deep with side slope 2 (0.6 m bottom), 2.5 km long, slope 0.004, n 0.045,
+// the rating table's lowest point is 0.06 m deep, wets 0.6 + 2 x 0.06 x sqrt(5) = 0.868328 m and
+// carries q1 = 8.036e-3 m3/s. A steady trickle of 0.0006 m3/s (51.84 m3 a day) lies
+// 0.06 x 0.0006 / q1 = 0.0044798 m deep and wets 0.6 + 2 x 0.0044798 x sqrt(5) = 0.620034 m:
+// over 2.5 km at 2 mm a day it seeps 0.620034 x 2500 x 0.002 = 3.1002 m3 a day, not the
+// 0.3242 m3 of the lookup's perimeter scaled with the flow (0.868328 x 0.0006 / q1 = 0.064833 m).
+// The held water, far shallower by its volume, adds no bed of its own; every day closes.
+TEST(SubdailyTrickle, SeepsThroughTheCoveredBottom) {
+  reset_all_modules();
+  channel_test::hourly_reach_3km();
+  channel_test::set_channel(1, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
+  vk_channel_muskingum_init(1);
+  channel_test::hourly_reach_object();
+  basin_module::basin_parameters.evrch = 1.0f;
+  climate_module::wst(1).weather.pet = 5.0f;
+  vk_channel_module::CHANNEL_DAY day;
+  day.ich = 1;
+  ASSERT_NEAR(vkm::rating_tables(1).point(1).flo, 8.036e-3f, 2e-6f);
+  ASSERT_NEAR(vkm::rating_tables(1).point(1).wet_perim, 0.868328f, 1e-5f);
+  auto& o = objects_module::spatial_object(1);
+  for (int d = 1; d <= 5; ++d) {
+    SCOPED_TRACE(d);
+    const float start = vkm::ch_stor(1).flo + vkm::fp_stor(1).flo;
+    for (int s = 1; s <= 24; ++s) o.hin_sub(s) = 51.84f / 24.0f;
+    HYDROGRAPH in;
+    in.flo = 51.84f;
+    day.ht_in = in;
+    vk_channel_route_subday(day);
+    const auto& wb = vkm::ch_wb(1);
+    EXPECT_NEAR(wb.tl, 3.1002f, 3e-4f);
+    EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, wb.tl);
+    // What the reach held and received is what flowed out, seeped, evaporated and stays.
+    EXPECT_NEAR(start + 51.84f, day.ht_out.flo + wb.tl + wb.ev + vkm::ch_stor(1).flo + vkm::fp_stor(1).flo, 1e-3f);
+  }
+}
