@@ -569,9 +569,12 @@ void karstel_daily_link() {
 namespace {
 
 // Seepage (m3 a day, into the aquifer) that channel c's river cells and the canal cells it feeds
-// take at the aquifer's latest heads, with the stages and conductances the linkage gives them:
-// conductance x (stage - the larger of head and bottom) over the cells whose head lies below
-// their stage.
+// can take on the aquifer's next day, with the stages and conductances the linkage gives them:
+// conductance x (stage - bottom) over the cells whose latest head lies below their stage. This is
+// the largest seepage the limit to the water held counts for them (row_seep_max); a reach whose
+// store holds less has its conductances lowered by the shortfall's share, so that a claim at the
+// head instead (stage - head, short of it when the head stands above the bottom) would let the
+// cells take only a fraction of their seepage whenever the routing leaves the store empty.
 float channel_seepage_ahead(int c) {
   const auto& d = qlnk_module::qlnk_day;
   const auto& q = qlnk_module::qlnk_control;
@@ -601,9 +604,8 @@ float channel_seepage_ahead(int c) {
       stage = d.riv_fixed_rows(5, l);
       cond = q.canal_cell_cond(i);
     }
-    const double h = std::max(gb::HNEW(C, R, L), static_cast<double>(bottom));
-    if (h < static_cast<double>(stage) && cond > 0.0f)
-      seep += static_cast<double>(cond) * (static_cast<double>(stage) - h);
+    if (gb::HNEW(C, R, L) < static_cast<double>(stage) && stage > bottom && cond > 0.0f)
+      seep += static_cast<double>(cond) * static_cast<double>(stage - bottom);
   }
   return static_cast<float>(seep);
 }

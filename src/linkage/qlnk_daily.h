@@ -14,6 +14,7 @@ void qlnk_apply_stresses();
 // writes are applied again, so that the period's input does not replace them; otherwise nothing.
 void qlnk_period_start_reapply();
 // Writes each channel's claim of the aquifer's next day (vk_channel_module::ch_aqu_claim): the
-// seepage its river cells and the canal cells it feeds take at the heads the day ends with. The
+// largest seepage its river cells and the canal cells it feeds can take below the heads the day
+// ends with, as the limit to the water held counts it (conductance x (stage - bottom)). The
 // aquifer's day runs ahead of the channels, so the channel's day keeps it back in its store.
 void qlnk_channel_claims();

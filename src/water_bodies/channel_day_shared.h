@@ -30,8 +30,8 @@ float channel_groundwater_exchanges(vk_channel_module::CHANNEL_DAY& day);
 // Returns the sediment settled (t).
 float channel_inflow_to_store(vk_channel_module::CHANNEL_DAY& day, float want);
 // With the KARSTEL linkage, which runs ahead of the channels, the current channel's day keeps
-// back in its store, from its outflow, what the store lacks of the seepage its river and canal
-// cells take at the aquifer's latest heads (ch_aqu_claim), at most the outflow: the water the
+// back in its store, from its outflow, what the store lacks of the largest seepage its losing
+// river and canal cells can take on the aquifer's next day (ch_aqu_claim), at most the outflow: the water the
 // reach carried on its day, not only what its routing keeps, is what the aquifer can take from it,
 // and the reaches downstream receive what is left. The water kept is a share of the reach's water
 // with everything it carries; the caller keeps that share of the outflow's salt ions, other

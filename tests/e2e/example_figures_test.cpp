@@ -223,8 +223,8 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 // difference of the recharge, 44 mm, either way.
 // examples/coupled_units, with no gaining stream to hold its water table, is bounded instead by
 // the smallest seasonal swing of an unconfined sand aquifer's water table, 0.3 m (swings run 0.3
-// to 1 m) times the sand's specific yield of 0.2 ("huf.txt"), 60 mm; its storage falls 45 mm in
-// the drier 2023 and gains it back in the wet 2024 (the mean water table 0.39 m apart at most), so
+// to 1 m) times the sand's specific yield of 0.2 ("huf.txt"), 60 mm; its storage falls 51 mm in
+// the drier 2023 and gains it back in the wet 2024 (the mean water table 0.37 m apart at most), so
 // that a fault of a factor of three fails.
 struct StartingHeadsCase {
   const char* folder;
@@ -682,16 +682,16 @@ TEST(ExampleLandFigures, CoupledUnits) {
                      {"cha_lower", "2024", LQ::outlet_share, 13, 13, 1},
                      {"rech", "2023", LQ::groundwater, 92, 92, 1},
                      {"rech", "2024", LQ::groundwater, 177, 177, 1},
-                     {"swgw", "2023", LQ::groundwater, 67, 67, 1},
-                     {"swgw", "2024", LQ::groundwater, 97, 97, 1},
-                     {"bndr", "2023", LQ::groundwater, -116, -116, 1},
-                     {"bndr", "2024", LQ::groundwater, -136, -136, 1},
-                     {"gwchange", "2023", LQ::groundwater, -38, -38, 1},
-                     {"gwchange", "2024", LQ::groundwater, 42, 42, 1},
+                     {"swgw", "2023", LQ::groundwater, 69, 69, 1},
+                     {"swgw", "2024", LQ::groundwater, 98, 98, 1},
+                     {"bndr", "2023", LQ::groundwater, -120, -120, 1},
+                     {"bndr", "2024", LQ::groundwater, -138, -138, 1},
+                     {"gwchange", "2023", LQ::groundwater, -41, -41, 1},
+                     {"gwchange", "2024", LQ::groundwater, 41, 41, 1},
                      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
                      // The least and the most of the three channels' days of most, to 0.1 mg/L.
-                     {"cha_*", "", LQ::stream_phosphorus_day_most, 5.2, 11.5, 0.1}});
-  add_outlet_quality(f, {11.4, 99, 0.59, 0.41});
+                     {"cha_*", "", LQ::stream_phosphorus_day_most, 5.1, 11.5, 0.1}});
+  add_outlet_quality(f, {11.4, 99, 0.57, 0.42});
   expect_land_figures("coupled_units", f);
 }
 

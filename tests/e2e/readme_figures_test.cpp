@@ -666,6 +666,52 @@ TEST(ReadmeFigures, LossToTheAquiferOnBothSteps) {
   }
 }
 
+// The streams' gross loss to the aquifer over a run (m3): "swgw" of "qlnk_out_qk_balance_dy" (mm
+// over the watershed area), summed over the days. A reach whose river cells gain on some days and
+// lose on others nets a gain in "channel_vk_day.txt"; this is what its losing cells take.
+double rf_stream_seepage_m3(const std::string& example, bool subdaily) {
+  e2e::ProjectRun run("examples/" + example);
+  if (subdaily) e2e::use_subdaily_channel_step(run);
+  if (run.run() != 0) {
+    ADD_FAILURE() << example << ": " << run.console();
+    return 0.0;
+  }
+  double area_m2 = 0.0, mm = 0.0;
+  int col = -1;
+  std::istringstream in(run.file("qlnk_out_qk_balance_dy"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream w(line);
+    std::vector<std::string> f;
+    for (std::string t; w >> t;) f.push_back(t);
+    if (f.size() == 4 && f[0] == "watershed" && f[2] == "(m2):") area_m2 = std::stod(f[3]);
+    if (col < 0) {
+      if (!f.empty() && f[0] == "jday")
+        for (std::size_t i = 0; i < f.size(); ++i)
+          if (f[i] == "swgw") col = static_cast<int>(i);
+      continue;
+    }
+    if (static_cast<int>(f.size()) > col) mm += std::stod(f[static_cast<std::size_t>(col)]);
+  }
+  EXPECT_GE(col, 0) << example;
+  EXPECT_GT(area_m2, 0.0) << example;
+  return mm * area_m2 / 1000.0;
+}
+
+// coupled_streams' cha_lower is the one reach whose river cells lose: a reach cut down to the
+// water table, whose cells' heads stand between their bottom and their stage. On either step it
+// gives its aquifer the water it carried on its day: the loss on the sub-daily step lies within
+// 0.67 to 1.5 times the daily step's.
+TEST(ReadmeFigures, CutDownReachLosesOnBothSteps) {
+  const double d = rf_stream_seepage_m3("coupled_streams", false), s = rf_stream_seepage_m3("coupled_streams", true);
+  EXPECT_GT(d, 0.0);
+  EXPECT_GE(s, 0.67 * d);
+  EXPECT_LE(s, 1.5 * d);
+  rf_says(rf_readme("coupled_streams"), "coupled_streams",
+          rf_text("the losing cells of cha_lower give the aquifer %.0f m3 over the run (\"swgw\" of "
+                  "\"qlnk_out_qk_balance_dy\", summed) on the daily channel step and %.0f m3 on the sub-daily step",
+                  rf_sig(d, 3), rf_sig(s, 3)));
+}
+
 TEST(ReadmeFigures, CoupledUnits) {
   e2e::ProjectRun run("examples/coupled_units");
   e2e::print_channel_days(run);
@@ -746,7 +792,8 @@ TEST(ReadmeFigures, CoupledUnits) {
   // and the linkage's groundwater below its start.
   const auto heads = rf_mean_heads(run.file("unit_heads.bin"), 2, 2, 13);
   ASSERT_EQ(heads.size(), 731u);
-  const auto lowest = std::min_element(heads.begin(), heads.end());
+  // The low of the dry year 2023 (the wet year's late-winter low stands within a millimetre of it).
+  const auto lowest = std::min_element(heads.begin(), heads.begin() + 365);
   const int lowest_day = static_cast<int>(lowest - heads.begin()) + 1;
   EXPECT_GE(lowest_day, 274) << "at the end of October 2023";
   EXPECT_LE(lowest_day, 304) << "at the end of October 2023";
@@ -755,7 +802,7 @@ TEST(ReadmeFigures, CoupledUnits) {
   int least_day = 0;
   for (const auto& w : gw.rows) {
     held += gw.at(w, "gwchange");
-    if (held < least_held) {
+    if (held < least_held && gw.at(w, "yr") == 2023) {
       least_held = held;
       least_day = static_cast<int>(gw.at(w, "jday")) + (gw.at(w, "yr") == 2024 ? 365 : 0);
     }
@@ -767,11 +814,12 @@ TEST(ReadmeFigures, CoupledUnits) {
     double net = 0.0;
     for (const auto& w : yr.rows) net += yr.at(w, "gwchange");
     EXPECT_EQ(yr.rows.size(), 2u);
-    rf_says(readme, "coupled_units", rf_text("more water to lose to the aquifer (%.0f mm over the two years)", net));
+    rf_says(readme, "coupled_units",
+            rf_text("the two years change the groundwater by %.0f mm over the two years", std::round(net) + 0.0));
   }
   rf_says(readme, "coupled_units",
-          rf_text("falls %.2f m from the start to its lowest, at the end of October 2023 (the linkage's groundwater %.0f "
-                  "mm below its start), and is back within %.2f m at the end of 2024",
+          rf_text("falls %.2f m from the start to its low of 2023, at the end of October 2023 (the linkage's "
+                  "groundwater %.0f mm below its start), and is back within %.2f m at the end of 2024",
                   heads.front() - *lowest, -least_held, std::fabs(heads.back() - heads.front())));
 }
 
