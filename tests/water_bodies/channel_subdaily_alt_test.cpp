@@ -2,6 +2,8 @@
 // channel object, with salt ions carried and seeping with the transmission losses.
 #include <gtest/gtest.h>
 
+#include "channel_support.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,28 +57,13 @@ struct AltStep : ::testing::Test {
     channel_day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
     channel_day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
 
-    climate_module::wst.allocate(0, 1);
-    climate_module::wst(1).weather.tave = 12.0f;
+    channel_test::reach_object_800ha(24);
     climate_module::wst(1).weather.pet = 3.0f;
     climate_module::wst(1).weather.precip = 1.0f;
-    auto& so = objects_module::spatial_object;
-    so.allocate(1, 1);
-    auto& o = so(1);
-    o.num = 1;
-    o.wst = 1;
-    o.area_ha = 800.0f;
-    o.rule = "null";
-    o.hin_sub.allocate(1, 24, 0.0f);
-    o.hyd_flo.allocate(1, 2, 1, 24, 0.0f);
-    o.hd.allocate(1, 1);
-    o.aux_out.assign(1);
-    o.aux_in.assign(1);
-    objects_module::cs_on.allocate(1, 1, 1);
-    objects_module::object_constituents.allocate(1, 1);
+    objects_module::cs_on(1) = 1;
     auto& c = objects_module::object_constituents(1);
     c.hin_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
     c.hd_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
-    objects_module::icmd = 1;
   }
 
   void inflow(float volume, float salt) {
