@@ -46,6 +46,16 @@ void one_hru(float area, const std::vector<Layer>& layers) {
   s1(1).mn.allocate(1, nly);
   hru_soil_cs.allocate(1, 1);
   hru_soil_cs(1).allocate(1, nly);
+  hru_layer_constituents();
+  hru_wet_cs.allocate(1, 1);
+  hru_wet_cs(1).cs.allocate(1, 3, 0.f);
+  wet_cs_d.allocate(1, 1);
+  wet_cs_d(1).allocate(1, 3);
+  cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
+}
+
+void hru_layer_constituents() {
+  using namespace hru_cs_module;
   for (auto& c : hru_soil_cs(1)) {
     c.cs.allocate(1, 3, 0.f);
     c.cs_conc.allocate(1, 3, 0.f);
@@ -54,11 +64,6 @@ void one_hru(float area, const std::vector<Layer>& layers) {
   }
   hru_cs_bal.allocate(1, 1);
   hru_cs_bal(1).allocate(1, 3);
-  hru_wet_cs.allocate(1, 1);
-  hru_wet_cs(1).cs.allocate(1, 3, 0.f);
-  wet_cs_d.allocate(1, 1);
-  wet_cs_d(1).allocate(1, 3);
-  cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
 }
 
 }  // namespace cs_test

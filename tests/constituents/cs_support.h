@@ -19,4 +19,8 @@ struct Layer {
 // balances and a zero reaction set exist.
 void one_hru(float area, const std::vector<Layer>& layers);
 
+// Every layer record of HRU 1 (hru_soil_cs(1), already sized) holds the three constituents, at 0,
+// and HRU 1 has its constituent balance.
+void hru_layer_constituents();
+
 }  // namespace cs_test

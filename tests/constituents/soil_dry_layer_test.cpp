@@ -21,16 +21,8 @@ namespace {
 
 // The three constituents (seo4, seo3, boron) in the salt test's HRU, beside its eight ions.
 void dry_layer_add_constituents() {
-  using namespace hru_cs_module;
   cs_test::declare_cs();
-  for (auto& c : hru_soil_cs(1)) {
-    c.cs.allocate(1, 3, 0.f);
-    c.cs_conc.allocate(1, 3, 0.f);
-    c.cs_sorb.allocate(1, 3, 0.f);
-    c.cs_sorb_conc.allocate(1, 3, 0.f);
-  }
-  hru_cs_bal.allocate(1, 1);
-  hru_cs_bal(1).allocate(1, 3);
+  cs_test::hru_layer_constituents();
   cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
   auto& s1 = organic_mineral_mass_module::soil1;
   s1.allocate(1, 1);

@@ -54,7 +54,7 @@ int record_to_cut(const std::vector<std::string>& lines) {
 // Files that are no records of values: documents, outputs of earlier runs.
 bool is_table_input(const std::string& name) { return name != "README.md" && name != "file.cio"; }
 
-// Files whose line with the most values ends with values the Part reads as optional, or whose
+// Files whose line with the most values ends with values the reader takes as optional, or whose
 // record may run over several lines by design (a single record, or lists that their counts
 // announce), with the reason.
 struct RunOnFile {
