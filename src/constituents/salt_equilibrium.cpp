@@ -246,16 +246,49 @@ float strength_of(const double* ion) {
 // At most this many passes of sweeps at a strength formed anew.
 constexpr int strength_passes = 30;
 
+// Whether a water whose pairs lie within solubility at the guarded soil products kp of
+// single-precision strength I_kp (no pair above kp x (1 + 1e-4)) lies within it at the products of
+// its own strength I too, known without forming them. The products are ksp / (g_a g_b) with
+// log10 g = h f(s) of s = sqrt(I): f = s / (1 + a s) up to 0.1, whose slope in s is at most 1 in
+// size, and s / (1 + s) - 0.3 s^2 below 5, whose slope lies within -1.25 and 0.39; from 5 on the
+// coefficients are fixed. Between two strengths of one range the natural log of a product thus
+// moves by at most ln 10 x (|h_a| + |h_b|) x slope x |s - s_kp|; the single-precision forming of
+// the two products' coefficients (their logs and powers of ten) adds at most 2e-6 (up to 0.1) and
+// 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose pairs lie that far within kp lies
+// within the products of I; false leaves the question to the products themselves.
+inline bool stays_within_at(const double* ion, const double* kp, float I_kp, float I) {
+  if (I == I_kp) return true;
+  if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
+  const bool debye = I <= 0.1f;
+  const bool fixed = I >= 5.0f;
+  if (debye != (I_kp <= 0.1f) || fixed != (I_kp >= 5.0f)) return false;
+  if (fixed) return true;
+  const double ds = std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
+  const double slope = debye ? 1.0 : 1.25;
+  const double forming = debye ? 1.0e-5 : 2.0e-5;
+  // ln 10 with a thousandth to spare, times slope x |s - s_kp|.
+  const double move = 2.3049 * slope * ds;
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m) {
+    const double h = -static_cast<double>(half_z2[mineral_ions[m].ga]) - static_cast<double>(half_z2[mineral_ions[m].gb]);
+    if (!(ion_pair(ion, m) <= kp[m] * (1.0 + 1.0e-4) * (1.0 - (h * move + forming)))) return false;
+  }
+  return true;
+}
+
 // The sweeps of a solve, from the conditional products kp of the starting water's ionic strength
-// to the end the stop rule gives; then, while the water they leave lies above some mineral's
+// (I_start, single precision) to the end the stop rule gives; then, while the water they leave lies above some mineral's
 // solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
 // those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
 // of the starting strength alone, which leave a water that precipitates much of its salt, and so
 // loses strength and gains activity, above its minerals' solubility at its own strength: a drying
 // soil layer's calcite up to 3.6 times, its gypsum 1.06 times.)
-int sweeps_to_solubility(double* ion, double* mineral, const double* kp_start, const double ksp[5], bool guarded) {
+int sweeps_to_solubility(double* ion, double* mineral, const double* kp_start, float I_start, const double ksp[5],
+                         bool guarded) {
+  const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
   double kp[5];
   for (int m = 0; m < 5; ++m) kp[m] = kp_start[m];
+  float I_kp = I_start;
   int sweeps = 0;
   for (int pass = 1;; ++pass) {
     while (true) {
@@ -264,10 +297,27 @@ int sweeps_to_solubility(double* ion, double* mineral, const double* kp_start, c
       if (sweeps_end(sweeps, change, ion, kp)) break;
     }
     if (sweeps >= max_sweeps || pass >= strength_passes) return sweeps;
-    double next[5];
-    remembered_products(strength_of(ion), ksp, guarded, next);
+    // The pass ended within solubility at kp, the products of strength I_kp: at that strength the
+    // water is done; products the memo does not hold are formed only when the water may lie above
+    // them.
+    const float I = strength_of(ion);
+    if (I == I_kp) return sweeps;
+    double formed[5];
+    const double* next = formed;
+    if (soil) {
+      bool holds;
+      const std::uint32_t at = soil_product_place(I, holds);
+      if (!holds) {
+        if (stays_within_at(ion, kp, I_kp, I)) return sweeps;
+        form_soil_products(I, at);
+      }
+      next = soil_product_memo.kprime[at];
+    } else {
+      remembered_products(I, ksp, guarded, formed);
+    }
     if (!above_solubility(ion, next)) return sweeps;
     for (int m = 0; m < 5; ++m) kp[m] = next[m];
+    I_kp = I;
   }
 }
 
@@ -362,7 +412,7 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
     mineral[m] = e.mineral[m];
     kp[m] = e.kprime[m];
   }
-  e.sweeps = sweeps_to_solubility(ion, mineral, kp, ksp, guarded);
+  e.sweeps = sweeps_to_solubility(ion, mineral, kp, static_cast<float>(e.ionic), ksp, guarded);
   for (int i = 0; i < 8; ++i) e.ion[i] = ion[i];
   for (int m = 0; m < 5; ++m) e.mineral[m] = mineral[m];
   for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
@@ -381,13 +431,14 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
     if (!(none_negative && holds_nothing(x.ion, x.mineral))) {
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
+      const float strength = static_cast<float>(I);
       double formed[5];
       const double* kp = formed;
       if (soil)
-        kp = soil_products(static_cast<float>(I));
+        kp = soil_products(strength);
       else
-        remembered_products(static_cast<float>(I), ksp, guarded, formed);
-      sweeps_to_solubility(x.ion, x.mineral, kp, ksp, guarded);
+        remembered_products(strength, ksp, guarded, formed);
+      sweeps_to_solubility(x.ion, x.mineral, kp, strength, ksp, guarded);
     }
     #pragma GCC unroll 8
     for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
@@ -399,7 +450,7 @@ void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5],
   // solubility products are >= 0; then every pair is 0 and every conditional product >= 0 or
   // NaN, so no such water is supersaturated. It takes this one through the sweeps, with the
   // products of its ionic strength: kp.
-  sweeps_to_solubility(w.ion, w.mineral, kp, ksp, guarded);
+  sweeps_to_solubility(w.ion, w.mineral, kp, strength_of(w.ion), ksp, guarded);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
 }
@@ -486,6 +537,10 @@ inline const double* soil_product_floor_at(float I) {
 
 const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
 
+bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I) {
+  return stays_within_at(ion, kp, I_kp, I);
+}
+
 bool salt_soil_water_within_floor(const double ion[8]) {
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
@@ -512,7 +567,7 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   const double* const kp = soil_product_memo.kprime[at];
   if (!some_pair_above(ion, kp)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
-  sweeps_to_solubility(w.ion, w.mineral, kp, salt_module::salt_ksp_soil, true);
+  sweeps_to_solubility(w.ion, w.mineral, kp, strength, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
   return true;

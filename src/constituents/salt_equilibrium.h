@@ -66,6 +66,11 @@ const double* salt_soil_product_floor(float I);
 // salt_soil_product_floor at the water's ionic strength (not NaN): then no pair lies above its
 // conditional product, and salt_water_supersaturated(ion, salt_ksp_soil, true) is false.
 bool salt_soil_water_within_floor(const double ion[8]);
+// Whether a water of molarities `ion` that lies within solubility at the guarded soil products kp
+// of single-precision ionic strength I_kp (no pair above kp x (1 + 1e-4)) is known to lie within it
+// at the products of strength I too, without forming them: by how far the products can move
+// between the two strengths (false: not known, also across the ranges of the coefficients).
+bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I);
 // The settling of a soil water after the day's movement, salt_water_supersaturated(w.ion,
 // salt_ksp_soil, true, kp) and, when it holds, the molarities of the layer's minerals (percent,
 // with bulk density bd and water content theta) by salt_layer_ions::mineral_moles into to_mol and

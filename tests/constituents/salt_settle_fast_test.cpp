@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -539,4 +540,81 @@ TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
       EXPECT_EQ(to_mol[0], -7.0f);
     }
   });
+}
+
+namespace {
+
+// A water whose only pair is mineral m's, of `pair` mol^2/L^2 (its first ion at `pair`, the
+// second at 1 mol/L, every other ion 0).
+std::array<double, 8> settle_near_one_pair(int m, double pair) {
+  // The ions of calcite, magnesite, gypsum, epsomite and halite (so4 0, ca 1, mg 2, na 3, cl 5, co3 6).
+  constexpr int first[5] = {1, 2, 1, 2, 3}, second[5] = {6, 6, 0, 0, 5};
+  std::array<double, 8> ion{};
+  ion[first[m]] = pair;
+  ion[second[m]] = 1.0;
+  return ion;
+}
+
+// Whether the water of the one pair is certified within the products of I from those of I_kp.
+bool settle_near_certifies(int m, double pair, float I_kp, float I) {
+  double kp[5];
+  settle_bound_plain_products(I_kp, kp);
+  const auto ion = settle_near_one_pair(m, pair);
+  return salt_soil_water_stays_within(ion.data(), kp, I_kp, I);
+}
+
+}  // namespace
+
+// The sweeps of a solve end without forming the products of the water's own strength when the
+// products of the strength they started from show it within them. Over random pairs of nearby
+// strengths (each range, its edges, both floating-point modes), a water whose pair lies by the
+// least amount above the products of its own strength is never certified; waters well within are.
+TEST(SaltSettleFast, ANearbyStrengthCertifiesNoWaterAboveItsOwnProducts) {
+  test_support::in_both_fp_modes([&] {
+    std::mt19937_64 rng(20261231);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    long certified = 0, tried = 0;
+    for (int k = 0; k < 40000; ++k) {
+      const float I_kp = static_cast<float>(std::pow(10.0, -9.0 + 9.8 * unit(rng)));
+      const double r = std::pow(10.0, -8.0 + 7.0 * unit(rng)) * (unit(rng) < 0.5 ? -1.0 : 1.0);
+      const float I = static_cast<float>(static_cast<double>(I_kp) * (1.0 + r));
+      double kp_own[5];
+      settle_bound_plain_products(I, kp_own);
+      double kp[5];
+      settle_bound_plain_products(I_kp, kp);
+      for (int m = 0; m < 5; ++m) {
+        // The question is asked of waters within the products of I_kp alone.
+        const double above = std::nextafter(kp_own[m] * (1.0 + 1.0e-4), settle_fast_inf);
+        if (!(above > kp[m] * (1.0 + 1.0e-4))) {
+          EXPECT_FALSE(settle_near_certifies(m, above, I_kp, I)) << m << " " << I_kp << " " << I;
+        }
+        ++tried;
+        if (settle_near_certifies(m, kp[m] * 0.999, I_kp, I)) ++certified;
+      }
+    }
+    // A change of strength of up to a tenth leaves most waters a thousandth within their products
+    // certified.
+    EXPECT_GT(certified, tried / 2);
+  });
+  // By hand, at 0.001 (s = 0.031623): a strength a millionth lower moves s by 1.58e-8, and a
+  // carbonate product (two ions of charge 2: ln 10 x 4 x 1.58e-8) by 1.5e-7, within the 1e-5 of
+  // the coefficients' forming: a pair at the old product is certified, one at 1.0001 of it is not.
+  const float I0 = 0.001f, I1 = 0.001f * (1.0f - 1.0e-6f);
+  double kp[5];
+  settle_bound_plain_products(I0, kp);
+  EXPECT_TRUE(settle_near_certifies(0, kp[0], I0, I1));
+  EXPECT_FALSE(settle_near_certifies(0, kp[0] * 1.0001, I0, I1));
+  // From 0.001 to 0.0009 s falls by 0.001623: gypsum's product (two ions of charge 2) may move by
+  // ln 10 x 4 x 0.001623 = 1.50 %, and halite's (two ions of charge 1) by 0.37 %: a pair at 0.98 of the old
+  // product is certified, one at 0.99 is not; for halite 0.995 is, 0.997 is not.
+  EXPECT_TRUE(settle_near_certifies(2, kp[2] * 0.98, I0, 0.0009f));
+  EXPECT_FALSE(settle_near_certifies(2, kp[2] * 0.99, I0, 0.0009f));
+  EXPECT_TRUE(settle_near_certifies(4, kp[4] * 0.995, I0, 0.0009f));
+  EXPECT_FALSE(settle_near_certifies(4, kp[4] * 0.997, I0, 0.0009f));
+  // Across 0.1 the coefficients change their form: nothing is certified, not even no pair; from 5
+  // on they are fixed: a water within the old products is within the new.
+  EXPECT_FALSE(settle_near_certifies(0, 0.0, 0.0999f, 0.1001f));
+  settle_bound_plain_products(5.5f, kp);
+  EXPECT_TRUE(settle_near_certifies(3, kp[3], 5.5f, 7.0f));
+  EXPECT_FALSE(settle_near_certifies(0, 0.0, 0.001f, std::numeric_limits<float>::quiet_NaN()));
 }
