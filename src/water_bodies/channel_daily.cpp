@@ -215,7 +215,8 @@ void vk_channel_control(CHANNEL_DAY& day) {
   settled -= channel_bed_washload(day.ht_out, ch);
   channel_cs_routing(day, c);
   channel_oxygen_reaeration(day, ttime);
-  channel_sed_class_routing(day, iob, c, ttime);
+  channel_sed_class_routing(channel_sed_class_store(day.ich), objects_module::aux_in_of(iob),
+                            objects_module::aux_out_of(iob), ch_sed_cls_out, day.ich, c, ttime);
 
   // Flow control and water allocation act on the day's outflow.
   channel_flow_control_and_allocation(day, iob, ch);

@@ -79,21 +79,26 @@ void channel_aquifer_share(CHANNEL_DAY& day, const objects_module::SPATIAL_OBJEC
   share = 0.0f;
 }
 
-void channel_sed_class_routing(const CHANNEL_DAY& day, int iob, float c, float ttime) {
-  const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-  objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+std::span<float, 7> channel_sed_class_store(int ich) {
+  PLAT_CHECK_BOUND("size classes of a reach", 7, ch_sed_cls.lbound(1), ch_sed_cls.ubound(1));
+  return std::span<float, 7>(&ch_sed_cls(1, ich), 7);
+}
+
+void channel_sed_class_routing(std::span<float, 7> stor, const objects_module::AUX_VALUES& in,
+                               objects_module::AUX_VALUES& out, plat::Array2<float>& rates, int row, float c,
+                               float ttime) {
   for (int k = 1; k <= 7; ++k) {
-    float& stor = ch_sed_cls(k, day.ich);
+    float& held = stor[static_cast<std::size_t>(k - 1)];
     if (ttime > 24.0f) {
-      out(k) = c * stor;
-      stor = (1.0f - c) * stor + in(k);
+      out(k) = c * held;
+      held = (1.0f - c) * held + in(k);
     } else {
-      out(k) = c * in(k) + stor;
-      stor = (1.0f - c) * in(k);
+      out(k) = c * in(k) + held;
+      held = (1.0f - c) * in(k);
     }
-    ch_sed_cls_out(day.ich, k) = out(k) / 86400.0f;
+    rates(row, k) = out(k) / 86400.0f;
   }
-  ch_sed_cls_out(day.ich, 8) = 0.0f;
+  rates(row, 8) = 0.0f;
 }
 
 void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, float dox_before) {
