@@ -188,29 +188,37 @@ float channel_inflow_to_store(CHANNEL_DAY& day, float want) {
   return channel_loss_settling(in, vk_ch(day.ich), before, in.flo);
 }
 
+namespace {
+
+// The gwflow exchanges of channel ich's store `st` (its ch_stor): the gaining channel cells, tile
+// flow and saturation excess, then the losing channel cells and the canals, in that order; then
+// the store's oxygen for the water they moved, on the air of weather station iwst.
+void channel_gwflow_exchanges(int ich, int iwst, HYDROGRAPH& st) {
+  const float before = st.flo;
+  const float dox_before = st.dox;
+  // The water the cells give the channel first, then what the losing cells and the canals take:
+  // a losing cell takes of the day's water, gains included, whatever the order of the cells.
+  // By channel number: gwflow finds the channel's cells and books their moves on its records by it.
+  gwflow_chancell_flux(ich, -1);
+  gwflow_tile_to_channel(ich);
+  gwflow_satexcess_to_channel(ich);
+  gwflow_chancell_flux(ich, +1);
+  gwflow_canal_conc(ich);
+  channel_groundwater_oxygen(st, iwst, before, dox_before);
+}
+
+}  // namespace
+
 float channel_groundwater_exchanges(CHANNEL_DAY& day) {
   if (basin_module::basin_codes.gwflow_on != 1) return 0.0f;
   float settled = channel_inflow_to_store(day, gwflow_channel_seepage_demand(day.ich));
   HYDROGRAPH& st = ch_stor(day.ich);
   const float before = st.flo;
-  channel_gwflow_exchanges(day);
+  channel_gwflow_exchanges(day.ich, day.iwst_ch, st);
   // The sediment and algae of the water the cells took settle on the bed, rather than stay in
   // the store without their water.
   if (st.flo < before) settled += channel_loss_settling(st, vk_ch(day.ich), before, std::max(0.0f, st.flo));
   return settled;
-}
-void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
-  const HYDROGRAPH& st = ch_stor(day.ich);
-  const float before = st.flo;
-  const float dox_before = st.dox;
-  // The water the cells give the channel first, then what the losing cells and the canals take:
-  // a losing cell takes of the day's water, gains included, whatever the order of the cells.
-  gwflow_chancell_flux(day.ich, -1);
-  gwflow_tile_to_channel(day.ich);
-  gwflow_satexcess_to_channel(day.ich);
-  gwflow_chancell_flux(day.ich, +1);
-  gwflow_canal_conc(day.ich);
-  channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, before, dox_before);
 }
 
 namespace {

@@ -16,10 +16,6 @@ void channel_take_inflow(vk_channel_module::CHANNEL_DAY& day, int iob, objects_m
 // object carries them, and the morphology record.
 void channel_aquifer_share(vk_channel_module::CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob,
                            vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs);
-// The gwflow exchanges of the current channel's store: the gaining channel cells, tile flow and
-// saturation excess, then the losing channel cells and the canals, in that order, with their
-// oxygen (channel_groundwater_oxygen).
-void channel_gwflow_exchanges(const vk_channel_module::CHANNEL_DAY& day);
 // The gwflow exchanges of the current channel's day: the water the cells take from the reach
 // comes from the water it carries on the day, its store and then its inflow
 // (channel_inflow_to_store), so that what the aquifer receives the reach gives and the reaches
