@@ -225,7 +225,7 @@ void vk_channel_control(CHANNEL_DAY& day) {
   day.ht_out.temp = day.wtemp;
   ch_stor(day.ich).temp = day.wtemp;
   ob.hd(1) = day.ht_out;
-  if (cs) channel_outflow_constituents(day, iob);
+  if (cs) channel_outflow_constituents(day, objects_module::object_constituents(iob).hd_cs(1));
 
   // The day's records.
   ch_outflow_d(day.ich) = day.ht_out;

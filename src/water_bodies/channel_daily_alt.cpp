@@ -157,7 +157,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   if (cs) {
     split_group(day.cs_out_work.salt, ch_water(day.ich).salt, r);
     split_group(day.cs_out_work.cs, ch_water(day.ich).cs, r);
-    channel_outflow_constituents(day, iob);
+    channel_outflow_constituents(day, objects_module::object_constituents(iob).hd_cs(1));
   }
 
   // The day's records.

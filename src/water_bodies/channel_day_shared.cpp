@@ -242,9 +242,8 @@ void channel_flow_control_and_allocation(CHANNEL_DAY& day, int iob, const ZEVEVI
   if (ch.wallo_no > 0) wallo_channel_step(day.ich, day.ht_out);
 }
 
-void channel_outflow_constituents(const CHANNEL_DAY& day, int iob) {
+void channel_outflow_constituents(const CHANNEL_DAY& day, constituent_mass_module::CONSTITUENT_MASS& out_cs) {
   const auto& cat = constituent_mass_module::constituent_catalog;
-  auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
   if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, day.cs_out_work.pest);
   if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, day.cs_out_work.salt);
   if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, day.cs_out_work.cs);

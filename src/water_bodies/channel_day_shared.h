@@ -57,8 +57,9 @@ void channel_sed_class_routing(std::span<float, 7> stor, const objects_module::A
                                float ttime);
 // Copies the listed groups of `from` into `to` in place (sizes kept once created).
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
-// The outflow's pesticide, salt and constituent lists onto the object's outflow record.
-void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day, int iob);
+// The outflow's pesticide, salt and constituent lists onto the object's outflow record `out_cs`.
+void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day,
+                                  constituent_mass_module::CONSTITUENT_MASS& out_cs);
 
 // The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
 // rating table's point, whose water below the table's lowest point covers the channel's bottom
