@@ -11,7 +11,7 @@
 
 using namespace hru_module;
 
-void hru_lat_inflow_to_layers(HRU_DAY& day, int& icmd) {
+void hru_lat_inflow_to_layers(HRU_DAY& day, int icmd) {
   const float q = objects_module::spatial_object(icmd).hin_lat.flo;
   day.latq_runon = q;
   auto& soil = soil_module::soil(day.ihru);
@@ -28,7 +28,7 @@ void hru_lat_inflow_to_layers(HRU_DAY& day, int& icmd) {
   }
 }
 
-void hru_tile_inflow_to_layer(const HRU_DAY& day, int& icmd, float& frac) {
+void hru_tile_inflow_to_layer(const HRU_DAY& day, int icmd, float frac) {
   const int l = hru(day.ihru).drain_layer;
   auto& soil = soil_module::soil(day.ihru);
   if (l < 1 || l > soil.nly) return;
@@ -49,7 +49,7 @@ void runon_sediment_split(float s, float cap, float area_ha, float& passes, floa
   deposits = std::max(0.0f, s - std::max(0.0f, cap)) * area_ha;
 }
 
-void hru_runon_inflow(HRU_DAY& day, int& iob, float& frac) {
+void hru_runon_inflow(HRU_DAY& day, int iob, float frac) {
   const int j = day.ihru;
   const auto& h = hru(j);
   const auto& ob = objects_module::spatial_object(iob);
@@ -67,7 +67,7 @@ void hru_runon_inflow(HRU_DAY& day, int& iob, float& frac) {
   runon_sediment_split(ob.hin_sur.sed, cap, h.area_ha, day.hyd_work2.sed, hyd_work1.sed);
 }
 
-void hru_bottom_inflow_add(const HRU_DAY& day, int& iob) {
+void hru_bottom_inflow_add(const HRU_DAY& day, int iob) {
   auto& soil = soil_module::soil(day.ihru);
   const float a = hru(day.ihru).area_ha;
   if (soil.nly < 1 || a <= 0.0f) return;

@@ -11,7 +11,7 @@
 
 using namespace hru_module;
 
-void soil_layer_lat_perc(HRU_DAY& day, const int& ly) {
+void soil_layer_lat_perc(HRU_DAY& day, int ly) {
   const int j = day.ihru;
   layer_lat_perc(layer_flow_hru(j), soil_module::soil(j).phys(ly), ly, day.sw_excess, day.perc_layer, day.latq_layer);
 }
@@ -95,7 +95,7 @@ void soil_sat_excess(const HRU_DAY& day) {
   }
 }
 
-void hru_tile_flow(const HRU_DAY& day, const float& h) {
+void hru_tile_flow(const HRU_DAY& day, float h) {
   const int j = day.ihru;
   const auto& soil = soil_module::soil(j);
   const float wt = day.wt_height;

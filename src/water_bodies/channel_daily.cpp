@@ -215,7 +215,8 @@ void vk_channel_control(CHANNEL_DAY& day) {
   settled -= channel_bed_washload(day.ht_out, ch);
   channel_cs_routing(day, c);
   channel_oxygen_reaeration(day, ttime);
-  channel_sed_class_routing(day, iob, c, ttime);
+  channel_sed_class_routing(channel_sed_class_store(day.ich), objects_module::aux_in_of(iob),
+                            objects_module::aux_out_of(iob), ch_sed_cls_out, day.ich, c, ttime);
 
   // Flow control and water allocation act on the day's outflow.
   channel_flow_control_and_allocation(day, iob, ch);
@@ -224,7 +225,7 @@ void vk_channel_control(CHANNEL_DAY& day) {
   day.ht_out.temp = day.wtemp;
   ch_stor(day.ich).temp = day.wtemp;
   ob.hd(1) = day.ht_out;
-  if (cs) channel_outflow_constituents(day, iob);
+  if (cs) channel_outflow_constituents(day, objects_module::object_constituents(iob).hd_cs(1));
 
   // The day's records.
   ch_outflow_d(day.ich) = day.ht_out;

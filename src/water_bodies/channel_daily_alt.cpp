@@ -146,7 +146,8 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   // Share of the day's water in the reach that left with the outflow.
   const float in_reach = day.ht_out.flo + tot_stor(day.ich).flo;
   const float r = in_reach > 1.e-6f ? day.ht_out.flo / in_reach : 0.0f;
-  channel_sed_class_routing(day, iob, r, ttime);
+  channel_sed_class_routing(channel_sed_class_store(day.ich), objects_module::aux_in_of(iob),
+                            objects_module::aux_out_of(iob), ch_sed_cls_out, day.ich, r, ttime);
   channel_flow_control_and_allocation(day, iob, ch);
 
   // Outflow: salt ions and other constituents leave with the routed share of the day.
@@ -156,7 +157,7 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   if (cs) {
     split_group(day.cs_out_work.salt, ch_water(day.ich).salt, r);
     split_group(day.cs_out_work.cs, ch_water(day.ich).cs, r);
-    channel_outflow_constituents(day, iob);
+    channel_outflow_constituents(day, objects_module::object_constituents(iob).hd_cs(1));
   }
 
   // The day's records.

@@ -79,21 +79,26 @@ void channel_aquifer_share(CHANNEL_DAY& day, const objects_module::SPATIAL_OBJEC
   share = 0.0f;
 }
 
-void channel_sed_class_routing(const CHANNEL_DAY& day, int iob, float c, float ttime) {
-  const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-  objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+std::span<float, 7> channel_sed_class_store(int ich) {
+  PLAT_CHECK_BOUND("size classes of a reach", 7, ch_sed_cls.lbound(1), ch_sed_cls.ubound(1));
+  return std::span<float, 7>(&ch_sed_cls(1, ich), 7);
+}
+
+void channel_sed_class_routing(std::span<float, 7> stor, const objects_module::AUX_VALUES& in,
+                               objects_module::AUX_VALUES& out, plat::Array2<float>& rates, int row, float c,
+                               float ttime) {
   for (int k = 1; k <= 7; ++k) {
-    float& stor = ch_sed_cls(k, day.ich);
+    float& held = stor[static_cast<std::size_t>(k - 1)];
     if (ttime > 24.0f) {
-      out(k) = c * stor;
-      stor = (1.0f - c) * stor + in(k);
+      out(k) = c * held;
+      held = (1.0f - c) * held + in(k);
     } else {
-      out(k) = c * in(k) + stor;
-      stor = (1.0f - c) * in(k);
+      out(k) = c * in(k) + held;
+      held = (1.0f - c) * in(k);
     }
-    ch_sed_cls_out(day.ich, k) = out(k) / 86400.0f;
+    rates(row, k) = out(k) / 86400.0f;
   }
-  ch_sed_cls_out(day.ich, 8) = 0.0f;
+  rates(row, 8) = 0.0f;
 }
 
 void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, float dox_before) {
@@ -183,29 +188,37 @@ float channel_inflow_to_store(CHANNEL_DAY& day, float want) {
   return channel_loss_settling(in, vk_ch(day.ich), before, in.flo);
 }
 
+namespace {
+
+// The gwflow exchanges of channel ich's store `st` (its ch_stor): the gaining channel cells, tile
+// flow and saturation excess, then the losing channel cells and the canals, in that order; then
+// the store's oxygen for the water they moved, on the air of weather station iwst.
+void channel_gwflow_exchanges(int ich, int iwst, HYDROGRAPH& st) {
+  const float before = st.flo;
+  const float dox_before = st.dox;
+  // The water the cells give the channel first, then what the losing cells and the canals take:
+  // a losing cell takes of the day's water, gains included, whatever the order of the cells.
+  // By channel number: gwflow finds the channel's cells and books their moves on its records by it.
+  gwflow_chancell_flux(ich, -1);
+  gwflow_tile_to_channel(ich);
+  gwflow_satexcess_to_channel(ich);
+  gwflow_chancell_flux(ich, +1);
+  gwflow_canal_conc(ich);
+  channel_groundwater_oxygen(st, iwst, before, dox_before);
+}
+
+}  // namespace
+
 float channel_groundwater_exchanges(CHANNEL_DAY& day) {
   if (basin_module::basin_codes.gwflow_on != 1) return 0.0f;
   float settled = channel_inflow_to_store(day, gwflow_channel_seepage_demand(day.ich));
   HYDROGRAPH& st = ch_stor(day.ich);
   const float before = st.flo;
-  channel_gwflow_exchanges(day);
+  channel_gwflow_exchanges(day.ich, day.iwst_ch, st);
   // The sediment and algae of the water the cells took settle on the bed, rather than stay in
   // the store without their water.
   if (st.flo < before) settled += channel_loss_settling(st, vk_ch(day.ich), before, std::max(0.0f, st.flo));
   return settled;
-}
-void channel_gwflow_exchanges(const CHANNEL_DAY& day) {
-  const HYDROGRAPH& st = ch_stor(day.ich);
-  const float before = st.flo;
-  const float dox_before = st.dox;
-  // The water the cells give the channel first, then what the losing cells and the canals take:
-  // a losing cell takes of the day's water, gains included, whatever the order of the cells.
-  gwflow_chancell_flux(day.ich, -1);
-  gwflow_tile_to_channel(day.ich);
-  gwflow_satexcess_to_channel(day.ich);
-  gwflow_chancell_flux(day.ich, +1);
-  gwflow_canal_conc(day.ich);
-  channel_groundwater_oxygen(ch_stor(day.ich), day.iwst_ch, before, dox_before);
 }
 
 namespace {
@@ -229,9 +242,8 @@ void channel_flow_control_and_allocation(CHANNEL_DAY& day, int iob, const ZEVEVI
   if (ch.wallo_no > 0) wallo_channel_step(day.ich, day.ht_out);
 }
 
-void channel_outflow_constituents(const CHANNEL_DAY& day, int iob) {
+void channel_outflow_constituents(const CHANNEL_DAY& day, constituent_mass_module::CONSTITUENT_MASS& out_cs) {
   const auto& cat = constituent_mass_module::constituent_catalog;
-  auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
   if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, day.cs_out_work.pest);
   if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, day.cs_out_work.salt);
   if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, day.cs_out_work.cs);

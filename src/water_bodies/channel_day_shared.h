@@ -4,6 +4,8 @@
 // the day's flow.
 #pragma once
 
+#include <span>
+
 #include "objects/objects_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -14,10 +16,6 @@ void channel_take_inflow(vk_channel_module::CHANNEL_DAY& day, int iob, objects_m
 // object carries them, and the morphology record.
 void channel_aquifer_share(vk_channel_module::CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob,
                            vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs);
-// The gwflow exchanges of the current channel's store: the gaining channel cells, tile flow and
-// saturation excess, then the losing channel cells and the canals, in that order, with their
-// oxygen (channel_groundwater_oxygen).
-void channel_gwflow_exchanges(const vk_channel_module::CHANNEL_DAY& day);
 // The gwflow exchanges of the current channel's day: the water the cells take from the reach
 // comes from the water it carries on the day, its store and then its inflow
 // (channel_inflow_to_store), so that what the aquifer receives the reach gives and the reaches
@@ -47,15 +45,21 @@ void channel_groundwater_oxygen(hydrograph_module::HYDROGRAPH& st, int iwst, flo
 // object draws its "cha" sources from that outflow.
 void channel_flow_control_and_allocation(vk_channel_module::CHANNEL_DAY& day, int iob,
                                          const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
-// Storage routing of the seven sediment size-class values of the object: share `c` leaves. When the
-// travel time (h) exceeds a day the day's values go wholly into storage and c of the previous
-// storage leaves; otherwise c of the day's values leave with the whole previous storage. Fills the
-// object's outflow values and the day's ch_sed_cls_out (values / 86400, and 0 in place 8).
-void channel_sed_class_routing(const vk_channel_module::CHANNEL_DAY& day, int iob, float c, float ttime);
+// The seven sediment size-class values that reach ich holds (its column of ch_sed_cls).
+std::span<float, 7> channel_sed_class_store(int ich);
+// Storage routing of the seven sediment size-class values of an object: share `c` leaves. When the
+// travel time (h) exceeds a day the day's values `in` go wholly into the reach's store `stor` and c
+// of the previous store leaves; otherwise c of the day's values leave with the whole previous
+// store. Fills the object's outflow values `out` and row `row` of `rates` (ch_sed_cls_out: out /
+// 86400, and 0 in place 8).
+void channel_sed_class_routing(std::span<float, 7> stor, const objects_module::AUX_VALUES& in,
+                               objects_module::AUX_VALUES& out, plat::Array2<float>& rates, int row, float c,
+                               float ttime);
 // Copies the listed groups of `from` into `to` in place (sizes kept once created).
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
-// The outflow's pesticide, salt and constituent lists onto the object's outflow record.
-void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day, int iob);
+// The outflow's pesticide, salt and constituent lists onto the object's outflow record `out_cs`.
+void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day,
+                                  constituent_mass_module::CONSTITUENT_MASS& out_cs);
 
 // The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
 // rating table's point, whose water below the table's lowest point covers the channel's bottom

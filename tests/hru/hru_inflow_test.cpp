@@ -26,8 +26,7 @@ TEST(HruInflow, LateralSharesAddUpToTheInflow) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   one_hru_on_object();
   objects_module::spatial_object(1).hin_lat.flo = 4.f;
-  int icmd = 1;
-  hru_lat_inflow_to_layers(day, icmd);
+  hru_lat_inflow_to_layers(day, 1);
   const auto& ph = soil_module::soil(1).phys;
   EXPECT_NEAR(ph(1).st, 21.f, 1e-5f);
   EXPECT_NEAR(ph(2).st, 31.505f, 1e-5f);
@@ -43,8 +42,7 @@ TEST(HruInflow, LateralInflowWithoutLayersOnlyReportsIt) {
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_lat.flo = 2.5f;
   ihru = day.ihru = 1;
-  int icmd = 1;
-  hru_lat_inflow_to_layers(day, icmd);
+  hru_lat_inflow_to_layers(day, 1);
   EXPECT_FLOAT_EQ(day.latq_runon, 2.5f);
   EXPECT_EQ(soil_module::soil(1).nly, 0);
 }
@@ -69,9 +67,7 @@ TEST(HruInflow, TileInflowIntoTheDrainLayer) {
     hru(1).drain_layer = c.drain_layer;
     objects_module::spatial_object(1).hin_til.flo = 6.f;
     objects_module::spatial_object(1).hin_til.no3 = 2.f;
-    int icmd = 1;
-    float frac = c.frac;
-    hru_tile_inflow_to_layer(day, icmd, frac);
+    hru_tile_inflow_to_layer(day, 1, c.frac);
     float st = 0.f;
     for (const auto& p : soil_module::soil(1).phys) st += p.st;
     EXPECT_NEAR(st, 80.f + c.added, 1e-5f);
@@ -124,9 +120,7 @@ TEST(HruRunon, RunonCarriesSedimentUpToItsCapacityAndTheRestDeposits) {
     ob.hin_til.flo = 2.f;
     ob.hin_sur.sed = c.sed_in;
     day.precip_net = 5.f;
-    int iob = 1;
-    float frac = 1.f;
-    hru_runon_inflow(day, iob, frac);
+    hru_runon_inflow(day, 1, 1.f);
     EXPECT_FLOAT_EQ(day.runon_day, 12.f);
     EXPECT_FLOAT_EQ(day.surq_runon, 12.f);  // printed as the HRU's surface run-on
     EXPECT_FLOAT_EQ(day.precip_net, 17.f);
@@ -161,9 +155,7 @@ TEST(HruRunon, SubDailyStepsShareTheRunon) {
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_sur.flo = 12.f;
   w.precip_steps.allocate(1, 24, 0.f);
-  int iob = 1;
-  float frac = 1.f;
-  hru_runon_inflow(day, iob, frac);
+  hru_runon_inflow(day, 1, 1.f);
   for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(w.precip_steps(k), 0.5f);
 }
 
@@ -171,11 +163,10 @@ TEST(HruBottomInflow, AquiferInflowArrivesInMillimetres) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   one_hru_on_object();
-  int iob = 1;
-  hru_bottom_inflow_add(day, iob);  // no aquifer inflow: nothing changes
+  hru_bottom_inflow_add(day, 1);  // no aquifer inflow: nothing changes
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 30.f);
   objects_module::spatial_object(1).hin_aqu.flo = 500.f;  // m3 over 10 ha: 5 mm
-  hru_bottom_inflow_add(day, iob);
+  hru_bottom_inflow_add(day, 1);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 35.f);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).st, 20.f);
 }
@@ -191,8 +182,7 @@ TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
   for (auto& m : s1(1).mn) m.no3 = 2.f;
   objects_module::spatial_object(1).hin_aqu.flo = 500.f;
   objects_module::spatial_object(1).hin_aqu.no3 = 40.f;  // kg over 10 ha: 4 kg/ha
-  int iob = 1;
-  hru_bottom_inflow_add(day, iob);
+  hru_bottom_inflow_add(day, 1);
   EXPECT_FLOAT_EQ(s1(1).mn(3).no3, 6.f);
   EXPECT_FLOAT_EQ(s1(1).mn(1).no3, 2.f);
   EXPECT_FLOAT_EQ(s1(1).mn(2).no3, 2.f);
