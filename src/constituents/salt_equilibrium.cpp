@@ -236,7 +236,7 @@ inline void remembered_products(float I, const double ksp[5], bool guarded, doub
 }
 
 // The ionic strength of the molarities ion, as the solve forms it, in single precision.
-float strength_of(const double* ion) {
+[[gnu::always_inline]] inline float strength_of(const double* ion) {
   double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
   double I;
   salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
