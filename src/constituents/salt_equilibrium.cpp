@@ -252,7 +252,9 @@ constexpr int strength_passes = 30;
 // log10 g = h f(s) of s = sqrt(I): f = s / (1 + a s) up to 0.1, whose slope in s is at most 1 in
 // size, and s / (1 + s) - 0.3 s^2 below 5, whose slope lies within -1.25 and 0.39; from 5 on the
 // coefficients are fixed. Between two strengths of one range the natural log of a product thus
-// moves by at most ln 10 x (|h_a| + |h_b|) x slope x |s - s_kp|; the single-precision forming of
+// moves by at most ln 10 x (|h_a| + |h_b|) x slope x |s - s_kp|, and up to 0.1, where f rises with
+// s and h < 0, the products rise with the strength: a stronger water's products are no smaller.
+// The single-precision forming of
 // the two products' coefficients (their logs and powers of ten) adds at most 2e-6 (up to 0.1) and
 // 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose pairs lie that far within kp lies
 // within the products of I; false leaves the question to the products themselves.
@@ -266,8 +268,8 @@ inline bool stays_within_at(const double* ion, const double* kp, float I_kp, flo
   const double ds = std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
   const double slope = debye ? 1.0 : 1.25;
   const double forming = debye ? 1.0e-5 : 2.0e-5;
-  // ln 10 with a thousandth to spare, times slope x |s - s_kp|.
-  const double move = 2.3049 * slope * ds;
+  // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water.
+  const double move = debye && I > I_kp ? 0.0 : 2.3049 * slope * ds;
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m) {
     const double h = -static_cast<double>(half_z2[mineral_ions[m].ga]) - static_cast<double>(half_z2[mineral_ions[m].gb]);

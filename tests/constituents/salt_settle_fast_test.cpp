@@ -611,6 +611,12 @@ TEST(SaltSettleFast, ANearbyStrengthCertifiesNoWaterAboveItsOwnProducts) {
   EXPECT_FALSE(settle_near_certifies(2, kp[2] * 0.99, I0, 0.0009f));
   EXPECT_TRUE(settle_near_certifies(4, kp[4] * 0.995, I0, 0.0009f));
   EXPECT_FALSE(settle_near_certifies(4, kp[4] * 0.997, I0, 0.0009f));
+  // Up to 0.1 the products rise with the strength: from 0.0009 to 0.001 only the 1e-5 of the
+  // forming is taken, so a pair at 1.00005 of the old product is certified, one at 1.0001 not.
+  settle_bound_plain_products(0.0009f, kp);
+  EXPECT_TRUE(settle_near_certifies(0, kp[0] * 1.00005, 0.0009f, I0));
+  EXPECT_FALSE(settle_near_certifies(0, kp[0] * 1.0001, 0.0009f, I0));
+  settle_bound_plain_products(I0, kp);
   // Across 0.1 the coefficients change their form: nothing is certified, not even no pair; from 5
   // on they are fixed: a water within the old products is within the new.
   EXPECT_FALSE(settle_near_certifies(0, 0.0, 0.0999f, 0.1001f));
