@@ -254,10 +254,10 @@ constexpr int strength_passes = 30;
 // coefficients are fixed. Between two strengths of one range the natural log of a product thus
 // moves by at most ln 10 x (|h_a| + |h_b|) x slope x |s - s_kp|, and up to 0.1, where f rises with
 // s and h < 0, the products rise with the strength: a stronger water's products are no smaller.
-// The single-precision forming of
-// the two products' coefficients (their logs and powers of ten) adds at most 2e-6 (up to 0.1) and
-// 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose pairs lie that far within kp lies
-// within the products of I; false leaves the question to the products themselves.
+// The single-precision forming of the two products' coefficients (their logs and powers of ten)
+// adds at most 2e-6 (up to 0.1) and 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose
+// pairs lie that far within kp lies within the products of I; false leaves the question to the
+// products themselves.
 inline bool stays_within_at(const double* ion, const double* kp, float I_kp, float I) {
   if (I == I_kp) return true;
   if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
@@ -279,9 +279,9 @@ inline bool stays_within_at(const double* ion, const double* kp, float I_kp, flo
 }
 
 // The sweeps of a solve, from the conditional products kp of the starting water's ionic strength
-// (I_start, single precision) to the end the stop rule gives; then, while the water they leave lies above some mineral's
-// solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
-// those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
+// (I_start, single precision) to the end the stop rule gives; then, while the water they leave
+// lies above some mineral's solubility at the products of its own strength (ksp, guarded), the
+// sweeps again from there at those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
 // of the starting strength alone, which leave a water that precipitates much of its salt, and so
 // loses strength and gains activity, above its minerals' solubility at its own strength: a drying
 // soil layer's calcite up to 3.6 times, its gypsum 1.06 times.)
