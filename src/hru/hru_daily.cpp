@@ -261,8 +261,8 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_fetch_ahead::fetch_hru_pools(j + 1, h.obj_no + 1);
   mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
-  satex_out = surlag_coef(j) * s;
-  satex_lag_store(1, j) = s - satex_out;
+  day.satex_out = surlag_coef(j) * s;
+  satex_lag_store(1, j) = s - day.satex_out;
 
   // Organic matter, mineral nitrogen, then the plants: the community's water uptake spends the
   // transpiration demand of the ET split, and growth follows.
@@ -295,7 +295,7 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_pest_soil_totals(j);
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
-  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && day.precip_net > 0.0f) {
+  if (surq_gen(j) > 0.0f && day.peak_r > 1e-6f && day.precip_net > 0.0f) {
     sed_enrich_ratio(day);
     if (sedyld(j) > 0.0f) hru_pest_sed_loss(j);
   }
@@ -349,7 +349,7 @@ void hru_daily(int j, HRU_DAY& day) {
   }
   lat_tile_sediment(day);
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
-  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(j);
+  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(day);
   sed_nutrient_lag(day);
   hru_lat_tile_lag(day);
   if (h.fs_on > 0) filter_strip(day);
@@ -360,7 +360,7 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Surface lag and water yield.
   surq_lag(day);
-  wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  wateryld(j) = std::max(0.0f, day.surq_out + qtile_day + latq(j));
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
@@ -374,5 +374,5 @@ void hru_daily(int j, HRU_DAY& day) {
   if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day(j);
   if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day(j);
   // The day's outflows go to the receivers by hydrograph type.
-  hru_outflow_hyds(j);
+  hru_outflow_hyds(day);
 }

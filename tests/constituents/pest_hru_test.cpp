@@ -629,7 +629,7 @@ void run_walk(int n) {
     hru_pest_soil_totals(hru_module::ihru);
     hru_pest_sed_loss(hru_module::ihru);
     objects_module::icmd = j;
-    hru_outflow_hyds(hru_module::ihru);
+    hru_outflow_hyds(day);
   }
 }
 

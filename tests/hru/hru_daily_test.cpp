@@ -79,8 +79,9 @@ TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
   satex_lag_store(1, 1) = 4.0f;
   sat_excess(1) = 4.0f;
   ihru = 1;
-  hru_daily(hru_module::ihru);
-  EXPECT_FLOAT_EQ(satex_out, 2.0f);
+  HRU_DAY day{};
+  hru_daily(hru_module::ihru, day);
+  EXPECT_FLOAT_EQ(day.satex_out, 2.0f);
   EXPECT_FLOAT_EQ(satex_lag_store(1, 1), 6.0f);
 }
 

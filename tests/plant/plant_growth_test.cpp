@@ -312,7 +312,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
     const float manure_n = c.carbon == 1 ? 0.01f * c.manure + 0.02f * c.manure : (0.01f + 0.02f) * c.manure;
     EXPECT_NEAR(n_soil1 - n_soil0, manure_n, 1e-3f) << c.carbon;
     if (c.carbon == 0) {
-      EXPECT_NEAR(hru_module::grzn, 0.03f * c.manure, 1e-6f);
+      EXPECT_NEAR(nutrient_day_module::hnb_day(1).grzn, 0.03f * c.manure, 1e-6f);
     }
     if (c.mass1 == 0.f) {
       EXPECT_NEAR(pm.ab_gr(2).mass, c.mass2 - c.eat, 1e-2f);
