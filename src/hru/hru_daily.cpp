@@ -297,17 +297,17 @@ void hru_daily(int j, HRU_DAY& day) {
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
   if (surq_gen(j) > 0.0f && day.peak_r > 1e-6f && day.precip_net > 0.0f) {
     sed_enrich_ratio(day);
-    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j);
+    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j, day.sed_enrich);
   }
   // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
   // which the wetland step has booked, and strips nothing from the soil.
   const bool ponded = h.db.surf_stor > 0;
   if (plants) {
     if (!ponded) {
-      if (carbon == 0) sed_orgn_loss(j);
-      else if (carbon == 1) sed_orgn_loss_c1(j);
-      else if (carbon == 2) sed_orgnc_loss_c2(j);
-      sed_orgp_loss(j);
+      if (carbon == 0) sed_orgn_loss(j, day.sed_enrich);
+      else if (carbon == 1) sed_orgn_loss_c1(j, day.sed_enrich);
+      else if (carbon == 2) sed_orgnc_loss_c2(j, day.sed_enrich);
+      sed_orgp_loss(j, day.sed_enrich);
     }
     hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
@@ -344,7 +344,7 @@ void hru_daily(int j, HRU_DAY& day) {
   }
   if (cat.path_list.num > 0) {
     path_soil_percolate(j);
-    path_hru_process(j);
+    path_hru_process(j, day.sed_enrich);
     path_foliar_washoff(j);
   }
   lat_tile_sediment(day);
@@ -364,7 +364,7 @@ void hru_daily(int j, HRU_DAY& day) {
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
-  if (plants) hru_surq_wq(j);
+  if (plants) hru_surq_wq(j, day.sed_enrich);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;

@@ -51,7 +51,7 @@ void hru_day_reset(const HRU_DAY& day) {
     }
   }
   hru_pet = eplant_max = ep_day = vap_deficit = 0.0f;
-  sed_enrich = qtile_day = 0.0f;
+  qtile_day = 0.0f;
   fertn = fertp = n_fix = 0.0f;
   hyd_work1 = {};
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,

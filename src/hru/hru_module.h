@@ -265,7 +265,6 @@ inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float eplant_max = 0.0f;    // maximum plant transpiration
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
 inline float vap_deficit = 0.0f;   // kPa
-inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
 inline float qtile_day = 0.0f;     // tile flow
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
@@ -290,6 +289,7 @@ struct HRU_DAY {
   float ei_day;         // rainfall erosion index of the day
   float erosion_mult;   // c_factor times the HRU's fixed erosion multiplier
   float usle;           // soil loss of the losses record, t/ha
+  float sed_enrich;     // enrichment ratio of sediment-attached nutrients and pathogens
   float surq_out;       // surface runoff leaving the HRU: before the lag, then after it
   float peak_r;         // peak runoff rate, m3/s
   float crack_volume;   // crack volume of the profile
@@ -421,7 +421,6 @@ inline void reset_hru_module() {
   eplant_max = 0.0f;
   ep_day = 0.0f;
   vap_deficit = 0.0f;
-  sed_enrich = 0.0f;
   qtile_day = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;

@@ -345,7 +345,8 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   wx.tave = 18.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily(hru_module::ihru);
+  hru_module::HRU_DAY day{};
+  hru_daily(hru_module::ihru, day);
   const int j = 1;
   const float q = wateryld(j);
   ASSERT_GT(q, 1.f);
@@ -356,7 +357,7 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   ASSERT_LT(a, 0.1f);
   EXPECT_NEAR(surq_chla(j), a * n * 100.f / q * 0.1f, 1e-3f * surq_chla(j) + 1e-9f);
   EXPECT_GT(surqno3(j), 0.f);
-  const float carbon = s1.cbn(1) / 100.f * sed_enrich * sedyld(j) * 1000.f;
+  const float carbon = s1.cbn(1) / 100.f * day.sed_enrich * sedyld(j) * 1000.f;
   EXPECT_NEAR(surq_cbod(j), 2.7f * a * carbon / (q * hru(j).km), 1e-3f * surq_cbod(j) + 1e-9f);
   EXPECT_NEAR(surq_dox(j), std::exp(-0.1f * surq_cbod(j)) * 9.3709f, 1e-3f);
   EXPECT_GT(surq_dox(j), 0.f);
