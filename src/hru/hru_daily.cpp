@@ -278,10 +278,10 @@ void hru_daily(int j, HRU_DAY& day) {
   // carry it on the day it arrives.
   if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
-    hru_plant_water_uptake(j);
+    hru_plant_water_uptake(j, day.eplant_max);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily(j);
+    plant_growth_daily(j, day.vap_deficit);
   }
 
   sol.sw_300 = water_top_300(sol);

@@ -50,9 +50,9 @@ void hru_day_reset(const HRU_DAY& day) {
       sol.ly(k).flat = 0.0f;
     }
   }
-  hru_pet = eplant_max = ep_day = vap_deficit = 0.0f;
+  hru_pet = ep_day = 0.0f;
   qtile_day = 0.0f;
-  fertn = fertp = n_fix = 0.0f;
+  fertn = fertp = 0.0f;
   hyd_work1 = {};
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.

@@ -262,13 +262,10 @@ inline climate_module::WEATHER_DAILY w;
 // HRU's own steps. The start of its day clears them. Water in mm over the HRU.
 inline int cur_plant = 0;
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
-inline float eplant_max = 0.0f;    // maximum plant transpiration
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
-inline float vap_deficit = 0.0f;   // kPa
 inline float qtile_day = 0.0f;     // tile flow
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
-inline float n_fix = 0.0f;         // N fixed today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
 // sediment is the run-on sediment deposited on an HRU without a wetland (t).
 inline hydrograph_module::HYDROGRAPH hyd_work1;
@@ -283,6 +280,8 @@ struct HRU_DAY {
   float snomlt;         // snowmelt
   float infiltration;   // water entering the soil surface today
   float albedo_day;     // surface albedo, fraction
+  float vap_deficit;    // vapour-pressure deficit, kPa
+  float eplant_max;     // maximum plant transpiration
   float ecanopy;        // evaporation from the canopy
   float esnow;          // sublimation from the snow pack
   float esoil;          // soil evaporation
@@ -418,13 +417,10 @@ inline void reset_hru_module() {
   w = {};
   cur_plant = 0;
   hru_pet = 0.0f;
-  eplant_max = 0.0f;
   ep_day = 0.0f;
-  vap_deficit = 0.0f;
   qtile_day = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;
-  n_fix = 0.0f;
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};

@@ -242,13 +242,11 @@ TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
     hru_module::cur_plant = 1;
     plant_module::pcom(1).status(1).phu_plant = c.phu;
     plant_module::n_demand(1) = 12.f;
-    plant_n_fixation(hru_module::ihru, 2.f);
-    EXPECT_NEAR(hru_module::n_fix, c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
+    EXPECT_NEAR(plant_n_fixation(hru_module::ihru, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
   }
   // A legume whose uptake meets its demand fixes nothing.
   plant_module::n_demand(1) = 2.f;
-  plant_n_fixation(hru_module::ihru, 2.f);
-  EXPECT_EQ(hru_module::n_fix, 0.f);
+  EXPECT_EQ(plant_n_fixation(hru_module::ihru, 2.f), 0.f);
 }
 
 }  // namespace
