@@ -143,3 +143,22 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
     }
   }
 }
+
+// Two HRUs in turn through one day record on a dry day: HRU 1's irrigation runoff gives it a
+// surface runoff and a peak rate, HRU 2 has neither, and the record that HRU 1's day leaves
+// carries none of them into HRU 2's day.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunoff) {
+  two_hrus(0.0f);
+  basin_module::basin_parameters.prf = 484.0f;
+  surlag_coef(1) = surlag_coef(2) = 1.0f;
+  irrig(1).runoff = 5.0f;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  EXPECT_NEAR(day.surq_out, 5.0f, 1e-5f);
+  // The peak rate of 5 mm over 10 ha in the 1 h time of concentration.
+  EXPECT_NEAR(day.peak_r, 484.0f / 6578.6f * 10.0f * 5.0f / 1.0f / 35.3f, 1e-5f);
+  hru_daily(2, day);
+  EXPECT_EQ(day.ihru, 2);
+  EXPECT_EQ(day.surq_out, 0.0f);
+  EXPECT_EQ(day.peak_r, 0.0f);
+}
