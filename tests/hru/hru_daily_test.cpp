@@ -162,3 +162,25 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunoff) {
   EXPECT_EQ(day.surq_out, 0.0f);
   EXPECT_EQ(day.peak_r, 0.0f);
 }
+
+// Two HRUs in turn through one day record: 12 mm of rain on HRU 1's station erode its soil, and
+// HRU 2's station is dry. The enrichment ratio of HRU 1's eroded sediment does not pass into
+// HRU 2's day, which forms no sediment.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusEnrichment) {
+  two_hrus();
+  climate_module::wst.allocate(1, 2);
+  climate_module::wst(1).weather.precip = 12.0f;
+  climate_module::wst(1).weather.tave = 15.0f;
+  climate_module::wst(2).weather.tave = 15.0f;
+  objects_module::spatial_object(1).wst = 1;
+  objects_module::spatial_object(2).wst = 2;
+  for (int j = 1; j <= 2; ++j) hru(j).usle_mult = 0.1f;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  ASSERT_GT(day.peak_r, 0.0f);
+  ASSERT_GT(day.sed_enrich, 0.0f);
+  hru_daily(2, day);
+  EXPECT_EQ(sedyld(2), 0.0f);
+  EXPECT_EQ(day.peak_r, 0.0f);
+  EXPECT_EQ(day.sed_enrich, 0.0f);
+}
