@@ -111,7 +111,6 @@ void build(int n) {
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   hru_module::w.precip = 10.f;
-  hru_module::sed_enrich = 1.5f;
   hru_module::qtile_day = 1.f;
 }
 
@@ -136,9 +135,9 @@ void pesticide_day(int n) {
     pest_soil_foliar_decay(hru_module::ihru);
     pest_soil_water_move(day);
     hru_pest_soil_totals(hru_module::ihru);
-    hru_pest_sed_loss(hru_module::ihru);
+    hru_pest_sed_loss(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
     objects_module::icmd = j;
-    hru_outflow_hyds(hru_module::ihru);
+    hru_outflow_hyds(day);
   }
 }
 

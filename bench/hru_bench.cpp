@@ -104,7 +104,7 @@ void BM_cn_runoff(benchmark::State& state) {
     hru_cn_of_day(day);
     day.precip_net = 35.0f;
     hru_cn_runoff(day);
-    hru_module::surq_out = hru_module::surq_gen(day.ihru);
+    day.surq_out = hru_module::surq_gen(day.ihru);
     hru_peak_rate(day);
   });
 }
@@ -154,7 +154,7 @@ void BM_erosion_and_lags(benchmark::State& state) {
   over_hrus(state, [](hru_module::HRU_DAY& day) {
     const int j = day.ihru;
     hru_module::surq_gen(j) = 5.0f;
-    hru_module::peak_r = 0.5f;
+    day.peak_r = 0.5f;
     hru_module::surlag_coef(j) = 0.8f;
     cover_factor(day);
     musle_sediment(day);

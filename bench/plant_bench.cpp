@@ -162,7 +162,6 @@ void run_daily(benchmark::State& state, int carbon) {
   build(kHrus, carbon);
   hru_plant_init_all();
   wake_plants(kHrus);
-  hru_module::eplant_max = 4.f;
   for (auto _ : state) {
     for (int j = 1; j <= kHrus; ++j) {
       Step(j);
@@ -172,8 +171,13 @@ void run_daily(benchmark::State& state, int carbon) {
   state.counters["hrus"] = kHrus;
 }
 
-void BM_PlantWaterUptake(benchmark::State& s) { run_daily<hru_plant_water_uptake>(s, 2); }
-void BM_PlantGrowth(benchmark::State& s) { run_daily<plant_growth_daily>(s, 2); }
+// The plant steps of the day as the HRU's day calls them: 4 mm of transpiration demand, no
+// vapour-pressure deficit.
+void plant_water_uptake_day(int j) { hru_plant_water_uptake(j, 4.f); }
+void plant_growth_day(int j) { plant_growth_daily(j, 0.f); }
+
+void BM_PlantWaterUptake(benchmark::State& s) { run_daily<plant_water_uptake_day>(s, 2); }
+void BM_PlantGrowth(benchmark::State& s) { run_daily<plant_growth_day>(s, 2); }
 void BM_SoilCarbonCycle(benchmark::State& s) { run_daily<soil_carbon_nitrogen_cycle>(s, 2); }
 void BM_ResidueDecomposition(benchmark::State& s) { run_daily<residue_decomp_mineral>(s, 0); }
 void BM_Nitrification(benchmark::State& s) { run_daily<soil_nitrification_volatilization>(s, 2); }

@@ -267,9 +267,10 @@ void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float
   for (int s = n; s >= 1; --s) flow_by_step(d, s) = s > m ? flow_by_step(d, s - m) : 0.0f;
 }
 
-void hru_outflow_hyds(int j) {
+void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
   using namespace hru_module;
   using hydrograph_module::HYDROGRAPH;
+  const int j = day.ihru;
   if (!hru.in_bounds(j)) return;
   const int icmd = objects_module::icmd > 0 ? objects_module::icmd : hru(j).obj_no;
   if (!objects_module::spatial_object.in_bounds(icmd)) return;
@@ -295,7 +296,7 @@ void hru_outflow_hyds(int j) {
   rhg.temp = t_base;
 
   sur = HYDROGRAPH{};
-  sur.flo = surq_out * a10;
+  sur.flo = day.surq_out * a10;
   sur.sed = sedyld(j);
   sur.orgn = sedorgn(j) * a;
   sur.sedp = (sedorgp(j) + sedminp_act(j) + sedminp_sta(j)) * a;
@@ -312,7 +313,7 @@ void hru_outflow_hyds(int j) {
   sur.sag = sed_sag(j);
   sur.lag = sed_lag(j);
   // Runoff fed by snowmelt takes the melt-water temperature.
-  sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
+  sur.temp = day.snomlt > 0.1f ? wt.temp_sur : t_base;
 
   // Lateral and tile water leave the soil's pores, which exchange air with the atmosphere: they
   // carry dissolved oxygen (kg) at saturation, so that a channel fed by soil water has oxygen.
@@ -336,10 +337,10 @@ void hru_outflow_hyds(int j) {
   til.temp = t_base;
 
   // The day's peak rate and the volumes of the separated flows.
-  ob.peak_rate = peak_r;
+  ob.peak_rate = day.peak_r;
   ob.sep_surq_m3 = sur.flo;
   ob.sep_latq_m3 = lat.flo;
-  ob.sep_satex_chan_m3 = satex_out * a10;
+  ob.sep_satex_chan_m3 = day.satex_out * a10;
 
   using hydrograph_module::hyd_add;
   hd[HD_TOT - 1] = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);

@@ -96,14 +96,14 @@ void path_soil_percolate(int j) {
   }
 }
 
-void path_hru_process(int j) {
+void path_hru_process(int j, float sed_enrich) {
   const int np = path_count();
   auto& pools = pathogen_module::hru_path;
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& top = pools(j).soil;
   const auto& sol = soil_module::soil(j);
   const float m = sol.phys(1).conv_wt;
-  const float er = hru_module::sed_enrich;
+  const float er = sed_enrich;
   const float sed = hru_module::sedyld(j);
   const float area = hru_module::hru(j).area_ha;
   // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, which never

@@ -8,5 +8,6 @@
 float path_day_population(float f, float r, float min_pop);
 
 void path_soil_percolate(int j);
-void path_hru_process(int j);
+// The day's pathogens of HRU j; those on the eroded sediment are enriched by sed_enrich.
+void path_hru_process(int j, float sed_enrich);
 void path_foliar_washoff(int j);

@@ -315,7 +315,7 @@ void hru_pest_soil_totals(int j) {
   }
 }
 
-void hru_pest_sed_loss(int j) {
+void hru_pest_sed_loss(int j, float sed_enrich) {
   const int np = pest_count();
   auto* pp = pools_of(j);
   if (np <= 0 || !pp || layer_count(j, *pp) < 1) return;
@@ -323,7 +323,7 @@ void hru_pest_sed_loss(int j) {
   const auto& top = soil_module::soil(j).phys(1);
   const auto& s1 = organic_mineral_mass_module::soil1;
   const float carbon = s1.in_bounds(j) && s1(j).cbn.in_bounds(1) ? s1(j).cbn(1) : 0.f;
-  const float er = h.erorgp > 0.001f ? h.erorgp : hru_module::sed_enrich;
+  const float er = h.erorgp > 0.001f ? h.erorgp : sed_enrich;
   const float area = h.area_ha;
   if (area <= 0.f) return;
   // The parts of the sorption denominator that are the same for every pesticide: the top layer's

@@ -14,5 +14,6 @@ void hru_pest_uptake(int j);
 void pest_soil_foliar_decay(int j);
 // The day's end stores of the balances: on the foliage, in the plants and in the soil.
 void hru_pest_soil_totals(int j);
-// Pesticide sorbed on the eroded sediment leaves the top layer.
-void hru_pest_sed_loss(int j);
+// Pesticide sorbed on the eroded sediment leaves the top layer, enriched by the HRU's own
+// ratio or else by the day's sed_enrich.
+void hru_pest_sed_loss(int j, float sed_enrich);

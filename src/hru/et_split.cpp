@@ -176,7 +176,7 @@ void et_split(hru_module::HRU_DAY& day) {
   const auto& wh = db_module::wet_hyd;
   if (d.wetland && wd.in_bounds(h.db.surf_stor) && wh.in_bounds(wd(h.db.surf_stor).hyd))
     d.evap_coef = wh(wd(h.db.surf_stor).hyd).evrsv;
-  d.eplant_max = eplant_max;
+  d.eplant_max = day.eplant_max;
   d.esnow = day.esnow;
   d.esoil = day.esoil;
   // Nitrate of the top two layers, which rises with the evaporated water.
@@ -194,7 +194,7 @@ void et_split(hru_module::HRU_DAY& day) {
   canopy_store(j) = d.canopy_store;
   h.sno_mm = d.sno_mm;
   day.ecanopy = d.ecanopy;
-  eplant_max = d.eplant_max;
+  day.eplant_max = d.eplant_max;
   day.esnow = d.esnow;
   day.esoil = d.esoil;
   if (d.wetland && hru_wet_stor.in_bounds(j)) {

@@ -34,5 +34,5 @@ struct ET_DEMAND {
 // Splits d.pet over the canopy, plants, snow, pond and the layers of sol (whose st and sw it
 // lowers).
 void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol);
-// The split for the day's HRU into day.ecanopy, eplant_max, day.esnow and day.esoil.
+// The split for the day's HRU into day.ecanopy, day.eplant_max, day.esnow and day.esoil.
 void et_split(hru_module::HRU_DAY& day);

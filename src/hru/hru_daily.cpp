@@ -261,8 +261,8 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_fetch_ahead::fetch_hru_pools(j + 1, h.obj_no + 1);
   mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
-  satex_out = surlag_coef(j) * s;
-  satex_lag_store(1, j) = s - satex_out;
+  day.satex_out = surlag_coef(j) * s;
+  satex_lag_store(1, j) = s - day.satex_out;
 
   // Organic matter, mineral nitrogen, then the plants: the community's water uptake spends the
   // transpiration demand of the ET split, and growth follows.
@@ -278,10 +278,10 @@ void hru_daily(int j, HRU_DAY& day) {
   // carry it on the day it arrives.
   if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
-    hru_plant_water_uptake(j);
+    hru_plant_water_uptake(j, day.eplant_max);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily(j);
+    plant_growth_daily(j, day.vap_deficit);
   }
 
   sol.sw_300 = water_top_300(sol);
@@ -295,19 +295,19 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_pest_soil_totals(j);
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
-  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && day.precip_net > 0.0f) {
+  if (surq_gen(j) > 0.0f && day.peak_r > 1e-6f && day.precip_net > 0.0f) {
     sed_enrich_ratio(day);
-    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j);
+    if (sedyld(j) > 0.0f) hru_pest_sed_loss(j, day.sed_enrich);
   }
   // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
   // which the wetland step has booked, and strips nothing from the soil.
   const bool ponded = h.db.surf_stor > 0;
   if (plants) {
     if (!ponded) {
-      if (carbon == 0) sed_orgn_loss(j);
-      else if (carbon == 1) sed_orgn_loss_c1(j);
-      else if (carbon == 2) sed_orgnc_loss_c2(j);
-      sed_orgp_loss(j);
+      if (carbon == 0) sed_orgn_loss(j, day.sed_enrich);
+      else if (carbon == 1) sed_orgn_loss_c1(j, day.sed_enrich);
+      else if (carbon == 2) sed_orgnc_loss_c2(j, day.sed_enrich);
+      sed_orgp_loss(j, day.sed_enrich);
     }
     hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
@@ -344,12 +344,12 @@ void hru_daily(int j, HRU_DAY& day) {
   }
   if (cat.path_list.num > 0) {
     path_soil_percolate(j);
-    path_hru_process(j);
+    path_hru_process(j, day.sed_enrich);
     path_foliar_washoff(j);
   }
   lat_tile_sediment(day);
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
-  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(j);
+  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff(day);
   sed_nutrient_lag(day);
   hru_lat_tile_lag(day);
   if (h.fs_on > 0) filter_strip(day);
@@ -360,11 +360,11 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Surface lag and water yield.
   surq_lag(day);
-  wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  wateryld(j) = std::max(0.0f, day.surq_out + qtile_day + latq(j));
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
-  if (plants) hru_surq_wq(j);
+  if (plants) hru_surq_wq(j, day.sed_enrich);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
@@ -374,5 +374,5 @@ void hru_daily(int j, HRU_DAY& day) {
   if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day(j);
   if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day(j);
   // The day's outflows go to the receivers by hydrograph type.
-  hru_outflow_hyds(j);
+  hru_outflow_hyds(day);
 }

@@ -50,12 +50,10 @@ void hru_day_reset(const HRU_DAY& day) {
       sol.ly(k).flat = 0.0f;
     }
   }
-  snomlt = surq_out = satex_out = peak_r = 0.0f;
-  hru_pet = eplant_max = ep_day = vap_deficit = 0.0f;
-  sed_enrich = qtile_day = 0.0f;
-  fertn = fertp = n_fix = grzn = grzp = 0.0f;
+  hru_pet = ep_day = 0.0f;
+  qtile_day = 0.0f;
+  fertn = fertp = 0.0f;
   hyd_work1 = {};
-  cur_sep = 0;  // a profile without layers publishes no septic record
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

@@ -73,14 +73,14 @@ void hru_bmp_user_reduce(HRU_DAY& day) {
   day.latno3 *= 1.0f - h.bmp_no3_red;
 }
 
-void sed_enrich_ratio(const HRU_DAY& day) {
+void sed_enrich_ratio(HRU_DAY& day) {
   const int j = day.ihru;
   if (sedyld(j) < 1e-4f) {
     sedyld(j) = 0.0f;
     sed_san(j) = sed_sil(j) = sed_cla(j) = sed_sag(j) = sed_lag(j) = 0.0f;
   }
   const float c = sedyld(j) * 0.1f / (hru(j).area_ha * surq_gen(j) + 1e-6f);
-  sed_enrich = c > 1e-6f ? std::min(3.0f, 0.78f * std::pow(c, -0.2468f)) : 0.0f;
+  day.sed_enrich = c > 1e-6f ? std::min(3.0f, 0.78f * std::pow(c, -0.2468f)) : 0.0f;
 }
 
 void filter_strip(const HRU_DAY& day) {

@@ -11,7 +11,8 @@ void lat_tile_sediment(const hru_module::HRU_DAY& day);
 // Lag of the lateral flow and its nitrate (day.latno3) and of the tile flow and its nitrate.
 void hru_lat_tile_lag(hru_module::HRU_DAY& day);
 void hru_bmp_user_reduce(hru_module::HRU_DAY& day);
-void sed_enrich_ratio(const hru_module::HRU_DAY& day);
+// Enrichment ratio of the day's sediment (day.sed_enrich) from its concentration in the runoff.
+void sed_enrich_ratio(hru_module::HRU_DAY& day);
 void filter_strip(const hru_module::HRU_DAY& day);
 
 // Shares of the day's runoff loads that a vegetated practice lets pass (0..1): dissolved nitrate

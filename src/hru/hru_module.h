@@ -259,24 +259,15 @@ inline int ihru = 0;
 inline climate_module::WEATHER_DAILY w;
 
 // Day values of the current HRU that the plant, management and constituent steps share with the
-// HRU's own steps. The start of its day clears them. Water in mm over the HRU.
+// HRU's own steps. The start of its day clears them. Water in mm over the HRU. The plant
+// community's set-up also works on the current plant and reads hru_pet and ep_day, and the time
+// loop's manure allocation books its fertilizer in fertn and fertp.
 inline int cur_plant = 0;
-inline int cur_sep = 0;            // septic record of the HRU being computed, 0 none
-inline float snomlt = 0.0f;        // snowmelt
-inline float surq_out = 0.0f;      // surface runoff leaving the HRU after the lag
-inline float satex_out = 0.0f;     // saturation-excess water leaving after its lag
-inline float peak_r = 0.0f;        // peak runoff rate, m3/s
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
-inline float eplant_max = 0.0f;    // maximum plant transpiration
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
-inline float vap_deficit = 0.0f;   // kPa
-inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
 inline float qtile_day = 0.0f;     // tile flow
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
-inline float n_fix = 0.0f;         // N fixed today, kg/ha
-inline float grzn = 0.0f;          // grazing manure N, kg/ha
-inline float grzp = 0.0f;          // grazing manure P, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
 // sediment is the run-on sediment deposited on an HRU without a wetland (t).
 inline hydrograph_module::HYDROGRAPH hyd_work1;
@@ -288,14 +279,20 @@ struct HRU_DAY {
   int ihru;             // the HRU whose day this is (its number within the HRU type)
   float precip_net;     // water reaching the ground: rain after snowfall, plus melt and run-on
   float snofall;        // precipitation that fell as snow
+  float snomlt;         // snowmelt
   float infiltration;   // water entering the soil surface today
   float albedo_day;     // surface albedo, fraction
+  float vap_deficit;    // vapour-pressure deficit, kPa
+  float eplant_max;     // maximum plant transpiration
   float ecanopy;        // evaporation from the canopy
   float esnow;          // sublimation from the snow pack
   float esoil;          // soil evaporation
   float ei_day;         // rainfall erosion index of the day
   float erosion_mult;   // c_factor times the HRU's fixed erosion multiplier
   float usle;           // soil loss of the losses record, t/ha
+  float sed_enrich;     // enrichment ratio of sediment-attached nutrients and pathogens
+  float surq_out;       // surface runoff leaving the HRU: before the lag, then after it
+  float peak_r;         // peak runoff rate, m3/s
   float crack_volume;   // crack volume of the profile
   float crack_flow;     // water sent down the cracks today
   float crack_flow_left;  // what of it was left after filling the layers
@@ -303,6 +300,7 @@ struct HRU_DAY {
   float latq_layer;     // lateral flow out of it
   float qtile_layer;    // tile flow out of it
   float sw_excess;      // its water above field capacity
+  float satex_out;      // saturation-excess water leaving after its lag
   float wt_height;      // water table above the profile bottom
   float surq_runon;     // surface run-on
   float latq_runon;     // lateral run-on
@@ -420,22 +418,11 @@ inline void reset_hru_module() {
   ihru = 0;
   w = {};
   cur_plant = 0;
-  cur_sep = 0;
-  snomlt = 0.0f;
-  surq_out = 0.0f;
-  satex_out = 0.0f;
-  peak_r = 0.0f;
   hru_pet = 0.0f;
-  eplant_max = 0.0f;
   ep_day = 0.0f;
-  vap_deficit = 0.0f;
-  sed_enrich = 0.0f;
   qtile_day = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;
-  n_fix = 0.0f;
-  grzn = 0.0f;
-  grzp = 0.0f;
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};

@@ -139,15 +139,15 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
 
   // Water balance; the six soil-water and snow state fields are the writer's.
   // Runoff columns: "surq_gen" is the surface runoff that leaves the lag storage today (the HRU
-  // array `surq_gen` holds it before the lag, `surq_out` after), "surq_cont" the runoff generated
+  // array `surq_gen` holds it before the lag, the day's `surq_out` after), "surq_cont" the runoff generated
   // on the HRU before the lag. Lateral and tile flow are what their lag storages release, so
   // surq_gen + latq + qtile is the water yield. The HRU's water balance closes with surq_cont,
   // latq, qtile and the change of the lateral ("laglatq") and tile lag storages.
   auto& wb = day.wb;
   wb.precip = w.precip;
   wb.snofall = hday.snofall;
-  wb.snomlt = snomlt;
-  wb.surq_gen = surq_out;
+  wb.snomlt = hday.snomlt;
+  wb.surq_gen = hday.surq_out;
   wb.latq = latq(j);
   wb.qtile = qtile_day;
   wb.wateryld = wateryld(j);
@@ -167,7 +167,7 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   wb.overbank = h.overbank;
   wb.gwsoilq = gwsoilq(j);
   wb.satex = sat_excess(j);
-  wb.satex_chan = satex_out;
+  wb.satex_chan = hday.satex_out;
   wb.sw_change = hday.sw_change;
   wb.lagsurf = lag_store(1, j);
   wb.laglatq = lat_lag_store(1, j);

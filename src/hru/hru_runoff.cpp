@@ -144,14 +144,14 @@ void hru_ga_runoff_subdaily(const HRU_DAY& day) {
   ga_last_rate(j) = rate;
 }
 
-void hru_peak_rate(const HRU_DAY& day) {
+void hru_peak_rate(HRU_DAY& day) {
   const int j = day.ihru;
   // A time of concentration of 0 would give an infinite rate; it is taken as no peak.
   if (tconc(j) <= 0.0f) {
-    peak_r = 0.0f;
+    day.peak_r = 0.0f;
     return;
   }
-  peak_r = basin_module::basin_parameters.prf / 6578.6f * hru(j).area_ha * surq_out / tconc(j) /
+  day.peak_r = basin_module::basin_parameters.prf / 6578.6f * hru(j).area_ha * day.surq_out / tconc(j) /
               35.3f;
 }
 

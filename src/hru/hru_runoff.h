@@ -9,7 +9,7 @@ struct HRU_DAY;
 void hru_cn_of_day(const hru_module::HRU_DAY& day);
 void hru_cn_runoff(const hru_module::HRU_DAY& day);
 void hru_ga_runoff_subdaily(const hru_module::HRU_DAY& day);
-void hru_peak_rate(const hru_module::HRU_DAY& day);
+void hru_peak_rate(hru_module::HRU_DAY& day);
 void hru_rain_erosivity(hru_module::HRU_DAY& day);
 // Splash and overland-flow detachment coefficient of a soil texture (clay and silt in %).
 float texture_detach_coef(float clay, float silt);

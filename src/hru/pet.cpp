@@ -102,7 +102,7 @@ PET_CANOPY hru_pet_canopy(int j, int method) {
 
 }  // namespace
 
-void pet_step(const hru_module::HRU_DAY& day) {
+void pet_step(hru_module::HRU_DAY& day) {
   using namespace hru_module;
   const int j = day.ihru;
   float co2 = basin_module::basin_parameters.co2_ppm;
@@ -112,8 +112,8 @@ void pet_step(const hru_module::HRU_DAY& day) {
   const PET_CANOPY canopy = hru_pet_canopy(j, method);
   const auto r = pet_compute(method, w, hru(j).elev, hru(j).sno_mm, co2,
                              day.albedo_day, canopy, hru_pet);
-  vap_deficit = r.vap_deficit;
-  eplant_max = r.eplant_max;
+  day.vap_deficit = r.vap_deficit;
+  day.eplant_max = r.eplant_max;
   cur_plant = canopy.nplants == 0 ? 1 : canopy.nplants + 1;
   hru_pet = r.pet * hru(j).petco;
 }

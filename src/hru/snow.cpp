@@ -44,5 +44,5 @@ void snow_step(hru_module::HRU_DAY& day) {
   using namespace hru_module;
   const int j = day.ihru;
   snow_hru_day(hru(j), w.tave, w.tmax, time_module::sim_time.jday, time_module::sim_time.step, w.precip_steps,
-               day.precip_net, day.snofall, snomlt);
+               day.precip_net, day.snofall, day.snomlt);
 }

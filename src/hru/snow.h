@@ -14,5 +14,5 @@ struct HRU_DAY;
 // equal share of the melt in each step.
 void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, int steps,
                   plat::Array1<float>& precip_steps, float& precip_net, float& snofall, float& snomlt);
-// Snow of the day's HRU from its day's weather: day.precip_net and day.snofall, the melt in snomlt.
+// Snow of the day's HRU from its day's weather: day.precip_net and day.snofall, the melt in day.snomlt.
 void snow_step(hru_module::HRU_DAY& day);

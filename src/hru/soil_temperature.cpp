@@ -102,5 +102,4 @@ void soil_temperature(const hru_module::HRU_DAY& day) {
       sep_layer.in_bounds(j))
     heat.sep_layer = sep_layer(j);
   soil_layer_temperatures(sol, heat);
-  cur_sep = isep;
 }

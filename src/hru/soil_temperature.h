@@ -23,5 +23,5 @@ struct SOIL_HEAT_DAY {
 float soil_damping_depth(float avbd, float sw, float zb);
 // Moves every layer of sol a fifth of the way toward its temperature of the day.
 void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day);
-// Soil temperature of the day's HRU under the day's albedo; publishes its septic record in cur_sep.
+// Soil temperature of the day's HRU under the day's albedo.
 void soil_temperature(const hru_module::HRU_DAY& day);

@@ -27,15 +27,15 @@ void surface_runoff_seq(HRU_DAY& day) {
   // Irrigation water that runs off joins the day's runoff once.
   surq_gen(j) += irrig(j).runoff;
   irrig(j).runoff = 0.0f;
-  surq_out = surq_gen(j);
-  if (surq_out > 1.0e-6f) hru_peak_rate(day);
-  if (surq_out > 1.0e-6f && peak_r > 1.0e-6f) {
+  day.surq_out = surq_gen(j);
+  if (day.surq_out > 1.0e-6f) hru_peak_rate(day);
+  if (day.surq_out > 1.0e-6f && day.peak_r > 1.0e-6f) {
     hru_rain_erosivity(day);
     hru_detach_subdaily(day);
   }
   cover_factor(day);
-  if (surq_gen(j) > 1.0e-6f && peak_r > 1.0e-6f) musle_sediment(day);
-  surq_out = std::max(0.0f, surq_out);
+  if (surq_gen(j) > 1.0e-6f && day.peak_r > 1.0e-6f) musle_sediment(day);
+  day.surq_out = std::max(0.0f, day.surq_out);
 }
 
 void crack_abstract(const HRU_DAY& day) {
@@ -101,17 +101,17 @@ void musle_sediment(HRU_DAY& day) {
   const int j = day.ihru;
   const auto& h = hru(j);
   day.erosion_mult = c_factor(j) * h.usle_mult;
-  sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, day.erosion_mult, h.sno_mm);
+  sedyld(j) = musle_yield(surq_gen(j), day.peak_r, h.area_ha, day.erosion_mult, h.sno_mm);
   day.usle = usle_soil_loss(day.ei_day, day.erosion_mult);
   auto& e = erosion_stat;
   e(1, j) = sedyld(j);
   e(2, j) = w.precip;
   e(3, j) = surq_gen(j);
-  e(4, j) = peak_r;
+  e(4, j) = day.peak_r;
   for (int k = 1; k <= 16; ++k) e(16 + k, j) += e(k, j);
 }
 
-void surq_lag(const HRU_DAY& day) {
+void surq_lag(HRU_DAY& day) {
   const int j = day.ihru;
   const float c = surlag_coef(j);
   const int n = time_module::sim_time.step;
@@ -119,7 +119,7 @@ void surq_lag(const HRU_DAY& day) {
     // No floor above zero: an empty storage on a day without runoff releases nothing, so the
     // lag never hands on water that no day produced.
     const float t = std::max(0.0f, lag_store(1, j) + surq_gen(j));
-    surq_out = c * t;
+    day.surq_out = c * t;
     lag_store(1, j) = t - c * t;
     return;
   }
@@ -127,13 +127,13 @@ void surq_lag(const HRU_DAY& day) {
   // step starts from the storage of the previous day's last step.
   const int ns = surq_step.ubound(2);
   float f = lag_store_step(1, j, ns);
-  surq_out = 0.0f;
+  day.surq_out = 0.0f;
   for (int k = 1; k <= ns; ++k) {
     const float o = std::max(0.0f, f + surq_step(j, k));
     surq_step(j, k) = c * o;
     f = o - c * o;
     lag_store_step(1, j, k) = f;
-    surq_out += surq_step(j, k);
+    day.surq_out += surq_step(j, k);
   }
 }
 

@@ -28,7 +28,7 @@ float usle_soil_loss(float ei, float mult);
 
 // Curve number of the day, runoff volume, crack abstraction, irrigation runoff, peak rate,
 // erosion index, cover factor and sediment, in that order; leaves the generated runoff in
-// surq_gen and, before the lag, in surq_out.
+// surq_gen and, before the lag, in day.surq_out.
 void surface_runoff_seq(hru_module::HRU_DAY& day);
 // Takes the profile's crack volume out of the day's runoff (and of its steps in sub-daily runs).
 void crack_abstract(const hru_module::HRU_DAY& day);
@@ -36,7 +36,7 @@ void crack_abstract(const hru_module::HRU_DAY& day);
 void cover_factor(const hru_module::HRU_DAY& day);
 // Sediment yield of the day from runoff, peak rate and the erosion multiplier.
 void musle_sediment(hru_module::HRU_DAY& day);
-// Releases the share surlag_coef of the stored and new surface runoff into surq_out.
-void surq_lag(const hru_module::HRU_DAY& day);
+// Releases the share surlag_coef of the stored and new surface runoff into day.surq_out.
+void surq_lag(hru_module::HRU_DAY& day);
 // Lag of the sediment and the nutrients that travel with the surface runoff.
 void sed_nutrient_lag(const hru_module::HRU_DAY& day);

@@ -53,7 +53,6 @@ void septic_daily(int j) {
   using namespace hru_module;
   if (!sep_type.in_bounds(j)) return;
   const int isep = sep_type(j);
-  cur_sep = isep;
   if (isep <= 0 || !db_module::sep.in_bounds(isep)) return;
   if (!sp::sep_hru.in_bounds(j)) make_states();
   if (!sp::sep_hru.in_bounds(j)) return;

@@ -85,7 +85,8 @@ float urban_regression_load(int j, int ieq) {
          std::pow(100.0f * imp + 1.0f, c.b3) / 2.205f;
 }
 
-void urban_buildup_washoff(int j) {
+void urban_buildup_washoff(const hru_module::HRU_DAY& day) {
+  const int j = day.ihru;
   using namespace hru_module;
   if (!hru.in_bounds(j)) return;
   const int iu = hru(j).urban_db;
@@ -125,7 +126,7 @@ void urban_buildup_washoff(int j) {
   const float tc = tconc.in_bounds(j) ? tconc(j) : 0.0f;
   const float dur = std::min(24.0f, 4.605f / (-2.0f * std::log(1.0f - hhr)) + tc);
   const float km = hru(j).km;
-  const float k = km > 0.0f ? peak_r * 3.6f / km * u.washoff_co * dur : 0.0f;
+  const float k = km > 0.0f ? day.peak_r * 3.6f / km * u.washoff_co * dur : 0.0f;
   float d1 = d0 * std::exp(-std::min(24.0f, k));
   if (d1 < 1.0e-6f) d1 = 0.0f;
   twash = urban_build_days(d1, u.dirt_max, u.dirt_half);

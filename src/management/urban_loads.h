@@ -3,12 +3,16 @@
 // washed off by runoff and removed by sweeping.
 #pragma once
 
+namespace hru_module {
+struct HRU_DAY;
+}
+
 // Storm load (kg) of HRU j by regression equation ieq: 2 suspended solids,
 // 3 total nitrogen, 4 total phosphorus, with the coefficients of the region of its weather
 // generator. 0 for another equation or a region outside 1 to 3.
 float urban_regression_load(int j, int ieq);
-// The day's urban loads of HRU j by its land use's urban method.
-void urban_buildup_washoff(int j);
+// The day's urban loads of HRU day.ihru by its land use's urban method.
+void urban_buildup_washoff(const hru_module::HRU_DAY& day);
 // Street sweeping of HRU j: removes its share of the dirt built up.
 void urban_sweep_dirt(int j);
 

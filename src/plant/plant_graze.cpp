@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
 #include "plant/nutrient_day_module.h"
@@ -66,11 +65,9 @@ void plant_graze(int j) {
   s.mp(1).lab += f.fminp * mn;
   // Every carbon code puts the manure's mineral and organic N and P into the surface layer; the
   // balance table prints the day record's manure nutrients.
-  hru_module::grzn = (f.forgn + f.fminn) * mn;
-  hru_module::grzp = (f.forgp + f.fminp) * mn;
   if (nutrient_day_module::hnb_day.in_bounds(j)) {
-    nutrient_day_module::hnb_day(j).grzn = hru_module::grzn;
-    nutrient_day_module::hnb_day(j).grzp = hru_module::grzp;
+    nutrient_day_module::hnb_day(j).grzn = (f.forgn + f.fminn) * mn;
+    nutrient_day_module::hnb_day(j).grzp = (f.forgp + f.fminp) * mn;
   }
   const int code = basin_module::basin_codes.carbon_model;
   if (code == 0) {

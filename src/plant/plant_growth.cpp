@@ -70,7 +70,7 @@ void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 }  // namespace
 
-void plant_growth_daily(int j) {
+void plant_growth_daily(int j, float vap_deficit) {
   auto& pc = pcom(j);
   plant_heat_units_demand(j);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
@@ -80,7 +80,7 @@ void plant_growth_daily(int j) {
     auto& st = pc.status(ipl);
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n')) {
       int jj = j;
-      plant_biomass_growth(j);
+      plant_biomass_growth(j, vap_deficit);
       plant_root_canopy(jj);
       plant_leaf_area(j);
       plant_senescence(j);
@@ -153,7 +153,7 @@ void plant_temp_stress(int j) {
   pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(hru_module::w.tave, d.temp_opt, d.temp_base);
 }
 
-void plant_biomass_growth(int j) {
+void plant_biomass_growth(int j, float vap_deficit) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -170,8 +170,8 @@ void plant_biomass_growth(int j) {
     if (climate_module::co2_by_year.in_bounds(iyr)) c = climate_module::co2_by_year(iyr);
     e = 100.0f * c / (c + plat::memo_exp(rue_co2_exp_memo, cv.co2_c1 - cv.co2_c2 * c));
   }
-  if (hru_module::vap_deficit > 1.0f) {
-    e -= (hru_module::vap_deficit - 1.0f) * d.rue_vpd_decline;
+  if (vap_deficit > 1.0f) {
+    e -= (vap_deficit - 1.0f) * d.rue_vpd_decline;
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));

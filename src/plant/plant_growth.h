@@ -2,12 +2,13 @@
 // its stresses, leaf area, canopy height and roots.
 #pragma once
 
-// The plant step of HRU j's day.
-void plant_growth_daily(int j);
+// The plant step of HRU j's day under the day's vapour-pressure deficit (kPa).
+void plant_growth_daily(int j, float vap_deficit);
 // Heat units and nitrogen and phosphorus demand of HRU j's growing plants.
 void plant_heat_units_demand(int j);
-// Biomass growth of the current plant under its stresses, with its nutrient uptake.
-void plant_biomass_growth(int j);
+// Biomass growth of the current plant under its stresses and the day's vapour-pressure deficit
+// (kPa), with its nutrient uptake.
+void plant_biomass_growth(int j, float vap_deficit);
 // Temperature stress of the current plant from the day's mean air temperature.
 void plant_temp_stress(int j);
 // Temperature stress factor for mean temperature tave, optimal topt and base tb (deg C).

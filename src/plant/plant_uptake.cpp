@@ -80,8 +80,7 @@ void plant_n_uptake(int j) {
   const bool fixer = d.n_fix_coef > 1.0e-6f;
   float fixed = 0.0f;
   if (fixer) {
-    plant_n_fixation(j, u);
-    fixed = hru_module::n_fix;
+    fixed = plant_n_fixation(j, u);
     // Fixed N enters the plant from the air: the day record keeps it apart from the uptake.
     if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).fixn += fixed;
   }
@@ -123,13 +122,10 @@ void plant_p_uptake(int j) {
   nutrient_stress_curve(pm.tot(ipl).phosphorus, p_opt(ipl), ss.strsp);
 }
 
-void plant_n_fixation(int j, float u) {
+float plant_n_fixation(int j, float u) {
   const int ipl = hru_module::cur_plant;
   const float dem = n_demand(ipl);
-  if (u >= dem) {
-    hru_module::n_fix = 0.0f;
-    return;
-  }
+  if (u >= dem) return 0.0f;
   const float unmet = dem - u;
   const auto& sol = soil_module::soil(j);
   const float fw = sol.sumfc > 0.0f ? sol.sw / (0.85f * sol.sumfc) : 0.0f;
@@ -157,7 +153,7 @@ void plant_n_fixation(int j, float u) {
   const float k = plant_record(j, ipl).n_fix_coef;
   float fix = (1.0f - k) * unmet + k * std::min(6.0f, f);
   fix = std::min(fix, unmet);
-  hru_module::n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
+  return std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
 void plant_water_uptake_layers(int j) {
@@ -225,7 +221,7 @@ void plant_water_uptake_layers(int j) {
   hru_module::ep_day += t;
 }
 
-void hru_plant_water_uptake(int j) {
+void hru_plant_water_uptake(int j, float eplant_max) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
   const float solar = hru_module::w.solar;
@@ -259,7 +255,7 @@ void hru_plant_water_uptake(int j) {
       par_plant(ipl) = 0.5f * solar *
                        (1.0f - plat::memo_exp(light_exp_memo, -plant_record(j, ipl).light_extinction * (lai + 0.05f)));
     // Every growing plant transpires by its share of the leaf area, a dormant one too.
-    if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
+    if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = eplant_max * lai / pc.lai_sum;
   }
   hru_module::ep_day = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {

@@ -24,7 +24,7 @@ using namespace hru_module;
 using organic_mineral_mass_module::rsd1;
 using organic_mineral_mass_module::soil1;
 
-float sed_attached(float pool, float er, int j) {
+float sed_attached(float pool, float er, float sed_enrich, int j) {
   const auto& p = soil_module::soil(j).phys(1);
   const float e = er <= 0.001f ? sed_enrich : er;
   const float area = hru(j).area_ha;
@@ -32,13 +32,13 @@ float sed_attached(float pool, float er, int j) {
   return 0.1f * e * pool / (p.bd * p.z) * sedyld(j) / area;
 }
 
-void sed_orgn_loss(int j) {
+void sed_orgn_loss(int j, float sed_enrich) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& a = s.hact(1).nitrogen;
   auto& b = s.hsta(1).nitrogen;
   const float n = a + b;
-  float loss = sed_attached(n, hru(j).erorgn, j);
+  float loss = sed_attached(n, hru(j).erorgn, sed_enrich, j);
   if (n > 1.0e-6f) {
     // Each humus pool loses its share; what a pool cannot give is not carried.
     const float la = a / n * loss;
@@ -57,13 +57,13 @@ void sed_orgn_loss(int j) {
   sedorgn(j) = loss;
 }
 
-void sed_orgn_loss_c1(int j) {
+void sed_orgn_loss_c1(int j, float sed_enrich) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& r = rsd1(j);
   const bool residue = r.tot.allocated() && r.tot.ubound() >= 1;
   const float n = s.tot(1).nitrogen + (residue ? r.tot(1).nitrogen : 0.0f) + r.surf_org.nitrogen;
-  float loss = sed_attached(n, hru(j).erorgn, j);
+  float loss = sed_attached(n, hru(j).erorgn, sed_enrich, j);
   if (n > 1.0e-6f) {
     // The pools can lose no more than they hold.
     loss = std::min(loss, n);
@@ -75,7 +75,7 @@ void sed_orgn_loss_c1(int j) {
   sedorgn(j) = loss;
 }
 
-void sed_orgnc_loss_c2(int j) {
+void sed_orgnc_loss_c2(int j, float sed_enrich) {
   auto& s = soil1(j);
   auto& sol = soil_module::soil(j);
   if (s.nly < 1 || sol.nly < 1) return;
@@ -92,7 +92,7 @@ void sed_orgnc_loss_c2(int j) {
   for (const float* n : pools) n_surface += *n;
   float loss = 0.0f;
   if (n_surface > 1.0e-6f) {
-    loss = std::min(n_surface, sed_attached(n_surface, hru(j).erorgn, j));
+    loss = std::min(n_surface, sed_attached(n_surface, hru(j).erorgn, sed_enrich, j));
     const float f = 1.0f - loss / n_surface;
     for (float* n : pools) *n *= f;
   }
@@ -165,7 +165,7 @@ void sed_orgnc_loss_c2(int j) {
   closs.perc_c = sol.nly >= 2 ? sol.ly(sol.nly).perc_c_ly : l1.perc_c_ly;
 }
 
-void sed_orgp_loss(int j) {
+void sed_orgp_loss(int j, float sed_enrich) {
   auto& s = soil1(j);
   if (s.nly < 1) return;
   auto& r = rsd1(j);
@@ -180,7 +180,7 @@ void sed_orgp_loss(int j) {
   const float fo = po / t;
   const float fs = mp.sta / t;
   const float fa = mp.act / t;
-  const float loss = sed_attached(t, hru(j).erorgp, j);
+  const float loss = sed_attached(t, hru(j).erorgp, sed_enrich, j);
   if (loss <= 1.0e-9f) return;
   sedorgp(j) = fo * loss;
   sedminp_act(j) = std::min(mp.act, fa * loss);
@@ -210,7 +210,7 @@ float active_humus_share(int j) {
 
 }  // namespace
 
-void hru_surq_wq(int j) {
+void hru_surq_wq(int j, float sed_enrich) {
   const float t = channel_water_temp(w.tave);
   const float q = wateryld(j);
   if (q <= 0.0001f) {

@@ -4,13 +4,16 @@
 
 // Organic nitrogen on sediment by carbon code: 0 from the humus pools, 1 from the total
 // organic, residue and surface organic pools, 2 from the litter and humus pools with the
-// carbon that moves with sediment and water.
-void sed_orgn_loss(int j);
-void sed_orgn_loss_c1(int j);
-void sed_orgnc_loss_c2(int j);
+// carbon that moves with sediment and water. sed_enrich is the day's enrichment ratio, used
+// where the HRU gives none of its own.
+void sed_orgn_loss(int j, float sed_enrich);
+void sed_orgn_loss_c1(int j, float sed_enrich);
+void sed_orgnc_loss_c2(int j, float sed_enrich);
 // Organic and mineral phosphorus on sediment (every carbon code).
-void sed_orgp_loss(int j);
-// Chlorophyll-a, carbonaceous oxygen demand and dissolved oxygen of the HRU's water yield.
-void hru_surq_wq(int j);
-// Amount carried by sediment (kg/ha) of a surface-layer pool of `pool` kg/ha.
-float sed_attached(float pool, float er, int j);
+void sed_orgp_loss(int j, float sed_enrich);
+// Chlorophyll-a, carbonaceous oxygen demand and dissolved oxygen of the HRU's water yield; the
+// sediment's carbon is enriched by the day's sed_enrich.
+void hru_surq_wq(int j, float sed_enrich);
+// Amount carried by sediment (kg/ha) of a surface-layer pool of `pool` kg/ha, enriched by er, or
+// by the day's sed_enrich where er is not above 0.001.
+float sed_attached(float pool, float er, float sed_enrich, int j);

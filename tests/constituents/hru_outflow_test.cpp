@@ -23,8 +23,13 @@ namespace {
 
 using objects_module::spatial_object;
 
-// HRU 1 of 2 ha as object 1, carrying one pesticide and one pathogen.
+// The day of HRU 1 that the outflow step reads: its runoff after the lag, melt, saturation
+// excess and peak rate.
+hru_module::HRU_DAY outflow_day{};
+
+// HRU 1 of 2 ha as object 1, carrying one pesticide and one pathogen, at the start of its day.
 void make_object() {
+  hru_module::hru_day_begin(outflow_day, 1, 0.f);
   pest_test::make_hru(2.f, 1, 1);
   spatial_object.allocate(1, 1);
   auto& ob = spatial_object(1);
@@ -42,9 +47,8 @@ void make_object() {
 
 // The outflow step of HRU 1 as the command loop runs it on object 1.
 void run_outflow() {
-  hru_module::ihru = 1;
   objects_module::icmd = 1;
-  hru_outflow_hyds(hru_module::ihru);
+  hru_outflow_hyds(outflow_day);
 }
 
 const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_module::object_constituents(1).hd_cs(k); }
@@ -53,7 +57,7 @@ const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_modu
 
 TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
   make_object();
-  hru_module::surq_out = 5.f;
+  outflow_day.surq_out = 5.f;
   hru_module::latq(1) = 1.f;
   hru_module::qtile_day = 0.5f;
   hru_module::perc(1) = 2.f;
@@ -99,7 +103,7 @@ TEST(HruOutflow, RunoffQualityMassesAreConcentrationTimesRunoffVolume) {
   for (const auto& c : cases) {
     make_object();
     hru_module::hru(1).area_ha = c.area;
-    hru_module::surq_out = c.surq;
+    outflow_day.surq_out = c.surq;
     hru_module::surq_chla(1) = c.chla;
     hru_module::surq_cbod(1) = c.cbod;
     hru_module::surq_dox(1) = c.dox;
@@ -123,9 +127,9 @@ TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
     make_object();
     db_module::w_temp.temp_sur = 2.f;
     db_module::w_temp.temp_soil = 8.f;
-    hru_module::surq_out = 1.f;
+    outflow_day.surq_out = 1.f;
     hru_module::latq(1) = 1.f;
-    hru_module::snomlt = c.snomlt;
+    outflow_day.snomlt = c.snomlt;
     run_outflow();
     const auto& ob = spatial_object(1);
     EXPECT_FLOAT_EQ(ob.hd(3).temp, c.temp) << c.snomlt;
@@ -219,10 +223,10 @@ TEST(HruOutflow, PeakRateAndSeparatedVolumesOfTheDay) {
     auto& ob = spatial_object(1);
     ob.peak_rate = 9.f;  // yesterday's values are replaced
     ob.sep_surq_m3 = ob.sep_latq_m3 = ob.sep_satex_chan_m3 = 9.f;
-    hru_module::surq_out = c.surq;
+    outflow_day.surq_out = c.surq;
     hru_module::latq(1) = c.latq;
-    hru_module::satex_out = c.satex;
-    hru_module::peak_r = c.peak;
+    outflow_day.satex_out = c.satex;
+    outflow_day.peak_r = c.peak;
     run_outflow();
     EXPECT_FLOAT_EQ(ob.peak_rate, c.peak) << c.surq;
     EXPECT_NEAR(ob.sep_surq_m3, c.want_sur, 1e-4f) << c.surq;

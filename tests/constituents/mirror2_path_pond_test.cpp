@@ -37,12 +37,11 @@ TEST(Mirror2PathPond, APondsReleaseTakesNoPathogensFromTheSoil) {
     hru_module::hru(1).db.surf_stor = c.ponded ? 1 : 0;
     hru_module::surq_gen(1) = 5.f;  // the day's runoff, or the pond's release, mm
     hru_module::sedyld(1) = 20.f;   // the day's sediment yield, or the release's sediment, t
-    hru_module::sed_enrich = c.enrich;
     soil_module::soil(1).ly(1).prk = 2.f;
     auto& top = pathogen_module::hru_path(1).soil;
     top(1, 1) = 100.f;
     path_soil_percolate(hru_module::ihru);
-    path_hru_process(hru_module::ihru);
+    path_hru_process(hru_module::ihru, c.enrich);
     const auto& b = pest_balance_module::hru_path_d(1, 1);
     EXPECT_NEAR(b.perc, c.perc, 1e-4f);
     EXPECT_NEAR(b.surq, c.surq, 1e-4f);

@@ -46,7 +46,9 @@ TEST(HruOutflowLists, EachCountZeroesItsPlacesAndNoneBeyond) {
     zero_lists_fixture(n);
     hru_module::ihru = 1;
     objects_module::icmd = 1;
-    hru_outflow_hyds(hru_module::ihru);
+    hru_module::HRU_DAY day{};
+    day.ihru = 1;
+    hru_outflow_hyds(day);
     const auto& hd_cs = objects_module::object_constituents(1).hd_cs;
     for (int k = 1; k <= 5; ++k) {
       for (const auto* list : {&hd_cs(k).path, &hd_cs(k).hmet}) {

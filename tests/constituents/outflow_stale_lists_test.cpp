@@ -49,7 +49,9 @@ TEST(OutflowStaleLists, EveryPathogenAndMetalOfEveryOutflowIsCleared) {
     stale_outflow_object(n, 7 - n);
     hru_module::ihru = 1;
     objects_module::icmd = 1;
-    hru_outflow_hyds(hru_module::ihru);
+    hru_module::HRU_DAY day{};
+    day.ihru = 1;
+    hru_outflow_hyds(day);
     const auto& hd_cs = objects_module::object_constituents(1).hd_cs;
     for (int k = 1; k <= 5; ++k) {
       for (int i = 1; i <= n; ++i) EXPECT_EQ(hd_cs(k).path(i), 0.f) << "outflow " << k << " pathogen " << i;

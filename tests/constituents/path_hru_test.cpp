@@ -108,9 +108,8 @@ TEST(PathHru, RunoffAndSedimentSharesLeaveTheTopLayer) {
   rec().perc_kd = 1000.f;
   hru_module::surq_gen(1) = 1.f;
   hru_module::sedyld(1) = 20.f;
-  hru_module::sed_enrich = 2.f;
   pools().soil(1, 1) = 100.f;
-  path_hru_process(hru_module::ihru);
+  path_hru_process(hru_module::ihru, 2.f);  // an enrichment ratio of 2
   const auto& b = hru_path_d(1, 1);
   const float surq = 1.f * 100.f * 0.5f / (0.0013f * 1000.f);
   const float c = 100.f - surq;

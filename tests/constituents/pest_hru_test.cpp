@@ -274,10 +274,9 @@ TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
     test_support::TestFolder dir({}, true);
     pest_test::make_hru(2.f, 1, 0);
     read_pesticides(dir, {{"pest1", 100.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}});
-    hru_module::sed_enrich = 2.f;
     hru_module::sedyld(1) = c.sed;
     pest_pools().soil(1, 1) = c.m;
-    hru_pest_sed_loss(hru_module::ihru);
+    hru_pest_sed_loss(hru_module::ihru, 2.f);  // an enrichment ratio of 2
     EXPECT_NEAR(hru_pest_d(1, 1).sed, c.want, 1e-6f) << c.sed;
     EXPECT_NEAR(pest_pools().soil(1, 1), c.m - c.want, 1e-6f);
   }
@@ -324,7 +323,6 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   hru_module::qtile_day = 3.f;
   hru_module::surq_gen(1) = 6.f;
   hru_module::sedyld(1) = 40.f;
-  hru_module::sed_enrich = 1.5f;
   hru_module::w.precip = 12.f;
   auto& sol = soil_module::soil(1);
   sol.ly(1).prk = 8.f;
@@ -351,7 +349,7 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   pest_soil_foliar_decay(hru_module::ihru);
   pest_soil_water_move(day);
   hru_pest_soil_totals(hru_module::ihru);
-  hru_pest_sed_loss(hru_module::ihru);
+  hru_pest_sed_loss(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
   for (int p = 1; p <= 2; ++p) {
     const auto& b = hru_pest_d(p, 1);
     const float in = before[p - 1] + b.metab_s + b.metab_f;
@@ -611,7 +609,6 @@ void make_walk(int n) {
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   hru_module::w.precip = 8.f;
-  hru_module::sed_enrich = 1.2f;
   hru_module::qtile_day = 0.5f;
 }
 
@@ -627,9 +624,9 @@ void run_walk(int n) {
     pest_soil_foliar_decay(hru_module::ihru);
     pest_soil_water_move(day);
     hru_pest_soil_totals(hru_module::ihru);
-    hru_pest_sed_loss(hru_module::ihru);
+    hru_pest_sed_loss(hru_module::ihru, 1.2f);  // an enrichment ratio of 1.2
     objects_module::icmd = j;
-    hru_outflow_hyds(hru_module::ihru);
+    hru_outflow_hyds(day);
   }
 }
 

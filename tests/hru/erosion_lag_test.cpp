@@ -69,7 +69,7 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
   hru(1).usle_mult = 0.1f;
   c_factor(1) = 1.f;
   surq_gen(1) = 20.f;
-  peak_r = 2.f;
+  day.peak_r = 2.f;
   w.precip = 30.f;
   musle_sediment(day);
   musle_sediment(day);
@@ -113,9 +113,9 @@ TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
   basin_module::basin_parameters.prf = 484.f;
   tconc(1) = 2.345829f;
   surq_gen(1) = 7.405f;
-  surq_out = surq_gen(1);
+  day.surq_out = surq_gen(1);
   hru_peak_rate(day);
-  EXPECT_NEAR(peak_r, 0.230268f, 1e-5f);
+  EXPECT_NEAR(day.peak_r, 0.230268f, 1e-5f);
 
   c_factor(1) = 1.f;
   h.sno_mm = 1.566f;
@@ -144,7 +144,7 @@ TEST(UsleSoilLoss, RainDayOnTheSlopeWorkedByHand) {
   EXPECT_NEAR(day.ei_day, 10.84077f, 1e-3f);
   c_factor(1) = 0.2f;
   surq_gen(1) = 7.405f;
-  peak_r = 0.230268f;
+  day.peak_r = 0.230268f;
   musle_sediment(day);
   EXPECT_NEAR(day.usle, 1.99410f, 2e-4f);
   EXPECT_FLOAT_EQ(usle_soil_loss(0.f, day.erosion_mult), 0.f);
@@ -351,7 +351,7 @@ TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
     lag_store(1, 1) = c.stored;
     surq_gen(1) = c.formed;
     surq_lag(hday);
-    EXPECT_FLOAT_EQ(surq_out, c.out);
+    EXPECT_FLOAT_EQ(hday.surq_out, c.out);
     EXPECT_FLOAT_EQ(lag_store(1, 1), c.left);
   }
   // Thirty dry days after the storage has emptied: nothing leaves.
@@ -362,7 +362,7 @@ TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
   for (int d = 0; d < 30; ++d) {
     surq_gen(1) = 0.f;
     surq_lag(hday);
-    released += surq_out;
+    released += hday.surq_out;
   }
   EXPECT_EQ(released, 0.0);
   EXPECT_EQ(lag_store(1, 1), 0.f);

@@ -79,8 +79,9 @@ TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
   satex_lag_store(1, 1) = 4.0f;
   sat_excess(1) = 4.0f;
   ihru = 1;
-  hru_daily(hru_module::ihru);
-  EXPECT_FLOAT_EQ(satex_out, 2.0f);
+  HRU_DAY day{};
+  hru_daily(hru_module::ihru, day);
+  EXPECT_FLOAT_EQ(day.satex_out, 2.0f);
   EXPECT_FLOAT_EQ(satex_lag_store(1, 1), 6.0f);
 }
 
@@ -141,4 +142,45 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
       for (int k = 1; k <= steps; ++k) EXPECT_EQ(w.precip_steps(k), wx.precip_steps(k)) << steps << " " << j << " " << k;
     }
   }
+}
+
+// Two HRUs in turn through one day record on a dry day: HRU 1's irrigation runoff gives it a
+// surface runoff and a peak rate, HRU 2 has neither, and the record that HRU 1's day leaves
+// carries none of them into HRU 2's day.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunoff) {
+  two_hrus(0.0f);
+  basin_module::basin_parameters.prf = 484.0f;
+  surlag_coef(1) = surlag_coef(2) = 1.0f;
+  irrig(1).runoff = 5.0f;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  EXPECT_NEAR(day.surq_out, 5.0f, 1e-5f);
+  // The peak rate of 5 mm over 10 ha in the 1 h time of concentration.
+  EXPECT_NEAR(day.peak_r, 484.0f / 6578.6f * 10.0f * 5.0f / 1.0f / 35.3f, 1e-5f);
+  hru_daily(2, day);
+  EXPECT_EQ(day.ihru, 2);
+  EXPECT_EQ(day.surq_out, 0.0f);
+  EXPECT_EQ(day.peak_r, 0.0f);
+}
+
+// Two HRUs in turn through one day record: 12 mm of rain on HRU 1's station erode its soil, and
+// HRU 2's station is dry. The enrichment ratio of HRU 1's eroded sediment does not pass into
+// HRU 2's day, which forms no sediment.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusEnrichment) {
+  two_hrus();
+  climate_module::wst.allocate(1, 2);
+  climate_module::wst(1).weather.precip = 12.0f;
+  climate_module::wst(1).weather.tave = 15.0f;
+  climate_module::wst(2).weather.tave = 15.0f;
+  objects_module::spatial_object(1).wst = 1;
+  objects_module::spatial_object(2).wst = 2;
+  for (int j = 1; j <= 2; ++j) hru(j).usle_mult = 0.1f;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  ASSERT_GT(day.peak_r, 0.0f);
+  ASSERT_GT(day.sed_enrich, 0.0f);
+  hru_daily(2, day);
+  EXPECT_EQ(sedyld(2), 0.0f);
+  EXPECT_EQ(day.peak_r, 0.0f);
+  EXPECT_EQ(day.sed_enrich, 0.0f);
 }

@@ -135,15 +135,15 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     hru_daily(hru_module::ihru, hday);
     const int j = 1;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() - before, 1e-3f * (1.f + d.precip));
-    EXPECT_NEAR(wateryld(j), surq_out + qtile_day + latq(j), 1e-5f);
+    EXPECT_NEAR(wateryld(j), hday.surq_out + qtile_day + latq(j), 1e-5f);
     in_total += d.precip;
     out_total += out;
-    ran_off = ran_off || surq_out > 0.f;
+    ran_off = ran_off || hday.surq_out > 0.f;
     drained = drained || qtile_day > 0.f;
     percolated = percolated || perc(j) > 0.f;
-    melted = melted || snomlt > 0.f;
+    melted = melted || hday.snomlt > 0.f;
   }
   EXPECT_NEAR(in_total, out_total + stored_water() - start, 1e-3f * in_total);
   EXPECT_TRUE(ran_off);
@@ -280,8 +280,9 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
   hru_daily_zero();
   irrig(1).applied = 4.f;
   irrig(1).runoff = 1.f;
-  hru_daily(hru_module::ihru);
-  EXPECT_NEAR(surq_out, 1.f, 1e-5f);
+  hru_module::HRU_DAY day{};
+  hru_daily(hru_module::ihru, day);
+  EXPECT_NEAR(day.surq_out, 1.f, 1e-5f);
   EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
 }
 
@@ -313,10 +314,10 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     const float before = stored_water() + pond_mm();
     hru_daily(hru_module::ihru, hday);
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow + h.wet_evap;
-    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
     snowed = snowed || hday.snofall > 0.f;
-    melted = melted || snomlt > 0.f;
+    melted = melted || hday.snomlt > 0.f;
   }
   EXPECT_TRUE(snowed);
   EXPECT_TRUE(melted);
@@ -344,7 +345,8 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   wx.tave = 18.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily(hru_module::ihru);
+  hru_module::HRU_DAY day{};
+  hru_daily(hru_module::ihru, day);
   const int j = 1;
   const float q = wateryld(j);
   ASSERT_GT(q, 1.f);
@@ -355,7 +357,7 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   ASSERT_LT(a, 0.1f);
   EXPECT_NEAR(surq_chla(j), a * n * 100.f / q * 0.1f, 1e-3f * surq_chla(j) + 1e-9f);
   EXPECT_GT(surqno3(j), 0.f);
-  const float carbon = s1.cbn(1) / 100.f * sed_enrich * sedyld(j) * 1000.f;
+  const float carbon = s1.cbn(1) / 100.f * day.sed_enrich * sedyld(j) * 1000.f;
   EXPECT_NEAR(surq_cbod(j), 2.7f * a * carbon / (q * hru(j).km), 1e-3f * surq_cbod(j) + 1e-9f);
   EXPECT_NEAR(surq_dox(j), std::exp(-0.1f * surq_cbod(j)) * 9.3709f, 1e-3f);
   EXPECT_GT(surq_dox(j), 0.f);
@@ -501,9 +503,9 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   hru_daily(hru_module::ihru, day);
   const float up = hru_wet_bal(1).upflow;
   EXPECT_GT(up, 100.f);
-  EXPECT_NEAR(surq_out, 4.32f, 1e-4f);
+  EXPECT_NEAR(day.surq_out, 4.32f, 1e-4f);
   const float et = day.ecanopy + ep_day + day.esoil + day.esnow + h.wet_evap;
-  const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+  const float out = day.surq_out + latq(j) + qtile_day + perc(j) + et;
   EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
   ob.hin_lat = {};
   decision_table_module::res_rel_dtbls = {};
@@ -576,11 +578,11 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
     // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
     EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);
     EXPECT_NEAR(irr, day == 2 ? applied : 0.f, 1e-5f);
-    EXPECT_NEAR(surq_out, day == 2 ? runoff : 0.f, 1e-4f);
+    EXPECT_NEAR(hday.surq_out, day == 2 ? runoff : 0.f, 1e-4f);
     booked += irr;
     out_total += out;
   }

@@ -127,7 +127,7 @@ TEST(EnrichmentRatio, HandValues) {
     sed_san(1) = c.sed;
     surq_gen(1) = c.surq;
     sed_enrich_ratio(day);
-    EXPECT_NEAR(sed_enrich, c.er, 1e-3) << c.sed;
+    EXPECT_NEAR(day.sed_enrich, c.er, 1e-3) << c.sed;
     if (c.sed < 1e-4f) {
       EXPECT_EQ(sed_san(1), 0.0f);
     }

@@ -119,12 +119,12 @@ TEST(PeakRateAndErosivity, HandValues) {
   hru_test_setup(1, 100.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
   hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   tconc(1) = 2.0f;
-  surq_out = 20.0f;
+  day.surq_out = 20.0f;
   hru_peak_rate(day);
-  EXPECT_NEAR(peak_r, 2.0842f, 1e-3);
+  EXPECT_NEAR(day.peak_r, 2.0842f, 1e-3);
   tconc(1) = 0.0f;
   hru_peak_rate(day);
-  EXPECT_EQ(peak_r, 0.0f);
+  EXPECT_EQ(day.peak_r, 0.0f);
 
   w.precip = 30.0f;
   w.halfhr_frac = 0.3f;

@@ -143,8 +143,8 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
     pc.cht_mx = 0.5f;
     pc.lai_sum = 0.2f;
     pet_step(hday);
-    EXPECT_NEAR(hru_module::eplant_max, c.eplant, 1e-4f);
-    EXPECT_GT(hru_module::hru_pet, hru_module::eplant_max);
+    EXPECT_NEAR(hday.eplant_max, c.eplant, 1e-4f);
+    EXPECT_GT(hru_module::hru_pet, hday.eplant_max);
     EXPECT_EQ(hru_module::cur_plant, 3);
   }
 }

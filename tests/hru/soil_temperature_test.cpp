@@ -95,6 +95,5 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     EXPECT_NEAR(sol.phys(1).tmp, c.start, 1e-4f);
     EXPECT_NEAR(sol.phys(2).tmp, c.t_septic, 1e-4f);
     EXPECT_NEAR(sol.phys(3).tmp, c.t_septic, 1e-4f);
-    EXPECT_EQ(hru_module::cur_sep, 1);
   }
 }

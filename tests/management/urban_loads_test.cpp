@@ -27,6 +27,7 @@ class Urban : public mgt_test::ProjectDir {
     hru(1).km = 5.178f;
     hru(1).area_ha = 517.8f;
     ihru = 1;
+    day.ihru = 1;
     auto& u = db_module::urban_db;
     u.allocate(0, 1);
     u(1).imp_frac = 0.5f;
@@ -45,6 +46,7 @@ class Urban : public mgt_test::ProjectDir {
     climate_module::wgn.allocate(1, 1);
     objects_module::spatial_object(1).wst = 1;
   }
+  HRU_DAY day{};  // the HRU's day: its peak runoff rate
 };
 
 // Storm load by regression: 25.4 mm on 2.589 km2 of impervious area leaves a x cf x
@@ -71,7 +73,7 @@ TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
   sedyld(1) = 2.0f;
   sed_san(1) = 1.0f;
   surqno3(1) = 0.4f;
-  urban_buildup_washoff(hru_module::ihru);
+  urban_buildup_washoff(day);
   const float ss = urban_regression_load(hru_module::ihru, 2);
   const float tn = urban_regression_load(hru_module::ihru, 3);
   EXPECT_NEAR(sedyld(1), 1.0f + 0.5f * 0.001f * ss, 1e-4f);
@@ -80,7 +82,7 @@ TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
   // A dry day changes nothing.
   w.precip = 0.1f;
   const float before = sedyld(1);
-  urban_buildup_washoff(hru_module::ihru);
+  urban_buildup_washoff(day);
   EXPECT_EQ(sedyld(1), before);
 }
 
@@ -93,13 +95,13 @@ TEST_F(Urban, BuildUpHalfWayAndWashOff) {
   EXPECT_EQ(urban_build_days(100.0f, 0.0f, 4.0f), 0.0f);
 
   surq_gen(1) = 0.1f;  // not a storm
-  for (int d = 0; d < 4; ++d) urban_buildup_washoff(hru_module::ihru);
+  for (int d = 0; d < 4; ++d) urban_buildup_washoff(day);
   EXPECT_FLOAT_EQ(urban_dry_days(1), 4.0f);
 
   surq_gen(1) = 20.0f;
-  peak_r = 1000.0f;  // a wash-off term far above 24
+  day.peak_r = 1000.0f;  // a wash-off term far above 24
   w.halfhr_frac = 0.3f;
-  urban_buildup_washoff(hru_module::ihru);
+  urban_buildup_washoff(day);
   const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
   EXPECT_NEAR(sedyld(1), 0.5f * 517.8f * 0.001f * washed, 1e-3f);
   EXPECT_NEAR(surqno3(1), 0.5f * 50.0f * washed / 1.0e6f, 1e-8f);
@@ -112,10 +114,10 @@ TEST_F(Urban, NoImperviousAreaLeavesLossesAlone) {
   hru(1).urban_ro = "buildup_washoff";
   urban_dry_days(1) = 10.0f;
   surq_gen(1) = 20.0f;
-  peak_r = 5.0f;
+  day.peak_r = 5.0f;
   sedyld(1) = 3.0f;
   surqsolp(1) = 0.3f;
-  urban_buildup_washoff(hru_module::ihru);
+  urban_buildup_washoff(day);
   EXPECT_FLOAT_EQ(sedyld(1), 3.0f);
   EXPECT_FLOAT_EQ(surqsolp(1), 0.3f);
 }
@@ -136,7 +138,7 @@ TEST_F(Urban, TheSoilKeepsTheImperviousShareOfItsLosses) {
   hru(1).urban_ro = "buildup_washoff";
   urban_dry_days(1) = 4.0f;  // 500 kg of dirt per curb km
   surq_gen(1) = 20.0f;
-  peak_r = 1000.0f;
+  day.peak_r = 1000.0f;
   w.halfhr_frac = 0.3f;
   sedorgn(1) = 2.0f;
   surqno3(1) = 0.4f;
@@ -150,7 +152,7 @@ TEST_F(Urban, TheSoilKeepsTheImperviousShareOfItsLosses) {
   s.mn(1).no3 = 10.0f;
   s.hsta(1).nitrogen = 1000.0f;
   nutrient_day_module::hnb_day.allocate(1, 1);
-  urban_buildup_washoff(hru_module::ihru);
+  urban_buildup_washoff(day);
   const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
   const float dirt_n = 0.5f * 500.0f * washed / 1.0e6f;
   EXPECT_FLOAT_EQ(s.mn(1).no3, 10.2f);

@@ -29,7 +29,7 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   // The lags held part of the day's flows back: 5 mm of runoff formed and 2 mm left the surface
   // lag; the lateral and tile lags released 1 and 1.5 mm.
   h::surq_gen(1) = 5.0f;
-  h::surq_out = 2.0f;
+  day.surq_out = 2.0f;
   h::latq(1) = 1.0f;
   h::qtile_day = 1.5f;
   organic_mineral_mass_module::pl_mass.allocate(1, 1);

@@ -108,7 +108,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     hru_daily(hru_module::ihru, hday);
 
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
+    const float w_out = hday.surq_out + latq(1) + qtile_day + perc(1) + et;
     EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
 
     const auto& nb = nutrient_day_module::hnb_day(1);
@@ -155,9 +155,9 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     hru_daily_zero();
     hru_module::HRU_DAY hday;
     hru_daily(hru_module::ihru, hday);
-    out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    out_total += double(hday.surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     pet_total += hru_pet;
-    EXPECT_GE(surq_out, 0.f);
+    EXPECT_GE(hday.surq_out, 0.f);
     for (int k = 1; k <= sol.nly; ++k) EXPECT_LE(sol.phys(k).st, st0[std::min(k, 2) - 1]);
   }
   EXPECT_GT(pet_total, 40.0);  // the demand was there all along
@@ -176,7 +176,7 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
   hru_module::ihru = 1;
-  hru_plant_water_uptake(hru_module::ihru);  // sums the community's leaf area, height and masses
+  hru_plant_water_uptake(hru_module::ihru, 0.f);  // sums the community's leaf area, height and masses
   const auto& pc = plant_module::pcom(1);
   const auto& r = organic_mineral_mass_module::rsd1(1);
   const CANOPY_COVER c = hru_canopy_cover(1);

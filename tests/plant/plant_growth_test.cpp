@@ -130,26 +130,23 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     for (int ly = 1; ly <= s.nly; ++ly) s.mn(ly).no3 *= c.soil_no3_scale;
     const double n0 = plant_test::total_n(1);
     const double p0 = plant_test::total_p(1);
-    hru_module::eplant_max = 4.f;
+    const float eplant_max = 4.f;  // mm of transpiration demand
     // Three days: the demand of a day comes from the growth of the days before.
-    double fixed = 0.0;
     float uptake = 0.f;
     for (int day = 1; day <= 3; ++day) {
       hru_module::n_uptake_day(1) = 0.f;
-      hru_module::n_fix = 0.f;
-      hru_plant_water_uptake(hru_module::ihru);
-      plant_growth_daily(hru_module::ihru);
-      fixed += hru_module::n_fix;
+      hru_plant_water_uptake(hru_module::ihru, eplant_max);
+      plant_growth_daily(hru_module::ihru, 0.f);
       uptake += hru_module::n_uptake_day(1);
     }
+    // The balance table's fixation column reads the day record: it holds what came from the air.
+    const double fixed = nutrient_day_module::hnb_day(1).fixn;
     EXPECT_NEAR(plant_test::total_n(1), n0 + fixed, 1e-5 * n0) << c.phu;
     EXPECT_NEAR(plant_test::total_p(1), p0, 1e-5 * p0);
     if (c.soil_no3_scale > 0.f) {
       EXPECT_GT(uptake, 0.f);
     }
     EXPECT_FLOAT_EQ(nutrient_day_module::hnb_day(1).nuptake, hru_module::n_uptake_day(1));
-    // The balance table's fixation column reads the day record: it holds what came from the air.
-    EXPECT_NEAR(nutrient_day_module::hnb_day(1).fixn, fixed, 1e-5);
     for (int i = 1; i <= pc.npl; ++i) expect_parts_add_up(1, i);
     if (c.soil_no3_scale < 0.1f && c.plants.size() == 1 && *c.plants.begin() == plant_test::BEAN) {
       EXPECT_GT(fixed, 0.f);
@@ -242,7 +239,7 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
     } else {
       pcom(1).status(1).gro = "n";
       hru_module::ihru = 1;
-      hru_plant_water_uptake(hru_module::ihru);
+      hru_plant_water_uptake(hru_module::ihru, 5.f);
       pcom(1).status(1).gro = "y";
     }
     EXPECT_EQ(taken(), 0.f);
@@ -312,7 +309,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
     const float manure_n = c.carbon == 1 ? 0.01f * c.manure + 0.02f * c.manure : (0.01f + 0.02f) * c.manure;
     EXPECT_NEAR(n_soil1 - n_soil0, manure_n, 1e-3f) << c.carbon;
     if (c.carbon == 0) {
-      EXPECT_NEAR(hru_module::grzn, 0.03f * c.manure, 1e-6f);
+      EXPECT_NEAR(nutrient_day_module::hnb_day(1).grzn, 0.03f * c.manure, 1e-6f);
     }
     if (c.mass1 == 0.f) {
       EXPECT_NEAR(pm.ab_gr(2).mass, c.mass2 - c.eat, 1e-2f);

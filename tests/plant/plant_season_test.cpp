@@ -53,12 +53,11 @@ void grow_one_day(int day) {
     s.mp(ly).lab = std::fmax(s.mp(ly).lab, 10.f);
   }
   hru_module::ihru = 1;
-  hru_module::eplant_max = 5.f;
   hru_module::hru_pet = 5.f;
   hru_module::n_uptake_day(1) = 0.f;
   hru_module::p_uptake_day(1) = 0.f;
-  hru_plant_water_uptake(hru_module::ihru);
-  plant_growth_daily(hru_module::ihru);
+  hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
+  plant_growth_daily(hru_module::ihru, 0.f);  // no vapour-pressure deficit
 }
 
 TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
@@ -239,14 +238,13 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
   }
   // A long spring day (14 h against the 9.25 h minimum and 1 h of dormancy): the dormant grass wakes.
   plant_test::set_weather(20.f, 20.f, 14.f);
-  hru_module::eplant_max = 5.f;
   hru_module::hru_pet = 5.f;
   auto day_of = [](int j) {
     hru_module::ihru = j;
     hru_module::n_uptake_day(j) = 0.f;
     hru_module::p_uptake_day(j) = 0.f;
-    hru_plant_water_uptake(hru_module::ihru);
-    plant_growth_daily(hru_module::ihru);
+    hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
+    plant_growth_daily(hru_module::ihru, 0.f);  // no vapour-pressure deficit
   };
   day_of(1);
   // The first grass leaves a demand behind.

@@ -52,14 +52,13 @@ TEST(SoilPoolLosses, LayeredSedimentCarriesTheNitrogenThePoolsLose) {
     plant_test::make_community(1, {plant_test::CORN}, 0.f, 1000.f);
     auto& h = hru_module::hru(1);
     h.erorgn = c.erorgn;
-    hru_module::sed_enrich = 1.5f;
     hru_module::sedyld(1) = c.sedyld;
     auto& r = rsd1(1);
     r.str = {500.f, 200.f, c.residue_n, 0.f};
     r.meta = {300.f, 120.f, 1.5f * c.residue_n, 0.f};
     const double n0 = layered_surface_n(1);
     ASSERT_GT(n0, 0.0);
-    sed_orgnc_loss_c2(hru_module::ihru);
+    sed_orgnc_loss_c2(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
     const double lost = n0 - layered_surface_n(1);
     // The load is the common sediment form on the pools' nitrogen, capped by what they hold.
     const auto& p = soil_module::soil(1).phys(1);
@@ -146,12 +145,11 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   ASSERT_GT(h.km, 0.f);
   hru_module::w.tave = 20.f;
   hru_module::wateryld(1) = 10.f;
-  hru_module::sed_enrich = 1.5f;
   hru_module::sedyld(1) = 2.f;
   hru_module::sedorgn(1) = 0.f;
   hru_module::surqno3(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru);
+  hru_surq_wq(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
   const float cbod = 2.7f * 0.9f / (10.f * h.km);
   EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * oxygen_saturation(20.f), 1e-4f);
@@ -178,7 +176,7 @@ TEST(SoilPoolLosses, RunoffOxygenDemandUnderTheLayeredCarbonModelCountsTheActive
   hru_module::sedyld(1) = 2.f;
   hru_module::sedorgn(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru);
+  hru_surq_wq(hru_module::ihru, 0.f);  // the carbon model's eroded carbon needs no ratio
   EXPECT_NEAR(hru_module::surq_cbod(1), 16.2f, 1e-4f * 16.2f);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * 16.2f) * oxygen_saturation(11.f), 1e-4f);
   basin_module::basin_codes.carbon_model = 0;
@@ -244,13 +242,11 @@ TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
     hru_module::cur_plant = 1;
     plant_module::pcom(1).status(1).phu_plant = c.phu;
     plant_module::n_demand(1) = 12.f;
-    plant_n_fixation(hru_module::ihru, 2.f);
-    EXPECT_NEAR(hru_module::n_fix, c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
+    EXPECT_NEAR(plant_n_fixation(hru_module::ihru, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
   }
   // A legume whose uptake meets its demand fixes nothing.
   plant_module::n_demand(1) = 2.f;
-  plant_n_fixation(hru_module::ihru, 2.f);
-  EXPECT_EQ(hru_module::n_fix, 0.f);
+  EXPECT_EQ(plant_n_fixation(hru_module::ihru, 2.f), 0.f);
 }
 
 }  // namespace
