@@ -211,14 +211,19 @@ static_assert(offsetof(SALT_EXCHANGER, material) == sizeof(SALT_EXCHANGER::mass)
 
 // Whether the record `last` holds a kept solve of the layer's input (salt, minerals, p, a, ex as
 // layer_input reads them), the same bit for bit, and every layer is not to be solved. Otherwise the
-// record takes the input, to hold the solve to come once it leaves the layer as it found it.
+// record takes the input, to hold the solve to come once it leaves the layer as it found it (a
+// record without a kept solve takes it at once: there is nothing to compare).
 [[gnu::always_inline]] inline bool last_solve_serves(SALT_LAYER_SOLVE& last, const float* salt, const float* minerals,
                                                      const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
                                                      const SALT_EXCHANGER* ex) {
-  SALT_LAYER_INPUT in;
-  layer_input(in, salt, minerals, p, a, ex);
-  if (last.held && !salt_solve_every_layer && same_input(in, last.in)) return true;
-  last.in = in;
+  if (last.held && !salt_solve_every_layer) {
+    SALT_LAYER_INPUT in;
+    layer_input(in, salt, minerals, p, a, ex);
+    if (same_input(in, last.in)) return true;
+    last.in = in;
+  } else {
+    layer_input(last.in, salt, minerals, p, a, ex);
+  }
   last.held = 0;
   last.settle_clear = 0;
   return false;
