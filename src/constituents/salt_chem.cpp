@@ -229,40 +229,34 @@ static_assert(offsetof(SALT_EXCHANGER, material) == sizeof(SALT_EXCHANGER::mass)
   return false;
 }
 
-// A reacting soil layer between the two steps of its chemistry, around the equilibrium solve of
-// its water: its place, water volume (m3), mineral factors, the arrays of its ions and minerals,
-// its exchanger (none: null), the record of its last solve (none: null), whether that solve
-// serves for the day, and the place of its water among the waters solved.
-struct REACTING_LAYER {
-  int l;
-  float v;
-  float to_mol[5];
-  float* salt;
-  float* conc;
-  float* minerals;
-  SALT_EXCHANGER* ex;
-  SALT_LAYER_SOLVE* last;
-  bool recalled;
-  int water;
-};
+// A layer whose input is that of its last solve: the solve would leave the ions, minerals and
+// exchanger as they are, so the layer takes that solve's concentrations and the record's mineral
+// percentages (one above 100 reported and cut, as the solve does). The sums of the day take its
+// dissolved salt (kg) before the chemistry (the ions cut at +0) and after it, ion after ion.
+[[gnu::always_inline]] inline void recall_last_solve(int j, int l, const SALT_LAYER_SOLVE& last, const float* salt,
+                                                     float* conc, float* minerals, float a, float& before,
+                                                     float& after) {
+  ++salt_layer_solves_recalled;
+  salt_layer_ions::ions_cut_sum(salt, a, before);
+  std::memcpy(conc, last.conc, sizeof last.conc);
+  salt_layer_ions::ions_sum(salt, a, after);
+  set_minerals(j, l, minerals, last.in.minerals);
+}
 
-// The group of reacting layers whose waters are solved together.
-constexpr int layer_group = 8;
-
-// The first step of the morning chemistry of layer l of HRU j (area a, ha), whose soil record is
-// p, exchanger ex (none: null) and record of its last solve `last` (none: null): the layer's water
-// in, or the recall of its last solve. Returns false for a layer that does not react: one without
-// water (or dry to its last film), or without a soil to hold minerals, keeps its salt as it is.
-// A reacting layer fills y; one whose last solve does not serve puts its water in waters[solved]
-// and counts it. The sum of the day `before` takes its dissolved salt (kg), ion after ion.
-[[gnu::always_inline]] inline bool layer_water_in(int l, constituent_mass_module::CONSTITUENT_MASS& cs,
-                                                  const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
-                                                  SALT_EXCHANGER* ex, SALT_LAYER_SOLVE* last, REACTING_LAYER& y,
-                                                  SALT_EQ_WATER* waters, int& solved, float& before) {
+// The morning chemistry of layer l of HRU j (area a, ha), whose soil record is p, exchanger ex
+// (none: null) and record of its last solve `last` (none: null): the layer's ions (kg/ha and
+// mg/L), minerals (percent) and exchanger come to equilibrium in its water. The sums of the day
+// `before` and `after` take its dissolved salt (kg) before and after the chemistry, ion after ion.
+// A layer without water (or dry to its last film), or without a soil to hold minerals, keeps its
+// salt as it is.
+[[gnu::always_inline]] inline void layer_chemistry(int j, int l, constituent_mass_module::CONSTITUENT_MASS& cs,
+                                                   const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
+                                                   SALT_EXCHANGER* ex, SALT_LAYER_SOLVE* last, float& before,
+                                                   float& after) {
   // The layer's water: m3 on the HRU's area, and its share of the layer.
   const float v = p.st / 1000.0f * (10000.0f * a);
   if (!(v > 0.0f) || !soil_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f))
-    return false;
+    return;
   const float theta = p.st / p.thick;
   // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
   float* const salt = &cs.salt(1);
@@ -276,60 +270,35 @@ constexpr int layer_group = 8;
     // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
     // +0); the exchanger takes nothing from water without ca.
     for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
-    return false;
-  }
-  y.l = l;
-  y.v = v;
-  y.salt = salt;
-  y.conc = conc;
-  y.minerals = minerals;
-  y.ex = ex;
-  y.last = last;
-  // The recall of the last solve: an input of the same bits gives the same solve, which leaves the
-  // ions as they are; the sum takes them cut at +0.
-  y.recalled = last && last_solve_serves(*last, salt, minerals, p, a, ex);
-  if (y.recalled) {
-    salt_layer_ions::ions_cut_sum(salt, a, before);
-    return true;
-  }
-  // The water in: the ions cut at +0 and their concentrations and molarities, the minerals'
-  // molarities in the layer's water.
-  salt_layer_ions::ions_before(salt, conc, a, v, before);
-  y.water = solved++;
-  SALT_EQ_WATER& w = waters[y.water];
-  salt_layer_ions::mineral_moles(minerals, p.bd, theta, y.to_mol, w.mineral);
-  #pragma GCC unroll 8
-  for (int i = 0; i < salt_ion_count; ++i) w.ion[i] = salt_mol_from_mg(i + 1, conc[i]);
-  return true;
-}
-
-// The second step of the morning chemistry of a reacting layer y of HRU j (area a, ha), once the
-// waters are solved: exchange with its soil's exchanger, then its ions and minerals out; a layer
-// whose last solve serves takes what that solve left. The sum of the day `after` takes its
-// dissolved salt (kg), ion after ion.
-[[gnu::always_inline]] inline void layer_water_out(int j, float a, const REACTING_LAYER& y, SALT_EQ_WATER* waters,
-                                                   float& after) {
-  if (y.recalled) {
-    // The solve would leave the ions, minerals and exchanger as they are: the layer takes its
-    // concentrations, and the record's mineral percentages (one above 100 reported and cut, as
-    // the solve does).
-    ++salt_layer_solves_recalled;
-    const SALT_LAYER_SOLVE& last = *y.last;
-    std::memcpy(y.conc, last.conc, sizeof last.conc);
-    salt_layer_ions::ions_sum(y.salt, a, after);
-    set_minerals(j, y.l, y.minerals, last.in.minerals);
     return;
   }
-  SALT_EQ_WATER& w = waters[y.water];
+
+  // The recall of the last solve: an input of the same bits gives the same solve.
+  if (last && last_solve_serves(*last, salt, minerals, p, a, ex)) {
+    recall_last_solve(j, l, *last, salt, conc, minerals, a, before, after);
+    return;
+  }
+
+  // The water in: the ions cut at +0 and their concentrations and molarities, the minerals'
+  // molarities in the layer's water.
+  SALT_EQ_WATER w;
+  salt_layer_ions::ions_before(salt, conc, a, v, before);
+  float to_mol[5];
+  salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
+  #pragma GCC unroll 8
+  for (int i = 0; i < salt_ion_count; ++i) w.ion[i] = salt_mol_from_mg(i + 1, conc[i]);
+
+  // The equilibrium of the water with the minerals. No mineral holds k or hco3: they keep their
+  // starting concentrations.
+  salt_equilibrium_solve_waters(&w, 1, salt_ksp_soil, true);
   double* const ceq = w.conc_eq;
-  // No mineral holds k or hco3: they keep their starting concentrations.
-  ceq[4] = y.conc[4];
-  ceq[7] = y.conc[7];
+  ceq[4] = conc[4];
+  ceq[7] = conc[7];
 
   // Exchange with the soil's exchanger. The exchanged water is brought to equilibrium with the
   // minerals once more: exchanging after the solve alone would leave it above the solubility of
   // the minerals the layer holds.
-  if (y.ex && exchange(*y.ex, static_cast<double>(y.v) * 1000.0 / a, ceq)) {
+  if (ex && exchange(*ex, static_cast<double>(v) * 1000.0 / a, ceq)) {
     SALT_EQ_WATER u;
     for (int i = 0; i < salt_ion_count; ++i) u.ion[i] = salt_mol_from_mg(i + 1, static_cast<float>(ceq[i]));
     for (int m = 0; m < 5; ++m) u.mineral[m] = w.mineral[m];
@@ -342,22 +311,21 @@ constexpr int layer_group = 8;
   // The ions and minerals out. The water holds at most a saturated brine; ions that no mineral
   // holds (k, hco3, and what exceeds the pairs of the others) stay in the layer's salt beyond it.
   float brine = 0.0f;
-  salt_layer_ions::ions_after(ceq, y.conc, y.salt, a, y.v, after, brine);
-  salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
+  salt_layer_ions::ions_after(ceq, conc, salt, a, v, after, brine);
+  salt_hold_sum_in_brine(conc, salt_ion_count, brine);
   float percent[5];
-  salt_layer_ions::mineral_percent(w.mineral, y.to_mol, percent);
-  set_minerals(j, y.l, y.minerals, percent);
+  salt_layer_ions::mineral_percent(w.mineral, to_mol, percent);
+  set_minerals(j, l, minerals, percent);
 
   // The solve is kept when it left the layer as it found it (the record holds what it read).
-  if (y.last) {
-    SALT_LAYER_SOLVE& last = *y.last;
+  if (last) {
     static constexpr double no_mass[4] = {};
-    const double* const mass = y.ex ? y.ex->mass : no_mass;
-    if (std::memcmp(y.salt, last.in.salt, sizeof last.in.salt) == 0 &&
-        std::memcmp(percent, last.in.minerals, sizeof last.in.minerals) == 0 &&
-        std::memcmp(mass, last.in.exchanger, sizeof no_mass) == 0) {
-      std::memcpy(last.conc, y.conc, sizeof last.conc);
-      last.held = 1;
+    const double* const mass = ex ? ex->mass : no_mass;
+    if (std::memcmp(salt, last->in.salt, sizeof last->in.salt) == 0 &&
+        std::memcmp(percent, last->in.minerals, sizeof last->in.minerals) == 0 &&
+        std::memcmp(mass, last->in.exchanger, sizeof no_mass) == 0) {
+      std::memcpy(last->conc, conc, sizeof last->conc);
+      last->held = 1;
     }
   }
 }
@@ -383,25 +351,14 @@ void hru_salt_soil_chem(int j) {
   const int nl = std::min(sol.nly, layers.ubound());
   int held = 0;
   SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
-  // Each layer's chemistry reads and writes its own records alone, in two steps around the solve
-  // of its water: the waters of a group of layers are solved together (each on its own), and the
-  // sums of the day take the layers in layer order.
-  REACTING_LAYER r[layer_group];
-  SALT_EQ_WATER w[layer_group];
-  int l = 1;
-  while (l <= nl) {
-    int count = 0, solved = 0;
-    for (; l <= nl && count < layer_group; ++l) {
-      auto& cs = layers(l);
-      if (!holds_salt(cs)) continue;
-      SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
-      SALT_LAYER_SOLVE* const last = l <= held ? solves + (l - 1) : nullptr;
-      if (layer_water_in(l, cs, sol.phys(l), a, ex, last, r[count], w, solved, before)) ++count;
-    }
-    if (count == 0) continue;
-    // The equilibrium of the waters with their minerals.
-    salt_equilibrium_solve_waters(w, solved, salt_ksp_soil, true);
-    for (int k = 0; k < count; ++k) layer_water_out(j, a, r[k], w, after);
+  // Each layer's chemistry reads and writes its own records alone; the sums of the day take the
+  // layers in layer order.
+  for (int l = 1; l <= nl; ++l) {
+    auto& cs = layers(l);
+    if (!holds_salt(cs)) continue;
+    SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
+    SALT_LAYER_SOLVE* const last = l <= held ? solves + (l - 1) : nullptr;
+    layer_chemistry(j, l, cs, sol.phys(l), a, ex, last, before, after);
   }
   auto& bal = hru_cs_module::hru_salt_bal;
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's
