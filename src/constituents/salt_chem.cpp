@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -108,28 +109,6 @@ void report_mineral_cut(int j, int layer, int mineral, float percent) {
 
 namespace {
 
-// A reacting soil layer of the current HRU, waiting for its solve: its place, water volume (m3),
-// water content, bulk density, mineral factors, the arrays of its ions and minerals, its
-// exchanger (none: null), the record of its last solve (none: null), whether that record serves
-// for the day, and the place of its water among the waters solved.
-struct REACTING_LAYER {
-  int l;
-  float v;
-  float theta;  // water content
-  float bd;
-  float to_mol[5];
-  float* salt;
-  float* conc;
-  float* minerals;
-  SALT_EXCHANGER* ex;
-  SALT_LAYER_SOLVE* last;
-  bool recalled;
-  int water;
-};
-
-// The group of reacting layers gathered and solved together.
-constexpr int layer_group = 8;
-
 // The records of the last solves of HRU j's layers: that of layer 1, and in `held` the number of
 // layers that have one (0: none, and null).
 SALT_LAYER_SOLVE* layer_solves_of(int j, int& held);
@@ -189,112 +168,173 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   plat::store4(minerals, first);
   minerals[4] = percent[4];
 }
-[[gnu::always_inline]] inline void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
-  set_minerals(j, y.l, y.minerals, percent);
+
+// The exchanger's masses and material lie together, as the layer's input holds their bytes.
+static_assert(offsetof(SALT_EXCHANGER, material) == sizeof(SALT_EXCHANGER::mass) &&
+              sizeof(SALT_LAYER_INPUT::exchanger) == sizeof(SALT_EXCHANGER::mass) + sizeof(double));
+
+// The input of a layer's chemistry: its ions and minerals, its soil record p (water, thickness,
+// bulk density), the HRU's area a and its exchanger ex (started; none: null).
+[[gnu::always_inline]] inline void layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
+                                               const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
+                                               const SALT_EXCHANGER* ex) {
+  std::memcpy(in.salt, salt, sizeof in.salt);
+  in.thick = p.thick;
+  in.bd = p.bd;
+  in.st = p.st;
+  in.area = a;
+  std::memcpy(in.minerals, minerals, sizeof in.minerals);
+  if (ex)
+    std::memcpy(in.exchanger, ex->mass, sizeof in.exchanger);
+  else
+    std::memset(in.exchanger, 0, sizeof in.exchanger);
 }
 
-// The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
-// the new ions and minerals of each; a layer whose last solve serves takes what that solve left.
-// The sum of the day `after` takes the dissolved salt (kg) of each layer, ion after ion.
-void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, int solved, float& after) {
-  salt_equilibrium_solve_waters(w, solved, salt_ksp_soil, true);
-  float sum = after;
-  for (int k = 0; k < count; ++k) {
-    const REACTING_LAYER& y = r[k];
-    if (y.recalled) {
-      // The solve left the ions, minerals and exchanger as they are: only the concentrations
-      // are taken.
-      ++salt_layer_solves_recalled;
-      const SALT_LAYER_SOLVE& last = *y.last;
-      std::memcpy(y.conc, last.conc, sizeof last.conc);
-      for (int i = 0; i < salt_ion_count; ++i) sum += y.salt[i] * a;
-      set_minerals(j, y, last.minerals);
-      continue;
-    }
-    SALT_EQ_WATER& wk = w[y.water];
-    double* const ceq = wk.conc_eq;
-    // No mineral holds k or hco3: they keep their starting concentrations.
-    ceq[4] = y.conc[4];
-    ceq[7] = y.conc[7];
-    // The exchanged water is brought to equilibrium with the minerals once more: exchanging after
-    // the solve alone would leave it above the solubility of the minerals the layer holds.
-    if (y.ex && exchange(*y.ex, static_cast<double>(y.v) * 1000.0 / a, ceq)) {
-      SALT_EQ_WATER u;
-      for (int i = 0; i < salt_ion_count; ++i) u.ion[i] = salt_mol_from_mg(i + 1, static_cast<float>(ceq[i]));
-      for (int m = 0; m < 5; ++m) u.mineral[m] = wk.mineral[m];
-      salt_equilibrium_solve_waters(&u, 1, salt_ksp_soil, true);
-      for (int i = 0; i < salt_ion_count; ++i)
-        if (i != 4 && i != 7) ceq[i] = u.conc_eq[i];
-      for (int m = 0; m < 5; ++m) wk.mineral[m] = u.mineral[m];
-    }
-    float brine = 0.0f;
-    salt_layer_ions::ions_after(ceq, y.conc, y.salt, a, y.v, sum, brine);
-    // The water holds at most a saturated brine; ions that no mineral holds (k, hco3,
-    // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
-    salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
-    float percent[5];
-    salt_layer_ions::mineral_percent(wk.mineral, y.to_mol, percent);
-    set_minerals(j, y, percent);
-    if (y.last) {
-      // Kept when the solve left the layer as it found it (the record holds what it read).
-      SALT_LAYER_SOLVE& last = *y.last;
-      static constexpr double no_mass[4] = {};
-      const double* const mass = y.ex ? y.ex->mass : no_mass;
-      if (std::memcmp(y.salt, last.salt, sizeof last.salt) == 0 &&
-          std::memcmp(percent, last.minerals, sizeof last.minerals) == 0 &&
-          std::memcmp(mass, last.exchanger_mass, sizeof last.exchanger_mass) == 0) {
-        std::memcpy(last.conc, y.conc, sizeof last.conc);
-        last.held = 1;
-      }
-    }
-  }
-  after = sum;
+// Whether two inputs hold the same bytes: memcmp(&x, &y, sizeof x) == 0, sixteen bytes at a time
+// (the last sixteen overlap the block before them).
+[[gnu::always_inline]] inline bool same_input(const SALT_LAYER_INPUT& x, const SALT_LAYER_INPUT& y) {
+  constexpr int n = sizeof(SALT_LAYER_INPUT);
+  static_assert(n % 4 == 0 && n > 16);
+  const auto* const p = reinterpret_cast<const unsigned char*>(&x);
+  const auto* const q = reinterpret_cast<const unsigned char*>(&y);
+  const auto differ = [p, q](int at) {
+    plat::Bits4 u, w;
+    std::memcpy(&u, p + at, sizeof u);
+    std::memcpy(&w, q + at, sizeof w);
+    return u ^ w;
+  };
+  plat::Bits4 d = differ(n - 16);
+  #pragma GCC unroll 8
+  for (int at = 0; at + 16 < n; at += 16) d |= differ(at);
+  return !plat::any_lane(d != 0u);
 }
 
-// What the chemistry of a layer reads (its exchanger already started) against the record `in`,
-// bit for bit (so a -0 is not a +0, and a NaN is the same NaN); with `keep`, `in` takes it.
-template <bool keep>
-bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals, float st, float thick, float bd,
-                 float a, const SALT_EXCHANGER* ex) {
-  static constexpr double zero_mass[4] = {};
-  const auto has_ex = [ex] { return static_cast<std::uint16_t>(ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u); };
-  const double material = ex ? ex->material : 0.0;
-  const double* const mass = ex ? ex->mass : zero_mass;
-  if constexpr (keep) {
-    std::memcpy(in.salt, salt, sizeof in.salt);
-    std::memcpy(in.minerals, minerals, sizeof in.minerals);
-    in.st = st;
-    in.thick = thick;
-    in.bd = bd;
-    in.area = a;
-    in.has_exchanger = has_ex();
-    in.settle_clear = 0;
-    in.exchanger_material = material;
-    std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
-    return true;
+// Whether the record `last` holds a kept solve of the layer's input (salt, minerals, p, a, ex as
+// layer_input reads them), the same bit for bit, and every layer is not to be solved. Otherwise the
+// record takes the input, to hold the solve to come once it leaves the layer as it found it (a
+// record without a kept solve takes it at once: there is nothing to compare).
+[[gnu::always_inline]] inline bool last_solve_serves(SALT_LAYER_SOLVE& last, const float* salt, const float* minerals,
+                                                     const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
+                                                     const SALT_EXCHANGER* ex) {
+  if (last.held && !salt_solve_every_layer) {
+    SALT_LAYER_INPUT in;
+    layer_input(in, salt, minerals, p, a, ex);
+    if (same_input(in, last.in)) return true;
+    last.in = in;
   } else {
-    // The water first, then the ions: the inputs that change most often.
-    auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
-    auto same64 = [](double x, double y) {
-      return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-    };
-    // memcmp compares the bits.
-    if (!same(st, in.st)) return false;
-    if (std::memcmp(salt, in.salt, sizeof in.salt) != 0) return false;
-    if (std::memcmp(minerals, in.minerals, sizeof in.minerals) != 0) return false;
-    if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex() != in.has_exchanger ||
-        !same64(material, in.exchanger_material))
-      return false;
-    return same64(mass[0], in.exchanger_mass[0]) && same64(mass[1], in.exchanger_mass[1]) &&
-           same64(mass[2], in.exchanger_mass[2]) && same64(mass[3], in.exchanger_mass[3]);
+    layer_input(last.in, salt, minerals, p, a, ex);
+  }
+  last.held = 0;
+  last.settle_clear = 0;
+  return false;
+}
+
+// A layer whose input is that of its last solve: the solve would leave the ions, minerals and
+// exchanger as they are, so the layer takes that solve's concentrations and the record's mineral
+// percentages (one above 100 reported and cut, as the solve does). The sums of the day take its
+// dissolved salt (kg) before the chemistry (the ions cut at +0) and after it, ion after ion.
+[[gnu::always_inline]] inline void recall_last_solve(int j, int l, const SALT_LAYER_SOLVE& last, const float* salt,
+                                                     float* conc, float* minerals, float a, float& before,
+                                                     float& after) {
+  ++salt_layer_solves_recalled;
+  salt_layer_ions::ions_cut_sum(salt, a, before);
+  std::memcpy(conc, last.conc, sizeof last.conc);
+  salt_layer_ions::ions_sum(salt, a, after);
+  set_minerals(j, l, minerals, last.in.minerals);
+}
+
+// The morning chemistry of layer l of HRU j (area a, ha), whose soil record is p, exchanger ex
+// (none: null) and record of its last solve `last` (none: null): the layer's ions (kg/ha and
+// mg/L), minerals (percent) and exchanger come to equilibrium in its water. The sums of the day
+// `before` and `after` take its dissolved salt (kg) before and after the chemistry, ion after ion.
+// A layer without water (or dry to its last film), or without a soil to hold minerals, keeps its
+// salt as it is.
+[[gnu::always_inline]] inline void layer_chemistry(int j, int l, constituent_mass_module::CONSTITUENT_MASS& cs,
+                                                   const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
+                                                   SALT_EXCHANGER* ex, SALT_LAYER_SOLVE* last, float& before,
+                                                   float& after) {
+  // The layer's water: m3 on the HRU's area, and its share of the layer.
+  const float v = p.st / 1000.0f * (10000.0f * a);
+  if (!(v > 0.0f) || !soil_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f))
+    return;
+  const float theta = p.st / p.thick;
+  // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
+  float* const salt = &cs.salt(1);
+  float* const conc = &cs.salt_conc(1);
+  float* const minerals = &cs.salt_min(1);
+  // The exchanger is started on the layer's soil (bulk density x thickness) when first met.
+  if (ex) start_exchanger(*ex, 1.0e4 * static_cast<double>(p.bd) * static_cast<double>(p.thick));
+  if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(p.bd, theta)) {
+    // Neither ions nor minerals, in a finite water volume and soil: every concentration and
+    // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
+    // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
+    // +0); the exchanger takes nothing from water without ca.
+    for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
+    return;
+  }
+
+  // The recall of the last solve: an input of the same bits gives the same solve.
+  if (last && last_solve_serves(*last, salt, minerals, p, a, ex)) {
+    recall_last_solve(j, l, *last, salt, conc, minerals, a, before, after);
+    return;
+  }
+
+  // The water in: the ions cut at +0 and their concentrations and molarities, the minerals'
+  // molarities in the layer's water.
+  SALT_EQ_WATER w;
+  salt_layer_ions::ions_before(salt, conc, a, v, before);
+  float to_mol[5];
+  salt_layer_ions::mineral_moles(minerals, p.bd, theta, to_mol, w.mineral);
+  #pragma GCC unroll 8
+  for (int i = 0; i < salt_ion_count; ++i) w.ion[i] = salt_mol_from_mg(i + 1, conc[i]);
+
+  // The equilibrium of the water with the minerals. No mineral holds k or hco3: they keep their
+  // starting concentrations.
+  salt_equilibrium_solve_waters(&w, 1, salt_ksp_soil, true);
+  double* const ceq = w.conc_eq;
+  ceq[4] = conc[4];
+  ceq[7] = conc[7];
+
+  // Exchange with the soil's exchanger. The exchanged water is brought to equilibrium with the
+  // minerals once more: exchanging after the solve alone would leave it above the solubility of
+  // the minerals the layer holds.
+  if (ex && exchange(*ex, static_cast<double>(v) * 1000.0 / a, ceq)) {
+    SALT_EQ_WATER u;
+    for (int i = 0; i < salt_ion_count; ++i) u.ion[i] = salt_mol_from_mg(i + 1, static_cast<float>(ceq[i]));
+    for (int m = 0; m < 5; ++m) u.mineral[m] = w.mineral[m];
+    salt_equilibrium_solve_waters(&u, 1, salt_ksp_soil, true);
+    for (int i = 0; i < salt_ion_count; ++i)
+      if (i != 4 && i != 7) ceq[i] = u.conc_eq[i];
+    for (int m = 0; m < 5; ++m) w.mineral[m] = u.mineral[m];
+  }
+
+  // The ions and minerals out. The water holds at most a saturated brine; ions that no mineral
+  // holds (k, hco3, and what exceeds the pairs of the others) stay in the layer's salt beyond it.
+  float brine = 0.0f;
+  salt_layer_ions::ions_after(ceq, conc, salt, a, v, after, brine);
+  salt_hold_sum_in_brine(conc, salt_ion_count, brine);
+  float percent[5];
+  salt_layer_ions::mineral_percent(w.mineral, to_mol, percent);
+  set_minerals(j, l, minerals, percent);
+
+  // The solve is kept when it left the layer as it found it (the record holds what it read).
+  if (last) {
+    static constexpr double no_mass[4] = {};
+    const double* const mass = ex ? ex->mass : no_mass;
+    if (std::memcmp(salt, last->in.salt, sizeof last->in.salt) == 0 &&
+        std::memcmp(percent, last->in.minerals, sizeof last->in.minerals) == 0 &&
+        std::memcmp(mass, last->in.exchanger, sizeof no_mass) == 0) {
+      std::memcpy(last->conc, conc, sizeof last->conc);
+      last->held = 1;
+    }
   }
 }
 
 // Whether the record's ions, water content and area are salt, st and a, bit for bit.
 [[gnu::always_inline]] inline bool same_water(const SALT_LAYER_SOLVE& last, const float* salt, float st, float a) {
-  return std::bit_cast<std::uint32_t>(st) == std::bit_cast<std::uint32_t>(last.st) &&
-         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(last.area) &&
-         plat::same_bits4(salt, last.salt) && plat::same_bits4(salt + 4, last.salt + 4);
+  return std::bit_cast<std::uint32_t>(st) == std::bit_cast<std::uint32_t>(last.in.st) &&
+         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(last.in.area) &&
+         plat::same_bits4(salt, last.in.salt) && plat::same_bits4(salt + 4, last.in.salt + 4);
 }
 
 }  // namespace
@@ -309,90 +349,16 @@ void hru_salt_soil_chem(int j) {
   float before = 0.0f, after = 0.0f;
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
-  // The reacting layers are gathered and solved in groups; each layer's chemistry
-  // reads and writes its own records alone, and the sums of the day take the layers in layer
-  // order. A group is formed in two short passes: the layers that react and hold
-  // something, then their molarities.
-  REACTING_LAYER r[layer_group];
-  SALT_EQ_WATER w[layer_group];
   int held = 0;
   SALT_LAYER_SOLVE* const solves = layer_solves_at(j, held);
-  int l = 1;
-  while (l <= nl) {
-    int count = 0;
-    for (; l <= nl && count < layer_group; ++l) {
-      auto& cs = layers(l);
-      const auto& p = sol.phys(l);
-      if (!holds_salt(cs)) continue;
-      const float v = p.st / 1000.0f * (10000.0f * a);
-      // A layer without water (or dry to its last film), or without a soil to hold minerals,
-      // keeps its salt as it is.
-      if (!(v > 0.0f) || !soil_layer_holds_solution(p.st, p.ul) || !(p.thick > 0.0f) || !(p.bd > 0.0f) ||
-          !(a > 0.0f))
-        continue;
-      const float theta = p.st / p.thick;
-      // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
-      float* const salt = &cs.salt(1);
-      float* const conc = &cs.salt_conc(1);
-      float* const minerals = &cs.salt_min(1);
-      // The exchanger is started on the layer's soil (bulk density x thickness) when first met.
-      SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
-      if (ex) start_exchanger(*ex, 1.0e4 * static_cast<double>(p.bd) * static_cast<double>(p.thick));
-      if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(p.bd, theta)) {
-        // Neither ions nor minerals, in a finite water volume and soil: every concentration and
-        // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
-        // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
-        // +0); the exchanger takes nothing from water without ca.
-        for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
-        continue;
-      }
-      REACTING_LAYER& y = r[count++];
-      y.l = l;
-      y.v = v;
-      y.theta = theta;
-      y.bd = p.bd;
-      y.salt = salt;
-      y.conc = conc;
-      y.minerals = minerals;
-      y.ex = ex;
-      // The layer's inputs against those of its last solve: the same, bit for bit, and the
-      // solve is not done again.
-      y.last = l <= held ? solves + (l - 1) : nullptr;
-      y.recalled = false;
-      if (y.last) {
-        SALT_LAYER_SOLVE& last = *y.last;
-        y.recalled = !salt_solve_every_layer && last.held &&
-                     layer_input<false>(last, salt, minerals, p.st, p.thick, p.bd, a, ex);
-        if (!y.recalled) {
-          // The record takes the inputs of the solve to come, and its concentrations after it.
-          last.held = 0;
-          layer_input<true>(last, salt, minerals, p.st, p.thick, p.bd, a, ex);
-        }
-      }
-    }
-    // The sum of the day `before` takes the dissolved salt (kg) of the group's layers before their
-    // chemistry, layer after layer and ion after ion. A recalled layer takes its ions and
-    // concentrations from its last solve: its clamped ions enter the sum alone.
-    const int kept = count;
-    int solved = 0;
-    float sum = before;
-    for (int k = 0; k < kept; ++k) {
-      REACTING_LAYER& y = r[k];
-      if (y.recalled) {
-        for (int i = 0; i < salt_ion_count; ++i) sum += std::max(y.salt[i], 0.0f) * a;
-        continue;
-      }
-      salt_layer_ions::ions_before(y.salt, y.conc, a, y.v, sum);
-      // The waters to solve lie together, in layer order.
-      y.water = solved++;
-      SALT_EQ_WATER& x = w[y.water];
-      salt_layer_ions::mineral_moles(y.minerals, y.bd, y.theta, y.to_mol, x.mineral);
-      #pragma GCC unroll 8
-      for (int i = 0; i < salt_ion_count; ++i) x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
-    }
-    before = sum;
-    if (kept == 0) continue;
-    finish_layers(j, a, r, w, kept, solved, after);
+  // Each layer's chemistry reads and writes its own records alone; the sums of the day take the
+  // layers in layer order.
+  for (int l = 1; l <= nl; ++l) {
+    auto& cs = layers(l);
+    if (!holds_salt(cs)) continue;
+    SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
+    SALT_LAYER_SOLVE* const last = l <= held ? solves + (l - 1) : nullptr;
+    layer_chemistry(j, l, cs, sol.phys(l), a, ex, last, before, after);
   }
   auto& bal = hru_cs_module::hru_salt_bal;
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's

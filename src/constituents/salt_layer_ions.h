@@ -55,6 +55,20 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
   }
 }
 
+// The ions salt (kg/ha) of a layer of area a (ha) that its chemistry leaves as they are: the sum
+// += max(kg, +0) x a (ions_cut_sum) or += kg x a (ions_sum), ion after ion.
+inline void ions_cut_sum(const float* salt, float a, float& sum) {
+  // The terms of the sum go through memory, from which the additions read them one by one.
+  float ka[8];
+  for (int h = 0; h < 8; h += 4) store4(ka + h, max_zero(load4(salt + h)) * a);
+  for (int i = 0; i < 8; ++i) sum += ka[i];
+}
+inline void ions_sum(const float* salt, float a, float& sum) {
+  float ka[8];
+  for (int h = 0; h < 8; h += 4) store4(ka + h, load4(salt + h) * a);
+  for (int i = 0; i < 8; ++i) sum += ka[i];
+}
+
 // The five minerals' moles per litre of water per percent: to_mol = bd / (g per mol x theta), and
 // the molarities of the minerals held, percent / 100 x 1000 x to_mol, as doubles.
 inline void mineral_moles(const float* minerals, float bd, float theta, float* to_mol, double* mineral) {

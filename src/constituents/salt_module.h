@@ -106,31 +106,38 @@ inline plat::Array1<float> gwflow_chem_mass;
 // Mineral percentages above 100 found in soil layers so far (reported, then cut to 100).
 inline int salt_mineral_cut_count = 0;
 
-// The last solve of a soil layer's chemistry, kept when the solve left the layer's ions (kg/ha),
-// minerals (percent) and exchanger's masses as it found them, bit for bit: what the chemistry read
-// (those, the layer's water, mm, thickness, mm, and bulk density, the HRU's area, ha, and the
-// exchanger: whether it has one and is started, its material) and the concentrations it left
-// (mg/L). A layer whose inputs are those of its last solve takes those concentrations and keeps
-// the rest: the same inputs give the same results. A solve that changed the layer is not kept:
-// the layer then holds its results, which are not the inputs the solve read. The solubility
-// products are constants of the program.
-struct SALT_LAYER_SOLVE {
-  double exchanger_material;
-  double exchanger_mass[4];
+// What a soil layer's chemistry reads, its exchanger started: the ions (kg/ha), the layer's
+// thickness (mm), bulk density and water (mm), in the order of the layer's soil record, the HRU's
+// area (ha), the minerals (percent), and the bytes of the exchanger's masses (kg of ca, mg, na, k)
+// and material (kg), +0s without one (an exchanger without material exchanges nothing, as none
+// does). Two inputs of the same bits, compared as one block (so a -0 is not a +0, and a NaN is the
+// same NaN), give the same solve. No padding: every byte is an input's.
+struct SALT_LAYER_INPUT {
   float salt[salt_ion_count];
-  float minerals[salt_mineral_count];
-  float st;
   float thick;
   float bd;
+  float st;
   float area;
+  float minerals[salt_mineral_count];
+  unsigned char exchanger[5 * sizeof(double)];
+};
+static_assert(sizeof(SALT_LAYER_INPUT) == (salt_ion_count + 4 + salt_mineral_count) * sizeof(float) + 5 * sizeof(double),
+              "a layer's chemistry input has no padding");
+// The last solve of a soil layer's chemistry, kept when the solve left the layer's ions, minerals
+// and exchanger's masses as it found them, bit for bit: what the chemistry read and the
+// concentrations it left (mg/L). A layer whose input is that of its last solve takes those
+// concentrations and keeps the rest: the same inputs give the same results. A solve that changed
+// the layer is not kept: the layer then holds its results, which are not the inputs the solve
+// read. The solubility products are constants of the program.
+struct SALT_LAYER_SOLVE {
+  SALT_LAYER_INPUT in;
   float conc[salt_ion_count];
-  std::uint16_t has_exchanger;
   std::uint8_t held = 0;  // 1 while a kept solve is recorded
-  // 1 while the water of salt, st and area (as the settling after the day's movement forms it)
-  // is known to hold no mineral's two ions above its conditional product.
+  // 1 while the water of in.salt, in.st and in.area (as the settling after the day's movement
+  // forms it) is known to hold no mineral's two ions above its conditional product.
   std::uint8_t settle_clear = 0;
 };
-static_assert(sizeof(SALT_LAYER_SOLVE) == 144, "a layer's record of its last solve stays 144 bytes");
+static_assert(sizeof(SALT_LAYER_SOLVE) <= 144, "a layer's record of its last solve stays within 144 bytes");
 // Every HRU's layers, HRU after HRU, set up on the first day: HRU j's layer l (1 to
 // salt_layer_solve_first(j + 1) - salt_layer_solve_first(j)) at salt_layer_solve_first(j) + l.
 inline plat::Array1<SALT_LAYER_SOLVE> salt_layer_solves;

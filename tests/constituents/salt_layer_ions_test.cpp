@@ -117,6 +117,29 @@ TEST(SaltLayerIons, AfterTheChemistryMatchesTheOneByOneForm) {
   });
 }
 
+// The sums of a layer whose chemistry leaves its ions as they are: max(kg, +0) x a and kg x a
+// added ion after ion, as one by one. In the program's mode a subnormal store reads as a zero of
+// its sign in the product, whether the cut keeps its bits or gives that zero.
+TEST(SaltLayerIons, HeldIonsSumsMatchTheOneByOneForm) {
+  test_support::in_both_fp_modes([&] {
+    for (float a : areas)
+      for (std::size_t step = 1; step <= 5; step += 2)
+        for (std::size_t shift = 0; shift < stores.size(); ++shift) {
+          float salt[8];
+          fill8(salt, shift, step);
+          float before = 0.75f, after = -4.0f, want_before = 0.75f, want_after = -4.0f;
+          for (int i = 0; i < 8; ++i) {
+            want_before += std::max(salt[i], 0.0f) * a;
+            want_after += salt[i] * a;
+          }
+          salt_layer_ions::ions_cut_sum(salt, a, before);
+          salt_layer_ions::ions_sum(salt, a, after);
+          EXPECT_TRUE(same_sum(before, want_before)) << "a " << a << " shift " << shift << " step " << step;
+          EXPECT_TRUE(same_sum(after, want_after)) << "a " << a << " shift " << shift << " step " << step;
+        }
+  });
+}
+
 TEST(SaltLayerIons, MineralMolesAndPercentsMatchTheOneByOneForm) {
   test_support::in_both_fp_modes([&] {
     const std::vector<float> densities = {1.35f, 0.0f, -0.0f, 2.65f, k_inf, k_nan, 1.0e-38f};

@@ -250,9 +250,9 @@ void settle_fast_gypsum_layer(float mol, float st = 30.0f) {
 // water has not changed since: its ions, water content and area.
 salt_module::SALT_LAYER_SOLVE& settle_fast_record_of_layer() {
   auto& rec = salt_module::salt_layer_solves(1);
-  for (int i = 0; i < 8; ++i) rec.salt[i] = salt_test::layer(1).salt(i + 1);
-  rec.st = soil_module::soil(1).phys(1).st;
-  rec.area = hru_module::hru(1).area_ha;
+  for (int i = 0; i < 8; ++i) rec.in.salt[i] = salt_test::layer(1).salt(i + 1);
+  rec.in.st = soil_module::soil(1).phys(1).st;
+  rec.in.area = hru_module::hru(1).area_ha;
   return rec;
 }
 
