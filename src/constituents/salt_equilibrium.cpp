@@ -425,7 +425,11 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   // as that solve gives it alone. The waters are taken in turn, each to its end; the guarded soil
   // products are read where the memo holds them.
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
-  const bool none_negative = products_not_negative(ksp);
+  // The soil's solubility products are constants, none of them negative.
+  static_assert(salt_module::salt_ksp_soil[0] >= 0.0 && salt_module::salt_ksp_soil[1] >= 0.0 &&
+                salt_module::salt_ksp_soil[2] >= 0.0 && salt_module::salt_ksp_soil[3] >= 0.0 &&
+                salt_module::salt_ksp_soil[4] >= 0.0);
+  const bool none_negative = soil || products_not_negative(ksp);
   for (int k = 0; k < count; ++k) {
     SALT_EQ_WATER& x = w[k];
     // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
