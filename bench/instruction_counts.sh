@@ -32,6 +32,13 @@
 # took 0.97 M (0.80 M before: a morning's water is often the last solve's, whose products are no
 # longer formed), the settling's 0.88 M (0.85 M), of which 0.10 M end in "nothing precipitates".
 # The products' memo at 8,192 places: 52 / 145 more.
+# Processor seconds of 10,000 HRUs, both at the same time, binaries copied side by side into one
+# folder (where a binary lies moves its resident text, and so the peak memory an HRU, by up to 0.03
+# KiB): varied, six pairs, 70f2f74e 22.31, 22.46, 23.20, 22.55, 21.29, 21.39 against 25.63,
+# 25.88, 25.19, 25.51, 23.67, 25.20 (median 1.14); against 4c8d9ba5 median 1.046 (six pairs);
+# uniform against 4c8d9ba5 median 1.045 (four pairs). Peak memory an HRU, varied: 20.03 to 20.06
+# (4c8d9ba5 19.99 to 20.04, 70f2f74e 20.69 to 20.70); uniform 19.91 to 19.93 (4c8d9ba5 19.90 to
+# 19.92).
 #
 # Figures of 2026-12-31 (eighth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed (each with the soil water's
