@@ -12,6 +12,34 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Figures of 2027-01-01 (ninth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed. Since every water ends
+# within its minerals' solubility at its own strength, most of the salts' cost is forming
+# conditional products (powers of ten of the activity coefficients, five below a strength of 0.1:
+# some 456 instructions a set) and the sweeps that use them bit for bit:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   main 5f64cef8 (every water to solubility at its own strength)      29,628 / 33,746
+#   a pass's end forms the products of the water's own strength only
+#   where the products it started from leave it in doubt               29,606 / 32,964
+#   the pass's strength formed in line                                 29,540 / 32,894
+#   up to 0.1 a stronger water's products are no smaller               29,543 / 32,486
+#   the layer's morning chemistry as one function, its recall keyed
+#   on one input record                                                29,523 / 32,479
+#   the soil's products not checked for sign water by water           29,506 / 32,460
+# The varied watershed's sets of products a year: 3.48 M before, 2.42 M now. The pass ends' own
+# fell from 1.82 M to 0.57 M, about the passes that go on; the morning solves' starting waters
+# took 0.97 M (0.80 M before: a morning's water is often the last solve's, whose products are no
+# longer formed), the settling's 0.88 M (0.85 M), of which 0.10 M end in "nothing precipitates".
+# The products' memo at 8,192 places: 52 / 145 more.
+# Processor seconds of 10,000 HRUs, both at the same time, binaries copied side by side into one
+# folder (where a binary lies moves its resident text, and so the peak memory an HRU, by up to 0.03
+# KiB): varied, six pairs, 70f2f74e 22.31, 22.46, 23.20, 22.55, 21.29, 21.39 against 25.63,
+# 25.88, 25.19, 25.51, 23.67, 25.20 (median 1.14); against 4c8d9ba5 median 1.046 (six pairs);
+# uniform against 4c8d9ba5 median 1.045 (four pairs). Peak memory an HRU, varied: 20.03 to 20.06
+# (4c8d9ba5 19.99 to 20.04, 70f2f74e 20.69 to 20.70); uniform 19.91 to 19.93 (4c8d9ba5 19.90 to
+# 19.92).
+#
 # Figures of 2026-12-31 (eighth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed (each with the soil water's
 # settling after the day's movement: 2,846 / 3,932 of them, at every binary since it came in):
