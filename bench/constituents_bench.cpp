@@ -111,7 +111,6 @@ void build(int n) {
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   hru_module::w.precip = 10.f;
-  hru_module::qtile_day = 1.f;
 }
 
 // Puts back the starting masses, so that every day does the same work.
@@ -129,6 +128,7 @@ void pesticide_day(int n) {
   for (int j = 1; j <= n; ++j) {
     hru_module::ihru = j;
     hru_module::hru_day_begin(day, j, 0.0f);
+    day.qtile_day = 1.f;  // 1 mm of tile flow
     hru_pest_day_start(hru_module::ihru);
     pest_foliar_washoff(hru_module::ihru);
     hru_pest_uptake(hru_module::ihru);

@@ -181,7 +181,9 @@ void BM_PlantGrowth(benchmark::State& s) { run_daily<plant_growth_day>(s, 2); }
 void BM_SoilCarbonCycle(benchmark::State& s) { run_daily<soil_carbon_nitrogen_cycle>(s, 2); }
 void BM_ResidueDecomposition(benchmark::State& s) { run_daily<residue_decomp_mineral>(s, 0); }
 void BM_Nitrification(benchmark::State& s) { run_daily<soil_nitrification_volatilization>(s, 2); }
-void BM_SolublePhosphorus(benchmark::State& s) { run_daily<hru_solp_move>(s, 2); }
+// The soluble P step of a day without tile flow or run-on P.
+void solp_move_no_tile(int j) { hru_solp_move(j, 0.0f, 0.0f); }
+void BM_SolublePhosphorus(benchmark::State& s) { run_daily<solp_move_no_tile>(s, 2); }
 BENCHMARK(BM_PlantWaterUptake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlantGrowth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoilCarbonCycle)->Unit(benchmark::kMillisecond);

@@ -329,7 +329,7 @@ void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
   lat.temp = t_base;
 
   til = HYDROGRAPH{};
-  til.flo = qtile_day * a10;
+  til.flo = day.qtile_day * a10;
   til.no3 = tileno3(j) * a;
   // Soluble P of the tile flow leaves with the tile water.
   til.solp = tilelabp * a;

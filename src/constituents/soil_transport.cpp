@@ -413,7 +413,7 @@ void hand_percolation_to_gwflow(const Group& g, int j, int n, const float* const
 // to what it held, the percolation row carries what leaves a layer into the next and ends as the
 // day's percolation. A layer's concentrations follow as soon as its masses are final.
 template <bool Salt>
-void move(int j, const Group& g, int n) {
+void move(int j, float qtile, const Group& g, int n) {
   using namespace hru_module;
   // The group's masses and concentrations in a layer's record.
   constexpr Array1<float> CONSTITUENT_MASS::*mass_of = Salt ? &CONSTITUENT_MASS::salt : &CONSTITUENT_MASS::cs;
@@ -447,7 +447,7 @@ void move(int j, const Group& g, int n) {
   // from above.
   const SoilDayPaths p{g.surq->row(j), g.latq->row(j), g.tile->row(j),
                        g.perc->row(j), hru(j).area_ha, surq * (Salt ? coef : 1.0f),
-                       qtile_day};
+                       qtile};
   // The four rows the movement writes start the day from zero here, not at the HRU's day start:
   // no step of the day reads or writes them before this one. The top layer writes the runoff row
   // whole, ion by ion, before anything reads it: a row of just the n ions needs no zeros first.
@@ -652,21 +652,21 @@ void hru_constituent_day_start(int j) {
   // other ions' entries hold 0 throughout.
 }
 
-void hru_salt_soil_move(int j) { move<true>(j, salt_group, constituent_catalog.salt_list.num); }
+void hru_salt_soil_move(int j, float qtile) { move<true>(j, qtile, salt_group, constituent_catalog.salt_list.num); }
 
-void hru_salt_soil_flux(int j) {
-  hru_salt_soil_move(j);
+void hru_salt_soil_flux(int j, float qtile) {
+  hru_salt_soil_move(j, qtile);
   // The water each layer keeps holds no more than its minerals' solubility.
   hru_salt_soil_settle(j);
 }
 
-void hru_cs_soil_flux(int j) {
+void hru_cs_soil_flux(int j, float qtile) {
   const int nc = constituent_catalog.cs_list.num;
   if (nc > 0 && hru_module::hru.allocated()) {
     ensure(cs_urbq, hru_module::hru.ubound(), nc);
     ensure(cs_sedm, hru_module::hru.ubound(), nc);
   }
-  move<false>(j, cs_group, constituent_catalog.cs_list.num);
+  move<false>(j, qtile, cs_group, constituent_catalog.cs_list.num);
 }
 
 void hru_salt_balance_day(int j) {

@@ -7,15 +7,16 @@
 // 0 already: the end of the day before cleared them.
 void hru_constituent_day_start(int j);
 // Salt delivered by gwflow to the layers, and salt leaving HRU j's layers with surface
-// runoff, tile flow, lateral flow and percolation; then every layer's concentrations.
-void hru_salt_soil_move(int j);
+// runoff, tile flow (the day's qtile mm at the drain layer), lateral flow and percolation; then
+// every layer's concentrations.
+void hru_salt_soil_move(int j, float qtile);
 // The day's salt movement, then the water each layer keeps brought within its minerals'
 // solubility (hru_salt_soil_settle).
-void hru_salt_soil_flux(int j);
+void hru_salt_soil_flux(int j, float qtile);
 // The same movement for the other constituents; boron leaves a layer at most at its solubility,
 // and what a layer's water keeps beyond it waits on the soil (its sorbed mass, booked in the
 // day's sorption term) until the next day's sorption returns it to the water.
-void hru_cs_soil_flux(int j);
+void hru_cs_soil_flux(int j, float qtile);
 // The n dissolved concentrations (mg/L) of one soil layer's water, salt ions or other constituents,
 // brought down together, in their proportions, to what the water holds (a saturated brine, the
 // most of the eight ions together); returns whether they were brought down. The mass beyond stays

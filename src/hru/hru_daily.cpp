@@ -318,7 +318,7 @@ void hru_daily(int j, HRU_DAY& day) {
     if (s1.nly >= sol.nly) {
       NO3_WATER_MOVE m;
       m.surq = ponded ? 0.0f : surq_gen(j);
-      m.qtile = qtile_day;
+      m.qtile = day.qtile_day;
       m.drain_layer = h.drain_layer;
       m.nperco = basin_module::basin_parameters.nperco;
       m.nperco_tile = basin_module::basin_parameters.nperco_lchtile;
@@ -328,7 +328,7 @@ void hru_daily(int j, HRU_DAY& day) {
       tileno3(j) = m.tileno3;
       percn(j) = m.percn;
     }
-    hru_solp_move(j);
+    hru_solp_move(j, day.qtile_day, day.hyd_work1.solp);
     hru_leach_hand_over(j);
   }
   // Salt ions and other constituents arrive and move with the day's water.
@@ -336,11 +336,11 @@ void hru_daily(int j, HRU_DAY& day) {
   if (cat.salt_list.num > 0) {
     if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru(j);
     hru_salt_road_apply(j);
-    hru_salt_soil_flux(j);
+    hru_salt_soil_flux(j, day.qtile_day);
   }
   if (cat.cs_list.num > 0) {
     if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep(j);
-    hru_cs_soil_flux(j);
+    hru_cs_soil_flux(j, day.qtile_day);
   }
   if (cat.path_list.num > 0) {
     path_soil_percolate(j);
@@ -360,7 +360,7 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Surface lag and water yield.
   surq_lag(day);
-  wateryld(j) = std::max(0.0f, day.surq_out + qtile_day + latq(j));
+  wateryld(j) = std::max(0.0f, day.surq_out + day.qtile_day + latq(j));
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.

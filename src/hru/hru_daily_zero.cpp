@@ -51,9 +51,7 @@ void hru_day_reset(const HRU_DAY& day) {
     }
   }
   hru_pet = ep_day = 0.0f;
-  qtile_day = 0.0f;
   fertn = fertp = 0.0f;
-  hyd_work1 = {};
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

@@ -64,7 +64,7 @@ void hru_runon_inflow(HRU_DAY& day, int iob, float frac) {
   // sediment yield (t); the excess deposits. Passes min(s, c), not the excess over c: the
   // capacity is what the run-on can carry.
   const float cap = runon_transport_capacity(c_factor(j), day.runon_day, h.dep_co, h.slope, h.field_wid);
-  runon_sediment_split(ob.hin_sur.sed, cap, h.area_ha, day.hyd_work2.sed, hyd_work1.sed);
+  runon_sediment_split(ob.hin_sur.sed, cap, h.area_ha, day.hyd_work2.sed, day.hyd_work1.sed);
 }
 
 void hru_bottom_inflow_add(const HRU_DAY& day, int iob) {

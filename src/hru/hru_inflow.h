@@ -11,7 +11,7 @@ void hru_lat_inflow_to_layers(hru_module::HRU_DAY& day, int icmd);
 void hru_tile_inflow_to_layer(const hru_module::HRU_DAY& day, int icmd, float frac);
 // Run-on: the surface inflow of object iob plus the share frac of its tile inflow reach the
 // ground of the current HRU (surq_runon, mm); the incoming sediment the run-on can carry passes
-// on (day.hyd_work2, t), the rest deposits (hyd_work1, t).
+// on (day.hyd_work2, t), the rest deposits (day.hyd_work1, t).
 void hru_runon_inflow(hru_module::HRU_DAY& day, int iob, float frac);
 // Sediment (t/ha) that run-on of runon_mm can carry across an HRU of cover factor c_factor,
 // slope (m/m), field width (m) and run-on coefficient dep_co.

@@ -18,7 +18,7 @@ void lat_tile_sediment(const HRU_DAY& day) {
   const auto& soil = soil_module::soil(j);
   // The HRU's values are read before the day's sums are written (none of the sums is one of them).
   const float lat = latq(j);
-  const float q = qtile_day + lat;
+  const float q = day.qtile_day + lat;
   const float lat_orgn = h.lat_orgn * lat / 10000.0f;
   const float lat_orgp = h.lat_orgp * lat / 10000.0f;
   // Sediment of the whole HRU, t: area x concentration x depth of flow.
@@ -53,7 +53,7 @@ void hru_lat_tile_lag(HRU_DAY& day) {
   };
   lag(latq(j), st[0], lat_ttime);
   lag(day.latno3, st[1], lat_ttime);
-  lag(qtile_day, st[2], tile_lag_coef);
+  lag(day.qtile_day, st[2], tile_lag_coef);
   lag(tileno3(j), st[3], tile_lag_coef);
 }
 

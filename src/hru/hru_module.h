@@ -265,12 +265,8 @@ inline climate_module::WEATHER_DAILY w;
 inline int cur_plant = 0;
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
-inline float qtile_day = 0.0f;     // tile flow
 inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
 inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
-// Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
-// sediment is the run-on sediment deposited on an HRU without a wetland (t).
-inline hydrograph_module::HYDROGRAPH hyd_work1;
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
@@ -310,6 +306,10 @@ struct HRU_DAY {
   float latno3;         // nitrate in lateral flow, kg/ha, through its lag and practices
   float wet_eroded;     // sediment (t) the wetland's release eroded from a pond dry at dawn
   float sw_change;      // soil water at the end of the day less that at its start
+  float qtile_day;      // tile flow: the drains' flow, then after its lag
+  // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
+  // sediment is the run-on sediment deposited on an HRU without a wetland (t).
+  hydrograph_module::HYDROGRAPH hyd_work1;
   hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that passes the HRU with its yield (t)
 };
 
@@ -420,10 +420,8 @@ inline void reset_hru_module() {
   cur_plant = 0;
   hru_pet = 0.0f;
   ep_day = 0.0f;
-  qtile_day = 0.0f;
   fertn = 0.0f;
   fertp = 0.0f;
-  hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};
   cn_day = {};

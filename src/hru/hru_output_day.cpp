@@ -132,7 +132,7 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   // flow, the day's hand-overs to the gwflow grid and the booking of the irrigation are all the
   // day leaves here.
   if (!run_needs_module::run_needs.hru_day_records) {
-    if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = qtile_day;
+    if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = hday.qtile_day;
     hand_over_day(j, perc(j), hday.ecanopy + ep_day + hday.esoil);
     return;
   }
@@ -149,7 +149,7 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   wb.snomlt = hday.snomlt;
   wb.surq_gen = hday.surq_out;
   wb.latq = latq(j);
-  wb.qtile = qtile_day;
+  wb.qtile = hday.qtile_day;
   wb.wateryld = wateryld(j);
   wb.perc = perc(j);
   wb.ecanopy = hday.ecanopy;

@@ -39,7 +39,7 @@ void pest_soil_water_move(const hru_module::HRU_DAY& day) {
   // flowed over the soil, so no pesticide leaves the top layer with it.
   const bool ponded = hru(j).db.surf_stor > 0;
   const float q_sur = ponded ? 0.f : surq_gen(j);
-  const float q_tile = qtile_day;
+  const float q_tile = day.qtile_day;
   // Each pesticide moves on its own, top layer to bottom: what percolates from a layer joins the
   // next one before that layer is treated. The pesticides share nothing, so a block of them goes
   // down the profile together: the layer's water is looked up once for the block, and the

@@ -95,7 +95,7 @@ void soil_sat_excess(const HRU_DAY& day) {
   }
 }
 
-void hru_tile_flow(const HRU_DAY& day, float h) {
+void hru_tile_flow(HRU_DAY& day, float h) {
   const int j = day.ihru;
   const auto& soil = soil_module::soil(j);
   const float wt = day.wt_height;
@@ -104,9 +104,9 @@ void hru_tile_flow(const HRU_DAY& day, float h) {
     float q = (wt - h) / wt * (soil.sw - soil.sumfc);
     const float td = hru(j).tile_dtime;
     if (td > 0.0f) q *= 1.0f - std::exp(-24.0f / td);
-    qtile_day = std::min(q, hru(j).tile_drain);
+    day.qtile_day = std::min(q, hru(j).tile_drain);
   } else {
-    qtile_day = 0.0f;
+    day.qtile_day = 0.0f;
   }
 }
 

@@ -86,7 +86,7 @@ inline LAYER_FLOW_HRU layer_flow_hru(int j) {
 void soil_layer_lat_perc(hru_module::HRU_DAY& day, int ly);
 // Pushes water above saturation up the profile and out of a full profile as surface runoff.
 void soil_sat_excess(const hru_module::HRU_DAY& day);
-// Tile flow (qtile_day, mm) of a drain h mm above the profile bottom.
-void hru_tile_flow(const hru_module::HRU_DAY& day, float h);
+// Tile flow (day.qtile_day, mm) of a drain h mm above the profile bottom.
+void hru_tile_flow(hru_module::HRU_DAY& day, float h);
 // Crack volume of every layer and of the profile (day.crack_volume, mm) from the soil's dryness.
 void soil_crack_volume(hru_module::HRU_DAY& day);

@@ -67,9 +67,9 @@ void soil_water_route(hru_module::HRU_DAY& day) {
 
   float qin = 0.0f;
   if (hru(j).db.surf_stor > 0) {
-    qin = day.infiltration + (hru(j).area_ha > 0.0f ? hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
+    qin = day.infiltration + (hru(j).area_ha > 0.0f ? day.hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
   } else {
-    qin = day.infiltration + hyd_work1.flo + irrig(j).applied;
+    qin = day.infiltration + day.hyd_work1.flo + irrig(j).applied;
   }
 
   // Water running down the cracks fills the profile from the bottom; an amount of 1e-4 mm or
@@ -100,7 +100,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   const LAYER_FLOW_HRU flow_hru = layer_flow_hru(j);
   float perc_j = perc(j);
   float latq_j = latq(j);
-  float qtile_sum = qtile_day;
+  float qtile_sum = day.qtile_day;
 
   // Passes of at most 1000 mm. The passes run while water comes in; a day without infiltration
   // still runs one, since the water already above field capacity drains on dry days too.
@@ -166,7 +166,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   }
   perc(j) = perc_j;
   latq(j) = latq_j;
-  qtile_day = qtile_sum;
+  day.qtile_day = qtile_sum;
 
   soil_sat_excess(day);
   sol.sw = profile_water_sum(sol);
@@ -175,7 +175,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   // capacity, or without a layer below the water-table depth, counts as full to its depth; a
   // frozen second layer leaves the height as it was and gives no tile flow.
   const bool thawed = sol.nly >= 2 ? sol.phys(2).tmp > 0.0f : (sol.nly == 1 && sol.phys(1).tmp > 0.0f);
-  qtile_day = 0.0f;
+  day.qtile_day = 0.0f;
   if (thawed) {
     if (codes.water_table_method == 0) {
       day.wt_height = sol.zmx;
@@ -203,7 +203,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
       } else {
         const float above_bottom = sol.zmx - h.tile_dep;
         hru_tile_flow(day, above_bottom);
-        qtile_day = std::max(0.0f, qtile_day);
+        day.qtile_day = std::max(0.0f, day.qtile_day);
       }
     }
   }
@@ -211,8 +211,8 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   // The tile flow is taken from the water above field capacity, from the top down. It is not
   // booked as the layers' lateral flow: what it carries leaves with the tile flow at the drain
   // layer, and counting it in flat as well would send that water's solutes out laterally too.
-  if (qtile_day > 0.0f) {
-    float need = qtile_day;
+  if (day.qtile_day > 0.0f) {
+    float need = day.qtile_day;
     for (int ly = 1; ly <= sol.nly && need > 0.0f; ++ly) {
       auto& p = sol.phys(ly);
       if (p.st > p.fc) {
@@ -221,7 +221,7 @@ void soil_water_route(hru_module::HRU_DAY& day) {
         need -= give;
       }
     }
-    qtile_day = std::max(0.0f, qtile_day - need);
+    day.qtile_day = std::max(0.0f, day.qtile_day - need);
     sol.sw = profile_water_sum(sol);
   }
   // Without tile flow the layers keep the water summed above, and so does the profile total.

@@ -77,7 +77,7 @@ void depression_storage_update(const hru_module::HRU_DAY& day) {
   sstmax(j) = (0.031f * l + 0.112f - 100.0f * hru(j).slope * 0.012f) * l;
 }
 
-void hru_tile_drain_hooghoudt(const hru_module::HRU_DAY& day) {
+void hru_tile_drain_hooghoudt(hru_module::HRU_DAY& day) {
   using namespace hru_module;
   const int j = day.ihru;
   auto& sol = soil_module::soil(j);
@@ -115,5 +115,5 @@ void hru_tile_drain_hooghoudt(const hru_module::HRU_DAY& day) {
   in.tile_rad = h.tile_rad;
   in.tile_dist = h.tile_dist;
   in.tile_drain = h.tile_drain;
-  qtile_day = tile_drain_equations(in);
+  day.qtile_day = tile_drain_equations(in);
 }

@@ -20,7 +20,7 @@ struct TILE_EQUATION_INPUT {
 // Tile flow (mm/day): Kirkham's equation under a ponded surface over a water table near the
 // surface, Hooghoudt's otherwise. A drain without radius or spacing gives no flow.
 float tile_drain_equations(const TILE_EQUATION_INPUT& in);
-// The current HRU's tile flow by the drainage equations, into qtile_day.
-void hru_tile_drain_hooghoudt(const hru_module::HRU_DAY& day);
+// The current HRU's tile flow by the drainage equations, into day.qtile_day.
+void hru_tile_drain_hooghoudt(hru_module::HRU_DAY& day);
 // The current HRU's maximum depressional storage from its roughness and the rain since tillage.
 void depression_storage_update(const hru_module::HRU_DAY& day);

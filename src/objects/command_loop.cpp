@@ -313,10 +313,12 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs, vk_channel_module
 // The work records of the routing water bodies, owned by the day's pass: the day of the chandeg
 // channel and of the reservoir being processed. The pass begins neither: each object's step
 // begins the record of its kind for its own day. Their lists keep their sizes from one object to
-// the next within the day.
+// the next within the day. The HRU's day record is held here too, so that each HRU's day begins
+// it once rather than a fresh record being cleared first.
 struct WaterBodyDays {
   vk_channel_module::CHANNEL_DAY channel;
   reservoir_module::WATER_BODY_DAY water_body;
+  hru_module::HRU_DAY hru{};
 };
 
 // The object's daily process by type. A channel's and a reservoir's step runs on the work record
@@ -324,7 +326,7 @@ struct WaterBodyDays {
 void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool& gwflow_done, bool& karstel_done) {
   switch (o.itype) {
     case OBJ_HRU:
-      hru_daily(o.num);
+      hru_daily(o.num, days.hru);
       if (o.in_tot > 0) write_deposition_outputs();
       break;
     case OBJ_HRU_LTE: {

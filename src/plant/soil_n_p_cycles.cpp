@@ -80,7 +80,7 @@ void soil_mineral_p_flux(int j) {
   }
 }
 
-void hru_solp_move(int j) {
+void hru_solp_move(int j, float qtile, float runon_solp) {
   const auto& sol = soil_module::soil(j);
   auto& s = organic_mineral_mass_module::soil1(j);
   const auto& bsn = basin_module::basin_parameters;
@@ -100,7 +100,7 @@ void hru_solp_move(int j) {
   const auto& p1 = sol.phys(1);
   const bool ponded = hru_module::hru(j).db.surf_stor > 0;
   const float q = !ponded && hru_module::surq_gen.in_bounds(j) ? hru_module::surq_gen(j) : 0.0f;
-  const float p_top = s.mp(1).lab + hru_module::hyd_work1.solp;
+  const float p_top = s.mp(1).lab + runon_solp;
   const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, std::max(0.0f, p_top));
   s.mp(1).lab = p_top - surqsolp;
   hru_module::surqsolp(j) = surqsolp;
@@ -132,7 +132,7 @@ void hru_solp_move(int j) {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      const float tilep = labile_p_carried(lab, hru_module::qtile_day, den);
+      const float tilep = labile_p_carried(lab, qtile, den);
       lab -= tilep;
       ls.tilelabp = tilep;
     }

@@ -10,8 +10,9 @@ void soil_nitrification_volatilization(int j);
 // Mineral phosphorus of every layer of HRU j moving toward equilibrium between the
 // labile, active and stable pools; the day's transfers go to the HRU's nutrient balance.
 void soil_mineral_p_flux(int j);
-// Labile phosphorus of HRU j leaving with surface runoff, percolation and tile flow.
-void hru_solp_move(int j);
+// Labile phosphorus of HRU j leaving with surface runoff, percolation and the day's tile flow
+// (qtile mm); runon_solp (kg/ha) of soluble P reaches layer 1 first.
+void hru_solp_move(int j, float qtile, float runon_solp);
 
 // Labile P (kg/ha) that a flow of water (mm) carries out of a layer's pool lab, den being the
 // layer's water and sorption term: 0.001 lab (1 - e^(-flow/den)), at most lab and at least +0;

@@ -149,7 +149,6 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       l2.st = 40.f, l2.prk = k.prk2, l2.flat = k.flat2, l2.ul = k.ul;
       salt_test::one_hru({l1, l2}, 2.f);
       hru_module::surq_gen(1) = k.surq;
-      hru_module::qtile_day = k.tile;
       hru_module::hru(1).drain_layer = 1;
       for (int l = 1; l <= 2; ++l) {
         for (int i = 1; i <= 8; ++i) {
@@ -209,7 +208,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8, rows);
-      hru_salt_soil_move(hru_module::ihru);
+      hru_salt_soil_move(hru_module::ihru, k.tile);
       EXPECT_TRUE(side_rows_zero_beyond({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8));
       for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
@@ -258,7 +257,6 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
       l3.st = 0.f, l3.prk = 1.f;  // dry
       salt_test::one_hru({l1, l2, l3}, 1.5f);
       hru_module::surq_gen(1) = 4.f;
-      hru_module::qtile_day = 3.f;
       hru_module::hru(1).drain_layer = 1;
       cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
       cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
@@ -297,7 +295,7 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3, rows);
-      hru_cs_soil_flux(hru_module::ihru);
+      hru_cs_soil_flux(hru_module::ihru, 3.f);  // 3 mm of tile flow
       EXPECT_TRUE(side_rows_zero_beyond({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3));
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
@@ -383,7 +381,7 @@ TEST(CsSideBySide, BoronHeldOnTheSoilBeforeTheBrineLimit) {
         }
         hold_in_layer_water(conc[l].data(), 3);
       }
-      hru_cs_soil_flux(hru_module::ihru);
+      hru_cs_soil_flux(hru_module::ihru, 0.f);
       using namespace salt_module;
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;

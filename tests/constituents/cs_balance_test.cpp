@@ -26,8 +26,10 @@
 
 namespace {
 
-// Three layers of HRU 1 (2 ha) with water flowing out of them, a tile drain in the second, and
-// constituent masses (kg/ha) that differ by layer and constituent.
+// Three layers of HRU 1 (2 ha) with water flowing out of them, a tile drain in the second
+// (kCsBalanceTile mm of tile flow), and constituent masses (kg/ha) that differ by layer and
+// constituent.
+constexpr float kCsBalanceTile = 3.f;
 void cs_balance_hru() {
   reset_all_modules();
   cs_test::declare_cs();
@@ -35,7 +37,6 @@ void cs_balance_hru() {
   using namespace hru_module;
   surq_gen.allocate(1, 1, 6.f);
   hru(1).drain_layer = 2;
-  qtile_day = 3.f;
   auto& sol = soil_module::soil(1);
   const float prk[3] = {12.f, 8.f, 5.f}, flat[3] = {2.f, 7.f, 1.f};
   for (int k = 1; k <= 3; ++k) {
@@ -71,7 +72,7 @@ TEST(CsBalanceDay, PathsAndProfileTotalsCloseTheDay) {
   float before[4];
   for (int i = 1; i <= 3; ++i) before[i] = cs_balance_profile(i);
   hru_constituent_day_start(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, kCsBalanceTile);
   hru_cs_balance_day(hru_module::ihru);
   using namespace salt_module;
   const auto& layers = hru_cs_module::hru_soil_cs(1);
@@ -103,7 +104,7 @@ TEST(CsBalanceDay, PathsAndProfileTotalsCloseTheDay) {
 TEST(CsBalanceDay, UrbanAndSedimentPathsReachTheBalance) {
   cs_balance_hru();
   hru_constituent_day_start(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, kCsBalanceTile);
   using namespace salt_module;
   ASSERT_TRUE(cs_urbq.allocated());
   ASSERT_TRUE(cs_sedm.allocated());
@@ -128,7 +129,6 @@ TEST(CsBalanceDay, SorbedMassJoinsTheProfileState) {
   set.kd_seo3 = 0.5f;
   set.kd_born = 0.f;
   hru_module::surq_gen(1) = 0.f;
-  hru_module::qtile_day = 0.f;
   for (auto& l : soil_module::soil(1).ly) l.prk = l.flat = 0.f;
   float dissolved[4], total[4];
   for (int i = 1; i <= 3; ++i) {
@@ -137,7 +137,7 @@ TEST(CsBalanceDay, SorbedMassJoinsTheProfileState) {
   }
   hru_constituent_day_start(hru_module::ihru);
   hru_cs_sorption(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, 0.f);
   hru_cs_balance_day(hru_module::ihru);
   for (int i = 1; i <= 3; ++i) {
     const auto& b = hru_cs_module::hru_cs_bal(1)(i);

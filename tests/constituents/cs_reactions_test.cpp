@@ -161,10 +161,9 @@ TEST_F(CsReactions, LateralMultiplierIsOneWhereNoRowGivesIt) {
   counts(1, 0);
   cs_reactions_read();
   hru_module::surq_gen.allocate(1, 1, 0.f);
-  hru_module::qtile_day = 0.f;
   soil_module::soil(1).ly(1).flat = 2.f;
   hru_cs_module::hru_soil_cs(1)(1).cs(1) = 2.f;
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, 0.f);
   EXPECT_NEAR(salt_module::cs_latq(1, 1), 0.1f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_soil_cs(1)(1).cs(1), 1.9f, 1e-6f);
 }

@@ -59,7 +59,7 @@ TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
   make_object();
   outflow_day.surq_out = 5.f;
   hru_module::latq(1) = 1.f;
-  hru_module::qtile_day = 0.5f;
+  outflow_day.qtile_day = 0.5f;
   hru_module::perc(1) = 2.f;
   hru_module::surqsolp(1) = 0.1f;
   nutrient_day_module::hls_day(1).tilelabp = 0.3f;
@@ -276,7 +276,7 @@ TEST(HruOutflow, SoilWaterLeavesWithOxygenAtSaturation) {
   for (const auto& [tave, sat] : cases) {
     make_object();
     hru_module::latq(1) = 1.f;
-    hru_module::qtile_day = 0.5f;
+    outflow_day.qtile_day = 0.5f;
     hru_module::w.tave = tave;
     run_outflow();
     const auto& ob = spatial_object(1);

@@ -86,7 +86,7 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
     hold_two_layers(c.n, c.mass);
     auto& layers = hru_cs_module::hru_soil_cs(1);
     auto& st = soil_module::soil(1).phys(1).st;
-    const auto step = [&] { c.sorption ? hru_cs_sorption(hru_module::ihru) : hru_cs_soil_flux(hru_module::ihru); };
+    const auto step = [&] { c.sorption ? hru_cs_sorption(hru_module::ihru) : hru_cs_soil_flux(hru_module::ihru, 0.f); };
     step();
     for (int i = 1; i <= c.n; ++i) {
       SCOPED_TRACE(i);

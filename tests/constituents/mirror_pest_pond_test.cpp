@@ -43,7 +43,7 @@ TEST(MirrorPestPond, APondsReleaseTakesNoPesticideFromTheSoil) {
     auto& h = hru_module::hru(1);
     h.db.surf_stor = c.ponded ? 1 : 0;
     h.drain_layer = c.drain;
-    hru_module::qtile_day = c.tile;
+    hday.qtile_day = c.tile;
     hru_module::surq_gen(1) = 5.f;  // the day's runoff, or the pond's release, mm
     auto& sol = soil_module::soil(1);
     sol.ly(1).prk = 10.f;

@@ -320,7 +320,7 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   parent_forms_metabolite(0.6f);
   basin_module::basin_parameters.percop = 0.5f;
   hru_module::hru(1).drain_layer = 2;
-  hru_module::qtile_day = 3.f;
+  day.qtile_day = 3.f;
   hru_module::surq_gen(1) = 6.f;
   hru_module::sedyld(1) = 40.f;
   hru_module::w.precip = 12.f;
@@ -379,7 +379,6 @@ std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const s
   read_pesticides(dir, rows);
   basin_module::basin_parameters.percop = 0.5f;
   hru_module::hru(1).drain_layer = 2;
-  hru_module::qtile_day = 1.5f;
   hru_module::surq_gen(1) = 4.f;
   auto& sol = soil_module::soil(1);
   sol.ly(1).prk = 9.f;
@@ -393,6 +392,7 @@ std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const s
   hru_pest_day_start(hru_module::ihru);
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
+  day.qtile_day = 1.5f;
   pest_soil_water_move(day);
   std::vector<MoveResult> out;
   for (int p = 1; p <= np; ++p) {
@@ -454,7 +454,6 @@ DeepMove move_in_profile(int nly) {
   read_pesticides(dir, {{"pest1", 30.f, 0.f, 0.f, 0.f, 500.f, 0.f, 0.f}, {"pest2", 5.f, 0.f, 0.f, 0.f, 800.f, 0.f, 0.f}});
   basin_module::basin_parameters.percop = 0.5f;
   hru_module::hru(1).drain_layer = 2;
-  hru_module::qtile_day = 1.5f;
   hru_module::surq_gen(1) = 4.f;
   auto& sol = soil_module::soil(1);
   const auto top = sol.phys(1);
@@ -475,6 +474,7 @@ DeepMove move_in_profile(int nly) {
   hru_pest_day_start(hru_module::ihru);
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
+  day.qtile_day = 1.5f;
   pest_soil_water_move(day);
   DeepMove r{};
   for (int p = 1; p <= 2; ++p) {
@@ -609,7 +609,6 @@ void make_walk(int n) {
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   hru_module::w.precip = 8.f;
-  hru_module::qtile_day = 0.5f;
 }
 
 // The pesticide and outflow steps of HRUs 1..n in turn.
@@ -618,6 +617,7 @@ void run_walk(int n) {
     hru_module::ihru = j;
     hru_module::HRU_DAY day;
     hru_module::hru_day_begin(day, j, 0.0f);
+    day.qtile_day = 0.5f;  // every HRU drains 0.5 mm through its tiles
     hru_pest_day_start(hru_module::ihru);
     pest_foliar_washoff(hru_module::ihru);
     hru_pest_uptake(hru_module::ihru);

@@ -199,7 +199,7 @@ TEST(SaltExchanger, APercolateNeverExceedsTheSolubilityOfAMineralPresent) {
     EXPECT_NEAR(layer(l).salt_conc(2), 355.95f, 0.1f);
     EXPECT_NEAR(layer(l).salt_conc(1), 853.2f, 0.3f);
   }
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   // Layer 1 passes 10 mm at 355.95 mg/L (3.5595 kg/ha per mm) to layer 2; its flushing rule would
   // give (1 - exp(-10 / 25)) x 142.38 / 10 = 4.69 kg/ha per mm. Layer 2 holds 142.38 + 35.6 kg/ha
   // of ca and lets 5 mm go at 355.95 mg/L: 17.80 kg/ha (its flushing rule: 32.3 kg/ha).

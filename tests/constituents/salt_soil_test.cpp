@@ -42,7 +42,7 @@ TEST(SaltSoil, LeachingOfOneLayer) {
   salt_test::one_hru({l});
   hru_module::surq_gen(1) = 10.f;
   layer(1).salt(4) = 10.f;  // na, kg/ha
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   // w = 35 mm; c = (1 - exp(-35 / (0.5 x 50))) x 10 / 35 = 0.215258 kg/ha per mm; the
   // coefficient 0.1 on runoff and lateral flow of the first layer.
   using namespace salt_module;
@@ -64,9 +64,8 @@ TEST(SaltSoil, DrainLayerKeepsItsLateralFlow) {
   l.flat = 2.f;
   salt_test::one_hru({l});
   hru_module::hru(1).drain_layer = 1;
-  hru_module::qtile_day = 4.f;
   layer(1).salt(4) = 10.f;
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 4.f);  // 4 mm of tile flow
   using namespace salt_module;
   EXPECT_NEAR(salt_tile(1, 4), 1.422481f, 1e-5);
   EXPECT_NEAR(salt_latq(1, 4), 0.0711240f, 1e-6);
@@ -82,7 +81,6 @@ TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
   ls[2].st = 0.f;                      // a dry bottom layer still passes salt on
   salt_test::one_hru(ls, 2.5f);
   hru_module::hru(1).drain_layer = 2;
-  hru_module::qtile_day = 4.f;
   hru_module::surq_gen(1) = 6.f;
   // gwflow brings salt into the layers.
   auto& gw = gwflow_module::gw_control;
@@ -98,7 +96,7 @@ TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
   layer(1).salt(8) = 5e-7f;  // a trace stays where it is
   float before[9];
   for (int i = 1; i <= 8; ++i) before[i] = soil_total(i);
-  hru_salt_soil_move(hru_module::ihru);
+  hru_salt_soil_move(hru_module::ihru, 4.f);  // 4 mm of tile flow
   using namespace salt_module;
   for (int i = 1; i <= 8; ++i) {
     const float out = salt_surq(1, i) + salt_tile(1, i) + salt_latq(1, i) + salt_perc(1, i);
@@ -126,7 +124,7 @@ TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
     layer(k).cs.allocate(1, 3, 2.f);
     layer(k).cs_conc.allocate(1, 3, 0.f);
   }
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, 0.f);
   using namespace salt_module;
   // 2 kg/ha over 40 mm: 0.05 kg/ha per mm; runoff 4 mm, lateral 2 mm, percolation 10 mm.
   EXPECT_NEAR(cs_surq(1, 1), 0.2f, 1e-6);
@@ -139,7 +137,7 @@ TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
   cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
   cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
   for (auto* p : {&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup}) p->fill(0.f);
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_cs_soil_flux(hru_module::ihru, 0.f);
   EXPECT_NEAR(cs_latq(1, 1), 0.05f, 1e-6);
 }
 
@@ -376,7 +374,7 @@ TEST(SaltSoil, AnHruWhoseLayersCannotMoveItsSaltHasNoPathsOfAnEarlierDay) {
   }
   layer(2).salt.allocate(1, 4, 0.f);
   hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc}) EXPECT_EQ((*x)(1, 6), 0.f);
 }
 
@@ -395,7 +393,7 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   layer(1).salt(6) = 4.f;
   layer(2).salt(6) = 6.f;
   hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   salt_urbq(1, 6) = 0.7f;  // the urban runoff's salt of the day reaches its balance field
   hru_salt_balance_day(hru_module::ihru);
   const auto& bal = hru_cs_module::hru_salt_bal(1)(6);
@@ -415,7 +413,7 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
   // The next day's paths are that day's alone: what leaves the soil is what the soil lost, with
   // no lateral flow or runoff of the day before added to it.
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   hru_salt_balance_day(hru_module::ihru);
   const auto& next = hru_cs_module::hru_salt_bal(1)(6);
   EXPECT_GT(next.latq, 0.f);
@@ -441,7 +439,7 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   layer(2).salt(4) = 120.f;  // 400 mg/L of na in 30 mm
   layer(2).salt(6) = 105.f;  // 350 mg/L of cl
   hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   hru_salt_balance_day(hru_module::ihru);
   for (int i = 1; i <= 8; ++i) {
     EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
@@ -457,7 +455,7 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   // The layer wets: 0.12 kg/ha in 20 mm is 0.6 mg/L (100 mg/L is 1 kg/ha per mm).
   soil_module::soil(1).phys(1).st = 20.f;
   hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   EXPECT_NEAR(layer(1).salt_conc(1), 0.6f, 1e-5f);
   EXPECT_NEAR(layer(1).salt_conc(8), 0.9f, 1e-5f);
   EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 400.f);
@@ -468,7 +466,7 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   layer(1).salt(5) = 300.f;
   layer(1).salt(8) = 500.f;
   soil_module::soil(1).phys(1).st = 0.1f;
-  hru_salt_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
   EXPECT_NEAR(layer(1).salt_conc(5), 1.35e5f, 10.f);
   EXPECT_NEAR(layer(1).salt_conc(8), 2.25e5f, 10.f);
   EXPECT_FLOAT_EQ(layer(1).salt(5), 300.f);

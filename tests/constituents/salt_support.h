@@ -39,7 +39,6 @@ inline void one_hru(const std::vector<Layer>& layers, float area = 1.f) {
   hru(1).area_ha = area;
   surq_gen.allocate(1, 1, 0.f);
   ihru = 1;
-  qtile_day = 0.f;
   auto& s = soil_module::soil;
   s.allocate(0, 1);
   const int nly = static_cast<int>(layers.size());

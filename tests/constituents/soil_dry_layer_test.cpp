@@ -32,8 +32,8 @@ void dry_layer_add_constituents() {
 
 // The day's water moves the layer's salt and constituents; the HRU's balances take the day.
 void dry_layer_move_day() {
-  hru_salt_soil_flux(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru);
+  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_cs_soil_flux(hru_module::ihru, 0.f);
   hru_salt_balance_day(hru_module::ihru);
   hru_cs_balance_day(hru_module::ihru);
 }

@@ -32,6 +32,29 @@ void two_hrus(float precip = 12.0f) {
   }
 }
 
+// Two HRUs as two_hrus gives them on a dry day, each drained by tiles 300 mm deep in its 400 mm
+// profile (at most 50 mm a day, from the second layer, released the same day), whose layers pass
+// nothing down and hold above1 and above2 mm above field capacity.
+void two_drained_hrus(float above1, float above2) {
+  two_hrus(0.0f);
+  const float above[2] = {above1, above2};
+  for (int j = 1; j <= 2; ++j) {
+    auto& h = hru(j);
+    h.tiledrain = 1;
+    h.tile_dep = 300.0f;
+    h.tile_drain = 50.0f;
+    h.drain_layer = 2;
+    h.tile_lag_coef = 1.0f;  // the tile lag releases the day's flow whole
+    h.perco_lim = 0.0f;      // no percolation out of the layers
+    auto& s = soil_module::soil(j);
+    s.sw = 0.0f;
+    for (auto& p : s.phys) {
+      p.st = p.fc + above[j - 1];
+      s.sw += p.st;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(HruDaily, LateralInflowEntersTheLayersByThicknessAndCloses) {
@@ -70,7 +93,7 @@ TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
   EXPECT_FLOAT_EQ(w.tave, 13.0f);
   EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
   EXPECT_EQ(day.latq_runon, 0.0f);
-  EXPECT_EQ(qtile_day, 0.0f);
+  EXPECT_EQ(day.qtile_day, 0.0f);
 }
 
 TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
@@ -183,4 +206,52 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusEnrichment) {
   EXPECT_EQ(sedyld(2), 0.0f);
   EXPECT_EQ(day.peak_r, 0.0f);
   EXPECT_EQ(day.sed_enrich, 0.0f);
+}
+
+// Two tile-drained HRUs in turn through one day record: HRU 1's wet profile drains more through
+// its tiles than HRU 2's, and HRU 2's day after it, the module index left at HRU 1, gives the
+// tile flow HRU 2's day gives on its own.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusTileFlow) {
+  two_drained_hrus(0.0f, 4.0f);
+  hru_module::ihru = 2;
+  HRU_DAY alone{};
+  hru_daily(2, alone);
+  // HRU 2 alone: 12 mm above field capacity raise the water table to 400 x 12 / (144 - 110) =
+  // 141.2 mm above the bottom, and the drain 100 mm above it takes (141.2 - 100) / 141.2 x 12 =
+  // 3.5 mm.
+  ASSERT_NEAR(alone.qtile_day, 3.5f, 1e-4f);
+  two_drained_hrus(20.0f, 4.0f);
+  hru_module::ihru = 1;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  ASSERT_GT(day.qtile_day, alone.qtile_day);
+  hru_daily(2, day);
+  EXPECT_EQ(day.qtile_day, alone.qtile_day);
+  EXPECT_EQ(wateryld(2), alone.qtile_day + latq(2));
+}
+
+// Two HRUs in turn through one day record on a dry day, each with 10 mm of run-on carrying
+// 2 t/ha of sediment over its 10 ha: on HRU 1 (run-on coefficient 0) the run-on can carry none
+// of it and all 20 t deposit; on HRU 2 its capacity, 0.2 x 10 x 1 x 0.05^1.4 x 100^1.4 = 19.1 t/ha,
+// carries it all on, and nothing of HRU 1's deposit is in HRU 2's day.
+TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunonDeposit) {
+  two_hrus(0.0f);
+  for (int j = 1; j <= 2; ++j) {
+    auto& ob = objects_module::spatial_object(j);
+    ob.hin_sur.flo = 10.0f;
+    ob.hin_sur.sed = 2.0f;
+    c_factor(j) = 0.2f;
+    hru(j).slope = 0.05f;
+    hru(j).field_wid = 100.0f;
+  }
+  hru(1).dep_co = 0.0f;
+  hru(2).dep_co = 1.0f;
+  hru_module::ihru = 1;
+  HRU_DAY day{};
+  hru_daily(1, day);
+  EXPECT_NEAR(day.hyd_work1.sed, 20.0f, 1e-5f);
+  EXPECT_EQ(day.hyd_work2.sed, 0.0f);
+  hru_daily(2, day);
+  EXPECT_EQ(day.hyd_work1.sed, 0.0f);
+  EXPECT_NEAR(day.hyd_work2.sed, 20.0f, 1e-5f);
 }

@@ -36,13 +36,11 @@ TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
   surq_gen_step(1, 3) = 1.0f;
   surq_gen_step(2, 3) = 2.0f;
   sed_step(2, 1) = 3.0f;
-  qtile_day = 8.0f;
   ihru = hday.ihru = 1;
   hru_day_reset(hday);
   EXPECT_EQ(surq_gen_step(1, 3), 0.0f);
   EXPECT_EQ(surq_gen_step(2, 3), 2.0f);  // the other HRU's day is not touched
   EXPECT_EQ(sed_step(2, 1), 3.0f);
-  EXPECT_EQ(qtile_day, 0.0f);
 }
 
 TEST(HruDayReset, OneStepPerDayKeepsTheGeneratedRow) {

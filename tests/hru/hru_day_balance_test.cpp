@@ -135,13 +135,13 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     hru_daily(hru_module::ihru, hday);
     const int j = 1;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() - before, 1e-3f * (1.f + d.precip));
-    EXPECT_NEAR(wateryld(j), hday.surq_out + qtile_day + latq(j), 1e-5f);
+    EXPECT_NEAR(wateryld(j), hday.surq_out + hday.qtile_day + latq(j), 1e-5f);
     in_total += d.precip;
     out_total += out;
     ran_off = ran_off || hday.surq_out > 0.f;
-    drained = drained || qtile_day > 0.f;
+    drained = drained || hday.qtile_day > 0.f;
     percolated = percolated || perc(j) > 0.f;
     melted = melted || hday.snomlt > 0.f;
   }
@@ -314,7 +314,7 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     const float before = stored_water() + pond_mm();
     hru_daily(hru_module::ihru, hday);
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow + h.wet_evap;
-    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
     snowed = snowed || hday.snofall > 0.f;
     melted = melted || hday.snomlt > 0.f;
@@ -505,7 +505,7 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   EXPECT_GT(up, 100.f);
   EXPECT_NEAR(day.surq_out, 4.32f, 1e-4f);
   const float et = day.ecanopy + ep_day + day.esoil + day.esnow + h.wet_evap;
-  const float out = day.surq_out + latq(j) + qtile_day + perc(j) + et;
+  const float out = day.surq_out + latq(j) + day.qtile_day + perc(j) + et;
   EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
   ob.hin_lat = {};
   decision_table_module::res_rel_dtbls = {};
@@ -578,7 +578,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float out = hday.surq_out + latq(j) + qtile_day + perc(j) + et;
+    const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
     EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);
     EXPECT_NEAR(irr, day == 2 ? applied : 0.f, 1e-5f);

@@ -110,7 +110,6 @@ TEST(HruRunon, RunonCarriesSedimentUpToItsCapacityAndTheRestDeposits) {
                                     << c.field_wid << " s " << c.sed_in);
     one_hru_on_object();
     hru_module::hru_day_begin(day, 1, 0.0f);
-    hyd_work1 = {};
     c_factor(1) = c.c_factor;
     hru(1).slope = c.slope;
     hru(1).field_wid = c.field_wid;
@@ -125,7 +124,7 @@ TEST(HruRunon, RunonCarriesSedimentUpToItsCapacityAndTheRestDeposits) {
     EXPECT_FLOAT_EQ(day.surq_runon, 12.f);  // printed as the HRU's surface run-on
     EXPECT_FLOAT_EQ(day.precip_net, 17.f);
     EXPECT_NEAR(day.hyd_work2.sed, c.passes, 1e-3f);
-    EXPECT_NEAR(hyd_work1.sed, c.deposits, 1e-3f);
+    EXPECT_NEAR(day.hyd_work1.sed, c.deposits, 1e-3f);
   }
   EXPECT_NEAR(runon_transport_capacity(0.2f, 12.f, 1.f, 0.05f, 100.f), 22.843847f, 1e-3f);
 }

@@ -25,12 +25,12 @@ TEST(LateralTileLag, PassThroughAndHold) {
   hru(1).tile_lag_coef = 0.0f;  // no drain: tile water stays stored
   latq(1) = 4.0f;
   day.latno3 = 0.5f;
-  qtile_day = 3.0f;
+  day.qtile_day = 3.0f;
   tileno3(1) = 0.2f;
   hru_lat_tile_lag(day);
   EXPECT_FLOAT_EQ(latq(1), 4.0f);
   EXPECT_FLOAT_EQ(day.latno3, 0.5f);
-  EXPECT_EQ(qtile_day, 0.0f);
+  EXPECT_EQ(day.qtile_day, 0.0f);
   EXPECT_EQ(tileno3(1), 0.0f);
   EXPECT_EQ(lat_lag_store(1, 1), 0.0f);
   EXPECT_FLOAT_EQ(lat_lag_store(3, 1), 3.0f);
@@ -48,12 +48,12 @@ TEST(LateralTileLag, StoresCloseTheirBalanceOverManyDays) {
     const float l = day % 7 == 0 ? 5.0f : (day % 3 == 0 ? 1e-7f : 0.0f);
     const float t = day % 5 == 0 ? 2.0f : 0.0f;
     latq(1) = l;
-    qtile_day = t;
+    hday.qtile_day = t;
     in_lat += l;
     in_tile += t;
     hru_lat_tile_lag(hday);
     out_lat += latq(1);
-    out_tile += qtile_day;
+    out_tile += hday.qtile_day;
   }
   EXPECT_NEAR(in_lat, out_lat + lat_lag_store(1, 1), 1e-4);
   EXPECT_NEAR(in_tile, out_tile + lat_lag_store(3, 1), 1e-4);
@@ -266,7 +266,7 @@ TEST(LateralTileSediment, TonnesAndSizeClassesThatSumToThem) {
   hru(1).lat_sed = 20.0f;
   hru(1).lat_orgn = 5.0f;
   latq(1) = 2.0f;
-  qtile_day = 3.0f;
+  day.qtile_day = 3.0f;
   lat_tile_sediment(day);
   EXPECT_NEAR(sedyld(1), 0.05f, 1e-6);
   EXPECT_NEAR(sed_san(1), 0.015f, 1e-6);

@@ -233,17 +233,17 @@ TEST(TileFlow, DrawdownHandValuesAndGuards) {
   day.wt_height = 800.0f;
   hru_tile_flow(day, 600.0f);
   // q = 200 / 800 x 50 = 12.5 mm, x (1 - exp(-1)) = 7.902 mm.
-  EXPECT_NEAR(qtile_day, 7.902f, 1e-3);
+  EXPECT_NEAR(day.qtile_day, 7.902f, 1e-3);
   hru(1).tile_dtime = 0.0f;  // no lag: the whole 12.5 mm, capped at 10 mm
   hru_tile_flow(day, 600.0f);
-  EXPECT_FLOAT_EQ(qtile_day, 10.0f);
+  EXPECT_FLOAT_EQ(day.qtile_day, 10.0f);
   day.wt_height = 0.0f;  // no water table: no head
   hru_tile_flow(day, -5.0f);
-  EXPECT_EQ(qtile_day, 0.0f);
+  EXPECT_EQ(day.qtile_day, 0.0f);
   soil_module::soil(1).sw = 250.0f;  // at field capacity nothing drains
   day.wt_height = 800.0f;
   hru_tile_flow(day, 600.0f);
-  EXPECT_EQ(qtile_day, 0.0f);
+  EXPECT_EQ(day.qtile_day, 0.0f);
 }
 
 TEST(CrackVolume, OpensSlowlyWhenDryClosesAtOnceWhenWet) {

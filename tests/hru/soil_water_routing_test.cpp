@@ -49,18 +49,19 @@ void loam_hru(float ffc) {
 
 struct Day {
   float sw_before, water_in;
+  const hru_module::HRU_DAY* rec;  // the day's record, which the routing leaves its tile flow in
 };
 
 Day start_day(hru_module::HRU_DAY& day, float infiltration) {
   day.infiltration = infiltration;
-  return {soil_module::soil(1).sw, infiltration};
+  return {soil_module::soil(1).sw, infiltration, &day};
 }
 
 // change = inflow - percolation - lateral - tile - excess (the excess joins the surface runoff).
 void expect_balance(const Day& d, float extra_in = 0.f) {
   using namespace hru_module;
   const auto& s = soil_module::soil(1);
-  const float out = perc(1) + latq(1) + qtile_day + surq_gen(1);
+  const float out = perc(1) + latq(1) + d.rec->qtile_day + surq_gen(1);
   EXPECT_NEAR(s.sw - d.sw_before, d.water_in + extra_in - out, 1e-3f * (1.f + d.water_in));
   // The layers' lateral flow is the HRU's; the tile flow leaves at the drain on its own.
   float flat = 0.f;
@@ -121,7 +122,7 @@ TEST(SoilWaterRouting, WaterBeyondWhatPassesOfAThousandMillimetresLowerEndsTheDa
     soil_water_route(hday);
     if (infil > 1.0e19f) continue;
     const auto& s = soil_module::soil(1);
-    const float out = hru_module::perc(1) + hru_module::latq(1) + hru_module::qtile_day + hru_module::surq_gen(1);
+    const float out = hru_module::perc(1) + hru_module::latq(1) + hday.qtile_day + hru_module::surq_gen(1);
     EXPECT_NEAR((s.sw - d.sw_before + out) / infil, 1.f, 1e-3f);
   }
 }
@@ -218,7 +219,7 @@ TEST(SoilWaterRouting, TileDrainedDay) {
   h.tile_drain = 20.f;
   const auto d = start_day(day, 60.f);
   soil_water_route(day);
-  EXPECT_GT(hru_module::qtile_day, 0.f);
+  EXPECT_GT(day.qtile_day, 0.f);
   expect_balance(d);
 }
 
@@ -238,12 +239,12 @@ TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
   h.drain_layer = 3;
   start_day(hday, 60.f);
   soil_water_route(hday);
-  ASSERT_GT(hru_module::qtile_day, 0.f);
+  ASSERT_GT(hday.qtile_day, 0.f);
   EXPECT_FLOAT_EQ(hru_module::latq(1), 0.f);
   const auto& s = soil_module::soil(1);
   plat::Array1<float> no3(1, s.nly, 10.f);
   NO3_WATER_MOVE m;
-  m.qtile = hru_module::qtile_day;
+  m.qtile = hday.qtile_day;
   m.drain_layer = 3;
   m.nperco_tile = 1.f;
   no3_move_layers(s, no3, m);
@@ -298,12 +299,12 @@ TEST(SoilWaterRouting, WaterTable) {
       const float height = 1000.f * std::min(1.f, (sol.sw - sol.sumfc) / span);
       EXPECT_GT(height, 0.f);
       EXPECT_NEAR(day.wt_height, height, 1e-3f);
-      EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
+      EXPECT_FLOAT_EQ(day.qtile_day, 0.f);
     } else {
       EXPECT_FLOAT_EQ(day.wt_height, c.height);
     }
     if (c.ffc < 1.f || c.second_layer_tmp < 0.f) {
-      EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
+      EXPECT_FLOAT_EQ(day.qtile_day, 0.f);
     }
   }
   basin_module::basin_codes.water_table_method = 0;

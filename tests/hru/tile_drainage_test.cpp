@@ -95,7 +95,7 @@ TEST(TileDrainage, PondedWaterCountsTheDaysSublimationOnce) {
   const float kirkham = tile_drain_equations(in);
   in.ponded = 0.f;
   EXPECT_GT(kirkham, tile_drain_equations(in));
-  EXPECT_NEAR(qtile_day, kirkham, 1e-4f * kirkham);
+  EXPECT_NEAR(day.qtile_day, kirkham, 1e-4f * kirkham);
 }
 
 }  // namespace

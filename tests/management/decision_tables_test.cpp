@@ -229,7 +229,6 @@ TEST_F(Conditions, OtherObjectsTileFlowDemandAndChannelUse) {
   out(1).d.wb.qtile = 0.5f;
   out(2).d.wb.qtile = 4.0f;
   hru_module::ihru = 1;
-  hru_module::qtile_day = 0.0f;
   namespace wa = water_allocation_module;
   wa::wallo_count = 2;
   wa::wallo.allocate(0, 2);

@@ -472,7 +472,6 @@ TEST_P(TileControl, SplitsTheOutflowByTheHrusTileFlow) {
   out(1).d.wb.qtile = c.qtile;
   out(2).d.wb.qtile = 100.f;
   hru_module::ihru = 2;
-  hru_module::qtile_day = 100.f;
   auto& so = objects_module::spatial_object;
   so.allocate(1, 5);
   auto& src = so(3);

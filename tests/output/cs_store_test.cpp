@@ -176,7 +176,7 @@ TEST(CsHruStore, DayToDayTheSoilChangesByWhatItsColumnsSay) {
     hru_constituent_day_start(hru_module::ihru);
     hru_cs_sorption(hru_module::ihru);
     plant_cs_uptake(hru_module::ihru);
-    hru_cs_soil_flux(hru_module::ihru);
+    hru_cs_soil_flux(hru_module::ihru, 0.f);
     hru_cs_balance_day(hru_module::ihru);
   };
   cs_out_test::run_calendar(cal);

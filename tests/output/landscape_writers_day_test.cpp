@@ -31,7 +31,7 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   h::surq_gen(1) = 5.0f;
   day.surq_out = 2.0f;
   h::latq(1) = 1.0f;
-  h::qtile_day = 1.5f;
+  day.qtile_day = 1.5f;
   organic_mineral_mass_module::pl_mass.allocate(1, 1);
   auto& pm = organic_mineral_mass_module::pl_mass(1);
   pm.yield_tot.allocate(1, 2, {1000.0f, 400.0f, 0.0f, 0.0f});

@@ -108,7 +108,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     hru_daily(hru_module::ihru, hday);
 
     const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    const float w_out = hday.surq_out + latq(1) + qtile_day + perc(1) + et;
+    const float w_out = hday.surq_out + latq(1) + hday.qtile_day + perc(1) + et;
     EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
 
     const auto& nb = nutrient_day_module::hnb_day(1);
@@ -155,7 +155,7 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     hru_daily_zero();
     hru_module::HRU_DAY hday;
     hru_daily(hru_module::ihru, hday);
-    out_total += double(hday.surq_out) + latq(1) + qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    out_total += double(hday.surq_out) + latq(1) + hday.qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
     pet_total += hru_pet;
     EXPECT_GE(hday.surq_out, 0.f);
     for (int k = 1; k <= sol.nly; ++k) EXPECT_LE(sol.phys(k).st, st0[std::min(k, 2) - 1]);

@@ -364,10 +364,7 @@ TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
     auto& sol = soil_module::soil(1);
     for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).prk = c.prk;
     hru_module::surq_gen(1) = c.runoff;
-    hru_module::qtile_day = c.tile;
     hru_module::hru(1).drain_layer = 2;
-    hru_module::hyd_work1 = {};
-    hru_module::hyd_work1.solp = c.inflow_p;
     auto lab_sum = [] {
       float t = 0.f;
       for (const auto& m : soil1(1).mp) t += m.lab;
@@ -375,7 +372,7 @@ TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
     };
     const float p0 = lab_sum();
     const float p_top = soil1(1).mp(1).lab + c.inflow_p;
-    hru_solp_move(hru_module::ihru);
+    hru_solp_move(hru_module::ihru, c.tile, c.inflow_p);
     const auto& ls = nutrient_day_module::hls_day(1);
     EXPECT_NEAR(lab_sum() + ls.surqsolp + ls.lchlabp + ls.tilelabp, p0 + c.inflow_p, 1e-5f) << c.runoff;
     if (c.runoff == 0.f) {

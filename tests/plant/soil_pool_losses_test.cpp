@@ -78,8 +78,7 @@ TEST(SoilPoolLosses, PhosphorusRechargeIsOnlyTodays) {
   for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).prk = 20.f;
   basin_module::basin_parameters.pperco = 10.f;
   hru_module::surq_gen(1) = 0.f;
-  hru_module::qtile_day = 0.f;
-  hru_solp_move(hru_module::ihru);
+  hru_solp_move(hru_module::ihru, 0.f, 0.f);
   const float first = nutrient_day_module::solp_recharge(1);
   ASSERT_GT(first, 0.f);
   EXPECT_FLOAT_EQ(nutrient_day_module::hls_day(1).lchlabp, first);
@@ -89,7 +88,7 @@ TEST(SoilPoolLosses, PhosphorusRechargeIsOnlyTodays) {
   hru_module::sep_type(1) = 1;
   hru_module::sep_layer(1) = sol.nly;
   const float lab_bottom = soil1(1).mp(sol.nly).lab;
-  hru_solp_move(hru_module::ihru);
+  hru_solp_move(hru_module::ihru, 0.f, 0.f);
   EXPECT_EQ(nutrient_day_module::hls_day(1).lchlabp, 0.f);
   EXPECT_EQ(nutrient_day_module::solp_recharge(1), 0.f);
   EXPECT_GE(soil1(1).mp(sol.nly).lab, lab_bottom);  // the septic layer keeps what it had
