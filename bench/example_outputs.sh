@@ -25,8 +25,9 @@ case "${1:-}" in
     [ $# -eq 3 ] || { echo "usage: $0 compare <output folder A> <output folder B>" >&2; exit 2; }
     a=$2
     b=$3
-    # The run clock: "Time  3:18:52", also with blanks in its fields ("Time  3:19: 0"), and the date.
-    norm() { sed -e 's/Time  *[0-9]*: *[0-9]*: *[0-9]*/Time T/g' -e 's#[0-9]*/[0-9]*/[0-9]\{4\} Time#D Time#' "$1"; }
+    # The run clock: "Time  3:18:52", also with blanks in its fields ("Time  3:19: 0"), and the date,
+    # also with blanks in its fields (" 1/ 1/2027").
+    norm() { sed -e 's/Time  *[0-9]*: *[0-9]*: *[0-9]*/Time T/g' -e 's#[0-9 ]*/[0-9 ]*/[0-9]\{4\} Time#D Time#' "$1"; }
     bad=0
     while IFS= read -r f; do
       if [ ! -f "$b/$f" ]; then echo "only in $a: $f"; bad=1; continue; fi
