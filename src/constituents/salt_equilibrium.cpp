@@ -93,34 +93,6 @@ inline void mineral_step(double& m, double& b, double& c, double kp) {
   m = 0.0;
 }
 
-// One sweep of the five mineral steps over the molarities ion and mineral with the conditional
-// products kp; returns the largest change of ca, so4 and co3 between their first and second steps.
-inline double sweep(double* ion, double* mineral, const double* kp) {
-  mineral_step(mineral[0], ion[CA], ion[CO3], kp[0]);
-  const double ca1 = ion[CA], co3_1 = ion[CO3];
-  mineral_step(mineral[1], ion[MG], ion[CO3], kp[1]);
-  const double co3_2 = ion[CO3];
-  mineral_step(mineral[2], ion[CA], ion[SO4], kp[2]);
-  const double ca2 = ion[CA], so4_1 = ion[SO4];
-  mineral_step(mineral[3], ion[MG], ion[SO4], kp[3]);
-  const double so4_2 = ion[SO4];
-  mineral_step(mineral[4], ion[NA], ion[CL], kp[4]);
-  return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
-}
-
-// Whether a water's ion pairs lie above their minerals' conditional products kp by more than a
-// ten-thousandth of them.
-inline bool above_solubility(const double* ion, const double* kp) { return some_pair_above(ion, kp, 1.0 + 1.0e-4); }
-
-// Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
-// sweeps, or by the stop rule once no pair lies above its mineral's conditional product kp
-// (departure: the stop rule alone ends a solve whose carbonate, some 1e-4 mol/L, changes by less
-// than its 0.001 mol/L while calcite's pair stays above its product).
-inline bool sweeps_end(int sweeps, double change, const double* ion, const double* kp) {
-  if (sweeps >= max_sweeps) return true;
-  return change < static_cast<double>(stop_change) && !above_solubility(ion, kp);
-}
-
 // The conditional products kp from ksp and the coefficients g.
 inline void conditional_products(const double* g, const double ksp[5], bool guarded, double* kp) {
   #pragma GCC unroll 5
@@ -174,65 +146,259 @@ void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) I = 0.5f;
 }
 
-// The conditional solubility products of the soil waters' guarded solves (solubility products
-// salt_ksp_soil), remembered by the bits of the single-precision ionic strength that formed their
-// activity coefficients: the products are a function of that strength alone, so a strength met
-// before takes them without its powers of ten. Its contents never change a result (a place holds
-// the strength last met there), so no reset between runs needs to clear it.
+// Activity coefficient n (G_CA, G_SO4, G_CO3, G_MG or G_NA) at strength I, bit for bit as
+// product_coefficients forms it.
+inline double product_coefficient(int n, float I) {
+  if (!(I <= 0.1f)) return activity_coefficient(n == G_NA ? G_NA : G_CA, I);
+  const float s = std::sqrt(std::max(I, 0.0f));
+  return static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+}
+
+// Mineral m's conditional product at strength I, bit for bit as product_coefficients and
+// conditional_products form it; above 0.1 its two ions share one coefficient, formed once.
+inline double conditional_product(int m, float I, const double ksp[5], bool guarded) {
+  const MINERAL_IONS& p = mineral_ions[m];
+  const double ga = product_coefficient(p.ga, I);
+  const double gb = (p.gb == p.ga || !(I <= 0.1f)) ? ga : product_coefficient(p.gb, I);
+  const double prod = ga * gb;
+  return (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
+}
+
+
+// Lower bounds of the guarded soil products (salt_ksp_soil) over the strengths of each binade of
+// the single-precision ionic strength (bound e holds from 2^(e - 127) up to 2^(e - 126), bound 0
+// from 0, bound 255 at infinity), so that a water whose pairs lie at or below its strength's
+// bounds lies within its products without its activity coefficients. Each is ksp over the two
+// ions' greatest coefficients in the binade, less a millionth; a coefficient is greatest at an
+// end of each of the binade's parts of the three ranges: up to 0.1, 10^(-z^2/2 s/(1 + a s)) falls
+// as the strength grows; on (0.1, 5), log10 g = -z^2/2 (s/(1 + s) - 0.3 I), whose bracket is
+// concave in I (its greatest coefficient, 41.5 for a charge of 2 and 2.54 for 1, at 5); from 5
+// on it is fixed. The greatest is taken a four-thousandth above, for the single-precision
+// rounding of the coefficients. The tests compare the bounds with the products over the
+// strengths of every binade.
+struct SoilProductFloor {
+  double floor[256][salt_module::salt_mineral_count];
+};
+
+// The greatest coefficient of ion n (as salt_eq.gamma) at the strengths from lo to hi.
+double greatest_coefficient(int n, double lo, double hi) {
+  const double hz = half_z2[n], a = size_term[n];
+  const auto debye = [&](double I) { const double s = std::sqrt(I); return std::pow(10.0, hz * s / (1.0 + a * s)); };
+  const auto davies = [&](double I) {
+    const double s = std::sqrt(I);
+    return std::pow(10.0, hz * (s / (1.0 + s) - 0.3 * I));
+  };
+  double g = 0.0;
+  if (lo <= 0.1) g = std::max(g, debye(lo));
+  if (hi > 0.1 && lo < 5.0) g = std::max({g, davies(std::max(lo, 0.1)), davies(std::min(hi, 5.0))});
+  if (hi >= 5.0) g = std::max(g, std::pow(10.0, -0.13210677 * z_squared[n]));
+  return g * (1.0 + 0x1p-12);
+}
+
+SoilProductFloor soil_product_floor_of() {
+  SoilProductFloor f{};
+  for (int e = 0; e < 256; ++e) {
+    const double lo = e == 0 ? 0.0 : e == 255 ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, e - 127);
+    const double hi = e == 255 ? lo : std::ldexp(1.0, e - 126);
+    double g[7];
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = greatest_coefficient(n, lo, hi);
+    for (int m = 0; m < 5; ++m)
+      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[mineral_ions[m].ga] * g[mineral_ions[m].gb]) * (1.0 - 0x1p-20);
+  }
+  return f;
+}
+
+const SoilProductFloor soil_product_floor = soil_product_floor_of();
+
+// Whether the pairs of molarities ion lie at or below the bounds f of the products.
+inline bool pairs_within(const double* ion, const double* f) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (!(ion_pair(ion, m) <= f[m])) return false;
+  return true;
+}
+
+// The bounds of soil_product_floor at single-precision strength I: those of its binade; a
+// negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
+inline const double* soil_product_floor_at(float I) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if (magnitude > 0x7F800000u) return nullptr;
+  return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
+}
+
+
+// The conditional products of one strength I as a solve uses them. kp[m] holds mineral m's
+// product once bit m of `formed` is set; until then it holds a lower bound of it, the bound of
+// I's binade, which decides each question of the sweeps that a pair at or below it answers as the
+// product would (mineral_step_with, above_products, stays_within_at), and the product is formed,
+// bit for bit, only for a question that the bound leaves open. Only the guarded soil products
+// (salt_ksp_soil) start unformed: in a soil layer's water mostly calcite alone comes near its
+// solubility, and its two coefficients are all that are formed.
+struct ProductSet {
+  double kp[5];
+  std::uint32_t formed;  // bit m: kp[m] is mineral m's product
+  float I;
+};
+constexpr std::uint32_t all_formed = 0x1F;
+
+// The guarded soil products, remembered by the bits of the single-precision ionic strength that
+// formed their activity coefficients: the products are a function of that strength alone, so a
+// strength met before takes those it formed without their powers of ten. A place holds one
+// strength's set as its solves left it, the products not formed at their bounds. Its contents
+// never change a result (a place holds the strength last met there), so no reset between runs
+// needs to clear it.
 struct SoilProductMemo {
   // A power of two; room for the morning's and the settling's strengths of every layer of a
   // thousand or two HRUs (768 KiB at most): a larger memo takes few more hits for its memory.
   static constexpr int places = 16384;
-  std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
+  // Bits 0-31: the strength's bits; bit 32: the place holds that strength; bits 33-37: the
+  // formed products (ProductSet::formed). 0: empty.
+  std::uint64_t key[places] = {};
   double kprime[places][salt_module::salt_mineral_count] = {};
 };
 SoilProductMemo soil_product_memo;
+constexpr std::uint64_t memo_holds = std::uint64_t{1} << 32;
 
-// The conditional products of a soil water's guarded solve (salt_ksp_soil) at single-precision
-// ionic strength I, as product_coefficients and conditional_products form them: the memo's place
-// that holds them, which takes them first when it holds another strength.
-// The memo's place for strength I, and whether it holds that strength's products.
-inline std::uint32_t soil_product_place(float I, bool& holds) {
-  using Memo = SoilProductMemo;
+// The memo's place for strength I.
+inline std::uint32_t soil_product_place(float I) {
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(SoilProductMemo::places));
+  static_assert(std::has_single_bit(static_cast<unsigned>(SoilProductMemo::places)));
+  return (std::bit_cast<std::uint32_t>(I) * 0x9E3779B1u) >> shift;
+}
+
+// Whether the memo's place `at` holds strength I.
+inline bool memo_holds_strength(std::uint32_t at, float I) {
+  return (soil_product_memo.key[at] & (memo_holds | 0xFFFFFFFFu)) == (memo_holds | std::bit_cast<std::uint32_t>(I));
+}
+
+// Where the guarded soil products of strength I stand before any is formed: the memo's place
+// when it holds I (`held`), else the bounds of I's binade with none formed (null for a NaN
+// strength, which has no bound).
+struct ProductView {
+  const double* kp;
+  std::uint32_t formed;
+  bool held;
+};
+inline ProductView soil_view(float I) {
+  const std::uint32_t at = soil_product_place(I);
+  if (memo_holds_strength(at, I))
+    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33), true};
+  return {soil_product_floor_at(I), 0, false};
+}
+
+// Whether the view alone shows that no pair lies above its product times scale: each pair at or
+// below its product or bound times scale (a NaN pair lies above none).
+inline bool view_within(const double* ion, const ProductView& v, double scale) {
+  if (!v.kp) return false;
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (ion_pair(ion, m) > scale * v.kp[m]) return false;
+  return true;
+}
+
+// The set of the guarded soil products at strength I from its view; a NaN strength forms them all.
+inline void soil_set(float I, const ProductView& v, ProductSet& p) {
+  p.I = I;
+  if (v.kp) {
+    p.formed = v.formed;
+    for (int m = 0; m < 5; ++m) p.kp[m] = v.kp[m];
+  } else {
+    p.formed = all_formed;
+    for (int m = 0; m < 5; ++m) p.kp[m] = conditional_product(m, I, salt_module::salt_ksp_soil, true);
+  }
+}
+inline void begin_soil_set(float I, ProductSet& p) { soil_set(I, soil_view(I), p); }
+
+// Mineral m's product in the soil set p, formed (and remembered) when p holds only its bound.
+inline double soil_product(ProductSet& p, int m) {
+  if (p.formed >> m & 1u) return p.kp[m];
+  p.kp[m] = conditional_product(m, p.I, salt_module::salt_ksp_soil, true);
+  p.formed |= 1u << m;
+  const std::uint32_t at = soil_product_place(p.I);
   auto& memo = soil_product_memo;
-  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
-  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;
-  holds = memo.key[at] == ((std::uint64_t{1} << 32) | bits);
-  return at;
+  if (memo_holds_strength(at, p.I)) {
+    // The place's own formed products stay: they are the bits of the same strength's.
+    memo.kprime[at][m] = p.kp[m];
+    memo.key[at] |= std::uint64_t{1} << (33 + m);
+  } else {
+    for (int n = 0; n < 5; ++n) memo.kprime[at][n] = p.kp[n];
+    memo.key[at] = memo_holds | std::bit_cast<std::uint32_t>(p.I) | std::uint64_t{p.formed} << 33;
+  }
+  return p.kp[m];
 }
 
-// The products of strength I formed into the memo's place `at` for it.
-inline void form_soil_products(float I, std::uint32_t at) {
-  double* const held = soil_product_memo.kprime[at];
-  double g[7];
-  product_coefficients(I, g);
-  conditional_products(g, salt_module::salt_ksp_soil, true, held);
-  soil_product_memo.key[at] = (std::uint64_t{1} << 32) | std::bit_cast<std::uint32_t>(I);
-}
-
-inline const double* soil_products(float I) {
-  bool holds;
-  const std::uint32_t at = soil_product_place(I, holds);
-  if (!holds) form_soil_products(I, at);
-  return soil_product_memo.kprime[at];
-}
-
-// The conditional products of a water of single-precision ionic strength I, as
-// product_coefficients and conditional_products form them; for the guarded products of
-// salt_ksp_soil (constants, so the memo's products stay theirs) from the memo when it holds that
-// strength (bit for bit), else formed and remembered.
-inline void remembered_products(float I, const double ksp[5], bool guarded, double* kp) {
-  using Memo = SoilProductMemo;
-  if (ksp != salt_module::salt_ksp_soil || !guarded) {
-    double g[7];
-    product_coefficients(I, g);
-    conditional_products(g, ksp, guarded, kp);
+// The products of a water of single-precision ionic strength I, all formed, as
+// product_coefficients and conditional_products form them; the guarded soil products through
+// the memo.
+inline void all_products(float I, const double ksp[5], bool guarded, ProductSet& p) {
+  p.I = I;
+  if (ksp == salt_module::salt_ksp_soil && guarded) {
+    begin_soil_set(I, p);
+    for (int m = 0; m < 5; ++m) soil_product(p, m);
     return;
   }
-  static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
-  const double* const held = soil_products(I);
-  for (int m = 0; m < 5; ++m) kp[m] = held[m];
+  double g[7];
+  float clamped = I;
+  product_coefficients(clamped, g);
+  conditional_products(g, ksp, guarded, p.kp);
+  p.formed = all_formed;
+}
+
+// Mineral m's step (mineral_step) with its product in p. An empty mineral whose pair lies at or
+// below the product's bound is left empty as the step with the product leaves it: b x c > kp is
+// false, and q = 4(bc - kp) only falls as kp rises, so the root stays known not to be negative.
+// Any other step forms the product first.
+inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, double& c) {
+  const double kp = p.kp[mi];
+  const double u = b + c;
+  if (!(b * c > kp) && m == 0.0 && root_known_not_negative(u, u * u, 4.0 * (b * c - kp))) {
+    b += m;
+    c += m;
+    m = 0.0;
+    return;
+  }
+  if (!(p.formed >> mi & 1u)) soil_product(p, mi);
+  mineral_step(m, b, c, p.kp[mi]);
+}
+
+// One sweep of the five mineral steps over the molarities ion and mineral with the conditional
+// products p; returns the largest change of ca, so4 and co3 between their first and second steps.
+inline double sweep(double* ion, double* mineral, ProductSet& p) {
+  mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
+  const double ca1 = ion[CA], co3_1 = ion[CO3];
+  mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
+  const double co3_2 = ion[CO3];
+  mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
+  const double ca2 = ion[CA], so4_1 = ion[SO4];
+  mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
+  const double so4_2 = ion[SO4];
+  mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
+}
+
+// Whether some mineral's pair lies above its product in p times scale; a pair at or below its
+// bound times scale lies at or below the product times scale too (the rounded product of the
+// bound is no larger), and only a pair above it has its product formed.
+inline bool above_products(const double* ion, ProductSet& p, double scale) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m)
+    if (ion_pair(ion, m) > scale * p.kp[m] && ((p.formed >> m & 1u) || ion_pair(ion, m) > scale * soil_product(p, m)))
+      return true;
+  return false;
+}
+
+// Whether a water's ion pairs lie above their minerals' conditional products p by more than a
+// ten-thousandth of them.
+inline bool above_solubility(const double* ion, ProductSet& p) { return above_products(ion, p, 1.0 + 1.0e-4); }
+
+// Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
+// sweeps, or by the stop rule once no pair lies above its mineral's conditional product
+// (departure: the stop rule alone ends a solve whose carbonate, some 1e-4 mol/L, changes by less
+// than its 0.001 mol/L while calcite's pair stays above its product).
+inline bool sweeps_end(int sweeps, double change, const double* ion, ProductSet& p) {
+  if (sweeps >= max_sweeps) return true;
+  return change < static_cast<double>(stop_change) && !above_solubility(ion, p);
 }
 
 // The ionic strength of the molarities ion, as the solve forms it, in single precision.
@@ -257,8 +423,10 @@ constexpr int strength_passes = 30;
 // The single-precision forming of the two products' coefficients (their logs and powers of ten)
 // adds at most 2e-6 (up to 0.1) and 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose
 // pairs lie that far within kp lies within the products of I; false leaves the question to the
-// products themselves.
-inline bool stays_within_at(const double* ion, const double* kp, float I_kp, float I) {
+// products themselves. kp[m] may be a lower bound of the product where bit m of `formed` is not
+// set: a pair that far within the bound lies that far within the product, as long as the factor
+// is not negative.
+inline bool stays_within_at(const double* ion, const double* kp, std::uint32_t formed, float I_kp, float I) {
   if (I == I_kp) return true;
   if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
   const bool debye = I <= 0.1f;
@@ -273,53 +441,46 @@ inline bool stays_within_at(const double* ion, const double* kp, float I_kp, flo
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m) {
     const double h = -static_cast<double>(half_z2[mineral_ions[m].ga]) - static_cast<double>(half_z2[mineral_ions[m].gb]);
-    if (!(ion_pair(ion, m) <= kp[m] * (1.0 + 1.0e-4) * (1.0 - (h * move + forming)))) return false;
+    const double factor = 1.0 - (h * move + forming);
+    if (!(formed >> m & 1u) && !(factor >= 0.0)) return false;
+    if (!(ion_pair(ion, m) <= kp[m] * (1.0 + 1.0e-4) * factor)) return false;
   }
   return true;
 }
 
-// The sweeps of a solve, from the conditional products kp of the starting water's ionic strength
-// (I_start, single precision) to the end the stop rule gives; then, while the water they leave
-// lies above some mineral's solubility at the products of its own strength (ksp, guarded), the
-// sweeps again from there at those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
+// The sweeps of a solve, from the conditional products p of the starting water's ionic strength
+// to the end the stop rule gives; then, while the water they leave lies above some mineral's
+// solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
+// those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
 // of the starting strength alone, which leave a water that precipitates much of its salt, and so
 // loses strength and gains activity, above its minerals' solubility at its own strength: a drying
 // soil layer's calcite up to 3.6 times, its gypsum 1.06 times.)
-int sweeps_to_solubility(double* ion, double* mineral, const double* kp_start, float I_start, const double ksp[5],
-                         bool guarded) {
+int sweeps_to_solubility(double* ion, double* mineral, ProductSet p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
-  double kp[5];
-  for (int m = 0; m < 5; ++m) kp[m] = kp_start[m];
-  float I_kp = I_start;
   int sweeps = 0;
   for (int pass = 1;; ++pass) {
     while (true) {
-      const double change = sweep(ion, mineral, kp);
+      const double change = sweep(ion, mineral, p);
       ++sweeps;
-      if (sweeps_end(sweeps, change, ion, kp)) break;
+      if (sweeps_end(sweeps, change, ion, p)) break;
     }
     if (sweeps >= max_sweeps || pass >= strength_passes) return sweeps;
-    // The pass ended within solubility at kp, the products of strength I_kp: at that strength the
-    // water is done; products the memo does not hold are formed only when the water may lie above
-    // them.
+    // The pass ended within solubility at p, the products of strength p.I: at that strength the
+    // water is done; the products of a strength that the memo does not hold are taken up only
+    // when the water may lie above them.
     const float I = strength_of(ion);
-    if (I == I_kp) return sweeps;
-    double formed[5];
-    const double* next = formed;
+    if (I == p.I) return sweeps;
+    ProductSet next;
     if (soil) {
-      bool holds;
-      const std::uint32_t at = soil_product_place(I, holds);
-      if (!holds) {
-        if (stays_within_at(ion, kp, I_kp, I)) return sweeps;
-        form_soil_products(I, at);
-      }
-      next = soil_product_memo.kprime[at];
+      const ProductView v = soil_view(I);
+      if (!v.held && stays_within_at(ion, p.kp, p.formed, p.I, I)) return sweeps;
+      if (view_within(ion, v, 1.0 + 1.0e-4)) return sweeps;
+      soil_set(I, v, next);
     } else {
-      remembered_products(I, ksp, guarded, formed);
+      all_products(I, ksp, guarded, next);
     }
     if (!above_solubility(ion, next)) return sweeps;
-    for (int m = 0; m < 5; ++m) kp[m] = next[m];
-    I_kp = I;
+    p = next;
   }
 }
 
@@ -407,14 +568,18 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   product_coefficients(e.ionic_single, e.gamma);
   conditional_products(e.gamma, ksp, guarded, e.kprime);
 
-  // The sweeps work on local copies of the molarities; the record takes them at the end.
-  double ion[8], mineral[5], kp[5];
+  // The sweeps work on local copies of the molarities and products; the record takes the
+  // molarities at the end.
+  double ion[8], mineral[5];
+  ProductSet p;
   for (int i = 0; i < 8; ++i) ion[i] = e.ion[i];
   for (int m = 0; m < 5; ++m) {
     mineral[m] = e.mineral[m];
-    kp[m] = e.kprime[m];
+    p.kp[m] = e.kprime[m];
   }
-  e.sweeps = sweeps_to_solubility(ion, mineral, kp, static_cast<float>(e.ionic), ksp, guarded);
+  p.formed = all_formed;
+  p.I = static_cast<float>(e.ionic);
+  e.sweeps = sweeps_to_solubility(ion, mineral, p, ksp, guarded);
   for (int i = 0; i < 8; ++i) e.ion[i] = ion[i];
   for (int m = 0; m < 5; ++m) e.mineral[m] = mineral[m];
   for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
@@ -423,7 +588,7 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
   // The fast form of salt_equilibrium_solve, its reference: every water ends with the same bits
   // as that solve gives it alone. The waters are taken in turn, each to its end; the guarded soil
-  // products are read where the memo holds them.
+  // products are formed as the sweeps come to need them, or read where the memo holds them.
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
   // The soil's solubility products are constants, none of them negative.
   static_assert(salt_module::salt_ksp_soil[0] >= 0.0 && salt_module::salt_ksp_soil[1] >= 0.0 &&
@@ -435,16 +600,13 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
     // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
     // +0, so the concentrations formed from them below are +0.
     if (!(none_negative && holds_nothing(x.ion, x.mineral))) {
-      double I;
-      salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
-      const float strength = static_cast<float>(I);
-      double formed[5];
-      const double* kp = formed;
+      const float strength = strength_of(x.ion);
+      ProductSet p;
       if (soil)
-        kp = soil_products(strength);
+        begin_soil_set(strength, p);
       else
-        remembered_products(strength, ksp, guarded, formed);
-      sweeps_to_solubility(x.ion, x.mineral, kp, strength, ksp, guarded);
+        all_products(strength, ksp, guarded, p);
+      sweeps_to_solubility(x.ion, x.mineral, p, ksp, guarded);
     }
     #pragma GCC unroll 8
     for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
@@ -456,7 +618,11 @@ void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5],
   // solubility products are >= 0; then every pair is 0 and every conditional product >= 0 or
   // NaN, so no such water is supersaturated. It takes this one through the sweeps, with the
   // products of its ionic strength: kp.
-  sweeps_to_solubility(w.ion, w.mineral, kp, strength_of(w.ion), ksp, guarded);
+  ProductSet p;
+  for (int m = 0; m < 5; ++m) p.kp[m] = kp[m];
+  p.formed = all_formed;
+  p.I = strength_of(w.ion);
+  sweeps_to_solubility(w.ion, w.mineral, p, ksp, guarded);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
 }
@@ -467,113 +633,35 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 }
 
 bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]) {
-  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
-  double I;
-  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  remembered_products(static_cast<float>(I), ksp, guarded, kp);
+  ProductSet p;
+  all_products(strength_of(ion), ksp, guarded, p);
+  for (int m = 0; m < 5; ++m) kp[m] = p.kp[m];
   // The pairs as the mineral steps take them: a product above the conditional one precipitates.
   return some_pair_above(ion, kp);
 }
 
-namespace {
-
-// Lower bounds of the guarded soil products (salt_ksp_soil) over the strengths of each binade of
-// the single-precision ionic strength (bound e holds from 2^(e - 127) up to 2^(e - 126), bound 0
-// from 0, bound 255 at infinity), so that a water whose pairs lie at or below its strength's
-// bounds lies within its products without its activity coefficients. Each is ksp over the two
-// ions' greatest coefficients in the binade, less a millionth; a coefficient is greatest at an
-// end of each of the binade's parts of the three ranges: up to 0.1, 10^(-z^2/2 s/(1 + a s)) falls
-// as the strength grows; on (0.1, 5), log10 g = -z^2/2 (s/(1 + s) - 0.3 I), whose bracket is
-// concave in I (its greatest coefficient, 41.5 for a charge of 2 and 2.54 for 1, at 5); from 5
-// on it is fixed. The greatest is taken a four-thousandth above, for the single-precision
-// rounding of the coefficients. The tests compare the bounds with the products over the
-// strengths of every binade.
-struct SoilProductFloor {
-  double floor[256][salt_module::salt_mineral_count];
-};
-
-// The greatest coefficient of ion n (as salt_eq.gamma) at the strengths from lo to hi.
-double greatest_coefficient(int n, double lo, double hi) {
-  const double hz = half_z2[n], a = size_term[n];
-  const auto debye = [&](double I) { const double s = std::sqrt(I); return std::pow(10.0, hz * s / (1.0 + a * s)); };
-  const auto davies = [&](double I) {
-    const double s = std::sqrt(I);
-    return std::pow(10.0, hz * (s / (1.0 + s) - 0.3 * I));
-  };
-  double g = 0.0;
-  if (lo <= 0.1) g = std::max(g, debye(lo));
-  if (hi > 0.1 && lo < 5.0) g = std::max({g, davies(std::max(lo, 0.1)), davies(std::min(hi, 5.0))});
-  if (hi >= 5.0) g = std::max(g, std::pow(10.0, -0.13210677 * z_squared[n]));
-  return g * (1.0 + 0x1p-12);
-}
-
-SoilProductFloor soil_product_floor_of() {
-  SoilProductFloor f{};
-  for (int e = 0; e < 256; ++e) {
-    const double lo = e == 0 ? 0.0 : e == 255 ? std::numeric_limits<double>::infinity() : std::ldexp(1.0, e - 127);
-    const double hi = e == 255 ? lo : std::ldexp(1.0, e - 126);
-    double g[7];
-    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = greatest_coefficient(n, lo, hi);
-    for (int m = 0; m < 5; ++m)
-      f.floor[e][m] = salt_module::salt_ksp_soil[m] / (g[mineral_ions[m].ga] * g[mineral_ions[m].gb]) * (1.0 - 0x1p-20);
-  }
-  return f;
-}
-
-const SoilProductFloor soil_product_floor = soil_product_floor_of();
-
-// Whether the pairs of molarities ion lie at or below the bounds f of the products.
-inline bool pairs_within(const double* ion, const double* f) {
-  #pragma GCC unroll 5
-  for (int m = 0; m < 5; ++m)
-    if (!(ion_pair(ion, m) <= f[m])) return false;
-  return true;
-}
-
-// The bounds of soil_product_floor at single-precision strength I: those of its binade; a
-// negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
-inline const double* soil_product_floor_at(float I) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
-  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
-  if (magnitude > 0x7F800000u) return nullptr;
-  return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
-}
-
-}  // namespace
-
 const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
 
 bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I) {
-  return stays_within_at(ion, kp, I_kp, I);
+  return stays_within_at(ion, kp, all_formed, I_kp, I);
 }
 
 bool salt_soil_water_within_floor(const double ion[8]) {
-  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
-  double I;
-  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  const double* const f = soil_product_floor_at(static_cast<float>(I));
+  const double* const f = soil_product_floor_at(strength_of(ion));
   return f && pairs_within(ion, f);
 }
 
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
-  const double* const ion = w.ion;
-  double ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
-  double I;
-  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
-  // Products the memo does not hold are formed only for a water whose pairs lie above their bound
-  // at its strength: pairs at or below it lie at or below the products, within every solubility.
-  const float strength = static_cast<float>(I);
-  bool holds;
-  const std::uint32_t at = soil_product_place(strength, holds);
-  if (!holds) {
-    const double* const f = soil_product_floor_at(strength);
-    if (f && pairs_within(ion, f)) return false;
-    form_soil_products(strength, at);
-  }
-  const double* const kp = soil_product_memo.kprime[at];
-  if (!some_pair_above(ion, kp)) return false;
+  // A pair at or below the bound of its product at the water's strength lies within its
+  // solubility: only a water with a pair above its bound has that product formed.
+  const float I = strength_of(w.ion);
+  const ProductView v = soil_view(I);
+  if (view_within(w.ion, v, 1.0)) return false;
+  ProductSet p;
+  soil_set(I, v, p);
+  if (!above_products(w.ion, p, 1.0)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
-  sweeps_to_solubility(w.ion, w.mineral, kp, strength, salt_module::salt_ksp_soil, true);
+  sweeps_to_solubility(w.ion, w.mineral, p, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
   for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
   return true;

@@ -11,7 +11,9 @@
 
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
+#include "constituents/salt_layer_ions.h"
 #include "control/module_reset.h"
+#include "support/fp_mode_guard.h"
 
 using salt_module::salt_eq;
 
@@ -364,6 +366,181 @@ int exchange_formed_whole(double c[8], float x[4], const float to_conc[4]) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mineral m's two ions, and their two coefficients in salt_eq.gamma (ca, so4, co3, hco3, mg, na, k).
+constexpr int mineral_pair[5][2] = {{CA, CO3}, {MG, CO3}, {CA, SO4}, {MG, SO4}, {NA, CL}};
+constexpr int mineral_coefficients[5][2] = {{0, 2}, {4, 2}, {0, 1}, {4, 1}, {5, 5}};
+
+// The single-precision ionic strength of a water, and its conditional products formed whole from
+// the coefficients of salt_activity_coef.
+float plain_strength(const double* ion) {
+  double I, ca = ion[CA], so4 = ion[SO4], co3 = ion[CO3], hco3 = ion[HCO3], mg = ion[MG], na = ion[NA], k = ion[K];
+  salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+  return static_cast<float>(I);
+}
+void plain_products(float I, const double ksp[5], bool guarded, double kp[5]) {
+  salt_activity_coef(I);
+  for (int m = 0; m < 5; ++m) {
+    const double prod = salt_eq.gamma[mineral_coefficients[m][0]] * salt_eq.gamma[mineral_coefficients[m][1]];
+    kp[m] = (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
+  }
+}
+bool pair_above(const double* ion, const double* kp, double scale) {
+  for (int m = 0; m < 5; ++m)
+    if (ion[mineral_pair[m][0]] * ion[mineral_pair[m][1]] > scale * kp[m]) return true;
+  return false;
+}
+
+// A water solved in the plainest form, on the work record: its products formed whole at its
+// starting strength and at each pass's end, the record's five mineral steps in turn until the stop
+// rule, and a new pass while the water lies above some product of its own strength by more than a
+// ten-thousandth.
+SALT_EQ_WATER solved_plainly(const SALT_EQ_WATER& w, const double ksp[5], bool guarded) {
+  auto& e = salt_eq;
+  for (int i = 0; i < 8; ++i) e.ion[i] = w.ion[i];
+  for (int m = 0; m < 5; ++m) e.mineral[m] = w.mineral[m];
+  float I_kp = plain_strength(e.ion);
+  plain_products(I_kp, ksp, guarded, e.kprime);
+  int sweeps = 0;
+  for (int pass = 1;; ++pass) {
+    while (true) {
+      salt_eq_caco3();
+      const double ca1 = e.ion[CA], co3_1 = e.ion[CO3];
+      salt_eq_mgco3();
+      const double co3_2 = e.ion[CO3];
+      salt_eq_caso4();
+      const double ca2 = e.ion[CA], so4_1 = e.ion[SO4];
+      salt_eq_mgso4();
+      const double so4_2 = e.ion[SO4];
+      salt_eq_nacl();
+      const double change = std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
+      if (++sweeps >= 500 || (change < static_cast<double>(0.001f) && !pair_above(e.ion, e.kprime, 1.0 + 1.0e-4))) break;
+    }
+    if (sweeps >= 500 || pass >= 30) break;
+    const float I = plain_strength(e.ion);
+    if (I == I_kp) break;
+    plain_products(I, ksp, guarded, e.kprime);
+    if (!pair_above(e.ion, e.kprime, 1.0 + 1.0e-4)) break;
+    I_kp = I;
+  }
+  SALT_EQ_WATER out = w;
+  for (int i = 0; i < 8; ++i) {
+    out.ion[i] = e.ion[i];
+    out.conc_eq[i] = salt_mg_from_mol(i + 1, e.ion[i]);
+  }
+  for (int m = 0; m < 5; ++m) out.mineral[m] = e.mineral[m];
+  return out;
+}
+
+// A water of about strength I0 whose pair of mineral m lies at `share` of m's conditional product
+// at its own strength: its other ions at fixed parts of I0, the pair's first ion `ratio` times its
+// second (halite: its chloride alone, which has no part in the strength), set forty times from the
+// products of the strength they give.
+void water_at_share(double I0, int m, double share, double ratio, double ion[8]) {
+  ion[NA] = I0;
+  ion[K] = 0.6 * I0;
+  ion[CL] = 0.5 * I0;
+  ion[HCO3] = 0.2 * I0;
+  ion[CA] = ion[MG] = ion[SO4] = ion[CO3] = 1.0e-5 * I0;
+  for (int round = 0; round < 40; ++round) {
+    double kp[5];
+    plain_products(plain_strength(ion), salt_module::salt_ksp_soil, true, kp);
+    if (m == 4) {
+      ion[CL] = share * kp[4] / ion[NA];
+    } else {
+      ion[mineral_pair[m][0]] = std::sqrt(share * kp[m] * ratio);
+      ion[mineral_pair[m][1]] = share * kp[m] / ion[mineral_pair[m][0]];
+    }
+  }
+}
+
+void products_formed_as_needed_all() {
+  const double* const ksp = salt_module::salt_ksp_soil;
+  // Below each product's bound (a fifth or so under the product), between the bound and the
+  // product, at it and just above it.
+  // An ion far above the other leaves the rounding of the root's terms above the gap to the
+  // product when the pair lies a few roundings below it.
+  const double shares[] = {0.3, 0.7, 0.85, 0.95, 0.9999, 1.0 - 1.0e-14, 1.0 - 4.0e-16, 1.0, 1.00005, 1.0002, 1.3, 4.0};
+  const double strengths[] = {2.0e-4, 4.0e-3, 0.03, 0.09, 0.4, 2.0};
+  // Waters whose pair lies at or below its bound, and between the bound and the product.
+  int below_bound = 0, above_bound = 0, just_below = 0;
+  for (const double I0 : strengths)
+    for (int m = 0; m < 5; ++m)
+      for (const double share : shares)
+        for (const double ratio : {1.0, 3.0e3}) {
+        double ion[8];
+        water_at_share(I0, m, share, ratio, ion);
+        {
+          const float I = plain_strength(ion);
+          const double* const low = salt_soil_product_floor(I);
+          double kp[5];
+          plain_products(I, ksp, true, kp);
+          const double at = ion[mineral_pair[m][0]] * ion[mineral_pair[m][1]];
+          if (at <= low[m]) ++below_bound;
+          if (at > low[m] && at <= kp[m]) ++above_bound;
+          if (at < kp[m] && at > kp[m] * (1.0 - 1.0e-13)) ++just_below;
+        }
+        // The same water (one strength) over no mineral, over mineral m alone and over all five.
+        SALT_EQ_WATER over[3]{};
+        for (auto& w : over)
+          for (int i = 0; i < 8; ++i) w.ion[i] = ion[i];
+        over[1].mineral[m] = 2.0e-6;
+        for (double& x : over[2].mineral) x = 2.0e-6;
+        SALT_EQ_WATER whole[3];
+        for (int k = 0; k < 3; ++k) whole[k] = solved_plainly(over[k], ksp, true);
+        // Each order of the three meets the products that the waters before it formed.
+        for (const bool reversed : {false, true}) {
+          for (int n = 0; n < 3; ++n) {
+            const int k = reversed ? 2 - n : n;
+            SALT_EQ_WATER w = over[k];
+            salt_equilibrium_solve_waters(&w, 1, salt_module::salt_ksp_soil, true);
+            for (int i = 0; i < 8; ++i) {
+              ASSERT_EQ(bits_of(w.ion[i]), bits_of(whole[k].ion[i])) << I0 << " " << m << " " << share << " " << k;
+              ASSERT_EQ(bits_of(w.conc_eq[i]), bits_of(whole[k].conc_eq[i])) << I0 << " " << m << " " << share;
+            }
+            for (int x = 0; x < 5; ++x)
+              ASSERT_EQ(bits_of(w.mineral[x]), bits_of(whole[k].mineral[x])) << I0 << " " << m << " " << share;
+            if (reversed) continue;
+            // The settling of the same water over the same minerals (as percentages).
+            const float bd = 1.4f, theta = 0.3f;
+            float percent[5], to_mol[5], whole_to_mol[5];
+            for (int x = 0; x < 5; ++x)
+              percent[x] = static_cast<float>(over[k].mineral[x] * salt_module::salt_mineral_g_per_mol[x] * 0.3 / 1.4 / 10.0);
+            SALT_EQ_WATER settled{}, plain{};
+            for (int i = 0; i < 8; ++i) settled.ion[i] = plain.ion[i] = ion[i];
+            const bool settles = salt_soil_water_settle(settled, percent, bd, theta, to_mol);
+            // The plain check: some pair above its product at the water's strength.
+            double kp[5];
+            plain_products(plain_strength(ion), ksp, true, kp);
+            ASSERT_EQ(settles, pair_above(ion, kp, 1.0)) << I0 << " " << m << " " << share;
+            if (!settles) continue;
+            salt_layer_ions::mineral_moles(percent, bd, theta, whole_to_mol, plain.mineral);
+            plain = solved_plainly(plain, ksp, true);
+            for (int i = 0; i < 8; ++i) ASSERT_EQ(bits_of(settled.ion[i]), bits_of(plain.ion[i])) << I0 << " " << m;
+            for (int x = 0; x < 5; ++x) ASSERT_EQ(bits_of(settled.mineral[x]), bits_of(plain.mineral[x])) << I0;
+          }
+        }
+      }
+  EXPECT_GT(below_bound, 20);
+  EXPECT_GT(above_bound, 20);
+  EXPECT_GT(just_below, 20);
+}
+
+}  // namespace
+
+// The guarded soil products are formed one mineral at a time, as the sweeps come to need them: an
+// empty mineral stands on a lower bound of its product at the water's strength. Waters whose pair
+// of some mineral lies below that bound, between it and the product, at the product and above it,
+// over no mineral, that mineral alone or all five, end as the same solve that forms every product
+// whole; the same water over other minerals meets the products of its strength that a water before
+// it formed (some of them only), in either order, and the settling of each gives the bits of the
+// check and solve with products formed whole.
+TEST(SaltEquilibrium, ProductsFormedAsTheSweepsNeedThemGiveTheBitsOfProductsFormedWhole) {
+  clear_work();
+  test_support::in_both_fp_modes(products_formed_as_needed_all);
+}
 
 // The exchange takes the ions in turn and ends at the first that would be left at 0 or below; an
 // exchanger store gives its contents (masses over what 1 meq/100 g weighs on its material) only
