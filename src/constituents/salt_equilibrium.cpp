@@ -51,18 +51,15 @@ constexpr int max_sweeps = 500;
 // (x, disc: as in mineral_step below), and the rounded root x is known to be >= 0, without its
 // square root, when (q = 4(bc - kp) as rounded)
 // - u = b + c (rounded) <= 0: then b + c <= 0 exactly, and sqrt(disc) >= 0 >= b + c; or
-// - u is normal, u^2 (rounded, s) is finite and -q >= s / 2^48: then disc >= s(1 + 2^-49),
-//   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53).
-// In both cases sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
+// - u^2 (rounded, s) is normal and -q >= s / 2^48: then u is normal too, disc >= s(1 + 2^-49),
+//   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53); or
+// - s is infinite and so is -q x 2^48 (rounded): disc and its square root are infinite.
+// In each case sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
 // terms included), m > x is false, and the step is the one that gives all of m.
-// The range test of s reads its bits: from those of 2^-900 to those of the largest double, the
-// bits of the doubles ordered as their values (every other pattern, a NaN, an infinity, a zero or
-// a negative, lies outside it, as the two comparisons find). There s x 2^-48 is exact, so
-// -q >= s x 2^-48 is q <= s x -2^-48.
+// q x -2^48 is exact but where it overflows, which leaves -q above every finite s / 2^48, so
+// -q >= s / 2^48 is s <= q x -2^48; a NaN fails both comparisons.
 inline bool root_known_not_negative(double u, double s, double q) {
-  constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-900);
-  constexpr std::uint64_t high = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::max());
-  return u <= 0.0 || (std::bit_cast<std::uint64_t>(s) - low <= high - low && q <= s * -0x1p-48);
+  return u <= 0.0 || (s >= 0x1p-1022 && s <= q * -0x1p48);
 }
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
@@ -289,11 +286,11 @@ inline ProductView soil_view(float I) {
 
 // Whether the view alone shows that no pair lies above its product times scale: each pair at or
 // below its product or bound times scale (a NaN pair lies above none).
-inline bool view_within(const double* ion, const ProductView& v, double scale) {
+inline bool view_within(const double* pair, const ProductView& v, double scale) {
   if (!v.kp) return false;
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m)
-    if (ion_pair(ion, m) > scale * v.kp[m]) return false;
+    if (pair[m] > scale * v.kp[m]) return false;
   return true;
 }
 
@@ -377,29 +374,25 @@ inline double sweep(double* ion, double* mineral, ProductSet& p) {
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }
 
+// The five minerals' pairs of the molarities ion, formed once for the checks of a pass's end.
+inline void pairs_of(const double* ion, double* pair) {
+  #pragma GCC unroll 5
+  for (int m = 0; m < 5; ++m) pair[m] = ion_pair(ion, m);
+}
+
 // Whether some mineral's pair lies above its product in p times scale; a pair at or below its
 // bound times scale lies at or below the product times scale too (the rounded product of the
 // bound is no larger), and only a pair above it has its product formed.
-inline bool above_products(const double* ion, ProductSet& p, double scale) {
+inline bool above_products(const double* pair, ProductSet& p, double scale) {
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m)
-    if (ion_pair(ion, m) > scale * p.kp[m] && ((p.formed >> m & 1u) || ion_pair(ion, m) > scale * soil_product(p, m)))
-      return true;
+    if (pair[m] > scale * p.kp[m] && ((p.formed >> m & 1u) || pair[m] > scale * soil_product(p, m))) return true;
   return false;
 }
 
-// Whether a water's ion pairs lie above their minerals' conditional products p by more than a
+// Whether a water's pairs lie above their minerals' conditional products p by more than a
 // ten-thousandth of them.
-inline bool above_solubility(const double* ion, ProductSet& p) { return above_products(ion, p, 1.0 + 1.0e-4); }
-
-// Whether the sweeps end after sweep number `sweeps`, whose largest change was `change`: at 500
-// sweeps, or by the stop rule once no pair lies above its mineral's conditional product
-// (departure: the stop rule alone ends a solve whose carbonate, some 1e-4 mol/L, changes by less
-// than its 0.001 mol/L while calcite's pair stays above its product).
-inline bool sweeps_end(int sweeps, double change, const double* ion, ProductSet& p) {
-  if (sweeps >= max_sweeps) return true;
-  return change < static_cast<double>(stop_change) && !above_solubility(ion, p);
-}
+inline bool above_solubility(const double* pair, ProductSet& p) { return above_products(pair, p, 1.0 + 1.0e-4); }
 
 // The ionic strength of the molarities ion, as the solve forms it, in single precision.
 [[gnu::always_inline]] inline float strength_of(const double* ion) {
@@ -423,10 +416,10 @@ constexpr int strength_passes = 30;
 // The single-precision forming of the two products' coefficients (their logs and powers of ten)
 // adds at most 2e-6 (up to 0.1) and 5e-6 (below 5) to it, taken as 1e-5 and 2e-5. A water whose
 // pairs lie that far within kp lies within the products of I; false leaves the question to the
-// products themselves. kp[m] may be a lower bound of the product where bit m of `formed` is not
-// set: a pair that far within the bound lies that far within the product, as long as the factor
-// is not negative.
-inline bool stays_within_at(const double* ion, const double* kp, std::uint32_t formed, float I_kp, float I) {
+// products themselves. kp[m] may be a lower bound of the product: a pair that far within the
+// bound lies that far within the product, the factor of the bound being no less than 0 (a move
+// that takes it below is left to the products, whatever kp holds). `pair`: the water's pairs.
+inline bool stays_within_at(const double* pair, const double* kp, float I_kp, float I) {
   if (I == I_kp) return true;
   if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
   const bool debye = I <= 0.1f;
@@ -438,12 +431,12 @@ inline bool stays_within_at(const double* ion, const double* kp, std::uint32_t f
   const double forming = debye ? 1.0e-5 : 2.0e-5;
   // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water.
   const double move = debye && I > I_kp ? 0.0 : 2.3049 * slope * ds;
+  // h is at most 4 (two ions of charge 2), so every factor below is at least this one's.
+  if (!(1.0 - (4.0 * move + forming) >= 0.0)) return false;
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m) {
     const double h = -static_cast<double>(half_z2[mineral_ions[m].ga]) - static_cast<double>(half_z2[mineral_ions[m].gb]);
-    const double factor = 1.0 - (h * move + forming);
-    if (!(formed >> m & 1u) && !(factor >= 0.0)) return false;
-    if (!(ion_pair(ion, m) <= kp[m] * (1.0 + 1.0e-4) * factor)) return false;
+    if (!(pair[m] <= kp[m] * (1.0 + 1.0e-4) * (1.0 - (h * move + forming)))) return false;
   }
   return true;
 }
@@ -458,13 +451,20 @@ inline bool stays_within_at(const double* ion, const double* kp, std::uint32_t f
 int sweeps_to_solubility(double* ion, double* mineral, ProductSet p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
   int sweeps = 0;
+  double pair[5];
   for (int pass = 1;; ++pass) {
+    // The sweeps end at 500, or by the stop rule once no pair lies above its mineral's
+    // conditional product (departure: the stop rule alone ends a solve whose carbonate, some 1e-4
+    // mol/L, changes by less than its 0.001 mol/L while calcite's pair stays above its product).
     while (true) {
       const double change = sweep(ion, mineral, p);
-      ++sweeps;
-      if (sweeps_end(sweeps, change, ion, p)) break;
+      if (++sweeps >= max_sweeps) return sweeps;
+      if (change < static_cast<double>(stop_change)) {
+        pairs_of(ion, pair);
+        if (!above_solubility(pair, p)) break;
+      }
     }
-    if (sweeps >= max_sweeps || pass >= strength_passes) return sweeps;
+    if (pass >= strength_passes) return sweeps;
     // The pass ended within solubility at p, the products of strength p.I: at that strength the
     // water is done; the products of a strength that the memo does not hold are taken up only
     // when the water may lie above them.
@@ -473,13 +473,13 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet p, const doubl
     ProductSet next;
     if (soil) {
       const ProductView v = soil_view(I);
-      if (!v.held && stays_within_at(ion, p.kp, p.formed, p.I, I)) return sweeps;
-      if (view_within(ion, v, 1.0 + 1.0e-4)) return sweeps;
+      if (!v.held && stays_within_at(pair, p.kp, p.I, I)) return sweeps;
+      if (view_within(pair, v, 1.0 + 1.0e-4)) return sweeps;
       soil_set(I, v, next);
     } else {
       all_products(I, ksp, guarded, next);
     }
-    if (!above_solubility(ion, next)) return sweeps;
+    if (!above_solubility(pair, next)) return sweeps;
     p = next;
   }
 }
@@ -643,7 +643,9 @@ bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool gu
 const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
 
 bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I) {
-  return stays_within_at(ion, kp, all_formed, I_kp, I);
+  double pair[5];
+  pairs_of(ion, pair);
+  return stays_within_at(pair, kp, I_kp, I);
 }
 
 bool salt_soil_water_within_floor(const double ion[8]) {
@@ -656,10 +658,12 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   // solubility: only a water with a pair above its bound has that product formed.
   const float I = strength_of(w.ion);
   const ProductView v = soil_view(I);
-  if (view_within(w.ion, v, 1.0)) return false;
+  double pair[5];
+  pairs_of(w.ion, pair);
+  if (view_within(pair, v, 1.0)) return false;
   ProductSet p;
   soil_set(I, v, p);
-  if (!above_products(w.ion, p, 1.0)) return false;
+  if (!above_products(pair, p, 1.0)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, p, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
