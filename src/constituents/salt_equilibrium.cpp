@@ -246,9 +246,10 @@ constexpr std::uint32_t all_formed = 0x1F;
 // never change a result (a place holds the strength last met there), so no reset between runs
 // needs to clear it.
 struct SoilProductMemo {
-  // A power of two; room for the morning's and the settling's strengths of every layer of a
-  // thousand or two HRUs (768 KiB at most): a larger memo takes few more hits for its memory.
-  static constexpr int places = 16384;
+  // A power of two; 96 KiB, which the processor's nearer caches hold: in a watershed of varied
+  // soils few strengths meet again, and eight times as many places take a few more hits at a
+  // cache miss for each look.
+  static constexpr int places = 2048;
   // Bits 0-31: the strength's bits; bit 32: the place holds that strength; bits 33-37: the
   // formed products (ProductSet::formed). 0: empty.
   std::uint64_t key[places] = {};

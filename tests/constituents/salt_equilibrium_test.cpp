@@ -640,24 +640,24 @@ TEST(SaltEquilibrium, TheBrineOfEightIonsSumsAsIonAfterIon) {
 
 // The memo of conditional products holds a strength by all its bits: two strengths that share a
 // place in the memo take each its own products, the bits of those formed afresh. The place is the
-// memo's hash of the strength's bits (the golden ratio's multiplier, the top 14 bits of the
-// product): bits 10946 apart share places (10946 x 0x9E3779B1 lies within 2^18 of a multiple of
-// 2^32), so two such strengths differ in their low 14 bits alone and a compare without them would
-// mix their products; bits less than 4096 apart never share one (the nearest product lies 2.9
-// places away), so the low 12 bits alone tell no two strengths of one place apart. A water of
-// sodium alone at 2 I mol/L has the strength I exactly.
+// memo's hash of the strength's bits (the golden ratio's multiplier, the top 11 bits of the
+// product): bits 1597 apart can share a place (1597 x 0x9E3779B1 lies 0.57 places from a multiple
+// of 2^32), so two such strengths that differ in their low 11 bits alone share one, and a compare
+// without those bits would mix their products; bits less than 512 apart never share one (the
+// nearest product lies 2.4 places away), so the low 9 bits alone tell no two strengths of one
+// place apart. A water of sodium alone at 2 I mol/L has the strength I exactly.
 TEST(SaltEquilibrium, TwoStrengthsSharingAMemoPlaceKeepTheirOwnProducts) {
-  const auto place = [](std::uint32_t bits) { return (bits * 0x9E3779B1u) >> 18; };
-  const std::uint32_t base = std::bit_cast<std::uint32_t>(0.05f) & ~0xFFFFu;
+  const auto place = [](std::uint32_t bits) { return (bits * 0x9E3779B1u) >> 21; };
+  const std::uint32_t base = std::bit_cast<std::uint32_t>(0.05f) & ~0x7FFu;
   std::uint32_t first = 0, second = 0;
-  for (std::uint32_t a = 0; a + 10946u < 0x10000u; ++a)
-    if (place(base | a) == place(base | (a + 10946u))) {
+  for (std::uint32_t a = 0; a + 1597u < 0x800u; ++a)
+    if (place(base | a) == place(base | (a + 1597u))) {
       first = base | a;
-      second = base | (a + 10946u);
+      second = base | (a + 1597u);
       break;
     }
   ASSERT_NE(second, 0u) << "no two strengths of one place";
-  for (std::uint32_t d = 1; d < 0x1000u; ++d) ASSERT_NE(place(first), place(first + d)) << d;
+  for (std::uint32_t d = 1; d < 0x200u; ++d) ASSERT_NE(place(first), place(first + d)) << d;
   for (int order = 0; order < 2; ++order) {
     const std::uint32_t strengths[2] = {order == 0 ? first : second, order == 0 ? second : first};
     for (const std::uint32_t s : strengths) {
