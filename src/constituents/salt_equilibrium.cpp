@@ -467,14 +467,16 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet p, const doubl
     }
     if (pass >= strength_passes) return sweeps;
     // The pass ended within solubility at p, the products of strength p.I: at that strength the
-    // water is done; the products of a strength that the memo does not hold are taken up only
-    // when the water may lie above them.
+    // water is done; the products of its own strength are taken up only when the water may lie
+    // above them.
     const float I = strength_of(ion);
     if (I == p.I) return sweeps;
     ProductSet next;
     if (soil) {
+      // The bound from the pass's own products first: it reads no memory that the HRU's other
+      // steps may have taken from the caches.
+      if (stays_within_at(pair, p.kp, p.I, I)) return sweeps;
       const ProductView v = soil_view(I);
-      if (!v.held && stays_within_at(pair, p.kp, p.I, I)) return sweeps;
       if (view_within(pair, v, 1.0 + 1.0e-4)) return sweeps;
       soil_set(I, v, next);
     } else {
