@@ -12,6 +12,30 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Figures of 2027-01-01 (tenth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   main 6cdcc86c (the ninth set)                                      29,473 / 32,427
+#   a soil water's products formed one mineral at a time, as the
+#   sweeps come to need them (an empty mineral stands on its bound)    29,494 / 31,274
+#   a pass's end forms the pairs once for its checks                   29,461 / 31,246
+#   an empty mineral's root known by two comparisons of the square     29,320 / 31,106
+#   the products' memo at 2,048 places (96 KiB) in place of 16,384     29,472 / 31,325
+#   a pass's end tries its own products' bound before the memo         29,471 / 31,207
+# Of the varied watershed's 2.42 M sets of products a year, 2.41 M need calcite's alone (its two
+# coefficients, two powers of ten in place of five); the powers of ten fell from 2,170 to 905
+# instructions an HRU-day. The memo's 16,384 places saved instructions but not time: sampled by
+# the processor clock (perf -e cpu-clock), its lookups were cache misses, the caches holding the
+# HRU's other data; at 4,096 places 10,000 varied HRUs took 1.037 times less processor time, at
+# 2,048 and 1,024 the same within the noise, and the uniform watershed the same at 2,048 as at
+# 16,384. Processor seconds of 10,000 HRUs, both at the same time, binaries side by side in one
+# folder: varied, six pairs, 70f2f74e 20.99, 21.55, 21.42, 20.96, 19.83, 20.23 against 22.07,
+# 22.20, 22.64, 21.60, 21.13, 21.36 (median 1.054; 1.14 at the ninth set); against
+# 4c8d9ba5 median 0.956 (six pairs); uniform against 4c8d9ba5 median 1.077 (four pairs, 0.89 to
+# 0.98 of it). Peak memory an HRU: varied 19.97 to 19.99 (4c8d9ba5 19.98 to 20.00, 70f2f74e 20.64
+# to 20.67), uniform 19.84 to 19.86 (4c8d9ba5 19.85 to 19.87).
+#
 # Figures of 2027-01-01 (ninth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed. Since every water ends
 # within its minerals' solubility at its own strength, most of the salts' cost is forming

@@ -91,6 +91,10 @@ void BM_SaltEquilibriumDay(benchmark::State& state) {
   long allocated = 0;
   long days = 0;
   long sweeps = 0;
+  // One day before the timed ones: the chemistry makes its records of the layers' last solves on
+  // its first day.
+  restore(start);
+  for (int j = 1; j <= hrus; ++j) hru_salt_soil_chem(j);
   for (auto _ : state) {
     state.PauseTiming();
     restore(start);
