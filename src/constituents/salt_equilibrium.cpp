@@ -224,7 +224,6 @@ inline const double* soil_product_floor_at(float I) {
   return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
 }
 
-
 // The conditional products of one strength I as a solve uses them. kp[m] holds mineral m's
 // product once bit m of `formed` is set; until then it holds a lower bound of it, the bound of
 // I's binade, which decides each question of the sweeps that a pair at or below it answers as the
@@ -271,18 +270,17 @@ inline bool memo_holds_strength(std::uint32_t at, float I) {
 }
 
 // Where the guarded soil products of strength I stand before any is formed: the memo's place
-// when it holds I (`held`), else the bounds of I's binade with none formed (null for a NaN
-// strength, which has no bound).
+// when it holds I, else the bounds of I's binade with none formed (null for a NaN strength, which
+// has no bound).
 struct ProductView {
   const double* kp;
   std::uint32_t formed;
-  bool held;
 };
 inline ProductView soil_view(float I) {
   const std::uint32_t at = soil_product_place(I);
   if (memo_holds_strength(at, I))
-    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33), true};
-  return {soil_product_floor_at(I), 0, false};
+    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33)};
+  return {soil_product_floor_at(I), 0};
 }
 
 // Whether the view alone shows that no pair lies above its product times scale: each pair at or
