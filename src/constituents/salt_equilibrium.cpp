@@ -443,11 +443,12 @@ inline bool stays_within_at(const double* pair, const double* kp, float I_kp, fl
 // The sweeps of a solve, from the conditional products p of the starting water's ionic strength
 // to the end the stop rule gives; then, while the water they leave lies above some mineral's
 // solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
-// those products, within the solve's 500 sweeps. Returns the sweeps run. (Departure: the products
-// of the starting strength alone, which leave a water that precipitates much of its salt, and so
-// loses strength and gains activity, above its minerals' solubility at its own strength: a drying
-// soil layer's calcite up to 3.6 times, its gypsum 1.06 times.)
-int sweeps_to_solubility(double* ion, double* mineral, ProductSet p, const double ksp[5], bool guarded) {
+// those products, within the solve's 500 sweeps; p is left with the products of the last pass.
+// Returns the sweeps run. (Departure: the products of the starting strength alone, which leave a
+// water that precipitates much of its salt, and so loses strength and gains activity, above its
+// minerals' solubility at its own strength: a drying soil layer's calcite up to 3.6 times, its
+// gypsum 1.06 times.)
+int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
   int sweeps = 0;
   double pair[5];
