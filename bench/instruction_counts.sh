@@ -23,6 +23,7 @@
 #   an empty mineral's root known by two comparisons of the square     29,320 / 31,106
 #   the products' memo at 2,048 places (96 KiB) in place of 16,384     29,472 / 31,325
 #   a pass's end tries its own products' bound before the memo         29,471 / 31,207
+#   the sweeps take the solve's set of products by reference           29,432 / 31,167
 # Of the varied watershed's 2.42 M sets of products a year, 2.41 M need calcite's alone (its two
 # coefficients, two powers of ten in place of five); the powers of ten fell from 2,170 to 905
 # instructions an HRU-day. The memo's 16,384 places saved instructions but not time: sampled by
