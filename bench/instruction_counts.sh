@@ -29,7 +29,7 @@
 # side by side in one folder: varied, six pairs, 70f2f74e 20.85, 19.88, 20.36, 20.02, 20.80, 20.04
 # against 20.72, 21.49, 20.51, 20.97, 21.27, 21.16 (median 1.035); against 4c8d9ba5 median 0.990
 # (six pairs); against the tenth set 1.003 (six pairs: the same within the noise); uniform against
-# 4c8d9ba5 median 1.060 (four pairs). Peak memory an HRU: varied 19.95 to 19.98 (70f2f74e 20.64 to
+# 4c8d9ba5 median 1.060 (four pairs). Peak memory an HRU: varied 19.95 to 19.99 (70f2f74e 20.64 to
 # 20.67, 4c8d9ba5 19.98 to 20.00), uniform 19.85 to 19.86 (4c8d9ba5 19.85 to 19.87).
 #
 # Figures of 2027-01-01 (tenth set), release builds (-O2), 1,000 HRUs, every table off,
