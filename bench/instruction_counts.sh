@@ -12,6 +12,26 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Figures of 2027-01-01 (eleventh set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   main e4a57ed8 (the tenth set)                                      29,432 / 31,167
+#   a product's two exponents formed from one square root, and the
+#   ions out of the layer chemistry always inlined                     29,388 / 30,957
+# The release build compiles the salt chemistry as one unit, so that a change of one function's
+# size moves the compiler's inlining elsewhere in it: the square root formed once alone took the
+# ions' conversion out of line (+409 / +227) until it was marked always inlined; with it the
+# sweeps take the forming of a product in line (-206 on the varied watershed). Inlining the
+# forming everywhere gave +160 / +90; the layer solve and the settling flattened gave -183 / -262
+# more, but no less processor time (six pairs, median 1.009 of the tenth set) and 0.02 KiB an HRU
+# more memory, and is not kept. Processor seconds of 10,000 HRUs, both at the same time, binaries
+# side by side in one folder: varied, six pairs, 70f2f74e 20.85, 19.88, 20.36, 20.02, 20.80, 20.04
+# against 20.72, 21.49, 20.51, 20.97, 21.27, 21.16 (median 1.035); against 4c8d9ba5 median 0.990
+# (six pairs); against the tenth set 1.003 (six pairs: the same within the noise); uniform against
+# 4c8d9ba5 median 1.060 (four pairs). Peak memory an HRU: varied 19.95 to 19.99 (70f2f74e 20.64 to
+# 20.67, 4c8d9ba5 19.98 to 20.00), uniform 19.85 to 19.86 (4c8d9ba5 19.85 to 19.87).
+#
 # Figures of 2027-01-01 (tenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804

@@ -143,20 +143,21 @@ void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) I = 0.5f;
 }
 
-// Activity coefficient n (G_CA, G_SO4, G_CO3, G_MG or G_NA) at strength I, bit for bit as
-// product_coefficients forms it.
-inline double product_coefficient(int n, float I) {
-  if (!(I <= 0.1f)) return activity_coefficient(n == G_NA ? G_NA : G_CA, I);
-  const float s = std::sqrt(std::max(I, 0.0f));
-  return static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
-}
-
 // Mineral m's conditional product at strength I, bit for bit as product_coefficients and
-// conditional_products form it; above 0.1 its two ions share one coefficient, formed once.
+// conditional_products form it; above 0.1 its two ions share one coefficient, formed once, and up
+// to 0.1 the two powers' exponents are formed from one square root before either power.
 inline double conditional_product(int m, float I, const double ksp[5], bool guarded) {
   const MINERAL_IONS& p = mineral_ions[m];
-  const double ga = product_coefficient(p.ga, I);
-  const double gb = (p.gb == p.ga || !(I <= 0.1f)) ? ga : product_coefficient(p.gb, I);
+  double ga, gb;
+  if (!(I <= 0.1f)) {
+    ga = gb = activity_coefficient(p.ga == G_NA ? G_NA : G_CA, I);
+  } else {
+    const float s = std::sqrt(std::max(I, 0.0f));
+    const float xa = half_z2[p.ga] * s / (1.0f + size_term[p.ga] * s);
+    const float xb = half_z2[p.gb] * s / (1.0f + size_term[p.gb] * s);
+    ga = static_cast<double>(std::pow(10.0f, xa));
+    gb = p.gb == p.ga ? ga : static_cast<double>(std::pow(10.0f, xb));
+  }
   const double prod = ga * gb;
   return (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
 }

@@ -36,7 +36,9 @@ inline void ions_before(float* salt, float* conc, float a, float v, float& sum) 
 
 // After the chemistry: the concentrations ceq (mg/L) rounded to float, the ions c / 1000 x v / a
 // (kg/ha), the sum += kg x a and the brine += max(c, 0), ion after ion.
-inline void ions_after(const double* ceq, float* conc, float* salt, float a, float v, float& sum, float& brine) {
+// Always inlined: both layer loops of the salt chemistry call it once per layer.
+[[gnu::always_inline]] inline void ions_after(const double* ceq, float* conc, float* salt, float a, float v, float& sum,
+                                              float& brine) {
   // The terms of the two sums go through memory, from which the additions read them one by one.
   float ka[8], cb[8];
   for (int h = 0; h < 8; h += 4) {
