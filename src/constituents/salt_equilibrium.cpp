@@ -359,18 +359,61 @@ inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, doubl
   mineral_step(m, b, c, p.kp[mi]);
 }
 
+// Whether the steps of the four minerals after calcite (MgCO3, CaSO4, MgSO4, NaCl, in turn) each
+// leave their mineral empty as mineral_step_with does without its product: each mineral is 0 (of
+// either sign), its pair not above kp, and the root known not to be negative, two minerals to a
+// pair of lanes, each lane with the scalar operations. They are taken on the molarities before
+// the four steps: a step that leaves its mineral empty adds a zero to its two ions, which changes
+// at most the sign of a zero (or a subnormal that the program's mode reads as zero), and no part
+// of the three conditions reads a zero's sign.
+inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp) {
+  using plat::Double2;
+  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m) {
+    const Double2 bc = b * c;
+    const Double2 u = b + c;
+    const Double2 s = u * u;
+    const Double2 q = 4.0 * (bc - k);
+    return ~(bc > k) & (m == 0.0) & ((u <= 0.0) | ((s >= 0x1p-1022) & (s <= q * -0x1p48)));
+  };
+  const plat::Long2 both = empty(Double2{ion[MG], ion[CA]}, Double2{ion[CO3], ion[SO4]}, Double2{kp[1], kp[2]},
+                                 Double2{mineral[1], mineral[2]}) &
+                           empty(Double2{ion[MG], ion[NA]}, Double2{ion[SO4], ion[CL]}, Double2{kp[3], kp[4]},
+                                 Double2{mineral[3], mineral[4]});
+  return (both[0] & both[1]) != 0;
+}
+
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
+// Where the four minerals after calcite stay empty (others_stay_empty), their steps are the
+// additions of their zeros that mineral_step_with makes, in the same order.
 inline double sweep(double* ion, double* mineral, ProductSet& p) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
-  mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
-  const double co3_2 = ion[CO3];
-  mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
-  const double ca2 = ion[CA], so4_1 = ion[SO4];
-  mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
-  const double so4_2 = ion[SO4];
-  mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  double co3_2, ca2, so4_1, so4_2;
+  if (others_stay_empty(ion, mineral, p.kp)) {
+    const auto empties = [](double& m, double& b, double& c) {
+      b += m;
+      c += m;
+      m = 0.0;
+    };
+    empties(mineral[1], ion[MG], ion[CO3]);
+    co3_2 = ion[CO3];
+    empties(mineral[2], ion[CA], ion[SO4]);
+    ca2 = ion[CA];
+    so4_1 = ion[SO4];
+    empties(mineral[3], ion[MG], ion[SO4]);
+    so4_2 = ion[SO4];
+    empties(mineral[4], ion[NA], ion[CL]);
+  } else {
+    mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
+    co3_2 = ion[CO3];
+    mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
+    ca2 = ion[CA];
+    so4_1 = ion[SO4];
+    mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
+    so4_2 = ion[SO4];
+    mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  }
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }
 
