@@ -64,7 +64,8 @@ inline bool root_known_not_negative(double u, double s, double q) {
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
 // |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
-inline void mineral_step(double& m, double& b, double& c, double kp) {
+// Always inlined, as mineral_step_with: the compiler's own choice moves with the size of the unit.
+[[gnu::always_inline]] inline void mineral_step(double& m, double& b, double& c, double kp) {
   const double u = b + c;
   const double s = u * u;
   const double q = 4.0 * (b * c - kp);
@@ -346,7 +347,7 @@ inline void all_products(float I, const double ksp[5], bool guarded, ProductSet&
 // below the product's bound is left empty as the step with the product leaves it: b x c > kp is
 // false, and q = 4(bc - kp) only falls as kp rises, so the root stays known not to be negative.
 // Any other step forms the product first.
-inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, double& c) {
+[[gnu::always_inline]] inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, double& c) {
   const double kp = p.kp[mi];
   const double u = b + c;
   if (!(b * c > kp) && m == 0.0 && root_known_not_negative(u, u * u, 4.0 * (b * c - kp))) {
