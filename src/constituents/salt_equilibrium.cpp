@@ -309,7 +309,8 @@ inline void soil_set(float I, const ProductView& v, ProductSet& p) {
 inline void begin_soil_set(float I, ProductSet& p) { soil_set(I, soil_view(I), p); }
 
 // Mineral m's product in the soil set p, formed (and remembered) when p holds only its bound.
-inline double soil_product(ProductSet& p, int m) {
+// soil_product_in_line is always compiled in place; soil_product where the compiler chooses.
+[[gnu::always_inline]] inline double soil_product_in_line(ProductSet& p, int m) {
   if (p.formed >> m & 1u) return p.kp[m];
   p.kp[m] = conditional_product(m, p.I, salt_module::salt_ksp_soil, true);
   p.formed |= 1u << m;
@@ -325,6 +326,7 @@ inline double soil_product(ProductSet& p, int m) {
   }
   return p.kp[m];
 }
+inline double soil_product(ProductSet& p, int m) { return soil_product_in_line(p, m); }
 
 // The products of a water of single-precision ionic strength I, all formed, as
 // product_coefficients and conditional_products form them; the guarded soil products through
@@ -426,11 +428,14 @@ inline void pairs_of(const double* ion, double* pair) {
 
 // Whether some mineral's pair lies above its product in p times scale; a pair at or below its
 // bound times scale lies at or below the product times scale too (the rounded product of the
-// bound is no larger), and only a pair above it has its product formed.
+// bound is no larger), and only a pair above it has its product formed (InLine: by
+// soil_product_in_line).
+template <bool InLine = false>
 inline bool above_products(const double* pair, ProductSet& p, double scale) {
+  const auto product = [&p](int m) { return InLine ? soil_product_in_line(p, m) : soil_product(p, m); };
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m)
-    if (pair[m] > scale * p.kp[m] && ((p.formed >> m & 1u) || pair[m] > scale * soil_product(p, m))) return true;
+    if (pair[m] > scale * p.kp[m] && ((p.formed >> m & 1u) || pair[m] > scale * product(m))) return true;
   return false;
 }
 
@@ -710,7 +715,8 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   if (view_within(pair, v, 1.0)) return false;
   ProductSet p;
   soil_set(I, v, p);
-  if (!above_products(pair, p, 1.0)) return false;
+  // Most waters that come this far form calcite's product here: it is formed in place.
+  if (!above_products<true>(pair, p, 1.0)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, p, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
