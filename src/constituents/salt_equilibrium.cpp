@@ -358,7 +358,7 @@ inline void all_products(float I, const double ksp[5], bool guarded, ProductSet&
     m = 0.0;
     return;
   }
-  if (!(p.formed >> mi & 1u)) soil_product(p, mi);
+  if (!(p.formed >> mi & 1u)) soil_product_in_line(p, mi);
   mineral_step(m, b, c, p.kp[mi]);
 }
 
