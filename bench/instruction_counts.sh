@@ -19,18 +19,27 @@
 #   main e4a57ed8 (the tenth set)                                      29,432 / 31,167
 #   a product's two exponents formed from one square root, and the
 #   ions out of the layer chemistry always inlined                     29,388 / 30,957
+#   a sweep's four minerals after calcite checked together, two to a
+#   pair of lanes, where they stay empty                               29,206 / 30,845
+#   the mineral steps always inlined in the sweeps                     29,091 / 30,803
+#   the settling forms its first product in place                      29,050 / 30,638
+#   a mineral step that needs its product forms it in place            29,041 / 30,601
 # The release build compiles the salt chemistry as one unit, so that a change of one function's
 # size moves the compiler's inlining elsewhere in it: the square root formed once alone took the
-# ions' conversion out of line (+409 / +227) until it was marked always inlined; with it the
-# sweeps take the forming of a product in line (-206 on the varied watershed). Inlining the
-# forming everywhere gave +160 / +90; the layer solve and the settling flattened gave -183 / -262
-# more, but no less processor time (six pairs, median 1.009 of the tenth set) and 0.02 KiB an HRU
-# more memory, and is not kept. Processor seconds of 10,000 HRUs, both at the same time, binaries
-# side by side in one folder: varied, six pairs, 70f2f74e 20.85, 19.88, 20.36, 20.02, 20.80, 20.04
-# against 20.72, 21.49, 20.51, 20.97, 21.27, 21.16 (median 1.035); against 4c8d9ba5 median 0.990
-# (six pairs); against the tenth set 1.003 (six pairs: the same within the noise); uniform against
-# 4c8d9ba5 median 1.060 (four pairs). Peak memory an HRU: varied 19.95 to 19.99 (70f2f74e 20.64 to
-# 20.67, 4c8d9ba5 19.98 to 20.00), uniform 19.85 to 19.86 (4c8d9ba5 19.85 to 19.87).
+# ions' conversion out of line (+409 / +227) until it was marked always inlined, and the check of
+# the four minerals took a mineral step out of line (+70 / +87) until the steps were. Not kept: the
+# forming of a product in place everywhere (+160 / +90 at the first step, +404 / +403 at the last),
+# the first five comparisons of the check for a pair above its product two to a pair of lanes (+170
+# / +164), the layer solve and the settling flattened (-183 / -262 at the first step, but no less
+# processor time, six pairs, median 1.009, and 0.02 KiB an HRU more memory), and the settling of
+# the HRU flattened too (+371 / +391 more). Processor seconds of 10,000 HRUs, both at the same
+# time, binaries side by side in one folder, twelve pairs: 70f2f74e 20.38, 21.43, 21.36, 20.83,
+# 20.93, 19.87, 20.43, 19.30, 20.46, 20.31, 20.34, 19.90 against 21.63, 22.24, 21.85, 21.83, 21.16,
+# 21.28, 20.74, 20.90, 21.25, 21.44, 20.63, 21.05 (median 1.043); against the tenth set 0.999 (six
+# pairs: the 1.7 % fewer instructions take no less time within the noise, the day's time going to
+# the memory it reads); against 4c8d9ba5 medians 1.015 and 0.989 (two sets of six pairs); uniform
+# against 4c8d9ba5 median 1.062 (four pairs). Peak memory an HRU: varied 19.94 to 19.98 (70f2f74e
+# 20.65 to 20.67, 4c8d9ba5 19.97 to 20.00), uniform 19.81 to 19.83 (4c8d9ba5 19.83 to 19.87).
 #
 # Figures of 2027-01-01 (tenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:

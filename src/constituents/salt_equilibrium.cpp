@@ -64,7 +64,8 @@ inline bool root_known_not_negative(double u, double s, double q) {
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
 // |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
-inline void mineral_step(double& m, double& b, double& c, double kp) {
+// Always inlined, as mineral_step_with: the compiler's own choice moves with the size of the unit.
+[[gnu::always_inline]] inline void mineral_step(double& m, double& b, double& c, double kp) {
   const double u = b + c;
   const double s = u * u;
   const double q = 4.0 * (b * c - kp);
@@ -308,7 +309,8 @@ inline void soil_set(float I, const ProductView& v, ProductSet& p) {
 inline void begin_soil_set(float I, ProductSet& p) { soil_set(I, soil_view(I), p); }
 
 // Mineral m's product in the soil set p, formed (and remembered) when p holds only its bound.
-inline double soil_product(ProductSet& p, int m) {
+// soil_product_in_line is always compiled in place; soil_product where the compiler chooses.
+[[gnu::always_inline]] inline double soil_product_in_line(ProductSet& p, int m) {
   if (p.formed >> m & 1u) return p.kp[m];
   p.kp[m] = conditional_product(m, p.I, salt_module::salt_ksp_soil, true);
   p.formed |= 1u << m;
@@ -324,6 +326,7 @@ inline double soil_product(ProductSet& p, int m) {
   }
   return p.kp[m];
 }
+inline double soil_product(ProductSet& p, int m) { return soil_product_in_line(p, m); }
 
 // The products of a water of single-precision ionic strength I, all formed, as
 // product_coefficients and conditional_products form them; the guarded soil products through
@@ -346,7 +349,7 @@ inline void all_products(float I, const double ksp[5], bool guarded, ProductSet&
 // below the product's bound is left empty as the step with the product leaves it: b x c > kp is
 // false, and q = 4(bc - kp) only falls as kp rises, so the root stays known not to be negative.
 // Any other step forms the product first.
-inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, double& c) {
+[[gnu::always_inline]] inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, double& c) {
   const double kp = p.kp[mi];
   const double u = b + c;
   if (!(b * c > kp) && m == 0.0 && root_known_not_negative(u, u * u, 4.0 * (b * c - kp))) {
@@ -355,22 +358,65 @@ inline void mineral_step_with(ProductSet& p, int mi, double& m, double& b, doubl
     m = 0.0;
     return;
   }
-  if (!(p.formed >> mi & 1u)) soil_product(p, mi);
+  if (!(p.formed >> mi & 1u)) soil_product_in_line(p, mi);
   mineral_step(m, b, c, p.kp[mi]);
+}
+
+// Whether the steps of the four minerals after calcite (MgCO3, CaSO4, MgSO4, NaCl, in turn) each
+// leave their mineral empty as mineral_step_with does without its product: each mineral is 0 (of
+// either sign), its pair not above kp, and the root known not to be negative, two minerals to a
+// pair of lanes, each lane with the scalar operations. They are taken on the molarities before
+// the four steps: a step that leaves its mineral empty adds a zero to its two ions, which changes
+// at most the sign of a zero (or a subnormal that the program's mode reads as zero), and no part
+// of the three conditions reads a zero's sign.
+inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp) {
+  using plat::Double2;
+  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m) {
+    const Double2 bc = b * c;
+    const Double2 u = b + c;
+    const Double2 s = u * u;
+    const Double2 q = 4.0 * (bc - k);
+    return ~(bc > k) & (m == 0.0) & ((u <= 0.0) | ((s >= 0x1p-1022) & (s <= q * -0x1p48)));
+  };
+  const plat::Long2 both = empty(Double2{ion[MG], ion[CA]}, Double2{ion[CO3], ion[SO4]}, Double2{kp[1], kp[2]},
+                                 Double2{mineral[1], mineral[2]}) &
+                           empty(Double2{ion[MG], ion[NA]}, Double2{ion[SO4], ion[CL]}, Double2{kp[3], kp[4]},
+                                 Double2{mineral[3], mineral[4]});
+  return (both[0] & both[1]) != 0;
 }
 
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
+// Where the four minerals after calcite stay empty (others_stay_empty), their steps are the
+// additions of their zeros that mineral_step_with makes, in the same order.
 inline double sweep(double* ion, double* mineral, ProductSet& p) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
-  mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
-  const double co3_2 = ion[CO3];
-  mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
-  const double ca2 = ion[CA], so4_1 = ion[SO4];
-  mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
-  const double so4_2 = ion[SO4];
-  mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  double co3_2, ca2, so4_1, so4_2;
+  if (others_stay_empty(ion, mineral, p.kp)) {
+    const auto empties = [](double& m, double& b, double& c) {
+      b += m;
+      c += m;
+      m = 0.0;
+    };
+    empties(mineral[1], ion[MG], ion[CO3]);
+    co3_2 = ion[CO3];
+    empties(mineral[2], ion[CA], ion[SO4]);
+    ca2 = ion[CA];
+    so4_1 = ion[SO4];
+    empties(mineral[3], ion[MG], ion[SO4]);
+    so4_2 = ion[SO4];
+    empties(mineral[4], ion[NA], ion[CL]);
+  } else {
+    mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
+    co3_2 = ion[CO3];
+    mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
+    ca2 = ion[CA];
+    so4_1 = ion[SO4];
+    mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
+    so4_2 = ion[SO4];
+    mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  }
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }
 
@@ -382,11 +428,14 @@ inline void pairs_of(const double* ion, double* pair) {
 
 // Whether some mineral's pair lies above its product in p times scale; a pair at or below its
 // bound times scale lies at or below the product times scale too (the rounded product of the
-// bound is no larger), and only a pair above it has its product formed.
+// bound is no larger), and only a pair above it has its product formed (InLine: by
+// soil_product_in_line).
+template <bool InLine = false>
 inline bool above_products(const double* pair, ProductSet& p, double scale) {
+  const auto product = [&p](int m) { return InLine ? soil_product_in_line(p, m) : soil_product(p, m); };
   #pragma GCC unroll 5
   for (int m = 0; m < 5; ++m)
-    if (pair[m] > scale * p.kp[m] && ((p.formed >> m & 1u) || pair[m] > scale * soil_product(p, m))) return true;
+    if (pair[m] > scale * p.kp[m] && ((p.formed >> m & 1u) || pair[m] > scale * product(m))) return true;
   return false;
 }
 
@@ -666,7 +715,8 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   if (view_within(pair, v, 1.0)) return false;
   ProductSet p;
   soil_set(I, v, p);
-  if (!above_products(pair, p, 1.0)) return false;
+  // Most waters that come this far form calcite's product here: it is formed in place.
+  if (!above_products<true>(pair, p, 1.0)) return false;
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, p, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8

@@ -78,6 +78,7 @@ inline bool any_lane(Int4 x) {
 // three lanes in double precision keep lanes 0 and 1 in one Double2 and lane 2 in a double, in
 // registers where a Double4 of 32 bytes goes through memory without 32-byte registers.
 typedef double Double2 __attribute__((vector_size(16)));
+typedef std::int64_t Long2 __attribute__((vector_size(16)));  // comparisons of Double2: -1 or 0
 inline Double2 low2_to_double(Float4 v) {
   return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
 }

@@ -542,6 +542,77 @@ TEST(SaltEquilibrium, ProductsFormedAsTheSweepsNeedThemGiveTheBitsOfProductsForm
   test_support::in_both_fp_modes(products_formed_as_needed_all);
 }
 
+namespace {
+
+// Waters over a calcite that dissolves or precipitates, whose four other minerals are +0, -0, a
+// subnormal or a little held, and whose ions of those minerals are +0, -0, subnormal, negative,
+// infinite or NaN, or lie just below, at or above their products: each solve ends with the bits of
+// the plainest solve.
+void four_empty_minerals_all() {
+  const double* const ksp = salt_module::salt_ksp_soil;
+  const double neg0 = -0.0, sub = 0x1p-1060, inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Values for one ion of the four other minerals (mg, so4, na, cl) at a time.
+  const double odd_ions[] = {0.0, neg0, sub, -sub, -1.0e-4, 1.0e-300, inf, -inf, nan};
+  const double minerals[] = {0.0, neg0, sub, 1.0e-9};
+  int waters = 0;
+  for (const int ion_at : {MG, SO4, NA, CL})
+    for (const double value : odd_ions)
+      for (const double held : minerals)
+        for (int other = 1; other < 5; ++other)
+          for (const double calcite : {0.0, 3.0e-4}) {
+            SALT_EQ_WATER w{};
+            w.ion[CA] = 2.0e-3;
+            w.ion[CO3] = 4.0e-5;
+            w.ion[HCO3] = 3.0e-3;
+            w.ion[MG] = 1.0e-3;
+            w.ion[SO4] = 2.0e-3;
+            w.ion[NA] = 5.0e-3;
+            w.ion[CL] = 5.0e-3;
+            w.ion[K] = 1.0e-4;
+            w.ion[ion_at] = value;
+            w.mineral[0] = calcite;
+            w.mineral[other] = held;
+            if (held == 0.0) w.mineral[other == 4 ? 1 : other + 1] = neg0;
+            const SALT_EQ_WATER plain = solved_plainly(w, ksp, true);
+            SALT_EQ_WATER fast = w;
+            salt_equilibrium_solve_waters(&fast, 1, ksp, true);
+            for (int i = 0; i < 8; ++i)
+              ASSERT_EQ(bits_of(fast.ion[i]), bits_of(plain.ion[i]))
+                  << ion_at << " " << value << " " << held << " " << other;
+            for (int x = 0; x < 5; ++x)
+              ASSERT_EQ(bits_of(fast.mineral[x]), bits_of(plain.mineral[x])) << ion_at << " " << value << " " << held;
+            ++waters;
+          }
+  // Pairs of gypsum just below, at and just above its product, over an empty gypsum of either sign.
+  for (const double share : {0.9999, 1.0 - 1.0e-14, 1.0 - 4.0e-16, 1.0, 1.00005})
+    for (const double gypsum : {0.0, neg0}) {
+      double ion[8];
+      water_at_share(0.03, 2, share, 3.0e3, ion);
+      SALT_EQ_WATER w{};
+      for (int i = 0; i < 8; ++i) w.ion[i] = ion[i];
+      w.mineral[0] = 3.0e-4;
+      w.mineral[2] = gypsum;
+      const SALT_EQ_WATER plain = solved_plainly(w, ksp, true);
+      SALT_EQ_WATER fast = w;
+      salt_equilibrium_solve_waters(&fast, 1, ksp, true);
+      for (int i = 0; i < 8; ++i) ASSERT_EQ(bits_of(fast.ion[i]), bits_of(plain.ion[i])) << share << " " << gypsum;
+      for (int x = 0; x < 5; ++x) ASSERT_EQ(bits_of(fast.mineral[x]), bits_of(plain.mineral[x])) << share;
+      ++waters;
+    }
+  EXPECT_EQ(waters, 4 * 9 * 4 * 4 * 2 + 10);
+}
+
+}  // namespace
+
+// A sweep whose four minerals after calcite stay empty adds their zeros to their ions in one go;
+// over every sign of zero, subnormal, negative, infinite and NaN ion and mineral, and pairs within a
+// rounding of their products, the solve gives the bits of the plainest solve, in both modes.
+TEST(SaltEquilibrium, FourMineralsThatStayEmptyGiveTheBitsOfTheirStepsInTurn) {
+  clear_work();
+  test_support::in_both_fp_modes(four_empty_minerals_all);
+}
+
 // The exchange takes the ions in turn and ends at the first that would be left at 0 or below; an
 // exchanger store gives its contents (masses over what 1 meq/100 g weighs on its material) only
 // as the exchange reaches each ion. Both end with the bits of the exchange formed whole, on waters
