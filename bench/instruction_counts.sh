@@ -24,6 +24,7 @@
 #   the mineral steps always inlined in the sweeps                     29,091 / 30,803
 #   the settling forms its first product in place                      29,050 / 30,638
 #   a mineral step that needs its product forms it in place            29,041 / 30,601
+#   the sweep's four steps after calcite written once                  29,052 / 30,612
 # The release build compiles the salt chemistry as one unit, so that a change of one function's
 # size moves the compiler's inlining elsewhere in it: the square root formed once alone took the
 # ions' conversion out of line (+409 / +227) until it was marked always inlined, and the check of

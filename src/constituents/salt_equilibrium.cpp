@@ -393,29 +393,25 @@ inline double sweep(double* ion, double* mineral, ProductSet& p) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
   double co3_2, ca2, so4_1, so4_2;
+  // The four steps in turn, each by `step`, and the molarities the change is taken from.
+  const auto others = [&](auto step) __attribute__((always_inline)) {
+    step(1, ion[MG], ion[CO3]);
+    co3_2 = ion[CO3];
+    step(2, ion[CA], ion[SO4]);
+    ca2 = ion[CA];
+    so4_1 = ion[SO4];
+    step(3, ion[MG], ion[SO4]);
+    so4_2 = ion[SO4];
+    step(4, ion[NA], ion[CL]);
+  };
   if (others_stay_empty(ion, mineral, p.kp)) {
-    const auto empties = [](double& m, double& b, double& c) {
-      b += m;
-      c += m;
-      m = 0.0;
-    };
-    empties(mineral[1], ion[MG], ion[CO3]);
-    co3_2 = ion[CO3];
-    empties(mineral[2], ion[CA], ion[SO4]);
-    ca2 = ion[CA];
-    so4_1 = ion[SO4];
-    empties(mineral[3], ion[MG], ion[SO4]);
-    so4_2 = ion[SO4];
-    empties(mineral[4], ion[NA], ion[CL]);
+    others([mineral](int mi, double& b, double& c) {
+      b += mineral[mi];
+      c += mineral[mi];
+      mineral[mi] = 0.0;
+    });
   } else {
-    mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
-    co3_2 = ion[CO3];
-    mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
-    ca2 = ion[CA];
-    so4_1 = ion[SO4];
-    mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
-    so4_2 = ion[SO4];
-    mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+    others([&p, mineral](int mi, double& b, double& c) { mineral_step_with(p, mi, mineral[mi], b, c); });
   }
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }
