@@ -212,23 +212,23 @@ inline void fetch_layer_lists(int j) {
   // The HRU's column of the daily pesticide balance, which its pesticide step writes.
   fetch_column(pest_balance_module::hru_pest_d, j);
   fetch_layer_lists(j);
-  // The layers' mineral and organic pools that the decomposition reads, at their first and last
-  // bytes: a pool of up to four layers (16 bytes each) lies within those two lines.
+  // The layers' mineral and organic pools that the decomposition reads (16 bytes a layer), at
+  // their first byte and a line after it: the two lines of a pool of up to four layers, the first
+  // two of a longer one (a pool not made asks for the null address and the line after it).
   if (organic_mineral_mass_module::soil1.in_bounds(j)) {
     const auto& m = organic_mineral_mass_module::soil1(j);
-    const auto ends = [](const auto& a) __attribute__((always_inline)) {
-      if (a.size() > 0) {
-        __builtin_prefetch(a.begin());
-        __builtin_prefetch(reinterpret_cast<const char*>(a.end()) - 1);
-      }
+    const auto two_lines = [](const auto& a) __attribute__((always_inline)) {
+      const char* const p = reinterpret_cast<const char*>(a.begin());
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + CACHE_LINE);
     };
-    ends(m.mn);
-    ends(m.mp);
-    ends(m.hact);
-    ends(m.hsta);
-    ends(m.rsd);
-    ends(m.str);
-    ends(m.meta);
+    two_lines(m.mn);
+    two_lines(m.mp);
+    two_lines(m.hact);
+    two_lines(m.hsta);
+    two_lines(m.rsd);
+    two_lines(m.str);
+    two_lines(m.meta);
   }
   keep_asks();
 }
