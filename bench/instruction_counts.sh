@@ -12,6 +12,29 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Figures of 2027-01-01 (twelfth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   main 0e27867a (the eleventh set)                                   29,052 / 30,612
+#   a sweep's four empty steps add their zeros two ions to a pair of
+#   lanes; the rare sweep whose four do not stay empty steps them out
+#   of line                                                            28,985 / 30,544
+#   the layers' salt and constituent records and lists, and their
+#   nutrient pools, of the HRU ahead asked of the memory                29,342 / 30,905
+#   the pools asked for at their first two lines, without their lengths 29,272 / 30,835
+# The asks cost instructions and save processor time: at 10,000 varied HRUs the records and lists
+# alone took 0.966 of the time before them (six pairs), the pools 0.987 of that again; on the
+# uniform watershed 0.958 (six pairs). Not kept: the outflows' mass lists asked for too (+143, no
+# gain in time, six pairs, 0.999) and the layers' physical records (+52, 1.004). Processor seconds
+# of 10,000 varied HRUs, both at the same time, binaries side by side in one folder, twelve pairs:
+# 70f2f74e 19.21, 19.19, 19.67, 19.36, 19.95, 19.66, 20.11, 19.76, 19.89, 19.35, 19.31, 19.65
+# against 18.82, 19.41, 19.51, 19.27, 19.58, 19.89, 19.55, 19.90, 19.89, 19.33, 19.46, 19.51
+# (median 0.997); against 4c8d9ba5 0.965 (six pairs), uniform against 4c8d9ba5 0.984 (six pairs).
+# Peak memory an HRU: varied 19.95 to 19.98 (70f2f74e 20.63 to 20.67), uniform 19.79 to 19.85.
+# Before the asks, the first 90 days of the year took 1.057 of 70f2f74e's instructions an HRU-day
+# (1,000 and 10,000 HRUs alike) and the whole year 1.025: the gap is widest in the first months.
+#
 # Figures of 2027-01-01 (eleventh set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804

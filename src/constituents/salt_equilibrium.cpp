@@ -385,6 +385,27 @@ inline bool others_stay_empty(const double* ion, const double* mineral, const do
   return (both[0] & both[1]) != 0;
 }
 
+// The molarities that a sweep's change is taken from, after the steps of MgCO3 (co3), CaSO4 (ca
+// and so4) and MgSO4 (so4).
+struct OtherSteps {
+  double co3_2, ca2, so4_1, so4_2;
+};
+
+// The steps of the four minerals after calcite in turn, each with its product, where some of them
+// does not stay empty: out of line, so that the common sweep, whose four stay empty, stays small.
+[[gnu::noinline]] OtherSteps other_steps(double* ion, double* mineral, ProductSet& p) {
+  OtherSteps o;
+  mineral_step_with(p, 1, mineral[1], ion[MG], ion[CO3]);
+  o.co3_2 = ion[CO3];
+  mineral_step_with(p, 2, mineral[2], ion[CA], ion[SO4]);
+  o.ca2 = ion[CA];
+  o.so4_1 = ion[SO4];
+  mineral_step_with(p, 3, mineral[3], ion[MG], ion[SO4]);
+  o.so4_2 = ion[SO4];
+  mineral_step_with(p, 4, mineral[4], ion[NA], ion[CL]);
+  return o;
+}
+
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
 // Where the four minerals after calcite stay empty (others_stay_empty), their steps are the
@@ -393,25 +414,36 @@ inline double sweep(double* ion, double* mineral, ProductSet& p) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
   double co3_2, ca2, so4_1, so4_2;
-  // The four steps in turn, each by `step`, and the molarities the change is taken from.
-  const auto others = [&](auto step) __attribute__((always_inline)) {
-    step(1, ion[MG], ion[CO3]);
-    co3_2 = ion[CO3];
-    step(2, ion[CA], ion[SO4]);
-    ca2 = ion[CA];
-    so4_1 = ion[SO4];
-    step(3, ion[MG], ion[SO4]);
-    so4_2 = ion[SO4];
-    step(4, ion[NA], ion[CL]);
-  };
   if (others_stay_empty(ion, mineral, p.kp)) {
-    others([mineral](int mi, double& b, double& c) {
-      b += mineral[mi];
-      c += mineral[mi];
-      mineral[mi] = 0.0;
-    });
+    // The additions of the four zeros, so4 and ca, and mg and na, each a pair of lanes: so4 takes
+    // CaSO4's zero and then MgSO4's, ca CaSO4's, mg MgCO3's and then MgSO4's, na NaCl's, each lane
+    // its own additions in the order of the steps (the second addition of ca and na is of -0,
+    // which leaves every value as it is); cl takes NaCl's, co3 MgCO3's.
+    using plat::Double2;
+    static_assert(CA == SO4 + 1 && NA == MG + 1);
+    Double2 so4_ca, mg_na;
+    std::memcpy(&so4_ca, ion + SO4, sizeof so4_ca);
+    std::memcpy(&mg_na, ion + MG, sizeof mg_na);
+    const double m1 = mineral[1], m2 = mineral[2], m3 = mineral[3], m4 = mineral[4];
+    so4_ca += Double2{m2, m2};
+    so4_1 = so4_ca[0];
+    so4_ca += Double2{m3, -0.0};
+    mg_na += Double2{m1, m4};
+    mg_na += Double2{m3, -0.0};
+    co3_2 = ion[CO3] + m1;
+    std::memcpy(ion + SO4, &so4_ca, sizeof so4_ca);
+    std::memcpy(ion + MG, &mg_na, sizeof mg_na);
+    ion[CO3] = co3_2;
+    ion[CL] += m4;
+    ca2 = so4_ca[1];
+    so4_2 = so4_ca[0];
+    for (int mi = 1; mi <= 4; ++mi) mineral[mi] = 0.0;
   } else {
-    others([&p, mineral](int mi, double& b, double& c) { mineral_step_with(p, mi, mineral[mi], b, c); });
+    const OtherSteps o = other_steps(ion, mineral, p);
+    co3_2 = o.co3_2;
+    ca2 = o.ca2;
+    so4_1 = o.so4_1;
+    so4_2 = o.so4_2;
   }
   return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
 }

@@ -2,15 +2,19 @@
 // lie apart from the last one's (one record after another in their tables, and its pools in
 // blocks of their own), so with 10,000 HRUs nearly every first touch of one waits on the memory.
 // The asks change no value: they only bring lines into the caches sooner. Only the lines that the
-// day reads are asked for, since every ask costs instructions on every HRU-day; the soil layers,
-// the layers' nutrient pools and the runoff lag stores are not asked for: their asks cost more
-// instructions than the waits they saved (no gain in processor time on 10,000 HRUs).
+// day reads are asked for, since every ask costs instructions on every HRU-day; the soil layers'
+// physical records, the outflows' mass lists and the runoff lag stores are not asked for: their
+// asks cost more instructions than the waits they saved (no gain in processor time on 10,000
+// HRUs). The layers' salt and constituent records and lists and their mineral and organic pools,
+// whose blocks differ in size from soil to soil, are asked for.
 #pragma once
 
 #include <cstddef>
 #include <utility>
 
+#include "constituents/hru_cs_module.h"
 #include "constituents/pathogen_module.h"
+#include "constituents/salt_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "management/mgt_module.h"
@@ -106,6 +110,67 @@ inline void fetch_object(int obj) {
     fetch_span<sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs)>(&objects_module::object_constituents(obj).hd_cs);
 }
 
+// The salt and constituent records of HRU j's soil layers, which its layer chemistry reads first
+// in its day, layer after layer: the layer's constituent record (from its salt list's descriptor
+// to its end), its exchanger and the record of its last salt solve. Each is asked for at its first
+// and last byte, and at its middle where it may span three lines; each of the three tables holds
+// the HRU's layers one after another.
+inline void fetch_layer_records(int j) {
+  using constituent_mass_module::CONSTITUENT_MASS;
+  using salt_module::SALT_EXCHANGER;
+  using salt_module::SALT_LAYER_SOLVE;
+  const auto& cs = hru_cs_module::hru_soil_cs;
+  if (!cs.in_bounds(j)) return;
+  const int n = static_cast<int>(cs(j).size());
+  const char* rec = reinterpret_cast<const char*>(cs(j).begin());
+  // The exchangers and the solve records that the HRU has for its layers (none: no ask).
+  const auto& exchangers = salt_module::hru_salt_exchanger;
+  const char* ex = nullptr;
+  if (exchangers.in_bounds(j) && static_cast<int>(exchangers(j).size()) >= n)
+    ex = reinterpret_cast<const char*>(exchangers(j).begin());
+  const auto& first = salt_module::salt_layer_solve_first;
+  const char* solve = nullptr;
+  if (first.allocated() && j >= first.lbound() && j + 1 <= first.ubound() && first(j + 1) - first(j) >= n && n > 0)
+    solve = reinterpret_cast<const char*>(&salt_module::salt_layer_solves(first(j) + 1));
+  constexpr std::size_t lead = offsetof(CONSTITUENT_MASS, salt);
+  static_assert(sizeof(CONSTITUENT_MASS) - lead <= 2 * CACHE_LINE && sizeof(SALT_EXCHANGER) <= CACHE_LINE &&
+                sizeof(SALT_LAYER_SOLVE) <= 2 * CACHE_LINE + CACHE_LINE / 4);
+  for (int l = 0; l < n; ++l) {
+    __builtin_prefetch(rec + lead);
+    __builtin_prefetch(rec + (lead + sizeof(CONSTITUENT_MASS)) / 2);
+    __builtin_prefetch(rec + sizeof(CONSTITUENT_MASS) - 1);
+    rec += sizeof(CONSTITUENT_MASS);
+    if (ex) {
+      __builtin_prefetch(ex);
+      __builtin_prefetch(ex + sizeof(SALT_EXCHANGER) - 1);
+      ex += sizeof(SALT_EXCHANGER);
+    }
+    if (solve) {
+      __builtin_prefetch(solve);
+      __builtin_prefetch(solve + sizeof(SALT_LAYER_SOLVE) / 2);
+      __builtin_prefetch(solve + sizeof(SALT_LAYER_SOLVE) - 1);
+      solve += sizeof(SALT_LAYER_SOLVE);
+    }
+  }
+  keep_asks();
+}
+
+// The ions, minerals and other constituents of HRU j's soil layers, which the layers' constituent
+// records lead to (asked for once those records have arrived). The lists of a layer are made one
+// after another, each shorter than a line, so the first and the last list of each group are asked
+// for; a list not made asks for the null address, which an ask may name.
+inline void fetch_layer_lists(int j) {
+  const auto& cs = hru_cs_module::hru_soil_cs;
+  if (!cs.in_bounds(j)) return;
+  for (const auto& l : cs(j)) {
+    __builtin_prefetch(l.salt.begin());
+    __builtin_prefetch(l.salt_conc.begin());
+    __builtin_prefetch(l.cs.begin());
+    __builtin_prefetch(l.cs_sorb_conc.begin());
+  }
+  keep_asks();
+}
+
 // The records of HRU j and of its object obj (HRU objects are numbered in HRU order), asked for
 // at the start of the HRU before: its first steps read them.
 [[gnu::always_inline]] inline void fetch_hru_records(int j, int obj) {
@@ -121,6 +186,7 @@ inline void fetch_object(int obj) {
   if (mgt_module::hru_pest.in_bounds(j)) fetch_lead<pest_lead>(mgt_module::hru_pest(j));
   if (pathogen_module::hru_path.in_bounds(j)) fetch_lead<path_lead>(pathogen_module::hru_path(j));
   fetch_object(obj);
+  fetch_layer_records(j);
   keep_asks();
 }
 
@@ -145,6 +211,25 @@ inline void fetch_object(int obj) {
   }
   // The HRU's column of the daily pesticide balance, which its pesticide step writes.
   fetch_column(pest_balance_module::hru_pest_d, j);
+  fetch_layer_lists(j);
+  // The layers' mineral and organic pools that the decomposition reads (16 bytes a layer), at
+  // their first byte and a line after it: the two lines of a pool of up to four layers, the first
+  // two of a longer one (a pool not made asks for the null address and the line after it).
+  if (organic_mineral_mass_module::soil1.in_bounds(j)) {
+    const auto& m = organic_mineral_mass_module::soil1(j);
+    const auto two_lines = [](const auto& a) __attribute__((always_inline)) {
+      const char* const p = reinterpret_cast<const char*>(a.begin());
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + CACHE_LINE);
+    };
+    two_lines(m.mn);
+    two_lines(m.mp);
+    two_lines(m.hact);
+    two_lines(m.hsta);
+    two_lines(m.rsd);
+    two_lines(m.str);
+    two_lines(m.meta);
+  }
   keep_asks();
 }
 

@@ -544,46 +544,56 @@ TEST(SaltEquilibrium, ProductsFormedAsTheSweepsNeedThemGiveTheBitsOfProductsForm
 
 namespace {
 
-// Waters over a calcite that dissolves or precipitates, whose four other minerals are +0, -0, a
-// subnormal or a little held, and whose ions of those minerals are +0, -0, subnormal, negative,
-// infinite or NaN, or lie just below, at or above their products: each solve ends with the bits of
-// the plainest solve.
+// Waters over a calcite that dissolves or precipitates, or over an empty calcite (-0) in a water
+// within its product, whose four other minerals are +0, -0, a subnormal or a little held (the
+// rest +0 or -0), and whose ions of the minerals are +0, -0, subnormal, negative, infinite or NaN,
+// or lie just below, at or above their products: each solve ends with the bits of the plainest
+// solve, among them solves of one sweep that leave an ion at -0.
 void four_empty_minerals_all() {
   const double* const ksp = salt_module::salt_ksp_soil;
   const double neg0 = -0.0, sub = 0x1p-1060, inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  // Values for one ion of the four other minerals (mg, so4, na, cl) at a time.
+  // Values for one ion at a time.
   const double odd_ions[] = {0.0, neg0, sub, -sub, -1.0e-4, 1.0e-300, inf, -inf, nan};
   const double minerals[] = {0.0, neg0, sub, 1.0e-9};
-  int waters = 0;
-  for (const int ion_at : {MG, SO4, NA, CL})
+  int waters = 0, kept_neg0[8] = {};
+  for (const int ion_at : {CA, MG, SO4, NA, CL, CO3})
     for (const double value : odd_ions)
       for (const double held : minerals)
         for (int other = 1; other < 5; ++other)
-          for (const double calcite : {0.0, 3.0e-4}) {
-            SALT_EQ_WATER w{};
-            w.ion[CA] = 2.0e-3;
-            w.ion[CO3] = 4.0e-5;
-            w.ion[HCO3] = 3.0e-3;
-            w.ion[MG] = 1.0e-3;
-            w.ion[SO4] = 2.0e-3;
-            w.ion[NA] = 5.0e-3;
-            w.ion[CL] = 5.0e-3;
-            w.ion[K] = 1.0e-4;
-            w.ion[ion_at] = value;
-            w.mineral[0] = calcite;
-            w.mineral[other] = held;
-            if (held == 0.0) w.mineral[other == 4 ? 1 : other + 1] = neg0;
-            const SALT_EQ_WATER plain = solved_plainly(w, ksp, true);
-            SALT_EQ_WATER fast = w;
-            salt_equilibrium_solve_waters(&fast, 1, ksp, true);
-            for (int i = 0; i < 8; ++i)
-              ASSERT_EQ(bits_of(fast.ion[i]), bits_of(plain.ion[i]))
-                  << ion_at << " " << value << " " << held << " " << other;
-            for (int x = 0; x < 5; ++x)
-              ASSERT_EQ(bits_of(fast.mineral[x]), bits_of(plain.mineral[x])) << ion_at << " " << value << " " << held;
-            ++waters;
-          }
+          for (const double calcite : {0.0, 3.0e-4, neg0})
+            for (const bool rest_neg0 : {false, true}) {
+              SALT_EQ_WATER w{};
+              w.ion[CA] = 2.0e-3;
+              // Calcite's pair above its product, or (under the empty calcite of -0) well within it.
+              w.ion[CO3] = std::signbit(calcite) ? 1.0e-6 : 4.0e-5;
+              w.ion[HCO3] = 3.0e-3;
+              w.ion[MG] = 1.0e-3;
+              w.ion[SO4] = 2.0e-3;
+              w.ion[NA] = 5.0e-3;
+              w.ion[CL] = 5.0e-3;
+              w.ion[K] = 1.0e-4;
+              w.ion[ion_at] = value;
+              w.mineral[0] = calcite;
+              if (rest_neg0)
+                for (int m = 1; m < 5; ++m) w.mineral[m] = neg0;
+              w.mineral[other] = held;
+              if (held == 0.0 && !rest_neg0) w.mineral[other == 4 ? 1 : other + 1] = neg0;
+              const SALT_EQ_WATER plain = solved_plainly(w, ksp, true);
+              SALT_EQ_WATER fast = w;
+              salt_equilibrium_solve_waters(&fast, 1, ksp, true);
+              for (int i = 0; i < 8; ++i)
+                ASSERT_EQ(bits_of(fast.ion[i]), bits_of(plain.ion[i]))
+                    << ion_at << " " << value << " " << held << " " << other << " " << calcite << " " << rest_neg0;
+              for (int x = 0; x < 5; ++x)
+                ASSERT_EQ(bits_of(fast.mineral[x]), bits_of(plain.mineral[x]))
+                    << ion_at << " " << value << " " << held << " " << other << " " << calcite << " " << rest_neg0;
+              if (value == 0.0 && std::signbit(value) && plain.ion[ion_at] == 0.0 && std::signbit(plain.ion[ion_at]))
+                ++kept_neg0[ion_at];
+              ++waters;
+            }
+  // Each ion starting at -0 ends there in some of them.
+  for (const int i : {CA, MG, SO4, NA, CL, CO3}) EXPECT_GT(kept_neg0[i], 4) << "ion " << i;
   // Pairs of gypsum just below, at and just above its product, over an empty gypsum of either sign.
   for (const double share : {0.9999, 1.0 - 1.0e-14, 1.0 - 4.0e-16, 1.0, 1.00005})
     for (const double gypsum : {0.0, neg0}) {
@@ -600,7 +610,7 @@ void four_empty_minerals_all() {
       for (int x = 0; x < 5; ++x) ASSERT_EQ(bits_of(fast.mineral[x]), bits_of(plain.mineral[x])) << share;
       ++waters;
     }
-  EXPECT_EQ(waters, 4 * 9 * 4 * 4 * 2 + 10);
+  EXPECT_EQ(waters, 6 * 9 * 4 * 4 * 3 * 2 + 10);
 }
 
 }  // namespace

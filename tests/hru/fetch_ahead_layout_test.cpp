@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hru/hru_fetch_ahead.h"
@@ -94,4 +95,47 @@ TEST(FetchAheadLayout, TheObjectsAskedFieldsLieOnLinesOfTheirOwn) {
 TEST(FetchAheadLayout, AsksOfALead) {
   const std::size_t table[][2] = {{1, 1}, {63, 2}, {64, 2}, {65, 2}, {124, 3}, {128, 3}, {224, 5}};
   for (const auto& r : table) EXPECT_EQ(asks_for(r[0]), r[1]) << r[0];
+}
+
+// The asks for the layers of an HRU ahead read only what its tables hold: an HRU past the last,
+// one without layers, exchangers fewer than its layers, records of its last solves not yet made
+// or fewer than its layers, and lists and pools not made (test builds check every index).
+TEST(FetchAheadLayout, TheLayerAsksReadOnlyWhatTheHrusTablesHold) {
+  auto& layers = hru_cs_module::hru_soil_cs;
+  auto& exchangers = salt_module::hru_salt_exchanger;
+  auto& first = salt_module::salt_layer_solve_first;
+  auto& solves = salt_module::salt_layer_solves;
+  auto& hrus = hru_module::hru;
+  auto& soil1 = om::soil1;
+  // The tables as other tests left them, given back at the end.
+  auto saved = std::make_tuple(layers, exchangers, first, solves, hrus, soil1);
+  hrus.allocate(1, 3);
+  layers.allocate(1, 3);
+  layers(1).allocate(1, 3);  // HRU 2 has no layers, HRU 3 one
+  layers(3).allocate(1, 1);
+  layers(1)(1).salt.allocate(1, 8, 0.0f);
+  layers(1)(1).salt_min.allocate(1, 5, 0.0f);
+  layers(1)(1).salt_conc.allocate(1, 8, 0.0f);
+  layers(3)(1).cs.allocate(1, 3, 0.0f);
+  exchangers.allocate(1, 1);
+  exchangers(1).allocate(1, 2);  // fewer than HRU 1's layers
+  soil1.allocate(1, 1);
+  soil1(1).hact.allocate(1, 3);
+  for (const bool made : {false, true}) {
+    if (made) {
+      // Solve records for HRUs 1 and 2 only, and fewer than HRU 1's layers.
+      first.allocate(1, 3, 0);
+      first(2) = 2;
+      first(3) = 2;
+      solves.allocate(1, 2);
+    }
+    for (int j = 0; j <= 4; ++j) {
+      SCOPED_TRACE(j);
+      fetch_layer_records(j);
+      fetch_layer_lists(j);
+      fetch_hru_pools(j, 0);
+    }
+  }
+  EXPECT_EQ(layers(1)(1).salt.size(), 8);
+  std::tie(layers, exchangers, first, solves, hrus, soil1) = std::move(saved);
 }
