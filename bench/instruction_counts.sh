@@ -23,6 +23,7 @@
 #   the layers' salt and constituent records and lists, and their
 #   nutrient pools, of the HRU ahead asked of the memory                29,342 / 30,905
 #   the pools asked for at their first two lines, without their lengths 29,272 / 30,835
+#   the asks take the salt chemistry's own lookup of the solve records 29,290 / 30,852
 # The asks cost instructions and save processor time: at 10,000 varied HRUs the records and lists
 # alone took 0.966 of the time before them (six pairs), the pools 0.987 of that again; on the
 # uniform watershed 0.958 (six pairs). Not kept: the outflows' mass lists asked for too (+143, no

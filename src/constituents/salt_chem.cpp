@@ -115,13 +115,7 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held);
 
 // The same, without a call once they are set up.
 [[gnu::always_inline]] inline SALT_LAYER_SOLVE* layer_solves_at(int j, int& held) {
-  const auto& first = salt_layer_solve_first;
-  if (first.allocated() && j >= 1 && j + 1 <= first.ubound()) {
-    held = first(j + 1) - first(j);
-    if (held >= 1) return &salt_layer_solves(first(j) + 1);
-    held = 0;
-    return nullptr;
-  }
+  if (salt_layer_solve_first.allocated()) return salt_layer_solves_set_up(j, held);
   return layer_solves_of(j, held);
 }
 
@@ -140,10 +134,7 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
     first(nhru + 1) = total;
     salt_layer_solves.allocate(1, std::max(total, 1));
   }
-  held = 0;
-  if (j < 1 || j + 1 > first.ubound() || first(j + 1) - first(j) < 1) return nullptr;
-  held = first(j + 1) - first(j);
-  return &salt_layer_solves(first(j) + 1);
+  return salt_layer_solves_set_up(j, held);
 }
 
 // The mineral percentages of layer l of HRU j after its chemistry: one above 100 is reported and

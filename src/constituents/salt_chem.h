@@ -2,6 +2,8 @@
 // during plant water uptake, an aquifer and a gwflow cell.
 #pragma once
 
+#include "constituents/salt_module.h"
+
 // Every soil layer of HRU j: its ions, minerals and exchanger come to equilibrium; the
 // HRU's dissolution of the day (kg/ha, all ions) goes into the first ion's balance. A layer
 // without water is left as it is.
@@ -23,3 +25,15 @@ void aqu_salt_chem();
 // The salt chemistry of gwflow cell `cell` holding `volume` m3 of groundwater: the mass change of
 // each salt solute (g) in gwflow_chem_mass; the cell's minerals take their new amounts.
 void salt_chem_gw_cell(int cell, float volume);
+
+// The records of the last solves of HRU j's layers, once the salt chemistry has set them up (on
+// its first day): that of layer 1, and in `held` the number of layers that have one (none, or not
+// set up: 0, and null). Always inlined: the layer steps and the asks ahead take it every HRU-day.
+[[gnu::always_inline]] inline salt_module::SALT_LAYER_SOLVE* salt_layer_solves_set_up(int j, int& held) {
+  using namespace salt_module;
+  held = 0;
+  const auto& first = salt_layer_solve_first;
+  if (!first.allocated() || j < 1 || j + 1 > first.ubound() || first(j + 1) - first(j) < 1) return nullptr;
+  held = first(j + 1) - first(j);
+  return &salt_layer_solves(first(j) + 1);
+}

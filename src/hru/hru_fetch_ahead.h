@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "constituents/hru_cs_module.h"
 #include "constituents/pathogen_module.h"
+#include "constituents/salt_chem.h"
 #include "constituents/salt_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -128,10 +130,9 @@ inline void fetch_layer_records(int j) {
   const char* ex = nullptr;
   if (exchangers.in_bounds(j) && static_cast<int>(exchangers(j).size()) >= n)
     ex = reinterpret_cast<const char*>(exchangers(j).begin());
-  const auto& first = salt_module::salt_layer_solve_first;
-  const char* solve = nullptr;
-  if (first.allocated() && j >= first.lbound() && j + 1 <= first.ubound() && first(j + 1) - first(j) >= n && n > 0)
-    solve = reinterpret_cast<const char*>(&salt_module::salt_layer_solves(first(j) + 1));
+  int held = 0;
+  const char* solve = reinterpret_cast<const char*>(salt_layer_solves_set_up(j, held));
+  if (held < n) solve = nullptr;
   constexpr std::size_t lead = offsetof(CONSTITUENT_MASS, salt);
   static_assert(sizeof(CONSTITUENT_MASS) - lead <= 2 * CACHE_LINE && sizeof(SALT_EXCHANGER) <= CACHE_LINE &&
                 sizeof(SALT_LAYER_SOLVE) <= 2 * CACHE_LINE + CACHE_LINE / 4);
@@ -214,13 +215,14 @@ inline void fetch_layer_lists(int j) {
   fetch_layer_lists(j);
   // The layers' mineral and organic pools that the decomposition reads (16 bytes a layer), at
   // their first byte and a line after it: the two lines of a pool of up to four layers, the first
-  // two of a longer one (a pool not made asks for the null address and the line after it).
+  // two of a longer one. The second address is formed as a number, so that it may lie past a short
+  // pool, and a pool not made asks for address 0 and the line after it.
   if (organic_mineral_mass_module::soil1.in_bounds(j)) {
     const auto& m = organic_mineral_mass_module::soil1(j);
     const auto two_lines = [](const auto& a) __attribute__((always_inline)) {
-      const char* const p = reinterpret_cast<const char*>(a.begin());
-      __builtin_prefetch(p);
-      __builtin_prefetch(p + CACHE_LINE);
+      const auto at = reinterpret_cast<std::uintptr_t>(a.begin());
+      __builtin_prefetch(reinterpret_cast<const void*>(at));
+      __builtin_prefetch(reinterpret_cast<const void*>(at + CACHE_LINE));
     };
     two_lines(m.mn);
     two_lines(m.mp);
