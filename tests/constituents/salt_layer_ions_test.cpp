@@ -14,8 +14,11 @@
 #include "constituents/salt_layer_ions.h"
 #include "platform/fp_mode.h"
 #include "support/fp_mode_guard.h"
+#include "support/same_bits.h"
 
 namespace {
+
+using test_support::same_bits;
 
 const float k_inf = std::numeric_limits<float>::infinity();
 const float k_nan = std::numeric_limits<float>::quiet_NaN();
@@ -29,18 +32,6 @@ const std::vector<float> areas = {1.0f, 0.25f, 37.5f, 1.0e-20f, 1.0e20f, k_inf};
 const std::vector<float> waters = {1.0f, 85.2f, 3.3e5f, 1.0e-30f, k_inf, 0.0f};
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-// A value bit for bit; a value that is NaN only as NaN: where two NaNs meet in an operation (an
-// ion's NaN and the NaN of +0 x inf in a sum, a mineral's NaN and the NaN of 0 / 0 in a product),
-// which of them the result keeps depends on the order in which the compiler puts the operands, in
-// the one-by-one form as much as in the four-lane one, and differs between builds.
-template <class T>
-::testing::AssertionResult same_bits(T got, T want) {
-  if (bits(got) == bits(want) || (std::isnan(got) && std::isnan(want))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got << " (bits " << std::hex << bits(got) << ") want " << want
-                                       << " (bits " << bits(want) << ")";
-}
 
 // x as the program's floating-point mode reads it: a subnormal as a zero of its sign (its bits
 // aside, every other value as it is).
