@@ -21,19 +21,14 @@
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
 #include "support/fp_mode_guard.h"
+#include "support/same_bits.h"
 
 namespace {
 
 constexpr float side_nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float side_inf = std::numeric_limits<float>::infinity();
 
-// The same bits, or both NaN.
-::testing::AssertionResult same_bits(float got, float want) {
-  if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-  if (std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " (bits " << std::bit_cast<std::uint32_t>(got) << "), want " << want
-                                       << " (bits " << std::bit_cast<std::uint32_t>(want) << ")";
-}
+using test_support::same_bits;
 
 // A layer's flows and masses as the plain ion-by-ion step takes them.
 struct PlainPaths {

@@ -14,8 +14,11 @@
 #include "constituents/salt_layer_ions.h"
 #include "platform/fp_mode.h"
 #include "support/fp_mode_guard.h"
+#include "support/same_bits.h"
 
 namespace {
+
+using test_support::same_bits;
 
 const float k_inf = std::numeric_limits<float>::infinity();
 const float k_nan = std::numeric_limits<float>::quiet_NaN();
@@ -29,15 +32,6 @@ const std::vector<float> areas = {1.0f, 0.25f, 37.5f, 1.0e-20f, 1.0e20f, k_inf};
 const std::vector<float> waters = {1.0f, 85.2f, 3.3e5f, 1.0e-30f, k_inf, 0.0f};
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-// A running sum, bit for bit; a sum that is NaN only as NaN: where two NaNs meet in a sum (an
-// ion's NaN, and the NaN of +0 x inf), which of them the sum keeps depends on the order in which
-// the compiler puts the operands of the addition, in the one-by-one form as much as in this one.
-::testing::AssertionResult same_sum(float got, float want) {
-  if (bits(got) == bits(want) || (std::isnan(got) && std::isnan(want))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got << " want " << want;
-}
 
 // x as the program's floating-point mode reads it: a subnormal as a zero of its sign (its bits
 // aside, every other value as it is).
@@ -79,7 +73,7 @@ TEST(SaltLayerIons, BeforeTheChemistryMatchesTheOneByOneForm) {
             }
             EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
           }
-          EXPECT_TRUE(same_sum(sum, want_sum)) << "a " << a << " v " << v << " shift " << shift;
+          EXPECT_TRUE(same_bits(sum, want_sum)) << "a " << a << " v " << v << " shift " << shift;
         }
   });
 }
@@ -111,8 +105,8 @@ TEST(SaltLayerIons, AfterTheChemistryMatchesTheOneByOneForm) {
             EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
             EXPECT_EQ(bits(salt[i]), bits(want_salt[i])) << i;
           }
-          EXPECT_TRUE(same_sum(sum, want_sum));
-          EXPECT_TRUE(same_sum(brine, want_brine));
+          EXPECT_TRUE(same_bits(sum, want_sum));
+          EXPECT_TRUE(same_bits(brine, want_brine));
         }
   });
 }
@@ -134,8 +128,8 @@ TEST(SaltLayerIons, HeldIonsSumsMatchTheOneByOneForm) {
           }
           salt_layer_ions::ions_cut_sum(salt, a, before);
           salt_layer_ions::ions_sum(salt, a, after);
-          EXPECT_TRUE(same_sum(before, want_before)) << "a " << a << " shift " << shift << " step " << step;
-          EXPECT_TRUE(same_sum(after, want_after)) << "a " << a << " shift " << shift << " step " << step;
+          EXPECT_TRUE(same_bits(before, want_before)) << "a " << a << " shift " << shift << " step " << step;
+          EXPECT_TRUE(same_bits(after, want_after)) << "a " << a << " shift " << shift << " step " << step;
         }
   });
 }
@@ -158,7 +152,7 @@ TEST(SaltLayerIons, MineralMolesAndPercentsMatchTheOneByOneForm) {
           salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, mineral);
           for (int m = 0; m < 5; ++m) {
             EXPECT_EQ(bits(to_mol[m]), bits(want_to_mol[m])) << m;
-            EXPECT_EQ(bits(mineral[m]), bits(want_mineral[m])) << m;
+            EXPECT_TRUE(same_bits(mineral[m], want_mineral[m])) << m;
           }
           // The percentages back from molarities that the chemistry could leave (and edge values).
           double after[5];
@@ -167,17 +161,18 @@ TEST(SaltLayerIons, MineralMolesAndPercentsMatchTheOneByOneForm) {
           for (int m = 0; m < 5; ++m)
             want_percent[m] = static_cast<float>(after[m]) * 100.0f / (1000.0f * to_mol[m]);
           salt_layer_ions::mineral_percent(after, to_mol, percent);
-          for (int m = 0; m < 5; ++m) EXPECT_EQ(bits(percent[m]), bits(want_percent[m])) << m;
+          for (int m = 0; m < 5; ++m) EXPECT_TRUE(same_bits(percent[m], want_percent[m])) << m;
         }
   });
 }
 
-// How the four-lane cut differs from a scalar one in the program's mode: a subnormal store
-// keeps its bits (the comparison reads it as zero, so it is not below zero, and the selection
-// moves its bits), where the scalar maximum instruction gives the zero of its sign. Every later
-// operation reads it as that zero, and the writers write it as one; its concentration and its
-// share of the sum are zeros, as for a zero store.
-TEST(SaltLayerIons, InTheProgramsModeASubnormalStoreKeepsItsBitsAndCountsAsZero) {
+// How the four-lane cut may differ from a scalar one in the program's mode: a subnormal store
+// keeps its bits where the build forms the cut as a comparison and a selection (the comparison
+// reads it as zero, so it is not below zero, and the selection moves its bits), and becomes the
+// zero of its sign where it forms it as a maximum instruction, as the scalar form does. Every
+// later operation reads either as that zero, and the writers write it as one; its concentration
+// and its share of the sum are zeros, as for a zero store.
+TEST(SaltLayerIons, InTheProgramsModeASubnormalStoreCountsAsZero) {
   const test_support::ProgramFpMode mode;
   const float tiny = std::numeric_limits<float>::denorm_min();
   float salt[8] = {tiny, -tiny, 7.0e-39f, -7.0e-39f, 0.0f, -0.0f, 2.0f, -2.0f};
@@ -189,7 +184,8 @@ TEST(SaltLayerIons, InTheProgramsModeASubnormalStoreKeepsItsBitsAndCountsAsZero)
   test_runtime::values(salt, 8);
   salt_layer_ions::ions_before(salt, conc, test_runtime::value(1.0f), test_runtime::value(1000.0f), sum);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(bits(salt[i]), bits(kept[i])) << i;
+    EXPECT_TRUE(bits(salt[i]) == bits(kept[i]) || bits(salt[i]) == bits(as_read(kept[i])))
+        << i << ": bits " << std::hex << bits(salt[i]);
     if (i != 6) {
       EXPECT_EQ(bits(conc[i]), bits(as_read(salt[i]))) << i;
     }

@@ -26,17 +26,17 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "support/fp_mode_guard.h"
+#include "support/same_bits.h"
 
 namespace {
+
+using test_support::same_bits;
 
 using salt_module::salt_eq;
 
 constexpr double settle_fast_nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double settle_fast_inf = std::numeric_limits<double>::infinity();
 
-bool settle_fast_same(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 struct SettleFastWater {
   double ion[8];
@@ -99,7 +99,7 @@ void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
       EXPECT_EQ(one.mineral[m], -7.0);
       EXPECT_EQ(to_mol[m], -7.0f);
     }
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(one.ion[i], x.ion[i])) << "ion " << i;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(same_bits(one.ion[i], x.ion[i])) << "ion " << i;
     return;
   }
   double kp[5];
@@ -108,12 +108,12 @@ void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
   salt_layer_ions::mineral_moles(minerals, b, t, plain_to_mol, plain.mineral);
   salt_equilibrium_solve_supersaturated(plain, kp, salt_module::salt_ksp_soil, true);
   for (int m = 0; m < 5; ++m) {
-    EXPECT_TRUE(settle_fast_same(one.mineral[m], plain.mineral[m])) << "mineral " << m;
-    EXPECT_TRUE(settle_fast_same(to_mol[m], plain_to_mol[m])) << "factor " << m;
+    EXPECT_TRUE(same_bits(one.mineral[m], plain.mineral[m])) << "mineral " << m;
+    EXPECT_TRUE(same_bits(to_mol[m], plain_to_mol[m])) << "factor " << m;
   }
   for (int i = 0; i < 8; ++i) {
-    EXPECT_TRUE(settle_fast_same(one.ion[i], plain.ion[i])) << "ion " << i;
-    EXPECT_TRUE(settle_fast_same(one.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
+    EXPECT_TRUE(same_bits(one.ion[i], plain.ion[i])) << "ion " << i;
+    EXPECT_TRUE(same_bits(one.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
   }
 }
 
@@ -135,7 +135,7 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
     double kp[5];
     const bool fast = salt_water_supersaturated(x.ion, ksp, guarded, kp);
     EXPECT_EQ(fast, salt_water_supersaturated(x.ion, ksp, guarded));
-    for (int m = 0; m < 5; ++m) EXPECT_TRUE(settle_fast_same(kp[m], plain.kprime[m])) << "product " << m;
+    for (int m = 0; m < 5; ++m) EXPECT_TRUE(same_bits(kp[m], plain.kprime[m])) << "product " << m;
     const bool plain_check = x.ion[1] * x.ion[6] > plain.kprime[0] || x.ion[2] * x.ion[6] > plain.kprime[1] ||
                              x.ion[1] * x.ion[0] > plain.kprime[2] || x.ion[2] * x.ion[0] > plain.kprime[3] ||
                              x.ion[3] * x.ion[5] > plain.kprime[4];
@@ -156,14 +156,14 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
     salt_equilibrium_solve_supersaturated(a, kp, ksp, guarded);
     salt_equilibrium_solve_waters(&b, 1, ksp, guarded);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(settle_fast_same(a.ion[i], b.ion[i])) << "ion " << i;
-      EXPECT_TRUE(settle_fast_same(a.ion[i], plain.ion[i])) << "ion " << i;
-      EXPECT_TRUE(settle_fast_same(a.conc_eq[i], b.conc_eq[i])) << "concentration " << i;
-      EXPECT_TRUE(settle_fast_same(a.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
+      EXPECT_TRUE(same_bits(a.ion[i], b.ion[i])) << "ion " << i;
+      EXPECT_TRUE(same_bits(a.ion[i], plain.ion[i])) << "ion " << i;
+      EXPECT_TRUE(same_bits(a.conc_eq[i], b.conc_eq[i])) << "concentration " << i;
+      EXPECT_TRUE(same_bits(a.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
     }
     for (int m = 0; m < 5; ++m) {
-      EXPECT_TRUE(settle_fast_same(a.mineral[m], b.mineral[m])) << "mineral " << m;
-      EXPECT_TRUE(settle_fast_same(a.mineral[m], plain.mineral[m])) << "mineral " << m;
+      EXPECT_TRUE(same_bits(a.mineral[m], b.mineral[m])) << "mineral " << m;
+      EXPECT_TRUE(same_bits(a.mineral[m], plain.mineral[m])) << "mineral " << m;
     }
   }
   // The table reaches the solve often enough to prove it.
@@ -186,9 +186,6 @@ TEST(SaltSettleFast, CheckAndSolveMatchThePlainSolveForOtherProducts) {
 
 namespace {
 
-bool settle_fast_same_float(float a, float b) {
-  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 // Layers' ions (kg/ha), areas and waters, edge values included, through salt_layer_water and
 // through the one-by-one form: molarities salt_mol_from_mg(max(kg, 0) x a x 1000 / v) and the
@@ -217,12 +214,12 @@ void settle_fast_layer_water_all() {
         for (int i = 0; i < 8; ++i) {
           SCOPED_TRACE("ion " + std::to_string(i) + " of " + std::to_string(salt[i]) + " kg/ha, a " +
                        std::to_string(a) + ", v " + std::to_string(v));
-          EXPECT_TRUE(settle_fast_same(ion[i], salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v)));
-          EXPECT_TRUE(settle_fast_same_float(kg[i], plain_salt[i]));
-          EXPECT_TRUE(settle_fast_same_float(c[i], plain_conc[i]));
+          EXPECT_TRUE(same_bits(ion[i], salt_mol_from_mg(i + 1, std::max(salt[i], 0.0f) * a * 1000.0f / v)));
+          EXPECT_TRUE(same_bits(kg[i], plain_salt[i]));
+          EXPECT_TRUE(same_bits(c[i], plain_conc[i]));
           sum += ka[i];
         }
-        EXPECT_TRUE(settle_fast_same_float(sum, plain_sum));
+        EXPECT_TRUE(same_bits(sum, plain_sum));
       }
 }
 
@@ -382,9 +379,9 @@ void settle_fast_steps_all() {
     salt_eq_caco3();
     SCOPED_TRACE("m " + std::to_string(m0) + " b " + std::to_string(b0) + " c " + std::to_string(c0) + " kp " +
                  std::to_string(kp));
-    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
-    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
-    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+    EXPECT_TRUE(same_bits(salt_eq.mineral[0], m));
+    EXPECT_TRUE(same_bits(salt_eq.ion[1], b));
+    EXPECT_TRUE(same_bits(salt_eq.ion[6], c));
   }
   // Empty minerals in waters at the edge of saturation, where the rounded root may fall below
   // 0: the conditional product a few units in the last place above b c or below it.
@@ -404,9 +401,9 @@ void settle_fast_steps_all() {
     salt_eq.kprime[0] = kp;
     salt_eq_caco3();
     SCOPED_TRACE("edge b " + std::to_string(b0) + " c " + std::to_string(c0));
-    EXPECT_TRUE(settle_fast_same(salt_eq.mineral[0], m));
-    EXPECT_TRUE(settle_fast_same(salt_eq.ion[1], b));
-    EXPECT_TRUE(settle_fast_same(salt_eq.ion[6], c));
+    EXPECT_TRUE(same_bits(salt_eq.mineral[0], m));
+    EXPECT_TRUE(same_bits(salt_eq.ion[1], b));
+    EXPECT_TRUE(same_bits(salt_eq.ion[6], c));
   }
 }
 
@@ -529,14 +526,14 @@ TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
       EXPECT_FALSE(salt_water_supersaturated(w.ion, salt_module::salt_ksp_soil, true));
       SALT_EQ_WATER solved = w;
       salt_equilibrium_solve_waters(&solved, 1, salt_module::salt_ksp_soil, true);
-      for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(solved.ion[i], w.ion[i])) << "ion " << i;
+      for (int i = 0; i < 8; ++i) EXPECT_TRUE(same_bits(solved.ion[i], w.ion[i])) << "ion " << i;
       for (int m = 0; m < 5; ++m) EXPECT_EQ(std::bit_cast<std::uint64_t>(solved.mineral[m]), 0u) << "mineral " << m;
       // The settling leaves such a water and the layer's minerals as they are.
       SALT_EQ_WATER settled = w;
       const float minerals[5] = {0.5f, 0.0f, 2.0f, 0.0f, 0.0f};
       float to_mol[5] = {-7.0f, -7.0f, -7.0f, -7.0f, -7.0f};
       EXPECT_FALSE(salt_soil_water_settle(settled, minerals, 1.5f, 0.3f, to_mol));
-      for (int i = 0; i < 8; ++i) EXPECT_TRUE(settle_fast_same(settled.ion[i], w.ion[i])) << "ion " << i;
+      for (int i = 0; i < 8; ++i) EXPECT_TRUE(same_bits(settled.ion[i], w.ion[i])) << "ion " << i;
       EXPECT_EQ(to_mol[0], -7.0f);
     }
   });

@@ -14,8 +14,11 @@
 #include "hru/soil_nutrient_exchange.h"
 #include "hru_support.h"
 #include "objects/objects_module.h"
+#include "support/same_bits.h"
 
 namespace {
+
+using test_support::value_bits;
 
 using organic_mineral_mass_module::MINERAL_PHOSPHORUS;
 
@@ -66,10 +69,6 @@ void p_exchange_one_at_a_time(float psp, plat::Array1<MINERAL_PHOSPHORUS>& layer
   }
 }
 
-// The bits of x, every NaN as one: which of two NaNs meeting in a sum comes out (its sign) is the
-// compiler's choice of operand order in either form, and every writer prints each NaN as "NaN".
-std::uint32_t p_bits(float x) { return std::isnan(x) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(x); }
-
 TEST(MineralPExchange, FourLayersAtATimeMatchOneAtATime) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -104,13 +103,13 @@ TEST(MineralPExchange, FourLayersAtATimeMatchOneAtATime) {
         p_exchange_one_at_a_time(psp, plain, lab_plain, act_plain);
         const std::string where = "psp " + std::to_string(psp) + " layers " + std::to_string(nly) + " from " +
                                   std::to_string(start);
-        EXPECT_EQ(p_bits(lab_fast), p_bits(lab_plain)) << where;
-        EXPECT_EQ(p_bits(act_fast), p_bits(act_plain)) << where;
+        EXPECT_EQ(value_bits(lab_fast), value_bits(lab_plain)) << where;
+        EXPECT_EQ(value_bits(act_fast), value_bits(act_plain)) << where;
         for (int ly = 1; ly <= nly; ++ly) {
-          EXPECT_EQ(p_bits(fast(ly).spare), p_bits(plain(ly).spare)) << where << " layer " << ly;
-          EXPECT_EQ(p_bits(fast(ly).lab), p_bits(plain(ly).lab)) << where << " layer " << ly;
-          EXPECT_EQ(p_bits(fast(ly).act), p_bits(plain(ly).act)) << where << " layer " << ly;
-          EXPECT_EQ(p_bits(fast(ly).sta), p_bits(plain(ly).sta)) << where << " layer " << ly;
+          EXPECT_EQ(value_bits(fast(ly).spare), value_bits(plain(ly).spare)) << where << " layer " << ly;
+          EXPECT_EQ(value_bits(fast(ly).lab), value_bits(plain(ly).lab)) << where << " layer " << ly;
+          EXPECT_EQ(value_bits(fast(ly).act), value_bits(plain(ly).act)) << where << " layer " << ly;
+          EXPECT_EQ(value_bits(fast(ly).sta), value_bits(plain(ly).sta)) << where << " layer " << ly;
         }
       }
     }

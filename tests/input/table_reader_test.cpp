@@ -38,7 +38,8 @@ TEST_F(TableReader, NullIsReadWithoutRegardToCase) {
     EXPECT_TRUE(dbio::is_null_name(w));
     EXPECT_FALSE(dbio::names_a_record(w));
     plat::Chr<16> word;
-    plat::ListReader r{std::string_view(std::string(w) + " 1")};
+    const std::string text = std::string(w) + " 1";  // the reader reads the text in place
+    plat::ListReader r{text};
     r >> word;
     EXPECT_EQ(word, "null");
   }

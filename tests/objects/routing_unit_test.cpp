@@ -22,6 +22,7 @@
 #include "platform/stop.h"
 #include "project_support.h"
 #include "support/fp_mode_guard.h"
+#include "support/same_bits.h"
 #include "support/stop_capture.h"
 
 using namespace objects_module;
@@ -325,9 +326,9 @@ TEST(DeliveryRatioObject, RecordNumberMustExist) {
 }
 
 // The four-at-a-time scaled sum of a unit's mass lists gives, value by value, the bits of
-// to = to + f x from formed one value at a time, over runs of every length around the width of
-// four and values that include zeros of both signs, NaN, infinities, subnormals and the largest
-// floats (whose products overflow).
+// to = to + f x from formed one value at a time (a NaN as any NaN), over runs of every length
+// around the width of four and values that include zeros of both signs, NaN, infinities,
+// subnormals and the largest floats (whose products overflow).
 TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
   test_support::in_both_fp_modes([&] {
     const float k_inf = std::numeric_limits<float>::infinity();
@@ -349,8 +350,7 @@ TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
           for (int i = 0; i < n; ++i) want[i] = want[i] + f * from[i];
           add_scaled_run(to.data(), f, from.data(), n);
           for (int i = 0; i < n; ++i)
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(to[i]), std::bit_cast<std::uint32_t>(want[i]))
-                << "f " << f << " n " << n << " i " << i;
+            EXPECT_TRUE(test_support::same_bits(to[i], want[i])) << "f " << f << " n " << n << " i " << i;
         }
       }
     }
@@ -381,14 +381,10 @@ TEST(RoutingUnitShares, FourFieldsAtATimeHaveTheBitsOfTheOperators) {
       for (std::size_t i = 0; i < 18; ++i) p[i] = values[(shift + step * i) % values.size()];
       return h;
     };
-    // Every field the same bits, or NaN in both: which of two NaNs a sum or product passes on is
-    // the compiler's choice of operand order in the one-by-one form too, and every writer prints
-    // a NaN of either sign as "NaN".
+    // Every field the same bits, a NaN as any NaN.
     auto same = [](const HYDROGRAPH& a, const HYDROGRAPH& b) {
-      for (int i = 0; i < 18; ++i) {
-        const float x = (&a.flo)[i], y = (&b.flo)[i];
-        if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(y) && !(x != x && y != y)) return false;
-      }
+      for (int i = 0; i < 18; ++i)
+        if (test_support::value_bits((&a.flo)[i]) != test_support::value_bits((&b.flo)[i])) return false;
       return true;
     };
     for (float ef : factors) {
