@@ -12,6 +12,17 @@
 # every HRU one soil; the varied one draws 12 soils, 24 slopes, 8 hydrology sets and 5 land uses,
 # so that the memos of recent values meet what a real watershed gives them. Both by default.
 #
+# Build flags tried on main 12de33f1 (the twelfth set's code; every output byte of the examples on
+# both channel steps and of a 300-HRU varied watershed as at -O2, except where said), uniform /
+# varied, against 29,290 / 30,852: link-time optimisation 29,077 / 30,598 (processor seconds of
+# 10,000 varied HRUs 1.012 of -O2's over four pairs, peak memory 19.93 to 19.97 KiB an HRU);
+# with -fno-plt besides 29,034 / 30,538 (0.989 over six pairs, but 19.96 to 20.00 KiB an HRU);
+# -O3 with it 29,784 / 31,390; -fno-trapping-math with it 28,973 / 30,497, not for this program,
+# whose run reads the processor's exception flags (a speculated operation may raise them);
+# -fno-math-errno changes the outputs (the watershed example's routing-unit tables, the varied
+# watershed's channel_vk_day.txt). None is kept: none reaches the instruction figures, and none
+# gains processor time beyond the pairs' noise.
+#
 # Figures of 2027-01-01 (twelfth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804
