@@ -102,7 +102,11 @@ void loam_hru_on_station() {
   objects_module::spatial_object(1).wst = 1;
   climate_module::wst.allocate(1, 1);
   objects_module::icmd = 0;
+  hru_output_allocate();  // the day's water-balance record, whose transpiration the balances read
 }
+
+// The plants' transpiration of HRU j's day, mm, as its water balance record holds it.
+float plant_transpiration(int j) { return landscape_output_module::hru_out(j).d.wb.eplant; }
 
 // Water held on and in the HRU, mm.
 float stored_water() {
@@ -134,7 +138,7 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     const float before = stored_water();
     hru_daily(hru_module::ihru, hday);
     const int j = 1;
-    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow;
     const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() - before, 1e-3f * (1.f + d.precip));
     EXPECT_NEAR(wateryld(j), hday.surq_out + hday.qtile_day + latq(j), 1e-5f);
@@ -161,7 +165,6 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
   hru_module::HRU_DAY hday;
   hru_module::hru_day_begin(hday, 1, 0.0f);
   loam_hru_on_station();
-  hru_output_allocate();
   struct Case {
     const char* what;
     float precip;
@@ -196,7 +199,7 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
     // Precipitation = evaporation + generated runoff + released lateral and tile flow +
     // percolation + change of the soil, snow, canopy and lag storages less the surface lag's
     // (its change is the generated less the released runoff).
-    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow;
     const float stored_change = stored_water() - before - (wb.lagsurf - lagsurf_before);
     EXPECT_NEAR(c.precip, et + wb.surq_cont + wb.latq + wb.qtile + wb.perc + stored_change,
                 1e-3f * (1.f + c.precip));
@@ -313,7 +316,7 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     hru_daily_zero();
     const float before = stored_water() + pond_mm();
     hru_daily(hru_module::ihru, hday);
-    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow + h.wet_evap;
+    const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow + h.wet_evap;
     const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
     snowed = snowed || hday.snofall > 0.f;
@@ -504,7 +507,7 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   const float up = hru_wet_bal(1).upflow;
   EXPECT_GT(up, 100.f);
   EXPECT_NEAR(day.surq_out, 4.32f, 1e-4f);
-  const float et = day.ecanopy + ep_day + day.esoil + day.esnow + h.wet_evap;
+  const float et = day.ecanopy + plant_transpiration(1) + day.esoil + day.esnow + h.wet_evap;
   const float out = day.surq_out + latq(j) + day.qtile_day + perc(j) + et;
   EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
   ob.hin_lat = {};
@@ -558,7 +561,6 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
   hru(1).irr_dtbl = 1;
   hru_dtbl_alloc();
   ASSERT_GE(mgt_module::irr_dtbl_pos(1), 1);
-  landscape_output_module::hru_out.allocate(1, 1);  // the day's water-balance record
 
   const float applied = c.eff * 20.f * (1.f - c.runoff_frac);
   const float runoff = c.runoff_frac * 20.f;
@@ -577,7 +579,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     hru_daily(hru_module::ihru, hday);
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
-    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow;
     const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
     EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);

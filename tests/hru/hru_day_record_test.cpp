@@ -9,6 +9,7 @@
 #include "hru/hru_output_day.h"
 #include "hru/soil_module.h"
 #include "hru/soil_water_routing.h"
+#include "input/basin_module.h"
 #include "hru_support.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
@@ -75,6 +76,21 @@ TEST(HruDayRecord, TheNextHrusDayKeepsNoErosionIndexOfTheHruBefore) {
   EXPECT_EQ(day.ihru, 2);
   EXPECT_EQ(day.ei_day, 0.0f);
   EXPECT_EQ(day.usle, 0.0f);
+}
+
+// An HRU's day leaves none of its potential evapotranspiration and plant transpiration behind: a
+// decision table run outside any HRU's day (at the day's start, or one of another object) that
+// sets out a plant adds both to the plant's harvest index sums, which would take the last HRU's.
+// HRU 1's day of 4 mm of observed PET books it in its water balance and ends with both at 0.
+TEST(HruDayRecord, TheDaysPetAndTranspirationEndWithTheHrusDay) {
+  two_dry_hrus_on_one_station();
+  basin_module::basin_codes.pet_method = 3;  // the station's observed PET
+  climate_module::wst(1).weather.pet = 4.0f;
+  hru_module::HRU_DAY day{};
+  hru_daily(1, day);
+  EXPECT_FLOAT_EQ(landscape_output_module::hru_out(1).d.wb.pet, 4.0f);
+  EXPECT_EQ(hru_module::hru_pet, 0.0f);
+  EXPECT_EQ(hru_module::ep_day, 0.0f);
 }
 
 // The steps act on the HRU of the record, whichever HRU the module's index names: 10 mm of

@@ -10,10 +10,12 @@
 #include "hru/hru_daily.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
+#include "hru/hru_output_day.h"
 #include "hru/soil_module.h"
 #include "hru/surface_cover.h"
 #include "input/plant_db.h"
 #include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_phenology.h"
@@ -83,6 +85,12 @@ void cropped_hru() {
   climate_module::atmodep(1).no3_rain = 2.f;
   climate_module::atmodep(1).no3_dry = 3.65f;
   climate_module::wst(1).gage_ix.atmodep = 1;
+  hru_output_allocate();  // the day's water-balance record: the plants' transpiration and the PET
+}
+
+// The day's water balance record of the HRU.
+const landscape_output_module::LANDSCAPE_WB_RECORD& day_water_balance() {
+  return landscape_output_module::hru_out(1).d.wb;
 }
 
 TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
@@ -107,7 +115,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     hru_module::HRU_DAY hday;
     hru_daily(hru_module::ihru, hday);
 
-    const float et = hday.ecanopy + ep_day + hday.esoil + hday.esnow;
+    const float et = hday.ecanopy + day_water_balance().eplant + hday.esoil + hday.esnow;
     const float w_out = hday.surq_out + latq(1) + hday.qtile_day + perc(1) + et;
     EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
 
@@ -155,8 +163,9 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     hru_daily_zero();
     hru_module::HRU_DAY hday;
     hru_daily(hru_module::ihru, hday);
-    out_total += double(hday.surq_out) + latq(1) + hday.qtile_day + perc(1) + hday.ecanopy + ep_day + hday.esoil + hday.esnow;
-    pet_total += hru_pet;
+    out_total += double(hday.surq_out) + latq(1) + hday.qtile_day + perc(1) + hday.ecanopy +
+                 day_water_balance().eplant + hday.esoil + hday.esnow;
+    pet_total += day_water_balance().pet;
     EXPECT_GE(hday.surq_out, 0.f);
     for (int k = 1; k <= sol.nly; ++k) EXPECT_LE(sol.phys(k).st, st0[std::min(k, 2) - 1]);
   }
