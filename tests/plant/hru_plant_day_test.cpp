@@ -93,6 +93,30 @@ const landscape_output_module::LANDSCAPE_WB_RECORD& day_water_balance() {
   return landscape_output_module::hru_out(1).d.wb;
 }
 
+// A plant that a decision table sets out outside any HRU's day (at the day's start, or a table of
+// another object) forms its first harvest index there, and one past half its heat units adds the
+// day's PET and transpiration to its sums. After twenty growing days of the crop (the last with
+// both above 0), such a harvest index adds none of this HRU's: its sums stay at 0.
+TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
+  cropped_hru();
+  for (int day = 0; day < 20; ++day) {
+    set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, day % 5 == 0 ? 20.f : 0.f, 130 + day, 5);
+    hru_daily_zero();
+    hru_module::HRU_DAY hday;
+    hru_daily(hru_module::ihru, hday);
+  }
+  ASSERT_GT(day_water_balance().pet, 0.f);
+  ASSERT_GT(day_water_balance().eplant, 0.f);
+  auto& pc = plant_module::pcom(1);
+  pc.status(1).phu_plant = 0.6f;
+  pc.growth(1).pet_sum = 0.f;
+  pc.growth(1).et_sum = 0.f;
+  hru_module::cur_plant = 1;
+  plant_harvest_index(1);
+  EXPECT_EQ(pc.growth(1).pet_sum, 0.f);
+  EXPECT_EQ(pc.growth(1).et_sum, 0.f);
+}
+
 TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
   cropped_hru();
   const auto& pc = plant_module::pcom(1);
