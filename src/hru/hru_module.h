@@ -259,9 +259,9 @@ inline int ihru = 0;
 inline climate_module::WEATHER_DAILY w;
 
 // Day values of the current HRU that the plant, management and constituent steps share with the
-// HRU's own steps. The start of its day clears them. Water in mm over the HRU. The plant
-// community's set-up also works on the current plant and reads hru_pet and ep_day, and the time
-// loop's manure allocation books its fertilizer in fertn and fertp.
+// HRU's own steps. The start of its day clears them, and its end hru_pet and ep_day again. Water
+// in mm over the HRU. The plant community's set-up also works on the current plant and reads
+// hru_pet and ep_day, and the time loop's manure allocation books its fertilizer in fertn and fertp.
 inline int cur_plant = 0;
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
