@@ -369,7 +369,7 @@ void hru_daily(int j, HRU_DAY& day) {
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
-  // Departure: cleared at the day's end too, so a plant set out outside an HRU's day sums no HRU's PET.
+  // Departure: cleared at the day's end too, so a plant set out outside any HRU's day sums no PET or ET.
   hru_day_water_demand_clear();
 
   // The balance copies are formed only for the tables and checks that read them.
