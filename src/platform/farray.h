@@ -81,9 +81,16 @@ inline constexpr std::size_t LARGE_BLOCK_MIN = 2 * LARGE_PAGE;
 void* large_block_take(std::size_t bytes);
 void large_block_give(void* p, std::size_t bytes);
 
+// n, or std::bad_alloc when n elements of T take more bytes than an object may.
+template <class T>
+std::size_t storable_count(std::size_t n) {
+  if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
+  return n;
+}
+
 template <class T>
 T* take_storage(std::size_t n) {
-  if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
+  storable_count<T>(n);
   if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) return static_cast<T*>(small_block_take(n * sizeof(T)));
   if (alignof(T) <= LARGE_PAGE && n * sizeof(T) >= LARGE_BLOCK_MIN) return static_cast<T*>(large_block_take(n * sizeof(T)));
   return std::allocator<T>().allocate(n);
@@ -282,7 +289,7 @@ class Array2 {
   void allocate(int lb1, int ub1, int lb2, int ub2, const T& init = T()) {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
     const std::size_t n1 = array_detail::extent_of(lb1, k1);
-    const std::size_t n = checked_product(n1, array_detail::extent_of(lb2, k2));
+    const std::size_t n = array_detail::storable_count<T>(checked_product(n1, array_detail::extent_of(lb2, k2)));
     if (p_ && n == size()) {
       std::fill_n(p_, n, init);
     } else {
@@ -386,7 +393,7 @@ class Array3 {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2), k3 = kept_ubound(lb3, ub3);
     const std::size_t n1 = array_detail::extent_of(lb1, k1);
     const std::size_t n12 = checked_product(n1, array_detail::extent_of(lb2, k2));
-    const std::size_t n = checked_product(n12, array_detail::extent_of(lb3, k3));
+    const std::size_t n = array_detail::storable_count<T>(checked_product(n12, array_detail::extent_of(lb3, k3)));
     if (p_ && n == size()) {
       std::fill_n(p_, n, init);
     } else {
