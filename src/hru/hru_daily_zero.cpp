@@ -53,7 +53,6 @@ void hru_day_reset(const HRU_DAY& day) {
     }
   }
   hru_day_water_demand_clear();
-  fertn = fertp = 0.0f;
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

@@ -261,12 +261,10 @@ inline climate_module::WEATHER_DAILY w;
 // Day values of the current HRU that the plant, management and constituent steps share with the
 // HRU's own steps. The start of its day clears them, and its end hru_pet and ep_day again. Water
 // in mm over the HRU. The plant community's set-up also works on the current plant and reads
-// hru_pet and ep_day, and the time loop's manure allocation books its fertilizer in fertn and fertp.
+// hru_pet and ep_day.
 inline int cur_plant = 0;
 inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
 inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
-inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
-inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
@@ -420,8 +418,6 @@ inline void reset_hru_module() {
   cur_plant = 0;
   hru_pet = 0.0f;
   ep_day = 0.0f;
-  fertn = 0.0f;
-  fertp = 0.0f;
   surq_cbod = {};
   surq_chla = {};
   cn_day = {};

@@ -193,8 +193,8 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   nb.grzp = nd.grzp;
   nb.lab_min_p = nd.lab_min_p;
   nb.act_sta_p = nd.act_sta_p;
-  nb.fertn = fertn;
-  nb.fertp = fertp;
+  nb.fertn = nd.fertn;
+  nb.fertp = nd.fertp;
   nb.fixn = nd.fixn;
   nb.denit = nd.denit;
   nb.act_nit_n = nd.act_nit_n;

@@ -13,7 +13,9 @@
 #include "hru/hru_output_day.h"
 #include "hru/soil_module.h"
 #include "hru/surface_cover.h"
+#include "input/chem_db.h"
 #include "input/plant_db.h"
+#include "management/mgt_fertilizer.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
@@ -115,6 +117,36 @@ TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
   plant_harvest_index(1);
   EXPECT_EQ(pc.growth(1).pet_sum, 0.f);
   EXPECT_EQ(pc.growth(1).et_sum, 0.f);
+}
+
+// Fertilizer placed on the HRU before its day, as a table scheduled for the day's start places it,
+// is in the day's nutrient balance: 100 kg/ha of a fertilizer of 46 percent mineral N and
+// 10 percent organic P is 46 kg/ha of N and 10 kg/ha of P. The next day's two applications, of 100
+// and 20 kg/ha, give their sum, 55.2 and 12 kg/ha.
+TEST(HruPlantDay, FertilizerPlacedBeforeTheHrusDayIsInItsNutrientBalance) {
+  cropped_hru();
+  auto& f = db_module::fertdb;
+  f.allocate(0, 1);
+  f(1).fminn = 0.46f;
+  f(1).forgp = 0.1f;
+  set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, 0.f, 130, 5);
+  hru_daily_zero();
+  int ifrt = 1, iapp = 0;
+  float amount = 100.f;
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  hru_module::HRU_DAY hday;
+  hru_daily(hru_module::ihru, hday);
+  const auto& nb = landscape_output_module::hru_out(1).d.nb;
+  EXPECT_FLOAT_EQ(nb.fertn, 46.f);
+  EXPECT_FLOAT_EQ(nb.fertp, 10.f);
+  set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, 0.f, 131, 5);
+  hru_daily_zero();
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  amount = 20.f;
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  hru_daily(hru_module::ihru, hday);
+  EXPECT_FLOAT_EQ(nb.fertn, 46.f + 9.2f);
+  EXPECT_FLOAT_EQ(nb.fertp, 10.f + 2.f);
 }
 
 TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
