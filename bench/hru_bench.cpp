@@ -139,7 +139,7 @@ BENCHMARK(BM_lat_tile_lag)->Unit(benchmark::kMillisecond);
 
 void BM_et_split_and_soil_temperature(benchmark::State& state) {
   over_hrus(state, [](hru_module::HRU_DAY& day) {
-    hru_module::hru_pet = 4.0f;
+    day.pet = 4.0f;
     hru_module::w.tave = 12.0f;
     hru_module::w.tmax = 18.0f;
     hru_module::w.tmin = 6.0f;

@@ -172,9 +172,9 @@ void run_daily(benchmark::State& state, int carbon) {
 }
 
 // The plant steps of the day as the HRU's day calls them: 4 mm of transpiration demand, no
-// vapour-pressure deficit.
+// vapour-pressure deficit, 5 mm of PET and 4 mm transpired.
 void plant_water_uptake_day(int j) { hru_plant_water_uptake(j, 4.f); }
-void plant_growth_day(int j) { plant_growth_daily(j, 0.f); }
+void plant_growth_day(int j) { plant_growth_daily(j, 0.f, 5.f, 4.f); }
 
 void BM_PlantWaterUptake(benchmark::State& s) { run_daily<plant_water_uptake_day>(s, 2); }
 void BM_PlantGrowth(benchmark::State& s) { run_daily<plant_growth_day>(s, 2); }

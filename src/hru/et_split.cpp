@@ -162,7 +162,7 @@ void et_split(hru_module::HRU_DAY& day) {
   auto& sol = soil_module::soil(j);
   const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
   ET_DEMAND d;
-  d.pet = hru_pet;
+  d.pet = day.pet;
   d.canopy_store = canopy_store(j);
   d.lai = cover.lai_sum;
   d.cover_mass = cover.plant_mass + cover.residue_mass;

@@ -278,10 +278,10 @@ void hru_daily(int j, HRU_DAY& day) {
   // carry it on the day it arrives.
   if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
-    hru_plant_water_uptake(j, day.eplant_max);
+    day.eplant = hru_plant_water_uptake(j, day.eplant_max);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily(j, day.vap_deficit);
+    plant_growth_daily(j, day.vap_deficit, day.pet, day.eplant);
   }
 
   sol.sw_300 = water_top_300(sol);
@@ -369,8 +369,6 @@ void hru_daily(int j, HRU_DAY& day) {
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
-  // Departure: cleared at the day's end too, so a plant set out outside any HRU's day sums no PET or ET.
-  hru_day_water_demand_clear();
 
   // The balance copies are formed only for the tables and checks that read them.
   if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day(j);

@@ -41,8 +41,6 @@ void hru_daily_zero() {
   }
 }
 
-void hru_day_water_demand_clear() { hru_module::hru_pet = hru_module::ep_day = 0.0f; }
-
 void hru_day_reset(const HRU_DAY& day) {
   const int j = day.ihru;
   if (soil_module::soil.in_bounds(j)) {
@@ -52,8 +50,6 @@ void hru_day_reset(const HRU_DAY& day) {
       sol.ly(k).flat = 0.0f;
     }
   }
-  hru_day_water_demand_clear();
-  fertn = fertp = 0.0f;
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

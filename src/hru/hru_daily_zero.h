@@ -10,6 +10,3 @@ void hru_daily_zero();
 // Clears the day values the HRU's day shares with the other subsystems, the layers' daily fluxes
 // and the HRU's own step rows before the day of day.ihru.
 void hru_day_reset(const hru_module::HRU_DAY& day);
-// Clears the HRU's potential evapotranspiration and plant transpiration of the day (hru_pet,
-// ep_day), which its plant steps read.
-void hru_day_water_demand_clear();

@@ -258,15 +258,9 @@ inline int ihru = 0;
 // step of the HRU takes the day's weather from it.
 inline climate_module::WEATHER_DAILY w;
 
-// Day values of the current HRU that the plant, management and constituent steps share with the
-// HRU's own steps. The start of its day clears them, and its end hru_pet and ep_day again. Water
-// in mm over the HRU. The plant community's set-up also works on the current plant and reads
-// hru_pet and ep_day, and the time loop's manure allocation books its fertilizer in fertn and fertp.
+// The plant of the HRU's community that the plant and management steps work on: the plant loops
+// set it before the steps they call. The start of the HRU's day clears it.
 inline int cur_plant = 0;
-inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
-inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
-inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
-inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
@@ -279,7 +273,9 @@ struct HRU_DAY {
   float infiltration;   // water entering the soil surface today
   float albedo_day;     // surface albedo, fraction
   float vap_deficit;    // vapour-pressure deficit, kPa
+  float pet;            // potential evapotranspiration after petco
   float eplant_max;     // maximum plant transpiration
+  float eplant;         // plant transpiration: the water the plants took up
   float ecanopy;        // evaporation from the canopy
   float esnow;          // sublimation from the snow pack
   float esoil;          // soil evaporation
@@ -418,10 +414,6 @@ inline void reset_hru_module() {
   ihru = 0;
   w = {};
   cur_plant = 0;
-  hru_pet = 0.0f;
-  ep_day = 0.0f;
-  fertn = 0.0f;
-  fertp = 0.0f;
   surq_cbod = {};
   surq_chla = {};
   cn_day = {};

@@ -106,14 +106,15 @@ void hru_runoff_destinations(int j, landscape_output_module::LANDSCAPE_WB_RECORD
 // What the end of HRU j's day hands on whether or not its day records are read: with the
 // gwflow grid, the water leaving the profile bottom (perc, mm) recharges its cells, and the
 // demand that evaporation and transpiration (et, mm) left unmet may be drawn from shallow
-// groundwater; the day's irrigation is booked once, so the next day starts without it.
-void hand_over_day(int j, float perc, float et) {
+// groundwater (pet, mm, the day's potential evapotranspiration); the day's irrigation is booked
+// once, so the next day starts without it.
+void hand_over_day(int j, float perc, float et, float pet) {
   using namespace hru_module;
   if (basin_module::basin_codes.gwflow_on == 1) {
     auto& rech = gwflow_module::hru_gw_rech;
     if (rech.in_bounds(j)) rech(j) = perc;
     auto& et_left = gwflow_module::hru_gw_et;
-    if (et_left.in_bounds(j)) et_left(j) = hru_pet - et;
+    if (et_left.in_bounds(j)) et_left(j) = pet - et;
   }
   if (irrig.in_bounds(j)) irrig(j).applied = irrig(j).runoff = 0.0f;
 }
@@ -133,7 +134,7 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   // day leaves here.
   if (!run_needs_module::run_needs.hru_day_records) {
     if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = hday.qtile_day;
-    hand_over_day(j, perc(j), hday.ecanopy + ep_day + hday.esoil);
+    hand_over_day(j, perc(j), hday.ecanopy + hday.eplant + hday.esoil, hday.pet);
     return;
   }
 
@@ -153,15 +154,15 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   wb.wateryld = wateryld(j);
   wb.perc = perc(j);
   wb.ecanopy = hday.ecanopy;
-  wb.eplant = ep_day;
+  wb.eplant = hday.eplant;
   wb.esoil = hday.esoil;
-  wb.et = hday.ecanopy + ep_day + hday.esoil;  // the soil evaporation holds what sublimated from the snow
+  wb.et = hday.ecanopy + hday.eplant + hday.esoil;  // the soil evaporation holds what sublimated from the snow
   wb.surq_cont = surq_gen(j);
   wb.cn = cn_day(j);
   wb.sw_300 = sol.sw_300;
-  wb.pet = hru_pet;
+  wb.pet = hday.pet;
   wb.irr = irrig.in_bounds(j) ? irrig(j).applied : 0.0f;
-  hand_over_day(j, wb.perc, wb.et);
+  hand_over_day(j, wb.perc, wb.et, hday.pet);
   wb.surq_runon = hday.surq_runon;
   wb.latq_runon = hday.latq_runon;
   wb.overbank = h.overbank;
@@ -193,8 +194,8 @@ void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
   nb.grzp = nd.grzp;
   nb.lab_min_p = nd.lab_min_p;
   nb.act_sta_p = nd.act_sta_p;
-  nb.fertn = fertn;
-  nb.fertp = fertp;
+  nb.fertn = nd.fertn;
+  nb.fertp = nd.fertp;
   nb.fixn = nd.fixn;
   nb.denit = nd.denit;
   nb.act_nit_n = nd.act_nit_n;

@@ -130,7 +130,7 @@ void hru_ga_runoff_subdaily(const HRU_DAY& day) {
         urban_abst(j) = std::max(0.0f, urban_abst(j) - p);
       } else {
         urban_abst(j) = std::min(basin_module::basin_parameters.urban_abst_max,
-                                 urban_abst(j) + hru_pet / static_cast<float>(n));
+                                 urban_abst(j) + day.pet / static_cast<float>(n));
       }
       surq_gen_step(j, k) *= 1.0f - f;
       surq_steps(k) = std::max(0.0f, (p - urban_abst(j)) * f);

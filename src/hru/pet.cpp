@@ -111,9 +111,9 @@ void pet_step(hru_module::HRU_DAY& day) {
   const int method = basin_module::basin_codes.pet_method;
   const PET_CANOPY canopy = hru_pet_canopy(j, method);
   const auto r = pet_compute(method, w, hru(j).elev, hru(j).sno_mm, co2,
-                             day.albedo_day, canopy, hru_pet);
+                             day.albedo_day, canopy, day.pet);
   day.vap_deficit = r.vap_deficit;
   day.eplant_max = r.eplant_max;
   cur_plant = canopy.nplants == 0 ? 1 : canopy.nplants + 1;
-  hru_pet = r.pet * hru(j).petco;
+  day.pet = r.pet * hru(j).petco;
 }

@@ -33,6 +33,6 @@ struct PET_RESULT {
 // Penman-Monteith a wind below 0.01 m/s is raised to 0.01 in w.
 PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
                        float albedo, const PET_CANOPY& canopy, float prior_pet);
-// The day's HRU's potential evapotranspiration under the day's albedo: day.vap_deficit and
-// day.eplant_max, and the values that the plant steps share (hru_pet, cur_plant).
+// The day's HRU's potential evapotranspiration under the day's albedo: day.pet, day.vap_deficit
+// and day.eplant_max, and the plant the plant steps begin from (cur_plant).
 void pet_step(hru_module::HRU_DAY& day);

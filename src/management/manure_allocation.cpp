@@ -12,9 +12,7 @@
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/mgt_fertilizer.h"
-#include "management/mgt_module.h"
 #include "management/wallo_irrigate.h"
-#include "plant/nutrient_day_module.h"
 
 namespace ma = manure_allocation_module;
 
@@ -85,13 +83,8 @@ void manure_allo_daily(int imallo) {
     auto& src = m.src(s);
     if (src.stock < a) continue;  // kept for another day
     int op = d.rq_op;
-    fert_to_soil_layers(d.ob_num, fert, a, op);
-    // The HRU's printed fertilizer sums start afresh in its own step later today, so the
-    // manure's nitrogen and phosphorus are booked in the HRU's nutrient record.
-    nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_n,
-                                 mgt_module::fert_no3 + mgt_module::fert_nh4 + mgt_module::fert_orgn);
-    nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_p,
-                                 mgt_module::fert_minp + mgt_module::fert_orgp);
+    // The manure's nitrogen and phosphorus are booked in the HRU's nutrient record as manure.
+    fert_to_soil_layers(d.ob_num, fert, a, op, FertBooking::manure);
     clear_request(d);
     // The source's withdrawal of the day is the sum of its applications, so the source table's
     // applied column accounts for the whole fall of the stock.

@@ -5,6 +5,7 @@
 #include "input/chem_db.h"
 #include "input/mgt_db.h"
 #include "management/mgt_module.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 
 namespace {
@@ -13,8 +14,10 @@ struct FertParts {
   float no3 = 0.0f, nh4 = 0.0f, minp = 0.0f, orgn = 0.0f, orgp = 0.0f;
 };
 
-// The nutrient parts of `amount` kg/ha of fertilizer record ifrt; they become the day amounts.
-FertParts fert_parts(int ifrt, float amount) {
+// The nutrient parts of `amount` kg/ha of fertilizer record ifrt placed on HRU j; they become
+// the day amounts, and the day's N and P are booked in HRU j's nutrient record as fertilizer or
+// as manure.
+FertParts fert_parts(int j, int ifrt, float amount, FertBooking book) {
   using namespace mgt_module;
   const auto& f = db_module::fertdb(ifrt);
   FertParts p;
@@ -28,17 +31,27 @@ FertParts fert_parts(int ifrt, float amount) {
   fert_orgn = p.orgn;
   fert_minp = p.minp;
   fert_orgp = p.orgp;
-  hru_module::fertn += amount * (f.fminn + f.forgn);
-  hru_module::fertp += amount * (f.fminp + f.forgp);
+  using nutrient_day_module::NUTRIENT_BALANCE_DAY;
+  auto& nb = nutrient_day_module::hnb_day;
+  if (book == FertBooking::fertilizer) {
+    // Departure: booked in the HRU's own day record, so a day-start table's fertilizer is printed too.
+    if (nb.in_bounds(j)) {
+      nb(j).fertn += amount * (f.fminn + f.forgn);
+      nb(j).fertp += amount * (f.fminp + f.forgp);
+    }
+  } else {
+    nutrient_day_module::nb_book(j, &NUTRIENT_BALANCE_DAY::manure_n, fert_no3 + fert_nh4 + fert_orgn);
+    nutrient_day_module::nb_book(j, &NUTRIENT_BALANCE_DAY::manure_p, fert_minp + fert_orgp);
+  }
   return p;
 }
 
 }  // namespace
 
-void fert_to_soil_layers(int j, int ifrt, float& amount, int iapp) {
+void fert_to_soil_layers(int j, int ifrt, float& amount, int iapp, FertBooking book) {
   using namespace organic_mineral_mass_module;
   if (!db_module::fertdb.in_bounds(ifrt) || !soil1.in_bounds(j)) return;
-  const FertParts p = fert_parts(ifrt, amount);
+  const FertParts p = fert_parts(j, ifrt, amount, book);
   auto& s = soil1(j);
   const float g1 = db_module::chem_app_db.in_bounds(iapp) ? db_module::chem_app_db(iapp).surf_frac : 1.0f;
   const float share[2] = {g1, 1.0f - g1};
@@ -76,7 +89,7 @@ void fert_to_soil_layers(int j, int ifrt, float& amount, int iapp) {
 
 void fert_to_ponded_water(int j, int ifrt, float& amount) {
   if (!db_module::fertdb.in_bounds(ifrt)) return;
-  const FertParts p = fert_parts(ifrt, amount);
+  const FertParts p = fert_parts(j, ifrt, amount, FertBooking::fertilizer);
   if (basin_module::basin_codes.carbon_model < 0 || !hru_module::hru_wet_stor.in_bounds(j)) return;
   // The ponded water holds masses: kg/ha over the HRU's area.
   const float a = hru_module::hru(j).area_ha;

@@ -11,6 +11,8 @@ namespace nutrient_day_module {
 struct NUTRIENT_BALANCE_DAY {
   float grzn = 0.0f;          // N in grazing manure
   float grzp = 0.0f;          // P in grazing manure
+  float fertn = 0.0f;         // N applied as fertilizer
+  float fertp = 0.0f;         // P applied as fertilizer
   float fixn = 0.0f;          // N fixed by plants
   float denit = 0.0f;         // N denitrified
   float act_nit_n = 0.0f;     // humus N mineralised

@@ -70,7 +70,7 @@ void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 }  // namespace
 
-void plant_growth_daily(int j, float vap_deficit) {
+void plant_growth_daily(int j, float vap_deficit, float pet, float transpired) {
   auto& pc = pcom(j);
   plant_heat_units_demand(j);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
@@ -84,7 +84,7 @@ void plant_growth_daily(int j, float vap_deficit) {
       plant_root_canopy(jj);
       plant_leaf_area(j);
       plant_senescence(j);
-      plant_harvest_index(jj);
+      plant_harvest_index(jj, pet, transpired);
       plant_mass_partition(jj);
     }
     if (time_module::sim_time.end_yr == 1) plant_year_end_biomass(j);

@@ -2,8 +2,9 @@
 // its stresses, leaf area, canopy height and roots.
 #pragma once
 
-// The plant step of HRU j's day under the day's vapour-pressure deficit (kPa).
-void plant_growth_daily(int j, float vap_deficit);
+// The plant step of HRU j's day under the day's vapour-pressure deficit (kPa), with the day's
+// potential evapotranspiration and the plants' transpiration (mm), which the harvest index sums.
+void plant_growth_daily(int j, float vap_deficit, float pet, float transpired);
 // Heat units and nitrogen and phosphorus demand of HRU j's growing plants.
 void plant_heat_units_demand(int j);
 // Biomass growth of the current plant under its stresses and the day's vapour-pressure deficit

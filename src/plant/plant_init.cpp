@@ -265,7 +265,7 @@ void plant_community_init(int lu_change, int j) {
       if (st.gro == "y") {
         bm_grow = {};
         plant_root_canopy(j);
-        plant_harvest_index(j);
+        plant_harvest_index_at_set_out(j);
         plant_mass_partition(j);
       }
     }

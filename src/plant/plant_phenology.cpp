@@ -29,7 +29,7 @@ using organic_mineral_mass_module::pl_mass;
 using organic_mineral_mass_module::rsd1;
 using plant_support::plant_record;
 
-void plant_harvest_index(int j) {
+void plant_harvest_index(int j, float pet, float transpired) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& gr = pc.growth(ipl);
@@ -40,8 +40,8 @@ void plant_harvest_index(int j) {
     return;
   }
   const float hid = plant_record(j, ipl).harvest_index;
-  gr.pet_sum += hru_module::hru_pet;
-  gr.et_sum += hru_module::ep_day;
+  gr.pet_sum += pet;
+  gr.et_sum += transpired;
   float h = st.harv_idx * 100.0f * f / (100.0f * f + plat::memo_exp(harvest_stage_exp_memo, 11.1f - 10.0f * f));
   if (gr.pet_sum > 1.0e-6f) {
     const float w = 100.0f * gr.et_sum / gr.pet_sum;
@@ -325,7 +325,7 @@ void pl_grow_init(int j, int t) {
   if (tr.population >= 1.0e-6f) st.lai_pot *= plant_support::scurve(tr.population, cv.pop_c1, cv.pop_c2);
   bm_grow = {};
   plant_root_canopy(j);
-  plant_harvest_index(j);
+  plant_harvest_index_at_set_out(j);
   plant_mass_partition(j);
 }
 

@@ -3,8 +3,13 @@
 
 #include "plant/plant_module.h"
 
-// Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage.
-void plant_harvest_index(int j);
+// Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage:
+// the day's potential evapotranspiration and the plants' transpiration (mm) join its sums.
+void plant_harvest_index(int j, float pet, float transpired);
+// The harvest index of a plant being set out (a community's set-up, a transplant), formed without
+// water of the day.
+// Departure: the day's PET and transpiration are summed by the day's growth alone, not twice.
+inline void plant_harvest_index_at_set_out(int j) { plant_harvest_index(j, 0.0f, 0.0f); }
 // Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
 // tuber) and root with their carbon, nitrogen and phosphorus.
 void plant_mass_partition(int j);

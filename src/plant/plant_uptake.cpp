@@ -156,7 +156,7 @@ float plant_n_fixation(int j, float u) {
   return std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
-void plant_water_uptake_layers(int j) {
+float plant_water_uptake_layers(int j) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -179,7 +179,7 @@ void plant_water_uptake_layers(int j) {
   for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
   if (ep <= 1.0e-6f) {
     ss.strsw = 1.0f;
-    return;
+    return 0.0f;
   }
   constexpr float norm = 0.9999546f;  // 1 - exp(-10)
   float t = 0.0f;
@@ -218,10 +218,10 @@ void plant_water_uptake_layers(int j) {
   sol.sw = sw;
   ss.strss = salt_stress ? salt_factor : 1.0f;
   ss.strsw = t / ep;
-  hru_module::ep_day += t;
+  return t;
 }
 
-void hru_plant_water_uptake(int j, float eplant_max) {
+float hru_plant_water_uptake(int j, float eplant_max) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
   const float solar = hru_module::w.solar;
@@ -257,7 +257,7 @@ void hru_plant_water_uptake(int j, float eplant_max) {
     // Every growing plant transpires by its share of the leaf area, a dormant one too.
     if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = eplant_max * lai / pc.lai_sum;
   }
-  hru_module::ep_day = 0.0f;
+  float transpired = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     if (!plant_support::flag_is(pc.status(ipl).gro, 'y')) {
       // A plant that is not growing takes no water today.
@@ -266,8 +266,9 @@ void hru_plant_water_uptake(int j, float eplant_max) {
       continue;
     }
     hru_module::cur_plant = ipl;
-    plant_water_uptake_layers(j);
+    transpired += plant_water_uptake_layers(j);
   }
+  return transpired;
 }
 
 float root_share_above(float x) {

@@ -115,7 +115,6 @@ void stress_plant(float root_depth) {
   sol.sumul = 150.f;
   hru_module::ihru = 1;
   hru_module::cur_plant = 1;
-  hru_module::ep_day = 0.f;
 }
 
 }  // namespace
@@ -144,9 +143,9 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
     stress_plant(c.root_depth);
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strss = 0.3f;  // yesterday's value is replaced
-    plant_water_uptake_layers(hru_module::ihru);
+    const float taken = plant_water_uptake_layers(hru_module::ihru);
     EXPECT_NEAR(ss.strss, c.strss, 1e-4f) << c.root_depth << " " << c.stress_on;
-    EXPECT_NEAR(hru_module::ep_day, 5.f, 1e-5f);  // the salt does not change the water taken
+    EXPECT_NEAR(taken, 5.f, 1e-5f);  // the salt does not change the water taken
   }
   // Without salt ions the stress is 1 whatever the switch.
   stress_profile();

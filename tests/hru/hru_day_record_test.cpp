@@ -78,19 +78,26 @@ TEST(HruDayRecord, TheNextHrusDayKeepsNoErosionIndexOfTheHruBefore) {
   EXPECT_EQ(day.usle, 0.0f);
 }
 
-// An HRU's day leaves none of its potential evapotranspiration and plant transpiration behind: a
-// decision table run outside any HRU's day (at the day's start, or one of another object) that
-// sets out a plant adds both to the plant's harvest index sums, which would take the last HRU's.
-// HRU 1's day of 4 mm of observed PET books it in its water balance and ends with both at 0.
-TEST(HruDayRecord, TheDaysPetAndTranspirationEndWithTheHrusDay) {
+// The day's potential evapotranspiration is the record's: 4 mm of observed PET, times the HRU's
+// PET coefficient (1 and 0.5), is 4 mm on HRU 1 and 2 mm on HRU 2, run in turn in one record, in
+// each HRU's record and water balance; HRUs without plants transpire nothing.
+TEST(HruDayRecord, EachHrusPetIsItsOwnDaysAndReachesItsWaterBalance) {
   two_dry_hrus_on_one_station();
   basin_module::basin_codes.pet_method = 3;  // the station's observed PET
   climate_module::wst(1).weather.pet = 4.0f;
+  hru_module::hru(1).petco = 1.0f;
+  hru_module::hru(2).petco = 0.5f;
   hru_module::HRU_DAY day{};
-  hru_daily(1, day);
-  EXPECT_FLOAT_EQ(landscape_output_module::hru_out(1).d.wb.pet, 4.0f);
-  EXPECT_EQ(hru_module::hru_pet, 0.0f);
-  EXPECT_EQ(hru_module::ep_day, 0.0f);
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    const float pet = j == 1 ? 4.0f : 2.0f;
+    hru_daily(j, day);
+    EXPECT_FLOAT_EQ(day.pet, pet);
+    EXPECT_EQ(day.eplant, 0.0f);
+    const auto& wb = landscape_output_module::hru_out(j).d.wb;
+    EXPECT_FLOAT_EQ(wb.pet, pet);
+    EXPECT_EQ(wb.eplant, 0.0f);
+  }
 }
 
 // The steps act on the HRU of the record, whichever HRU the module's index names: 10 mm of

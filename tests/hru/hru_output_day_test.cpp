@@ -36,9 +36,9 @@ TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
     gwflow_module::hru_gw_et.allocate(1, 2, -1.0f);
     hru_module::ihru = day.ihru = 2;
     hru_module::perc(2) = 3.5f;
-    hru_module::hru_pet = 5.0f;
+    day.pet = 5.0f;
     day.ecanopy = 0.5f;
-    hru_module::ep_day = 2.0f;
+    day.eplant = 2.0f;
     day.esoil = 0.75f;
     hru_output_day_fill(day);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_rech(2), c.rech);

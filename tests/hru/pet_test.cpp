@@ -144,7 +144,7 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
     pc.lai_sum = 0.2f;
     pet_step(hday);
     EXPECT_NEAR(hday.eplant_max, c.eplant, 1e-4f);
-    EXPECT_GT(hru_module::hru_pet, hday.eplant_max);
+    EXPECT_GT(hday.pet, hday.eplant_max);
     EXPECT_EQ(hru_module::cur_plant, 3);
   }
 }

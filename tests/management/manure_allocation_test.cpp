@@ -142,8 +142,8 @@ TEST_F(Manure, UnknownSourceOrManureDropsTheRequest) {
   EXPECT_NE(diagnostics().find("demand 1 asks source 3"), std::string::npos);
 }
 
-// The nitrogen of each application is booked for the HRU served (kg/ha): the printed
-// fertilizer sums of the HRU start afresh in its own step, after the allocation has run.
+// The nitrogen of each application is booked for the HRU served (kg/ha) as its manure, not in
+// its printed fertilizer sums.
 TEST_F(Manure, AppliedNitrogenIsBookedForTheHru) {
   nutrient_day_module::hnb_day.allocate(1, 2);
   request(1, 1, 20.f);
@@ -153,6 +153,10 @@ TEST_F(Manure, AppliedNitrogenIsBookedForTheHru) {
   ASSERT_TRUE(run.allocated());
   EXPECT_FLOAT_EQ(run(1).manure_n, 20.f * (0.02f + 0.03f));
   EXPECT_FLOAT_EQ(run(2).manure_n, 30.f * (0.02f + 0.03f));
+  for (int j = 1; j <= 2; ++j) {
+    const auto& nb = nutrient_day_module::hnb_day(j);
+    EXPECT_EQ(nb.fertn + nb.fertp, 0.f) << j;
+  }
   request(1, 1, 10.f);
   day();
   EXPECT_FLOAT_EQ(run(1).manure_n, 30.f * (0.02f + 0.03f));

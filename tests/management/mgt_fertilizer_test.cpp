@@ -6,6 +6,7 @@
 #include "management/mgt_fertilizer.h"
 #include "management/mgt_module.h"
 #include "mgt_test_support.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_P(FertBalance, AppliedNutrientsReachThePools) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, c.carbon);
   mgt_test::make_mgt_db();
   const double n0 = mgt_test::total_n(1), p0 = mgt_test::total_p(1);
-  hru_module::fertn = hru_module::fertp = 0.f;
+  nutrient_day_module::hnb_day.fill({});
   int ifrt = c.ifrt, iapp = 1;
   float amount = c.amount;
   fert_to_soil_layers(hru_module::ihru, ifrt, amount, iapp);
@@ -34,8 +35,8 @@ TEST_P(FertBalance, AppliedNutrientsReachThePools) {
   const double n_in = c.amount * (f.fminn + f.forgn), p_in = c.amount * (f.fminp + f.forgp);
   EXPECT_NEAR(mgt_test::total_n(1) - n0, n_in, 1e-3 + 1e-5 * n0);
   EXPECT_NEAR(mgt_test::total_p(1) - p0, p_in, 1e-3 + 1e-5 * p0);
-  EXPECT_NEAR(hru_module::fertn, n_in, 1e-4);
-  EXPECT_NEAR(hru_module::fertp, p_in, 1e-4);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, n_in, 1e-4);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertp, p_in, 1e-4);
   EXPECT_NEAR(mgt_module::fert_orgn, c.amount * f.forgn, 1e-4);
 }
 
@@ -62,13 +63,37 @@ TEST(Fertilizer, SurfaceShareSplitsTheTopTwoLayersAndAmmoniumShare) {
 TEST(Fertilizer, TwoApplicationsKeepTheLastAmountsAndSumTheDay) {
   mgt_test::make_hrus(1);
   mgt_test::make_mgt_db();
-  hru_module::fertn = 0.f;
+  nutrient_day_module::hnb_day.fill({});
   int a = 1, b = 2, iapp = 1;
   float x = 100.f, y = 50.f;
   fert_to_soil_layers(hru_module::ihru, a, x, iapp);
   fert_to_soil_layers(hru_module::ihru, b, y, iapp);
   EXPECT_NEAR(mgt_module::fert_orgn, 1.f, 1e-5);
-  EXPECT_NEAR(hru_module::fertn, 46.f + 50.f * 0.03f, 1e-4);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 46.f + 50.f * 0.03f, 1e-4);
+}
+
+// The day's fertilizer N and P are booked for the HRU that receives them, whichever HRU's day is
+// being run (a decision table may act on another HRU): 100 kg/ha of the manure fertilizer on
+// HRU 2 is 100 (0.01 + 0.02) = 3 kg/ha of N and 100 (0.005 + 0.006) = 1.1 kg/ha of P there, and
+// nothing on HRU 1.
+TEST(Fertilizer, TheDaysSumsAreBookedForTheHruThatReceivesThem) {
+  mgt_test::make_hrus(2);
+  mgt_test::make_mgt_db();
+  nutrient_day_module::hnb_day.fill({});
+  hru_module::ihru = 1;
+  int ifrt = 2, iapp = 1;
+  float amount = 100.f;
+  fert_to_soil_layers(2, ifrt, amount, iapp);
+  const auto& nb = nutrient_day_module::hnb_day;
+  EXPECT_NEAR(nb(2).fertn, 3.f, 1e-5f);
+  EXPECT_NEAR(nb(2).fertp, 1.1f, 1e-5f);
+  EXPECT_EQ(nb(1).fertn + nb(1).fertp, 0.f);
+  // Spread as manure by a manure allocation, the same application is the HRU's manure, not its fertilizer.
+  nutrient_day_module::hnb_day.fill({});
+  fert_to_soil_layers(2, ifrt, amount, iapp, FertBooking::manure);
+  EXPECT_EQ(nb(2).fertn + nb(2).fertp, 0.f);
+  EXPECT_NEAR(nb(2).manure_n, 3.f, 1e-5f);
+  EXPECT_NEAR(nb(2).manure_p, 1.1f, 1e-5f);
 }
 
 TEST(Fertilizer, PondedWaterReceivesMassesOverTheHruArea) {

@@ -12,6 +12,7 @@
 #include "management/mgt_module.h"
 #include "management/mgt_schedule.h"
 #include "mgt_test_support.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
@@ -87,7 +88,7 @@ class Schedule : public ::testing::Test {
     mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 4000.f, 0.f);
     mgt_test::make_mgt_db();
     hru_module::ihru = 1;
-    hru_module::fertn = 0.f;
+    nutrient_day_module::hnb_day.fill({});
   }
 };
 
@@ -122,17 +123,17 @@ TEST_F(Schedule, OperationsSharingADateRunOnceEachInOrder) {
                  {"harv", 9, 30, 0.f, "corn", "hay", 1, 0.f}});
   set_date(4, 15);
   mgt_schedule_step(hru_module::ihru);
-  EXPECT_NEAR(hru_module::fertn, 46.f + 3.f, 1e-4f);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 46.f + 3.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 4);
   mgt_schedule_step(hru_module::ihru);  // nothing else is due today
-  EXPECT_NEAR(hru_module::fertn, 49.f, 1e-4f);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 49.f, 1e-4f);
 }
 
 TEST_F(Schedule, AFullTurnOfOneDateRunsEachOperationOnce) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"fert", 4, 15, 0.f, "urea", "null", 1, 10.f}});
   set_date(4, 15);
   mgt_schedule_step(hru_module::ihru);
-  EXPECT_NEAR(hru_module::fertn, 0.46f * 110.f, 1e-4f);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 0.46f * 110.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
 
@@ -144,7 +145,7 @@ TEST_F(Schedule, HeatUnitChainBelowTheHruValueRunsEachOnce) {
   hru_module::phubase(1) = 0.9f;
   set_date(6, 1);
   mgt_schedule_step(hru_module::ihru);
-  EXPECT_NEAR(hru_module::fertn, 0.46f * 70.f, 1e-4f);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 0.46f * 70.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
 

@@ -23,7 +23,7 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   h::HRU_DAY day;
   h::hru_day_begin(day, 1, 12.0f);
   day.ecanopy = 1.0f;
-  h::ep_day = 2.0f;
+  day.eplant = 2.0f;
   day.esoil = 0.5f;  // holds what sublimated from the snow
   day.esnow = 0.25f;
   // The lags held part of the day's flows back: 5 mm of runoff formed and 2 mm left the surface

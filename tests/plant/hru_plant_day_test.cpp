@@ -13,7 +13,10 @@
 #include "hru/hru_output_day.h"
 #include "hru/soil_module.h"
 #include "hru/surface_cover.h"
+#include "input/chem_db.h"
 #include "input/plant_db.h"
+#include "management/mgt_fertilizer.h"
+#include "management/mgt_module.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
@@ -94,9 +97,9 @@ const landscape_output_module::LANDSCAPE_WB_RECORD& day_water_balance() {
 }
 
 // A plant that a decision table sets out outside any HRU's day (at the day's start, or a table of
-// another object) forms its first harvest index there, and one past half its heat units adds the
-// day's PET and transpiration to its sums. After twenty growing days of the crop (the last with
-// both above 0), such a harvest index adds none of this HRU's: its sums stay at 0.
+// another object) forms its first harvest index there. After twenty growing days of the crop (the
+// last with PET and transpiration above 0), a harvest index formed at a set-out past half the heat
+// units adds none of the HRU's water: its sums stay at 0.
 TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
   cropped_hru();
   for (int day = 0; day < 20; ++day) {
@@ -112,9 +115,79 @@ TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
   pc.growth(1).pet_sum = 0.f;
   pc.growth(1).et_sum = 0.f;
   hru_module::cur_plant = 1;
-  plant_harvest_index(1);
+  plant_harvest_index_at_set_out(1);
   EXPECT_EQ(pc.growth(1).pet_sum, 0.f);
   EXPECT_EQ(pc.growth(1).et_sum, 0.f);
+}
+
+// A transplant past half its heat units (0.6), set out by the schedule's planting in the HRU's
+// day after the day's PET is known, sums that day's PET and transpiration once, in the day's
+// growth: its sums after the day are the water balance's PET and transpiration.
+TEST(HruPlantDay, ATransplantSetOutInTheHrusDaySumsTheDaysWaterOnce) {
+  cropped_hru();
+  auto& pc = plant_module::pcom(1);
+  pc.status(1).gro = "n";
+  auto& tp = db_module::transplants;
+  tp.allocate(0, 1);
+  tp(1).name = "set_out";
+  tp(1).hu_frac = 0.6f;
+  tp(1).biomass = 800.f;
+  tp(1).age_frac = 0.05f;
+  auto& sc = db_module::sched;
+  sc.allocate(0, 1);
+  sc(1).name = "transplanting";
+  sc(1).op_count = 1;
+  sc(1).ops.allocate(1, 1);
+  auto& op = sc(1).ops(1);
+  op.op_code = "plnt";
+  op.month = 5;
+  op.day = 10;
+  op.option_name = "corn";
+  op.method_name = "set_out";
+  op.value = 1.f;
+  hru(1).mgt_ops = 1;
+  mgt_module::cur_op.allocate(1, 1, 1);
+  mgt_module::yr_skip.allocate(1, 1, 0);
+  set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, 0.f, 130, 5);
+  time_module::sim_time.day = 10;
+  hru_daily_zero();
+  hru_module::HRU_DAY hday;
+  hru_daily(hru_module::ihru, hday);
+  ASSERT_EQ(pc.status(1).gro, "y");
+  ASSERT_GT(pc.status(1).phu_plant, 0.6f);
+  ASSERT_GT(day_water_balance().pet, 0.f);
+  EXPECT_EQ(pc.growth(1).pet_sum, day_water_balance().pet);
+  EXPECT_EQ(pc.growth(1).et_sum, day_water_balance().eplant);
+}
+
+// Fertilizer placed on the HRU before its day, as a table scheduled for the day's start places it,
+// is in the day's nutrient balance: 100 kg/ha of a fertilizer of 46 percent mineral N and
+// 10 percent organic P is 46 kg/ha of N and 10 kg/ha of P. The next day's two applications, of 100
+// and 20 kg/ha, give their sum, 55.2 and 12 kg/ha.
+TEST(HruPlantDay, FertilizerPlacedBeforeTheHrusDayIsInItsNutrientBalance) {
+  cropped_hru();
+  auto& f = db_module::fertdb;
+  f.allocate(0, 1);
+  f(1).fminn = 0.46f;
+  f(1).forgp = 0.1f;
+  set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, 0.f, 130, 5);
+  hru_daily_zero();
+  int ifrt = 1, iapp = 0;
+  float amount = 100.f;
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  hru_module::HRU_DAY hday;
+  hru_daily(hru_module::ihru, hday);
+  const auto& nb = landscape_output_module::hru_out(1).d.nb;
+  EXPECT_FLOAT_EQ(nb.fertn, 46.f);
+  EXPECT_FLOAT_EQ(nb.fertp, 10.f);
+  set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, 0.f, 131, 5);
+  hru_daily_zero();
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  amount = 20.f;
+  fert_to_soil_layers(1, ifrt, amount, iapp);
+  hru_daily(hru_module::ihru, hday);
+  EXPECT_FLOAT_EQ(nb.fertn, 46.f + 9.2f);
+  EXPECT_FLOAT_EQ(nb.fertp, 10.f + 2.f);
 }
 
 TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {

@@ -126,10 +126,7 @@ TEST(PlantCurves, HarvestIndexNearMaturity) {
     auto& gr = pc.growth(1);
     gr = {};
     pc.status(1).phu_plant = c.phu;
-    hru_module::hru_pet = c.pet;
-    hru_module::ep_day = c.et;
-    int j = 1;
-    plant_harvest_index(j);
+    plant_harvest_index(1, c.pet, c.et);
     EXPECT_NEAR(gr.hi, c.hi, 1e-5f) << c.phu << " " << c.et;
   }
 }

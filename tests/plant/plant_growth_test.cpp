@@ -135,8 +135,8 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     float uptake = 0.f;
     for (int day = 1; day <= 3; ++day) {
       hru_module::n_uptake_day(1) = 0.f;
-      hru_plant_water_uptake(hru_module::ihru, eplant_max);
-      plant_growth_daily(hru_module::ihru, 0.f);
+      const float transpired = hru_plant_water_uptake(hru_module::ihru, eplant_max);
+      plant_growth_daily(hru_module::ihru, 0.f, 0.f, transpired);
       uptake += hru_module::n_uptake_day(1);
     }
     // The balance table's fixation column reads the day record: it holds what came from the air.
@@ -170,12 +170,11 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = c.root_dep;
     plant_module::ep_plant(1) = c.ep;
-    hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru);
     const auto& ss = pcom(1).stress(1);
-    EXPECT_LE(hru_module::ep_day, c.ep + 1e-6f);
-    EXPECT_NEAR(sol.sw, sw0 - hru_module::ep_day, 1e-4f);
+    EXPECT_LE(transpired, c.ep + 1e-6f);
+    EXPECT_NEAR(sol.sw, sw0 - transpired, 1e-4f);
     EXPECT_LE(ss.strsw, 1.f);
     if (c.ep == 0.f) {
       EXPECT_FLOAT_EQ(ss.strsw, 1.f);
@@ -198,16 +197,15 @@ TEST(PlantGrowth, UptakeFromNearlyDryLayersIsTheWaterTheyLose) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = 1500.f;
     plant_module::ep_plant(1) = 5.f;
-    hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru);
     double sw = 0.0;
     for (auto& p : sol.phys) {
       sw += p.st;
       EXPECT_GE(p.st, std::min(st0, 1e-6f));
       EXPECT_LE(p.st, st0);
     }
-    EXPECT_NEAR(hru_module::ep_day, sw0 - sw, 1e-10);
+    EXPECT_NEAR(transpired, sw0 - sw, 1e-10);
   }
 }
 
@@ -228,11 +226,10 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
   for (const char* day : {"no transpiration", "not growing"}) {
     SCOPED_TRACE(day);
     plant_module::ep_plant(1) = 5.f;
-    hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
-    plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru);
     ASSERT_GT(taken(), 0.f);
-    EXPECT_NEAR(taken(), hru_module::ep_day, 1e-5f);
+    EXPECT_NEAR(taken(), transpired, 1e-5f);
     if (std::string(day) == "no transpiration") {
       plant_module::ep_plant(1) = 0.f;
       plant_water_uptake_layers(hru_module::ihru);

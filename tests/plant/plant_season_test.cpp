@@ -53,11 +53,10 @@ void grow_one_day(int day) {
     s.mp(ly).lab = std::fmax(s.mp(ly).lab, 10.f);
   }
   hru_module::ihru = 1;
-  hru_module::hru_pet = 5.f;
   hru_module::n_uptake_day(1) = 0.f;
   hru_module::p_uptake_day(1) = 0.f;
-  hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
-  plant_growth_daily(hru_module::ihru, 0.f);  // no vapour-pressure deficit
+  const float transpired = hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
+  plant_growth_daily(hru_module::ihru, 0.f, 5.f, transpired);  // no vapour-pressure deficit, 5 mm of PET
 }
 
 TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
@@ -238,13 +237,12 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
   }
   // A long spring day (14 h against the 9.25 h minimum and 1 h of dormancy): the dormant grass wakes.
   plant_test::set_weather(20.f, 20.f, 14.f);
-  hru_module::hru_pet = 5.f;
   auto day_of = [](int j) {
     hru_module::ihru = j;
     hru_module::n_uptake_day(j) = 0.f;
     hru_module::p_uptake_day(j) = 0.f;
-    hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
-    plant_growth_daily(hru_module::ihru, 0.f);  // no vapour-pressure deficit
+    const float transpired = hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
+    plant_growth_daily(hru_module::ihru, 0.f, 5.f, transpired);  // no vapour-pressure deficit, 5 mm of PET
   };
   day_of(1);
   // The first grass leaves a demand behind.
