@@ -110,7 +110,6 @@ void build(int n) {
     hd_cs.allocate(1, 5);
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
-  hru_module::w.precip = 10.f;
 }
 
 // Puts back the starting masses, so that every day does the same work.
@@ -130,7 +129,7 @@ void pesticide_day(int n) {
     hru_module::hru_day_begin(day, j, 0.0f);
     day.qtile_day = 1.f;  // 1 mm of tile flow
     hru_pest_day_start(hru_module::ihru);
-    pest_foliar_washoff(hru_module::ihru);
+    pest_foliar_washoff(hru_module::ihru, 10.f);  // a day of 10 mm of rain
     hru_pest_uptake(hru_module::ihru);
     pest_soil_foliar_decay(hru_module::ihru);
     pest_soil_water_move(day);

@@ -120,11 +120,11 @@ BENCHMARK(BM_soil_water_route)->Unit(benchmark::kMillisecond);
 
 void BM_snow_and_pet(benchmark::State& state) {
   over_hrus(state, [](hru_module::HRU_DAY& day) {
-    hru_module::w.tave = -2.0f;
-    hru_module::w.tmax = 3.0f;
-    hru_module::w.solar = 12.0f;
-    hru_module::w.solar_max = 20.0f;
-    hru_module::w.rhum = 0.7f;
+    day.w.tave = -2.0f;
+    day.w.tmax = 3.0f;
+    day.w.solar = 12.0f;
+    day.w.solar_max = 20.0f;
+    day.w.rhum = 0.7f;
     day.precip_net = 5.0f;
     snow_step(day);
     pet_step(day);
@@ -140,10 +140,10 @@ BENCHMARK(BM_lat_tile_lag)->Unit(benchmark::kMillisecond);
 void BM_et_split_and_soil_temperature(benchmark::State& state) {
   over_hrus(state, [](hru_module::HRU_DAY& day) {
     day.pet = 4.0f;
-    hru_module::w.tave = 12.0f;
-    hru_module::w.tmax = 18.0f;
-    hru_module::w.tmin = 6.0f;
-    hru_module::w.solar = 15.0f;
+    day.w.tave = 12.0f;
+    day.w.tmax = 18.0f;
+    day.w.tmin = 6.0f;
+    day.w.solar = 15.0f;
     soil_temperature(day);
     et_split(day);
   });

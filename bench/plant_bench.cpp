@@ -116,7 +116,7 @@ void build(int n, int carbon) {
   climate_module::wgn_pms(1).lat_cos = 0.7660f;
   climate_module::wst.allocate(0, 1);
   climate_module::wst(1).gage_ix.wgn = 1;
-  auto& w = hru_module::w;
+  auto& w = climate_module::wst(1).weather;
   w.tave = 20.f;
   w.solar = 20.f;
   w.day_length = 14.f;
@@ -171,10 +171,21 @@ void run_daily(benchmark::State& state, int carbon) {
   state.counters["hrus"] = kHrus;
 }
 
-// The plant steps of the day as the HRU's day calls them: 4 mm of transpiration demand, no
-// vapour-pressure deficit, 5 mm of PET and 4 mm transpired.
-void plant_water_uptake_day(int j) { hru_plant_water_uptake(j, 4.f); }
-void plant_growth_day(int j) { plant_growth_daily(j, 0.f, 5.f, 4.f); }
+// The plant steps of the day as the HRU's day calls them, on the station's day (20 deg C,
+// 20 MJ/m2, 14 h): 4 mm of transpiration demand, no vapour-pressure deficit, 5 mm of PET and 4 mm
+// transpired.
+void plant_water_uptake_day(int j) { hru_plant_water_uptake(j, 4.f, climate_module::wst(1).weather.solar); }
+void plant_growth_day(int j) {
+  static hru_module::HRU_DAY day = [] {
+    hru_module::HRU_DAY d{};
+    d.w = climate_module::wst(1).weather;
+    d.pet = 5.f;
+    d.eplant = 4.f;
+    return d;
+  }();
+  day.ihru = j;
+  plant_growth_daily(day);
+}
 
 void BM_PlantWaterUptake(benchmark::State& s) { run_daily<plant_water_uptake_day>(s, 2); }
 void BM_PlantGrowth(benchmark::State& s) { run_daily<plant_growth_day>(s, 2); }

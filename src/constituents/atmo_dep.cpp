@@ -74,7 +74,7 @@ int hru_deposition_station(int j) {
 
 }  // namespace
 
-void salt_atmo_dep_hru(int j) {
+void salt_atmo_dep_hru(int j, float precip) {
   using atmo_dep_module::salt_atmo_dep;
   const int s = hru_deposition_station(j);
   if (s < 1 || !salt_atmo_dep.in_bounds(s)) return;
@@ -83,7 +83,7 @@ void salt_atmo_dep_hru(int j) {
   const int n = constituent_mass_module::constituent_catalog.salt_list.num;
   for (int i = 1; i <= n && salt_atmo_dep(s).in_bounds(i); ++i) {
     ATMO_DAY_RATE r;
-    if (!atmo_dep_rate(salt_atmo_dep(s)(i), hru_module::w.precip, r)) continue;
+    if (!atmo_dep_rate(salt_atmo_dep(s)(i), precip, r)) continue;
     if (bal.in_bounds(j) && bal(j).in_bounds(i)) {
       bal(j)(i).rain = r.wet;
       bal(j)(i).dryd = r.dry;
@@ -92,7 +92,7 @@ void salt_atmo_dep_hru(int j) {
   }
 }
 
-void hru_cs_atmo_dep(int j) {
+void hru_cs_atmo_dep(int j, float precip) {
   using atmo_dep_module::cs_atmo_dep;
   const int s = hru_deposition_station(j);
   if (s < 1 || !cs_atmo_dep.in_bounds(s)) return;
@@ -101,7 +101,7 @@ void hru_cs_atmo_dep(int j) {
   const int n = constituent_mass_module::constituent_catalog.cs_list.num;
   for (int i = 1; i <= n && cs_atmo_dep(s).in_bounds(i); ++i) {
     ATMO_DAY_RATE r;
-    if (!atmo_dep_rate(cs_atmo_dep(s)(i), hru_module::w.precip, r)) continue;
+    if (!atmo_dep_rate(cs_atmo_dep(s)(i), precip, r)) continue;
     if (bal.in_bounds(j) && bal(j).in_bounds(i)) {
       bal(j)(i).rain = r.wet;
       bal(j)(i).dryd = r.dry;

@@ -3,10 +3,10 @@
 #pragma once
 
 void atmo_dep_index();
-// The day's wet and dry deposition of the salt ions (other constituents) on HRU j: into
-// its balance (rain, dryd) and its first soil layer, kg/ha.
-void salt_atmo_dep_hru(int j);
-void hru_cs_atmo_dep(int j);
+// The day's wet and dry deposition of the salt ions (other constituents) on HRU j, on a day of
+// precip mm: into its balance (rain, dryd) and its first soil layer, kg/ha.
+void salt_atmo_dep_hru(int j, float precip);
+void hru_cs_atmo_dep(int j, float precip);
 
 // Wet and dry deposition (kg/ha) of one constituent on a day with precip mm of rain, for the
 // deposition control's time code and record index; false when nothing is deposited.

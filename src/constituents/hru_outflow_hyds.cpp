@@ -320,7 +320,7 @@ void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
   // The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = soil_water_oxygen(w.tave);
+  const float soil_water_dox = soil_water_oxygen(day.w.tave);
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;

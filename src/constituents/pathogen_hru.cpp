@@ -136,14 +136,12 @@ void path_hru_process(int j, float sed_enrich) {
   }
 }
 
-void path_foliar_washoff(int j) {
+void path_foliar_washoff(int j, float precip, float tave) {
   const int np = path_count();
   auto& pools = pathogen_module::hru_path;
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& p = pools(j);
-  const auto& w = hru_module::w;
-  const bool rain = w.precip >= 2.54f;
-  const float tave = w.tave;
+  const bool rain = precip >= 2.54f;
   const int npl = plant_module::pcom.in_bounds(j) ? std::min(plant_module::pcom(j).npl, p.plant_on.ubound(1)) : 0;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);

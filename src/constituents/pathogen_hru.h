@@ -10,4 +10,6 @@ float path_day_population(float f, float r, float min_pop);
 void path_soil_percolate(int j);
 // The day's pathogens of HRU j; those on the eroded sediment are enriched by sed_enrich.
 void path_hru_process(int j, float sed_enrich);
-void path_foliar_washoff(int j);
+// The day's foliar pathogens of HRU j: washed off by a rain of at least 2.54 mm (the day's
+// precip) and dying off at the day's mean air temperature tave (deg C).
+void path_foliar_washoff(int j, float precip, float tave);

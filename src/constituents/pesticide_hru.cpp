@@ -124,11 +124,11 @@ void hru_pest_day_start(int j) {
   plat::store_zeros(apply_f, np);
 }
 
-void pest_foliar_washoff(int j) {
+void pest_foliar_washoff(int j, float precip) {
   const int np = pest_count();
   auto* pp = pools_of(j);
   // Only a rain of at least 2.54 mm washes the foliage.
-  if (np <= 0 || !pp || hru_module::w.precip < 2.54f) return;
+  if (np <= 0 || !pp || precip < 2.54f) return;
   const int npl = plant_count(j, *pp);
   if (pp->soil.ubound(1) < 1) return;
   for (int p = 1; p <= np; ++p) {

@@ -6,8 +6,9 @@
 void hru_pest_balance_allocate();
 // Starts the HRU's pesticide day: zeroes its balances and moves the day's applications into them.
 void hru_pest_day_start(int j);
-// A rain of at least 2.54 mm washes a share of the foliar pesticide into the top soil layer.
-void pest_foliar_washoff(int j);
+// A rain of at least 2.54 mm (the day's precip) washes a share of HRU j's foliar pesticide into
+// the top soil layer.
+void pest_foliar_washoff(int j, float precip);
 // Plants take up pesticide from each layer with the water they extract from it.
 void hru_pest_uptake(int j);
 // First-order decay in the soil and on the foliage, with the metabolites it forms.

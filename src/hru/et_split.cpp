@@ -168,7 +168,7 @@ void et_split(hru_module::HRU_DAY& day) {
   d.cover_mass = cover.plant_mass + cover.residue_mass;
   d.sno_mm = h.sno_mm;
   d.esco = h.esco;
-  d.tave = w.tave;
+  d.tave = day.w.tave;
   d.area_ha = h.area_ha;
   d.wetland = h.db.surf_stor > 0;
   d.pond_vol = d.wetland && hru_wet_stor.in_bounds(j) ? hru_wet_stor(j).flo : 0.0f;

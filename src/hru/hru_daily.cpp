@@ -151,6 +151,7 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_fetch_ahead::fetch_hru_records(j + 1, h.obj_no + 1);
 
   // Start of the day: the station's weather with the HRU's corrections.
+  auto& w = day.w;
   const float sw_start = profile_water_sum(sol);
   const int ist = ob.wst;
   climate_module::iwst = ist;
@@ -278,17 +279,17 @@ void hru_daily(int j, HRU_DAY& day) {
   // carry it on the day it arrives.
   if (septic_runs_today(j)) septic_daily(j);
   if (plants) {
-    day.eplant = hru_plant_water_uptake(j, day.eplant_max);
+    day.eplant = hru_plant_water_uptake(j, day.eplant_max, w.solar);
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
-    plant_growth_daily(j, day.vap_deficit, day.pet, day.eplant);
+    plant_growth_daily(day);
   }
 
   sol.sw_300 = water_top_300(sol);
   residue_total(j);
 
   // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
-  pest_foliar_washoff(j);
+  pest_foliar_washoff(j, w.precip);
   hru_pest_uptake(j);
   pest_soil_foliar_decay(j);
   pest_soil_water_move(day);
@@ -334,18 +335,18 @@ void hru_daily(int j, HRU_DAY& day) {
   // Salt ions and other constituents arrive and move with the day's water.
   // The deposition switches are one character each: "y" is that character, no text comparison.
   if (cat.salt_list.num > 0) {
-    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru(j);
+    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru(j, w.precip);
     hru_salt_road_apply(j);
     hru_salt_soil_flux(j, day.qtile_day);
   }
   if (cat.cs_list.num > 0) {
-    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep(j);
+    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep(j, w.precip);
     hru_cs_soil_flux(j, day.qtile_day);
   }
   if (cat.path_list.num > 0) {
     path_soil_percolate(j);
     path_hru_process(j, day.sed_enrich);
-    path_foliar_washoff(j);
+    path_foliar_washoff(j, w.precip, w.tave);
   }
   lat_tile_sediment(day);
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff(day);
@@ -364,7 +365,7 @@ void hru_daily(int j, HRU_DAY& day) {
   // The runoff quality is that of the day's water yield, so it is worked out once the yield is
   // known, after the lags, rather than before the urban and lag steps, where the yield is still
   // the cleared 0 and every quality would be 0.
-  if (plants) hru_surq_wq(j, day.sed_enrich);
+  if (plants) hru_surq_wq(j, day.sed_enrich, w.tave);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
   day.sw_change = sol.sw - sw_start;

@@ -58,7 +58,7 @@ void hru_runon_inflow(HRU_DAY& day, int iob, float frac) {
   day.precip_net += day.runon_day;
   const int steps = time_module::sim_time.step;
   if (steps > 1) {
-    for (auto& p : w.precip_steps) p += day.runon_day / static_cast<float>(steps);
+    for (auto& p : day.w.precip_steps) p += day.runon_day / static_cast<float>(steps);
   }
   // Incoming sediment (t/ha) up to the run-on's transport capacity passes the HRU with its own
   // sediment yield (t); the excess deposits. Passes min(s, c), not the excess over c: the

@@ -2,6 +2,8 @@
 // the HRU being computed, which the daily steps pass to each other in the driver's order.
 #pragma once
 
+#include <utility>
+
 #include "climate/climate_module.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
@@ -254,10 +256,6 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
-// The HRU's copy of its station's weather of the day, with the HRU's corrections; every daily
-// step of the HRU takes the day's weather from it.
-inline climate_module::WEATHER_DAILY w;
-
 // The plant of the HRU's community that the plant and management steps work on: the plant loops
 // set it before the steps they call. The start of the HRU's day clears it.
 inline int cur_plant = 0;
@@ -307,13 +305,19 @@ struct HRU_DAY {
   // sediment is the run-on sediment deposited on an HRU without a wetland (t).
   hydrograph_module::HYDROGRAPH hyd_work1;
   hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that passes the HRU with its yield (t)
+  // The HRU's copy of its station's weather of the day, with the HRU's corrections: every daily
+  // step of the HRU takes the day's weather from it. The driver copies it in before it begins the
+  // day; its step lists keep their sizes from one HRU's day to the next.
+  climate_module::WEATHER_DAILY w;
 };
 
 // Begins the day of HRU ihru with precip mm of precipitation (the station's, with the HRU's
-// corrections) reaching the ground: every other value of the day at zero. The begin gives the
-// record its values; a record is read only after it is begun.
+// corrections) reaching the ground: the record's weather as it is, every other value of the day
+// at zero. The begin gives the record its values; a record is read only after it is begun.
 inline void hru_day_begin(HRU_DAY& day, int ihru, float precip) {
+  climate_module::WEATHER_DAILY w = std::move(day.w);
   day = HRU_DAY{};
+  day.w = std::move(w);
   day.ihru = ihru;
   day.precip_net = precip;
 }
@@ -412,7 +416,6 @@ inline void reset_hru_module() {
   hru_wet_out_d = {};
   hru_chan_geom = {};
   ihru = 0;
-  w = {};
   cur_plant = 0;
   surq_cbod = {};
   surq_chla = {};

@@ -122,6 +122,7 @@ void hand_over_day(int j, float perc, float et, float pet) {
 }  // namespace
 
 void hru_output_day_fill(const hru_module::HRU_DAY& hday) {
+  const auto& w = hday.w;
   const int j = hday.ihru;
   using namespace hru_module;
   if (!lo::hru_out.in_bounds(j) || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;

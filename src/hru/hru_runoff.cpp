@@ -72,7 +72,7 @@ void hru_ga_runoff_subdaily(const HRU_DAY& day) {
   const auto& soil = soil_module::soil(j);
   if (soil.nly < 1) return;
   const auto& l1 = soil.phys(1);
-  const auto& w = hru_module::w;
+  const auto& w = day.w;
 
   float ke = 56.82f * std::pow(l1.k, 0.286f) / (1.0f + 0.051f * std::exp(0.062f * cn_day(j))) - 2.0f;
   if (ke <= 0.0f) ke = 0.001f;
@@ -156,8 +156,8 @@ void hru_peak_rate(HRU_DAY& day) {
 }
 
 void hru_rain_erosivity(HRU_DAY& day) {
-  const float p = hru_module::w.precip;
-  const float r = hru_module::w.halfhr_frac;
+  const float p = day.w.precip;
+  const float r = day.w.halfhr_frac;
   if (p <= 1e-4f || r >= 1.0f || r <= 0.0f) return;
   const float a = -2.0f * std::log(1.0f - r) * p;
   const float ei = p * (12.1f + 8.9f * (std::log10(a) - 0.4343f)) * (2.0f * p * r) / 1000.0f;
@@ -203,8 +203,9 @@ void hru_detach_subdaily(const HRU_DAY& day) {
   float pervious = 1.0f;
   if (h.urban_db >= 1 && db_module::urban_db.in_bounds(h.urban_db)) pervious = 1.0f - db_module::urban_db(h.urban_db).imp_frac;
   const int ns = std::min(n, sed_step.ubound(2));
+  const auto& steps = day.w.precip_steps;
   for (int k = 1; k <= ns; ++k) {
-    const float p = w.precip_steps.in_bounds(k) ? w.precip_steps(k) : 0.0f;
+    const float p = steps.in_bounds(k) ? steps(k) : 0.0f;
     const float z = surq_gen_step(j, k);
     const float intensity = 60.0f * p / dt;  // mm/h
     float splash = 0.0f;

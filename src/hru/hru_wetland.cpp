@@ -227,7 +227,7 @@ void hru_wetland_daily(hru_module::HRU_DAY& hday, reservoir_module::WATER_BODY_D
   bal.irrig = irrig(j).applied * a10;
   v.flo += bal.precip + bal.irrig;
   // The rain (and melt) reaching the pond brings its oxygen.
-  v.dox += standing_water_rain_oxygen(w.tave, bal.precip);
+  v.dox += standing_water_rain_oxygen(hday.w.tave, bal.precip);
   // Water taken for the pond brings what it carries, in the share that reaches the pond.
   auto& iw = irrig(j).water;
   hydrograph_module::HYDROGRAPH ponded_irrigation;

@@ -110,7 +110,7 @@ void pet_step(hru_module::HRU_DAY& day) {
   if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
   const int method = basin_module::basin_codes.pet_method;
   const PET_CANOPY canopy = hru_pet_canopy(j, method);
-  const auto r = pet_compute(method, w, hru(j).elev, hru(j).sno_mm, co2,
+  const auto r = pet_compute(method, day.w, hru(j).elev, hru(j).sno_mm, co2,
                              day.albedo_day, canopy, day.pet);
   day.vap_deficit = r.vap_deficit;
   day.eplant_max = r.eplant_max;

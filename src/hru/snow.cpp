@@ -43,6 +43,7 @@ void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, i
 void snow_step(hru_module::HRU_DAY& day) {
   using namespace hru_module;
   const int j = day.ihru;
+  auto& w = day.w;
   snow_hru_day(hru(j), w.tave, w.tmax, time_module::sim_time.jday, time_module::sim_time.step, w.precip_steps,
                day.precip_net, day.snofall, day.snomlt);
 }

@@ -127,7 +127,7 @@ void hru_atmo_n_dep(hru_module::HRU_DAY& day) {
   const auto& d = atmodep(s);
   const auto& c = atmodep_cntrl;
   const int ix = c.record_ix;
-  const float p = 0.01f * w.precip;  // mg/l x mm to kg/ha
+  const float p = 0.01f * day.w.precip;  // mg/l x mm to kg/ha
   const bool in_records = ix >= 1 && ix <= c.num;
   if (time_code_is(c.time_code, 'm', 'o') && in_records && d.no3_rain_mo.in_bounds(ix)) {
     const int mon = time_module::sim_time.mon;

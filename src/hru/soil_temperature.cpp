@@ -80,6 +80,7 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
 }
 
 void soil_temperature(const hru_module::HRU_DAY& day) {
+  const auto& w = day.w;
   using namespace hru_module;
   const int j = day.ihru;
   auto& sol = soil_module::soil(j);

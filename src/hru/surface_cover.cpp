@@ -112,7 +112,7 @@ void canopy_interception(hru_module::HRU_DAY& day) {
     // that the held water is not also infiltrated (a canopy above its capacity gives back its
     // surplus to both).
     const float held_before = canopy_store(j);
-    canopy_fill_steps(cap, canopy_store(j), w.precip_steps);
+    canopy_fill_steps(cap, canopy_store(j), day.w.precip_steps);
     day.precip_net = std::max(0.0f, day.precip_net - (canopy_store(j) - held_before));
   } else {
     canopy_fill_day(cap, canopy_store(j), day.precip_net);

@@ -105,7 +105,7 @@ void musle_sediment(HRU_DAY& day) {
   day.usle = usle_soil_loss(day.ei_day, day.erosion_mult);
   auto& e = erosion_stat;
   e(1, j) = sedyld(j);
-  e(2, j) = w.precip;
+  e(2, j) = day.w.precip;
   e(3, j) = surq_gen(j);
   e(4, j) = day.peak_r;
   for (int k = 1; k <= 16; ++k) e(16 + k, j) += e(k, j);

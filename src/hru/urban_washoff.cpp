@@ -71,7 +71,7 @@ void urban_subdaily_washoff(const hru_module::HRU_DAY& day) {
   if (time_module::sim_time.step <= 1 || mins <= 0.0f) return;
   const URBAN_LOADS soil{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
   URBAN_LOADS l = soil;
-  const float kept = urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l,
+  const float kept = urban_washoff_steps(urb(iu), day.w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l,
                                          urban_sweep_due(j) ? &urban_sweep_dirt : nullptr, j);
   // What the soil's runoff and sediment took but the dirt's loads displaced goes back to its
   // surface layer; what the loads carry beyond the soil's remaining share came off the streets.

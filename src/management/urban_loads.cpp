@@ -71,7 +71,7 @@ float urban_build_days(float d, float dirt_max, float dirt_half) {
   return dirt_half * d / (dirt_max - d);
 }
 
-float urban_regression_load(int j, int ieq) {
+float urban_regression_load(int j, int ieq, float precip) {
   using namespace hru_module;
   if (!hru.in_bounds(j) || ieq < 2 || ieq > 4) return 0.0f;
   const int iu = hru(j).urban_db;
@@ -80,7 +80,7 @@ float urban_regression_load(int j, int ieq) {
   if (r < 1 || r > 3) return 0.0f;
   const Regression& c = regression[ieq - 2][r - 1];
   const float imp = db_module::urban_db(iu).imp_frac;
-  const float p = std::max(0.0f, w.precip);
+  const float p = std::max(0.0f, precip);
   return c.a * c.cf * std::pow(p / 25.4f, c.b1) * std::pow(hru(j).km * imp / 2.589f, c.b2) *
          std::pow(100.0f * imp + 1.0f, c.b3) / 2.205f;
 }
@@ -97,10 +97,10 @@ void urban_buildup_washoff(const hru_module::HRU_DAY& day) {
   const float surfq = surq_gen(j);
 
   if (hru(j).urban_ro == "qern_reg") {
-    if (w.precip <= 0.1f || surfq <= 0.1f) return;
-    const float ss = urban_regression_load(j, 2);
-    const float tn = urban_regression_load(j, 3);
-    const float tp = urban_regression_load(j, 4);
+    if (day.w.precip <= 0.1f || surfq <= 0.1f) return;
+    const float ss = urban_regression_load(j, 2, day.w.precip);
+    const float tn = urban_regression_load(j, 3, day.w.precip);
+    const float tp = urban_regression_load(j, 4, day.w.precip);
     const float ha = hru(j).km * 100.0f;
     if (ha <= 0.0f) return;
     keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, tn / ha, tp / ha);
@@ -122,7 +122,7 @@ void urban_buildup_washoff(const hru_module::HRU_DAY& day) {
   }
   const float d0 = urban_dirt(twash, u.dirt_max, u.dirt_half);
   // Wash-off duration from the half-hour rain share and the time of concentration, h.
-  const float hhr = std::clamp(w.halfhr_frac, 0.001f, 0.99f);
+  const float hhr = std::clamp(day.w.halfhr_frac, 0.001f, 0.99f);
   const float tc = tconc.in_bounds(j) ? tconc(j) : 0.0f;
   const float dur = std::min(24.0f, 4.605f / (-2.0f * std::log(1.0f - hhr)) + tc);
   const float km = hru(j).km;

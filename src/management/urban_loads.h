@@ -7,10 +7,10 @@ namespace hru_module {
 struct HRU_DAY;
 }
 
-// Storm load (kg) of HRU j by regression equation ieq: 2 suspended solids,
+// Storm load (kg) of HRU j by regression equation ieq on a day of precip mm: 2 suspended solids,
 // 3 total nitrogen, 4 total phosphorus, with the coefficients of the region of its weather
 // generator. 0 for another equation or a region outside 1 to 3.
-float urban_regression_load(int j, int ieq);
+float urban_regression_load(int j, int ieq, float precip);
 // The day's urban loads of HRU day.ihru by its land use's urban method.
 void urban_buildup_washoff(const hru_module::HRU_DAY& day);
 // Street sweeping of HRU j: removes its share of the dirt built up.

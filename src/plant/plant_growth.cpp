@@ -70,21 +70,23 @@ void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_m
 
 }  // namespace
 
-void plant_growth_daily(int j, float vap_deficit, float pet, float transpired) {
+void plant_growth_daily(const hru_module::HRU_DAY& day) {
+  const int j = day.ihru;
+  const float tave = day.w.tave;
   auto& pc = pcom(j);
-  plant_heat_units_demand(j);
+  plant_heat_units_demand(j, tave);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     hru_module::cur_plant = ipl;
     bm_grow = {};
-    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy(j);
+    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy(j, day.w.day_length);
     auto& st = pc.status(ipl);
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n')) {
       int jj = j;
-      plant_biomass_growth(j, vap_deficit);
+      plant_biomass_growth(j, day.vap_deficit, tave);
       plant_root_canopy(jj);
       plant_leaf_area(j);
       plant_senescence(j);
-      plant_harvest_index(jj, pet, transpired);
+      plant_harvest_index(jj, day.pet, day.eplant);
       plant_mass_partition(jj);
     }
     if (time_module::sim_time.end_yr == 1) plant_year_end_biomass(j);
@@ -92,9 +94,8 @@ void plant_growth_daily(int j, float vap_deficit, float pet, float transpired) {
   hru_module::cur_plant = pc.npl + 1;
 }
 
-void plant_heat_units_demand(int j) {
+void plant_heat_units_demand(int j, float tave) {
   auto& pc = pcom(j);
-  const float tave = hru_module::w.tave;
   n_demand_com = 0.0f;
   p_demand_com = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
@@ -147,13 +148,13 @@ float plant_temp_stress_factor(float tave, float topt, float tb) {
   return std::clamp(std::sin(1.5707f * r), 0.0f, 1.0f);
 }
 
-void plant_temp_stress(int j) {
+void plant_temp_stress(int j, float tave) {
   const int ipl = hru_module::cur_plant;
   const auto& d = plant_record(j, ipl);
-  pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(hru_module::w.tave, d.temp_opt, d.temp_base);
+  pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(tave, d.temp_opt, d.temp_base);
 }
 
-void plant_biomass_growth(int j, float vap_deficit) {
+void plant_biomass_growth(int j, float vap_deficit, float tave) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -175,7 +176,7 @@ void plant_biomass_growth(int j, float vap_deficit) {
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));
-  plant_temp_stress(j);
+  plant_temp_stress(j, tave);
 
   // Shares of the soil's nutrients when the community asks for more than there is.
   n_share = n_demand_com > soil_no3_sum && n_demand_com > 0.0f ? n_demand(ipl) / n_demand_com : 1.0f;

@@ -2,16 +2,21 @@
 // its stresses, leaf area, canopy height and roots.
 #pragma once
 
-// The plant step of HRU j's day under the day's vapour-pressure deficit (kPa), with the day's
-// potential evapotranspiration and the plants' transpiration (mm), which the harvest index sums.
-void plant_growth_daily(int j, float vap_deficit, float pet, float transpired);
-// Heat units and nitrogen and phosphorus demand of HRU j's growing plants.
-void plant_heat_units_demand(int j);
-// Biomass growth of the current plant under its stresses and the day's vapour-pressure deficit
-// (kPa), with its nutrient uptake.
-void plant_biomass_growth(int j, float vap_deficit);
-// Temperature stress of the current plant from the day's mean air temperature.
-void plant_temp_stress(int j);
+namespace hru_module {
+struct HRU_DAY;
+}
+
+// The plant step of the HRU's day: under the day's weather and vapour-pressure deficit, with the
+// day's potential evapotranspiration and the plants' transpiration, which the harvest index sums.
+void plant_growth_daily(const hru_module::HRU_DAY& day);
+// Heat units and nitrogen and phosphorus demand of HRU j's growing plants under the day's mean
+// air temperature tave (deg C).
+void plant_heat_units_demand(int j, float tave);
+// Biomass growth of the current plant under its stresses, the day's vapour-pressure deficit (kPa)
+// and mean air temperature tave (deg C), with its nutrient uptake.
+void plant_biomass_growth(int j, float vap_deficit, float tave);
+// Temperature stress of the current plant from the day's mean air temperature tave (deg C).
+void plant_temp_stress(int j, float tave);
 // Temperature stress factor for mean temperature tave, optimal topt and base tb (deg C).
 float plant_temp_stress_factor(float tave, float topt, float tb);
 // Leaf-area growth and canopy height of the current plant.

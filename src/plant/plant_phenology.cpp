@@ -172,7 +172,7 @@ void to_residue(int j, int ipl, ORGANIC_MASS& part, const ORGANIC_MASS& x, ORGAN
 
 }  // namespace
 
-void plant_dormancy(int j) {
+void plant_dormancy(int j, float day_length) {
   const int ipl = hru_module::cur_plant;
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
@@ -181,7 +181,7 @@ void plant_dormancy(int j) {
   const int ig = plant_support::hru_wgn(j);
   if (ig == 0) return;
   const auto& wp = climate_module::wgn_pms(ig);
-  const float day = hru_module::w.day_length;
+  const float day = day_length;
   const float dmin = wp.day_length_min;
   const float h = wp.dormancy_hours;
   auto& pm = pl_mass(j);

@@ -13,8 +13,8 @@ inline void plant_harvest_index_at_set_out(int j) { plant_harvest_index(j, 0.0f,
 // Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
 // tuber) and root with their carbon, nitrogen and phosphorus.
 void plant_mass_partition(int j);
-// Day-length dormancy of the current plant of HRU j.
-void plant_dormancy(int j);
+// Day-length dormancy of the current plant of HRU j on a day of day_length hours.
+void plant_dormancy(int j, float day_length);
 // Leaf decline of the current plant, with the leaves dropped to its surface residue.
 void plant_senescence(int j);
 // Last day of the year: above-ground mass beyond the plant's maximum goes to its residue.

@@ -221,10 +221,9 @@ float plant_water_uptake_layers(int j) {
   return t;
 }
 
-float hru_plant_water_uptake(int j, float eplant_max) {
+float hru_plant_water_uptake(int j, float eplant_max, float solar) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
-  const float solar = hru_module::w.solar;
   pc.lai_sum = 0.0f;
   pc.cht_mx = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {

@@ -11,10 +11,10 @@ float plant_n_fixation(int j, float u);
 // Transpiration of the current plant from its root zone, with its aeration, water and salt
 // stress: the water (mm) it took up.
 float plant_water_uptake_layers(int j);
-// The plants' part of HRU j's evapotranspiration: intercepted radiation, potential
-// uptake by leaf-area share of the day's eplant_max (mm), community totals, and each growing
-// plant's water uptake. Gives the community's transpiration of the day (mm).
-float hru_plant_water_uptake(int j, float eplant_max);
+// The plants' part of HRU j's evapotranspiration: radiation intercepted of the day's solar
+// (MJ/m2), potential uptake by leaf-area share of the day's eplant_max (mm), community totals,
+// and each growing plant's water uptake. Gives the community's transpiration of the day (mm).
+float hru_plant_water_uptake(int j, float eplant_max, float solar);
 // Root shares (rtfr) of HRU j's layers for the current plant's root depth.
 void pl_root_fraction(int j);
 // Cumulative share of the roots above relative depth x (0..1) of the root zone.

@@ -210,8 +210,8 @@ float active_humus_share(int j) {
 
 }  // namespace
 
-void hru_surq_wq(int j, float sed_enrich) {
-  const float t = channel_water_temp(w.tave);
+void hru_surq_wq(int j, float sed_enrich, float tave) {
+  const float t = channel_water_temp(tave);
   const float q = wateryld(j);
   if (q <= 0.0001f) {
     surq_chla(j) = 0.0f;

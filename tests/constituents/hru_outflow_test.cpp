@@ -27,8 +27,10 @@ using objects_module::spatial_object;
 // excess and peak rate.
 hru_module::HRU_DAY outflow_day{};
 
-// HRU 1 of 2 ha as object 1, carrying one pesticide and one pathogen, at the start of its day.
+// HRU 1 of 2 ha as object 1, carrying one pesticide and one pathogen, at the start of a dry day
+// at 0 deg C.
 void make_object() {
+  outflow_day = {};
   hru_module::hru_day_begin(outflow_day, 1, 0.f);
   pest_test::make_hru(2.f, 1, 1);
   spatial_object.allocate(1, 1);
@@ -277,7 +279,7 @@ TEST(HruOutflow, SoilWaterLeavesWithOxygenAtSaturation) {
     make_object();
     hru_module::latq(1) = 1.f;
     outflow_day.qtile_day = 0.5f;
-    hru_module::w.tave = tave;
+    outflow_day.w.tave = tave;
     run_outflow();
     const auto& ob = spatial_object(1);
     EXPECT_NEAR(ob.hd(4).dox, sat * 20.f / 1000.f, 3e-5f) << tave;
@@ -296,7 +298,7 @@ TEST(HruOutflow, EachHruSoilWaterTakesTheSaturationOfItsOwnTemperature) {
                                              {20.f, 9.0925f}};
   for (const auto& [tave, sat] : in_turn) {
     hru_module::latq(1) = 1.f;
-    hru_module::w.tave = tave;
+    outflow_day.w.tave = tave;
     run_outflow();
     EXPECT_NEAR(spatial_object(1).hd(4).dox, sat * 20.f / 1000.f, 3e-5f) << tave;
   }

@@ -55,11 +55,9 @@ TEST(PathHru, WashOffThresholdAndTheDayDieOff) {
     rec().die_soil = 0.2f;
     rec().die_foliar = 0.1f;
     rec().theta = 1.07f;
-    hru_module::w.precip = c.precip;
-    hru_module::w.tave = 20.f;
     pools().plant_on(1, 1) = 100.f;
     pools().soil(1, 1) = 50.f;
-    path_foliar_washoff(hru_module::ihru);
+    path_foliar_washoff(hru_module::ihru, c.precip, 20.f);
     const auto& b = hru_path_d(1, 1);
     EXPECT_NEAR(b.wash, c.wash, 1e-4f) << c.precip;
     const float on = (100.f - c.wash) * std::exp(-0.1f);
@@ -73,7 +71,7 @@ TEST(PathHru, WashOffThresholdAndTheDayDieOff) {
   rec().grow_soil = 0.3f;
   rec().theta = 1.f;
   pools().soil(1, 1) = 50.f;
-  path_foliar_washoff(hru_module::ihru);
+  path_foliar_washoff(hru_module::ihru, 0.f, 0.f);  // a dry day
   EXPECT_GT(pools().soil(1, 1), 50.f);
   EXPECT_FLOAT_EQ(hru_path_d(1, 1).die_off, 0.f);
   reset_all_modules();

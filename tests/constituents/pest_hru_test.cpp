@@ -84,9 +84,8 @@ TEST(PestHru, WashOffNeedsTwoAndAHalfMillimetresAndNeverExceedsTheFoliage) {
     test_support::TestFolder dir({}, true);
     pest_test::make_hru(2.f, 1, 0);
     read_pesticides(dir, {{"pest1", 0.f, c.washoff, 0.f, 0.f, 0.f, 0.f, 0.f}});
-    hru_module::w.precip = c.precip;
     pest_pools().plant_on(1, 1) = c.on;
-    pest_foliar_washoff(hru_module::ihru);
+    pest_foliar_washoff(hru_module::ihru, c.precip);
     EXPECT_NEAR(hru_pest_d(1, 1).wash, c.want_wash, 1e-7f) << c.precip << " " << c.washoff;
     EXPECT_NEAR(pest_pools().soil(1, 1), c.want_wash, 1e-7f);
     EXPECT_NEAR(pest_pools().plant_on(1, 1), c.on - c.want_wash, 1e-7f);
@@ -323,7 +322,6 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   day.qtile_day = 3.f;
   hru_module::surq_gen(1) = 6.f;
   hru_module::sedyld(1) = 40.f;
-  hru_module::w.precip = 12.f;
   auto& sol = soil_module::soil(1);
   sol.ly(1).prk = 8.f;
   sol.ly(1).flat = 1.f;
@@ -344,7 +342,7 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   }
   const float before[2] = {total(1), total(2)};
   hru_pest_day_start(hru_module::ihru);
-  pest_foliar_washoff(hru_module::ihru);
+  pest_foliar_washoff(hru_module::ihru, 12.f);  // a day of 12 mm of rain
   hru_pest_uptake(hru_module::ihru);
   pest_soil_foliar_decay(hru_module::ihru);
   pest_soil_water_move(day);
@@ -608,7 +606,6 @@ void make_walk(int n) {
     hd_cs.allocate(1, 5);
     for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
-  hru_module::w.precip = 8.f;
 }
 
 // The pesticide and outflow steps of HRUs 1..n in turn.
@@ -619,7 +616,7 @@ void run_walk(int n) {
     hru_module::hru_day_begin(day, j, 0.0f);
     day.qtile_day = 0.5f;  // every HRU drains 0.5 mm through its tiles
     hru_pest_day_start(hru_module::ihru);
-    pest_foliar_washoff(hru_module::ihru);
+    pest_foliar_washoff(hru_module::ihru, 8.f);  // a day of 8 mm of rain
     hru_pest_uptake(hru_module::ihru);
     pest_soil_foliar_decay(hru_module::ihru);
     pest_soil_water_move(day);

@@ -107,8 +107,7 @@ TEST(SaltLoads, DepositionReachesTheFirstLayerAndTheBalance) {
   dep(1).allocate(1, 8);
   dep(1)(6).wet_aa = 2.f;
   dep(1)(6).dry_aa = 36.5f;
-  hru_module::w.precip = 10.f;
-  salt_atmo_dep_hru(hru_module::ihru);
+  salt_atmo_dep_hru(hru_module::ihru, 10.f);  // a day of 10 mm of rain
   EXPECT_NEAR(layer(1).salt(6), 0.3f, 1e-6);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).rain, 0.2f, 1e-6);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).dryd, 0.1f, 1e-6);

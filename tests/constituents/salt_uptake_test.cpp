@@ -170,7 +170,6 @@ void uptake_growing_plant() {
   d.temp_opt = 25.f;
   d.temp_base = 5.f;
   basin_module::basin_parameters.co2_ppm = 330.f;
-  hru_module::w.tave = 25.f;
   using namespace plant_module;
   for (auto* a : {&n_demand, &p_demand, &n_opt, &p_opt, &par_plant, &ep_plant}) a->allocate(1, 1, 0.f);
   par_plant(1) = 2.f;
@@ -183,7 +182,7 @@ void uptake_growing_plant() {
 
 TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituentsAlways) {
   uptake_growing_plant();
-  plant_biomass_growth(hru_module::ihru, 0.f);
+  plant_biomass_growth(hru_module::ihru, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(2).uptk, 1.f, 1e-6f);
   EXPECT_NEAR(salt_test::layer(1).salt(2), 5.f - 0.4f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
@@ -191,14 +190,14 @@ TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituents
   // Without "salt_uptake" the salt stays; the other constituents are still taken up.
   uptake_growing_plant();
   salt_module::salt_uptake_on = 0;
-  plant_biomass_growth(hru_module::ihru, 0.f);
+  plant_biomass_growth(hru_module::ihru, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
   EXPECT_FLOAT_EQ(salt_test::layer(1).salt(2), 5.f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
   // A mature plant takes up nothing.
   uptake_growing_plant();
   plant_module::pcom(1).status(1).phu_plant = 1.2f;
-  plant_biomass_growth(hru_module::ihru, 0.f);
+  plant_biomass_growth(hru_module::ihru, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
 }
 
@@ -222,7 +221,7 @@ TEST(SaltGrowthStep, TheSaltFactorJoinsOrScalesTheOtherStresses) {
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strsw = c.water;
     ss.strss = c.salt;
-    plant_biomass_growth(hru_module::ihru, 0.f);
+    plant_biomass_growth(hru_module::ihru, 0.f, 25.f);  // the plant's optimal 25 deg C
     EXPECT_NEAR(ss.growth_factor, c.growth, 1e-5f) << c.combine << " " << c.water << " " << c.salt;
   }
 }

@@ -70,7 +70,7 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
   c_factor(1) = 1.f;
   surq_gen(1) = 20.f;
   day.peak_r = 2.f;
-  w.precip = 30.f;
+  day.w.precip = 30.f;
   musle_sediment(day);
   musle_sediment(day);
   EXPECT_NEAR(sedyld(1), 37.770575f, 4e-3f);
@@ -138,8 +138,8 @@ TEST(UsleSoilLoss, RainDayOnTheSlopeWorkedByHand) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   bare_steep_slope();
-  w.precip = 30.f;
-  w.halfhr_frac = 0.3f;
+  day.w.precip = 30.f;
+  day.w.halfhr_frac = 0.3f;
   hru_rain_erosivity(day);
   EXPECT_NEAR(day.ei_day, 10.84077f, 1e-3f);
   c_factor(1) = 0.2f;

@@ -151,7 +151,7 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
   three_layers();
   day.pet = 3.f;
   hru_module::canopy_store(1) = 1.f;
-  hru_module::w.tave = 10.f;
+  day.w.tave = 10.f;
   hru_module::hru(1).esco = 0.5f;
   et_split(day);
   EXPECT_FLOAT_EQ(day.ecanopy, 1.f);
@@ -166,7 +166,6 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
 TEST(EtSplit, TwoHrusInTurnEachSpendTheirOwnCanopyAndSoil) {
   hru_test_setup(2, 1.0f, {{10.f, 5.f, 8.f, 5.f, 10.f}, {300.f, 60.f, 90.f, 30.f, 10.f}, {1000.f, 140.f, 200.f, 140.f, 5.f}});
   hru_module::ihru = 1;
-  hru_module::w.tave = 10.f;
   const float store[2] = {1.f, 0.5f};
   for (int j = 1; j <= 2; ++j) {
     hru_module::canopy_store(j) = store[j - 1];
@@ -177,6 +176,7 @@ TEST(EtSplit, TwoHrusInTurnEachSpendTheirOwnCanopyAndSoil) {
     hru_module::HRU_DAY day{};
     hru_module::hru_day_begin(day, j, 0.0f);
     day.pet = 3.f;
+    day.w.tave = 10.f;
     et_split(day);
     EXPECT_FLOAT_EQ(day.ecanopy, store[j - 1]);
     EXPECT_FLOAT_EQ(hru_module::canopy_store(j), 0.f);

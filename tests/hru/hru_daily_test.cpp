@@ -89,8 +89,8 @@ TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
   EXPECT_FLOAT_EQ(wateryld(1), 3.0f);
   ihru = day.ihru = 2;
   hru_daily(hru_module::ihru, day);
-  EXPECT_FLOAT_EQ(w.precip, 0.0f);  // held at 0 after the lapse
-  EXPECT_FLOAT_EQ(w.tave, 13.0f);
+  EXPECT_FLOAT_EQ(day.w.precip, 0.0f);  // held at 0 after the lapse
+  EXPECT_FLOAT_EQ(day.w.tave, 13.0f);
   EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
   EXPECT_EQ(day.latq_runon, 0.0f);
   EXPECT_EQ(day.qtile_day, 0.0f);
@@ -156,13 +156,14 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
       for (int k = 1; k <= steps; ++k) wx.precip_steps(k) = 100.0f * static_cast<float>(j) + static_cast<float>(k);
       ihru = day.ihru = j;
       hru_daily(hru_module::ihru, day);
-      EXPECT_EQ(w.precip, 0.0f) << steps << " " << j;
+      EXPECT_EQ(day.w.precip, 0.0f) << steps << " " << j;
       for (std::size_t k = 0; k < weather_values.size(); ++k)
-        EXPECT_EQ(w.*weather_values[k], wx.*weather_values[k]) << steps << " " << j << " field " << k + 1;
-      EXPECT_EQ(w.wet_dry.c[0], j == 1 ? 'w' : 'd') << steps << " " << j;
-      ASSERT_EQ(w.precip_steps.lbound(), 1);
-      ASSERT_EQ(w.precip_steps.ubound(), steps);
-      for (int k = 1; k <= steps; ++k) EXPECT_EQ(w.precip_steps(k), wx.precip_steps(k)) << steps << " " << j << " " << k;
+        EXPECT_EQ(day.w.*weather_values[k], wx.*weather_values[k]) << steps << " " << j << " field " << k + 1;
+      EXPECT_EQ(day.w.wet_dry.c[0], j == 1 ? 'w' : 'd') << steps << " " << j;
+      ASSERT_EQ(day.w.precip_steps.lbound(), 1);
+      ASSERT_EQ(day.w.precip_steps.ubound(), steps);
+      for (int k = 1; k <= steps; ++k)
+        EXPECT_EQ(day.w.precip_steps(k), wx.precip_steps(k)) << steps << " " << j << " " << k;
     }
   }
 }

@@ -118,7 +118,9 @@ TEST(HruDayRecord, StepsActOnTheRecordsHru) {
   EXPECT_EQ(hru_module::perc(1) + hru_module::latq(1), 0.0f);
 }
 
-// The begin names the HRU and the day's precipitation and clears every other value.
+// The begin names the HRU and the day's precipitation and clears every other value but the
+// weather, which the driver has copied in before: its values stay, and its list of 24 steps keeps
+// its storage.
 TEST(HruDayRecord, BeginStartsFromTheHruAndItsPrecipitation) {
   hru_module::HRU_DAY day;
   day.latq_runon = 5.0f;
@@ -126,8 +128,17 @@ TEST(HruDayRecord, BeginStartsFromTheHruAndItsPrecipitation) {
   day.latno3 = 1.0f;
   day.wet_eroded = 0.5f;
   day.hyd_work2.sed = 3.0f;
+  day.pet = 4.0f;
+  day.eplant = 1.5f;
+  day.w.tave = 7.0f;
+  day.w.precip_steps.allocate(1, 24, 0.5f);
+  const float* steps = &day.w.precip_steps(1);
   hru_module::hru_day_begin(day, 7, 12.5f);
   EXPECT_EQ(day.ihru, 7);
   EXPECT_EQ(day.precip_net, 12.5f);
-  EXPECT_EQ(day.latq_runon + day.usle + day.latno3 + day.wet_eroded + day.hyd_work2.sed, 0.0f);
+  EXPECT_EQ(day.latq_runon + day.usle + day.latno3 + day.wet_eroded + day.hyd_work2.sed + day.pet + day.eplant, 0.0f);
+  EXPECT_EQ(day.w.tave, 7.0f);
+  ASSERT_EQ(day.w.precip_steps.ubound(), 24);
+  EXPECT_EQ(&day.w.precip_steps(1), steps);
+  EXPECT_EQ(day.w.precip_steps(24), 0.5f);
 }

@@ -153,9 +153,9 @@ TEST(HruRunon, SubDailyStepsShareTheRunon) {
   hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_sur.flo = 12.f;
-  w.precip_steps.allocate(1, 24, 0.f);
+  day.w.precip_steps.allocate(1, 24, 0.f);
   hru_runon_inflow(day, 1, 1.f);
-  for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(w.precip_steps(k), 0.5f);
+  for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(day.w.precip_steps(k), 0.5f);
 }
 
 TEST(HruBottomInflow, AquiferInflowArrivesInMillimetres) {

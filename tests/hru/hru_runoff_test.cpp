@@ -79,9 +79,9 @@ TEST(GreenAmptRunoff, TwoStepDayHandValue) {
   basin_module::basin_codes.subdaily_runoff = 1;
   cn_day(1) = 75.0f;
   wfsh(1) = 100.0f;
-  w.precip_steps.allocate(1, 2);
-  w.precip_steps(1) = 10.0f;
-  w.precip_steps(2) = 600.0f;
+  day.w.precip_steps.allocate(1, 2);
+  day.w.precip_steps(1) = 10.0f;
+  day.w.precip_steps(2) = 600.0f;
   day.precip_net = 610.0f;
   hru_cn_runoff(day);
   EXPECT_FLOAT_EQ(surq_step(1, 1), 0.0f);
@@ -104,9 +104,9 @@ TEST(GreenAmptRunoff, NoSuctionTermStaysFinite) {
   wfsh(1) = 100.0f;
   ga_wet_start(1) = 1;
   ga_last_rate(1) = 0.0f;
-  w.precip_steps.allocate(1, 2);
-  w.precip_steps(1) = 30.0f;
-  w.precip_steps(2) = 30.0f;
+  day.w.precip_steps.allocate(1, 2);
+  day.w.precip_steps(1) = 30.0f;
+  day.w.precip_steps(2) = 30.0f;
   hru_cn_runoff(day);
   // Ke = 1.914 mm/h, 22.97 mm per 12-hour step.
   EXPECT_TRUE(std::isfinite(surq_gen(1)));
@@ -126,12 +126,12 @@ TEST(PeakRateAndErosivity, HandValues) {
   hru_peak_rate(day);
   EXPECT_EQ(day.peak_r, 0.0f);
 
-  w.precip = 30.0f;
-  w.halfhr_frac = 0.3f;
+  day.w.precip = 30.0f;
+  day.w.halfhr_frac = 0.3f;
   hru_rain_erosivity(day);
   EXPECT_NEAR(day.ei_day, 10.841f, 2e-3);
   day.ei_day = 0.0f;
-  w.halfhr_frac = 1.0f;  // undefined logarithm: no erosivity
+  day.w.halfhr_frac = 1.0f;  // undefined logarithm: no erosivity
   hru_rain_erosivity(day);
   EXPECT_EQ(day.ei_day, 0.0f);
 }
@@ -160,8 +160,8 @@ TEST(SubdailyDetachment, SplashAndFlowByStep) {
   hru(1).km = 0.1f;
   hru(1).slope = 0.05f;
   basin_module::basin_codes.subdaily_runoff = 1;
-  w.precip_steps.allocate(1, 2);
-  w.precip_steps(1) = 30.0f;
+  day.w.precip_steps.allocate(1, 2);
+  day.w.precip_steps(1) = 30.0f;
   surq_gen_step(1, 1) = 0.5f;
   hru_detach_subdaily(day);
   EXPECT_NEAR(sed_step(1, 1), 1.70953e-6f, 1e-10f);

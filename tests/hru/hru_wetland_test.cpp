@@ -120,7 +120,7 @@ TEST(HruWetland, DayBalanceCloses) {
     hru_wetland_init(j);
     hru_wet_stor(1).flo = c.start;
     hru_wet_bal(1).vol_beg = c.start;
-    w.precip = hday.precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
+    hday.w.precip = hday.precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
     irrig(1).applied = c.applied;
     hru_wetland_daily(hday, pond_day);
     const auto& bal = hru_wet_bal(1);
@@ -145,7 +145,7 @@ TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 200.f;
   hru_wet_bal(1).vol_beg = 200.f;
-  w.precip = day.precip_net = 0.f;
+  day.w.precip = day.precip_net = 0.f;
   irrig(1).applied = 5.f;
   irrig(1).runoff = 2.f;
   hru_wetland_daily(day, pond_day);
@@ -178,7 +178,7 @@ TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 2000.f;
   hru_wet_stor(1).sed = 0.02f;
-  w.precip = hday.precip_net = 0.f;
+  hday.w.precip = hday.precip_net = 0.f;
   irrig(1).applied = 0.f;
   sedyld(1) = 0.f;
   hru_wetland_daily(hday, pond_day);
@@ -360,7 +360,7 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
     hru_wet_stor(1) = hydrograph_module::hyd_add(hru_wet_stor(1), in);
     hru_wet_bal(1) = {};
     hru_wet_bal(1).inflow = in.flo;
-    w.precip = hday.precip_net = rain[day];
+    hday.w.precip = hday.precip_net = rain[day];
     irrig(1) = {};
     if (day == 1) {  // a supply of 40 m3 reaching the pond whole
       irrig(1).applied = 4.f;
@@ -433,7 +433,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   hru_wet_bal(1) = {};
   hru_wet_in_d(1) = {};
   irrig(1) = {};
-  w.precip = hday.precip_net = 50.f;  // 500 m3 on 1 ha
+  hday.w.precip = hday.precip_net = 50.f;  // 500 m3 on 1 ha
   sedyld(1) = 0.f;
   hru_wetland_daily(hday, pond_day);
   const float o = 86.4f, q_mm = 8.64f;
@@ -448,7 +448,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   // With water at dawn the release takes settled pond water only.
   hru_wet_bal(1) = {};
   sedyld(1) = 0.f;
-  w.precip = hday.precip_net = 0.f;
+  hday.w.precip = hday.precip_net = 0.f;
   hru_wetland_daily(hday, pond_day);
   EXPECT_FLOAT_EQ(hday.wet_eroded, 0.f);
   decision_table_module::res_rel_dtbls = {};
@@ -471,7 +471,7 @@ TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
     int j = 1;
     hru_wetland_init(j);
     hru_wet_stor(1).flo = 1000.f;
-    w.precip = c.precip;
+    day.w.precip = c.precip;
     day.precip_net = c.reaching;
     hru_wetland_daily(day, pond_day);
     const auto& bal = hru_wet_bal(1);

@@ -125,7 +125,7 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
     basin_module::basin_parameters.co2_ppm = 400.f;
     hru_module::hru(1).elev = 100.f;
     hday.albedo_day = 0.23f;
-    hru_module::w = day();
+    hday.w = day();
     db_module::plant_db.allocate(0, 2);
     db_module::plant_curves.allocate(0, 2);
     db_module::plant_db(1).stom_cond_max = 0.009f;

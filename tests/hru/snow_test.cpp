@@ -77,8 +77,6 @@ TEST(Snow, StepSeriesClearedOnSnowDayAndGivenEqualMeltShares) {
 TEST(Snow, TwoHrusInTurnEachTakeTheirOwnSnowfall) {
   hru_test::make_hrus(2);
   hru_module::ihru = 1;
-  hru_module::w.tave = -5.f;
-  hru_module::w.tmax = -2.f;
   time_module::sim_time.jday = 20;
   time_module::sim_time.step = 1;
   hru_module::hru(1).sno_mm = 0.f;
@@ -89,6 +87,8 @@ TEST(Snow, TwoHrusInTurnEachTakeTheirOwnSnowfall) {
   for (int j = 1; j <= 2; ++j) {
     hru_module::HRU_DAY day{};
     hru_module::hru_day_begin(day, j, precip[j - 1]);
+    day.w.tave = -5.f;
+    day.w.tmax = -2.f;
     snow_step(day);
     EXPECT_FLOAT_EQ(day.snofall, precip[j - 1]) << j;
     EXPECT_FLOAT_EQ(day.precip_net, 0.f) << j;

@@ -116,8 +116,8 @@ TEST(MineralPExchange, FourLayersAtATimeMatchOneAtATime) {
   }
 }
 
-// One HRU on station 1 whose deposition record is 1.
-void deposition_hru(const char* code, int record_ix, int num) {
+// One HRU on station 1 whose deposition record is 1, on a day of 20 mm of rain.
+void deposition_hru(const char* code, int record_ix, int num, hru_module::HRU_DAY& day) {
   hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
   objects_module::spatial_object.allocate(1, 1);
   hru_module::hru(1).obj_no = 1;
@@ -136,7 +136,7 @@ void deposition_hru(const char* code, int record_ix, int num) {
   climate_module::atmodep_cntrl.time_code = code;
   climate_module::atmodep_cntrl.record_ix = record_ix;
   climate_module::atmodep_cntrl.num = num;
-  hru_module::w.precip = 20.f;
+  day.w.precip = 20.f;
 }
 
 TEST(AtmosphericDeposition, ByTimeCode) {
@@ -158,7 +158,7 @@ TEST(AtmosphericDeposition, ByTimeCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.record_ix));
-    deposition_hru(c.code, c.record_ix, c.num);
+    deposition_hru(c.code, c.record_ix, c.num, day);
     time_module::ndays = time_module::ndays_leap;
     time_module::sim_time.mon = 2;
     day.no3atmo = day.nh4atmo = 9.f;  // a value left by another HRU

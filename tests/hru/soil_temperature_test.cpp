@@ -85,9 +85,9 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     hru_module::sep_layer(1) = 2;
     time_module::sim_time.yr = c.yr;
     // A still day at the annual mean leaves the temperature where it was.
-    hru_module::w.tave = hru_module::w.tmax = hru_module::w.tmin = c.start;
+    hday.w.tave = hday.w.tmax = hday.w.tmin = c.start;
     hday.albedo_day = 0.f;
-    hru_module::w.solar = 0.f;
+    hday.w.solar = 0.f;
     climate_module::wgn_pms.allocate(1, 1);
     climate_module::wgn_pms(1).tave_annual = c.start;
     climate_module::iwgn_cur = 1;

@@ -122,7 +122,7 @@ TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
     plant_module::pcom(1).laimx_sum = 3.f;
     hru_module::hru(1).canmx = 4.f;
     hru_module::canopy_store(1) = c.store;
-    auto& steps = hru_module::w.precip_steps;
+    auto& steps = day.w.precip_steps;
     steps.allocate(1, 3);
     steps(1) = 0.5f;
     steps(2) = 2.f;

@@ -99,9 +99,9 @@ TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
     hru_module::hru(1).urban_db = 1;
     hru_module::urban_dry_days(1) = 2.f;
     hru_module::surq_gen(1) = 5.f;
-    hru_module::w.precip_steps.allocate(1, 24, 0.f);
-    hru_module::w.precip_steps(1) = c.p1;
-    hru_module::w.precip_steps(2) = c.p2;
+    day.w.precip_steps.allocate(1, 24, 0.f);
+    day.w.precip_steps(1) = c.p1;
+    day.w.precip_steps(2) = c.p2;
     om::soil1.allocate(1, 1);
     auto& s = om::soil1(1);
     s.nly = 1;
@@ -141,14 +141,14 @@ namespace {
 
 // A dry day of 24 hourly steps on a half-impervious urban HRU whose street has built up dirt for
 // 2 days, with the "swep" operation's record sweeping half of the dirt (sweep_frac 0.5).
-void dry_urban_day(int jday) {
+void dry_urban_day(int jday, hru_module::HRU_DAY& day) {
   hru_test_setup(1, 10.f, {{300.f, 60.f, 120.f, 70.f, 10.f}}, 24);
   db_module::urban_db.allocate(0, 1);
   db_module::urban_db(1) = street(0.5f);
   hru_module::hru(1).urban_db = 1;
   hru_module::urban_dry_days(1) = 2.f;
   hru_module::surq_gen(1) = 0.f;
-  hru_module::w.precip_steps.allocate(1, 24, 0.f);
+  day.w.precip_steps.allocate(1, 24, 0.f);
   plant_module::pcom.allocate(1, 1);  // no plants: none is growing
   urban_module::sweep_frac = 0.5f;
   time_module::sim_time.jday = jday;
@@ -180,7 +180,7 @@ TEST(UrbanWashoff, DryStepsAreSweptFromTheSweepingDayOrPastTheTrigger) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dry_urban_day(c.jday);
+    dry_urban_day(c.jday, hday);
     hru_module::sweep_day(1) = c.sweep_day;
     hru_module::sweep_trigger(1) = c.trigger;
     hru_module::phubase(1) = c.phubase;
@@ -197,7 +197,7 @@ TEST(UrbanWashoff, AGrowingPlantsHeatUnitsDecideTheSweeping) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   for (const float phu : {0.6f, 0.3f}) {
     SCOPED_TRACE(phu);
-    dry_urban_day(90);
+    dry_urban_day(90, day);
     auto& pc = plant_module::pcom(1);
     pc.npl = 1;
     pc.status.allocate(1, 1);

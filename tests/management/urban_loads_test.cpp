@@ -46,41 +46,42 @@ class Urban : public mgt_test::ProjectDir {
     climate_module::wgn.allocate(1, 1);
     objects_module::spatial_object(1).wst = 1;
   }
-  HRU_DAY day{};  // the HRU's day: its peak runoff rate
+  HRU_DAY day{};  // the HRU's day: its weather and peak runoff rate
 };
 
 // Storm load by regression: 25.4 mm on 2.589 km2 of impervious area leaves a x cf x
 // (100 f + 1)^b3 / 2.205 kg.
 TEST_F(Urban, RegressionLoadByRegion) {
-  w.precip = 25.4f;
+  day.w.precip = 25.4f;
   const float by_region[] = {1778.0f * 2.367f * std::pow(51.0f, 0.157f) / 2.205f,
                              812.0f * 1.938f * std::pow(51.0f, 0.202f) / 2.205f,
                              97.7f * 2.818f * std::pow(51.0f, 0.837f) / 2.205f};
   for (int r = 1; r <= 3; ++r) {
     climate_module::wgn(1).urban_region = r;
-    EXPECT_NEAR(urban_regression_load(hru_module::ihru, 2), by_region[r - 1], 1e-3f * by_region[r - 1]) << r;
+    EXPECT_NEAR(urban_regression_load(hru_module::ihru, 2, day.w.precip), by_region[r - 1], 1e-3f * by_region[r - 1])
+        << r;
   }
   climate_module::wgn(1).urban_region = 4;  // no coefficients: no load
-  EXPECT_EQ(urban_regression_load(hru_module::ihru, 2), 0.0f);
+  EXPECT_EQ(urban_regression_load(hru_module::ihru, 2, day.w.precip), 0.0f);
   climate_module::wgn(1).urban_region = 1;
-  EXPECT_EQ(urban_regression_load(hru_module::ihru, 5), 0.0f);
+  EXPECT_EQ(urban_regression_load(hru_module::ihru, 5, day.w.precip), 0.0f);
 }
 
 TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
   hru(1).urban_ro = "qern_reg";
-  w.precip = 25.4f;
+  day.w.precip = 25.4f;
   surq_gen(1) = 10.0f;
   sedyld(1) = 2.0f;
   sed_san(1) = 1.0f;
   surqno3(1) = 0.4f;
   urban_buildup_washoff(day);
-  const float ss = urban_regression_load(hru_module::ihru, 2);
-  const float tn = urban_regression_load(hru_module::ihru, 3);
+  const float ss = urban_regression_load(hru_module::ihru, 2, day.w.precip);
+  const float tn = urban_regression_load(hru_module::ihru, 3, day.w.precip);
   EXPECT_NEAR(sedyld(1), 1.0f + 0.5f * 0.001f * ss, 1e-4f);
   EXPECT_FLOAT_EQ(sed_san(1), 0.5f);
   EXPECT_NEAR(surqno3(1), 0.2f + 0.5f * 0.3f * tn / 517.8f, 1e-6f);
   // A dry day changes nothing.
-  w.precip = 0.1f;
+  day.w.precip = 0.1f;
   const float before = sedyld(1);
   urban_buildup_washoff(day);
   EXPECT_EQ(sedyld(1), before);
@@ -100,7 +101,7 @@ TEST_F(Urban, BuildUpHalfWayAndWashOff) {
 
   surq_gen(1) = 20.0f;
   day.peak_r = 1000.0f;  // a wash-off term far above 24
-  w.halfhr_frac = 0.3f;
+  day.w.halfhr_frac = 0.3f;
   urban_buildup_washoff(day);
   const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
   EXPECT_NEAR(sedyld(1), 0.5f * 517.8f * 0.001f * washed, 1e-3f);
@@ -139,7 +140,7 @@ TEST_F(Urban, TheSoilKeepsTheImperviousShareOfItsLosses) {
   urban_dry_days(1) = 4.0f;  // 500 kg of dirt per curb km
   surq_gen(1) = 20.0f;
   day.peak_r = 1000.0f;
-  w.halfhr_frac = 0.3f;
+  day.w.halfhr_frac = 0.3f;
   sedorgn(1) = 2.0f;
   surqno3(1) = 0.4f;
   namespace om = organic_mineral_mass_module;

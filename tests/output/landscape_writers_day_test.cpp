@@ -19,8 +19,8 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   Landscape ls(1, 0);
   hru_module_allocate();
   namespace h = hru_module;
-  h::w.precip = 12.0f;
   h::HRU_DAY day;
+  day.w.precip = 12.0f;
   h::hru_day_begin(day, 1, 12.0f);
   day.ecanopy = 1.0f;
   day.eplant = 2.0f;

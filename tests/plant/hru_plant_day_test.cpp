@@ -282,7 +282,7 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
   hru_module::ihru = 1;
-  hru_plant_water_uptake(hru_module::ihru, 0.f);  // sums the community's leaf area, height and masses
+  hru_plant_water_uptake(hru_module::ihru, 0.f, 0.f);  // sums the community's leaf area, height and masses
   const auto& pc = plant_module::pcom(1);
   const auto& r = organic_mineral_mass_module::rsd1(1);
   const CANOPY_COVER c = hru_canopy_cover(1);

@@ -135,8 +135,9 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     float uptake = 0.f;
     for (int day = 1; day <= 3; ++day) {
       hru_module::n_uptake_day(1) = 0.f;
-      const float transpired = hru_plant_water_uptake(hru_module::ihru, eplant_max);
-      plant_growth_daily(hru_module::ihru, 0.f, 0.f, transpired);
+      hru_module::HRU_DAY d = plant_test::plant_day(hru_module::ihru);
+      d.eplant = hru_plant_water_uptake(hru_module::ihru, eplant_max, d.w.solar);
+      plant_growth_daily(d);
       uptake += hru_module::n_uptake_day(1);
     }
     // The balance table's fixation column reads the day record: it holds what came from the air.
@@ -236,7 +237,7 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
     } else {
       pcom(1).status(1).gro = "n";
       hru_module::ihru = 1;
-      hru_plant_water_uptake(hru_module::ihru, 5.f);
+      hru_plant_water_uptake(hru_module::ihru, 5.f, 0.f);
       pcom(1).status(1).gro = "y";
     }
     EXPECT_EQ(taken(), 0.f);

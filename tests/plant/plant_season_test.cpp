@@ -55,8 +55,10 @@ void grow_one_day(int day) {
   hru_module::ihru = 1;
   hru_module::n_uptake_day(1) = 0.f;
   hru_module::p_uptake_day(1) = 0.f;
-  const float transpired = hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
-  plant_growth_daily(hru_module::ihru, 0.f, 5.f, transpired);  // no vapour-pressure deficit, 5 mm of PET
+  hru_module::HRU_DAY hday = plant_test::plant_day(1);  // no vapour-pressure deficit
+  hday.pet = 5.f;
+  hday.eplant = hru_plant_water_uptake(1, 5.f, hday.w.solar);  // 5 mm of transpiration demand
+  plant_growth_daily(hday);
 }
 
 TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
@@ -241,8 +243,10 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
     hru_module::ihru = j;
     hru_module::n_uptake_day(j) = 0.f;
     hru_module::p_uptake_day(j) = 0.f;
-    const float transpired = hru_plant_water_uptake(hru_module::ihru, 5.f);  // 5 mm of transpiration demand
-    plant_growth_daily(hru_module::ihru, 0.f, 5.f, transpired);  // no vapour-pressure deficit, 5 mm of PET
+    hru_module::HRU_DAY day = plant_test::plant_day(j);  // no vapour-pressure deficit
+    day.pet = 5.f;
+    day.eplant = hru_plant_water_uptake(j, 5.f, day.w.solar);  // 5 mm of transpiration demand
+    plant_growth_daily(day);
   };
   day_of(1);
   // The first grass leaves a demand behind.

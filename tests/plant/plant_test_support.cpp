@@ -146,11 +146,17 @@ void make_community(int j, std::initializer_list<Plant> plants, float biomass, f
 }
 
 void set_weather(float tave, float solar, float day_length) {
-  for (auto* w : {&climate_module::wst(1).weather, &hru_module::w}) {
-    w->tave = tave;
-    w->solar = solar;
-    w->day_length = day_length;
-  }
+  auto& w = climate_module::wst(1).weather;
+  w.tave = tave;
+  w.solar = solar;
+  w.day_length = day_length;
+}
+
+hru_module::HRU_DAY plant_day(int j) {
+  hru_module::HRU_DAY day{};
+  day.w = climate_module::wst(1).weather;
+  hru_module::hru_day_begin(day, j, day.w.precip);
+  return day;
 }
 
 namespace {

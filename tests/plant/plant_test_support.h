@@ -2,6 +2,8 @@
 // database (an annual crop, a perennial grass and a legume) and plant communities built from it.
 #pragma once
 
+#include "hru/hru_module.h"
+
 #include <initializer_list>
 
 namespace plant_test {
@@ -17,8 +19,10 @@ void make_plant_db();
 // Gives HRU j a community of the given plants (all growing, starting from seed), built as the
 // set-up builds it.
 void make_community(int j, std::initializer_list<Plant> plants, float biomass = 0.f, float residue = 0.f);
-// Day weather of the station and of the current HRU: mean temperature, solar radiation and day length.
+// Day weather of station 1: mean temperature, solar radiation and day length.
 void set_weather(float tave, float solar, float day_length = 14.f);
+// HRU j's day record, begun on a copy of station 1's weather of the day, as the HRU's day takes it.
+hru_module::HRU_DAY plant_day(int j);
 // Total nitrogen and phosphorus of HRU j: soil mineral and organic pools, surface residue and plants.
 double total_n(int j);
 double total_p(int j);

@@ -105,9 +105,8 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
   for (const auto& c : cases) EXPECT_NEAR(oxygen_saturation(c.celsius), c.oxygen, 0.02f) << c.celsius;
 
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
-  hru_module::w.tave = 20.f;
   hru_module::wateryld(1) = 0.00005f;
-  hru_surq_wq(hru_module::ihru, 0.f);  // no sediment
+  hru_surq_wq(hru_module::ihru, 0.f, 20.f);  // no sediment, air at 20 deg C
   EXPECT_EQ(hru_module::surq_dox(1), 0.f);
   hru_module::wateryld(1) = 10.f;
   hru_module::sedorgn(1) = 0.5f;
@@ -119,7 +118,7 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
   auto& s = organic_mineral_mass_module::soil1(1);
   s.hact(1).nitrogen = 30.f;
   s.hsta(1).nitrogen = 970.f;
-  hru_surq_wq(hru_module::ihru, 0.f);  // no sediment
+  hru_surq_wq(hru_module::ihru, 0.f, 20.f);  // no sediment, air at 20 deg C
   EXPECT_NEAR(hru_module::surq_chla(1), 0.015f, 1e-6f);
   // No sediment: no oxygen demand, water at saturation at 0.75 x 20 + 5 = 20 deg C.
   EXPECT_NEAR(hru_module::surq_dox(1), oxygen_saturation(20.f), 1e-5f);

@@ -142,13 +142,12 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   s.hsta(1).nitrogen = 980.f;
   auto& h = hru_module::hru(1);
   ASSERT_GT(h.km, 0.f);
-  hru_module::w.tave = 20.f;
   hru_module::wateryld(1) = 10.f;
   hru_module::sedyld(1) = 2.f;
   hru_module::sedorgn(1) = 0.f;
   hru_module::surqno3(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
+  hru_surq_wq(hru_module::ihru, 1.5f, 20.f);  // an enrichment ratio of 1.5, air at 20 deg C
   const float cbod = 2.7f * 0.9f / (10.f * h.km);
   EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * oxygen_saturation(20.f), 1e-4f);
@@ -170,12 +169,11 @@ TEST(SoilPoolLosses, RunoffOxygenDemandUnderTheLayeredCarbonModelCountsTheActive
   ASSERT_TRUE(nutrient_day_module::soil_c_loss.in_bounds(1));
   nutrient_day_module::soil_c_loss(1).sed_c = 30.f;
   // Air at 8 deg C: water at 5 + 0.75 x 8 = 11 deg C.
-  hru_module::w.tave = 8.f;
   hru_module::wateryld(1) = 10.f;
   hru_module::sedyld(1) = 2.f;
   hru_module::sedorgn(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru, 0.f);  // the carbon model's eroded carbon needs no ratio
+  hru_surq_wq(hru_module::ihru, 0.f, 8.f);  // the carbon model's eroded carbon needs no ratio
   EXPECT_NEAR(hru_module::surq_cbod(1), 16.2f, 1e-4f * 16.2f);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * 16.2f) * oxygen_saturation(11.f), 1e-4f);
   basin_module::basin_codes.carbon_model = 0;
