@@ -161,9 +161,8 @@ void hru_cs_sorption(int j) {
   for (int i = 0; i < n; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
 }
 
-void plant_cs_uptake(int j) {
+void plant_cs_uptake(int j, int ipl) {
   using namespace cs_soil_plant_module;
-  const int ipl = hru_module::cur_plant;
   const int n = cs_num();
   if (n < 1 || !cs_uptake_on || !plant_module::pcom.in_bounds(j)) return;
   const auto& pc = plant_module::pcom(j);

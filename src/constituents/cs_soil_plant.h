@@ -11,9 +11,9 @@ float cs_root_share(float bottom, float thick, float root_depth);
 // dissolved concentrations are formed when the HRUs' day records of the constituents are
 // (run_needs_module::run_needs.hru_cs_day_record), which alone read them.
 void hru_cs_sorption(int j);
-// Uptake of the other constituents by the current plant (hru_module::cur_plant) of
+// Uptake of the other constituents by plant ipl of
 // HRU j, once a day for each growing plant; adds to the HRU's uptake terms.
-void plant_cs_uptake(int j);
+void plant_cs_uptake(int j, int ipl);
 // `amount` kg/ha of fertilizer record `fert` on HRU `hru`'s soil: the surface share of
 // application method `app_op` to the first layer, the rest to the second.
 void cs_fert_layer_apply(int hru, int fert, float amount, int app_op);

@@ -19,8 +19,7 @@ int salt_count() { return constituent_mass_module::constituent_catalog.salt_list
 
 }  // namespace
 
-void plant_salt_uptake(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_salt_uptake(int j, int ipl) {
   const int n = salt_count();
   if (n < 1 || salt_uptake_on != 1 || !salt_uptake_rate.allocated() || !plant_module::pcom.in_bounds(j)) return;
   const auto& pc = plant_module::pcom(j);

@@ -2,11 +2,11 @@
 // root zone puts on a plant's water uptake.
 #pragma once
 
-// Salt-ion uptake of the current plant (hru_module::cur_plant) of HRU j, once a day for
+// Salt-ion uptake of plant ipl of HRU j, once a day for
 // each growing plant: the plant's daily rate of each ion is shared over the layers of its root
 // zone by thickness, a layer never gives more than it holds, and the HRU's uptake terms grow by
 // what was taken. A plant without roots takes nothing.
-void plant_salt_uptake(int j);
+void plant_salt_uptake(int j, int ipl);
 
 // True when plant water uptake computes the salt stress: salt ions exist and "salt_plants" asks
 // for it.

@@ -256,9 +256,6 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
-// The plant of the HRU's community that the plant and management steps work on: the plant loops
-// set it before the steps they call. The start of the HRU's day clears it.
-inline int cur_plant = 0;
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
@@ -416,7 +413,6 @@ inline void reset_hru_module() {
   hru_wet_out_d = {};
   hru_chan_geom = {};
   ihru = 0;
-  cur_plant = 0;
   surq_cbod = {};
   surq_chla = {};
   cn_day = {};

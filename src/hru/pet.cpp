@@ -114,6 +114,5 @@ void pet_step(hru_module::HRU_DAY& day) {
                              day.albedo_day, canopy, day.pet);
   day.vap_deficit = r.vap_deficit;
   day.eplant_max = r.eplant_max;
-  cur_plant = canopy.nplants == 0 ? 1 : canopy.nplants + 1;
   day.pet = r.pet * hru(j).petco;
 }

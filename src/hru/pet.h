@@ -34,5 +34,5 @@ struct PET_RESULT {
 PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
                        float albedo, const PET_CANOPY& canopy, float prior_pet);
 // The day's HRU's potential evapotranspiration under the day's albedo: day.pet, day.vap_deficit
-// and day.eplant_max, and the plant the plant steps begin from (cur_plant).
+// and day.eplant_max.
 void pet_step(hru_module::HRU_DAY& day);

@@ -51,9 +51,8 @@ bool urban_sweep_due(int j) {
     if (!plant_module::pcom.in_bounds(j)) return false;
     const auto& pc = plant_module::pcom(j);
     const int npl = std::min(pc.npl, pc.status.allocated() ? pc.status.ubound() : 0);
-    // The plant loops leave the current plant one past the community's last; the test then
-    // looks at the last plant rather than past the community.
-    const int ipl = std::clamp(cur_plant, 1, std::max(1, npl));
+    // The sweep runs after the day's plant steps: it looks at the community's last plant.
+    const int ipl = std::max(1, npl);
     const bool growing = npl >= 1 && pc.status(ipl).gro.c[0] == 'y';  // the one-character growing switch
     if (!growing) return phubase.in_bounds(j) && phubase(j) > sweep_trigger(j);
     return pc.status(1).phu_plant > sweep_trigger(j);

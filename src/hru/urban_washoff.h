@@ -25,7 +25,7 @@ float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float
                          float surq, float& dry_days, URBAN_LOADS& loads, void (*sweep)(int) = nullptr,
                          int sweep_hru = 0);
 // Whether HRU j's street is swept on a dry step today: from its sweeping day of the year on, or,
-// with a heat-unit trigger, once the heat units of its current plant's season pass it.
+// with a heat-unit trigger, once the heat units of its growing plant's season (or the year's) pass it.
 bool urban_sweep_due(int j);
 // The same for the current HRU: the soil keeps the share of its own runoff and sediment N and P
 // that the street dirt's loads displaced, and the dirt's N and P are booked as brought in.

@@ -46,18 +46,16 @@ void act_plant(DTBL_ACT& x) {
   pc.days_plant = 1;
   if (!x.limit_ok()) return;
   const std::string_view name = crop_name(x);
-  hru_module::cur_plant = 1;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     if (same(name, mgt_community_plant_name(x.j, ipl))) {
       auto& st = pc.status(ipl);
       if (st.gro == "n") {
         st.gro = "y";
         st.dorm = "n";
-        hru_module::cur_plant = ipl;
         int t = x.app();
         if (t >= 1) {
-          plant_set_growing(x.j);
-          pl_grow_init(x.j, t);
+          plant_set_growing(x.j, ipl);
+          pl_grow_init(x.j, ipl, t);
         }
         mgt_log_line(x.j, mgt_plant_db_name(x.j, ipl), "    PLANT", ipl, true, -1.0f, {pc.growth(ipl).lai, st.lai_pot});
       } else {
@@ -65,7 +63,6 @@ void act_plant(DTBL_ACT& x) {
                      {pc.growth(ipl).lai, st.lai_pot});
       }
     }
-    hru_module::cur_plant = ipl + 1;
   }
   x.count_full();
 }
@@ -79,7 +76,6 @@ void act_harvest(DTBL_ACT& x, bool kill) {
   const float bm_min = db_module::harvest_db.in_bounds(ih) ? db_module::harvest_db(ih).bm_min : 0.0f;
   const std::string_view name = crop_name(x);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    hru_module::cur_plant = ipl;
     const float b = pm.tot(ipl).mass;
     if (same(name, "all") || same(name, mgt_community_plant_name(x.j, ipl))) {
       mgt_module::pl_yield = {};
@@ -93,7 +89,6 @@ void act_harvest(DTBL_ACT& x, bool kill) {
       log_harvest(x.j, ipl, kill ? "    HARV/KILL" : "    HARVEST", b);
     }
     if (!kill) pc.status(ipl).phu_plant = 0.0f;
-    hru_module::cur_plant = ipl + 1;
   }
   x.count_full();
 }
@@ -113,7 +108,6 @@ void act_kill(DTBL_ACT& x) {
     }
     hru_module::phubase(x.j) = 0.0f;
     pc.status(ipl).phu_plant = 0.0f;
-    hru_module::cur_plant = ipl + 1;
   }
   x.count_full();
 }
@@ -125,7 +119,6 @@ void act_pheno_reset(DTBL_ACT& x) {
       auto& st = pc.status(ipl);
       if (plant_moisture_triggered(st)) plant_start_growth(st);
     }
-    hru_module::cur_plant = pc.npl + 1;
   }
   x.count_full();
 }

@@ -26,7 +26,6 @@ constexpr std::string_view kBlank8 = "        ";
 
 void act_till(DTBL_ACT& x) {
   if (!x.limit_ok()) return;
-  hru_module::cur_plant = 1;
   mgt_module::act_till = x.db();
   int jj = x.j, it = x.db();
   float bio = 0.0f;
@@ -77,7 +76,6 @@ void act_fertilize(DTBL_ACT& x) {
   float amount = x.a.const1;
   int ifrt = x.db();
   int iapp = x.app();
-  hru_module::cur_plant = 1;
   const auto& ca = db_module::chem_app_db;
   const float sf = ca.in_bounds(iapp) ? ca(iapp).surf_frac : 0.0f;
   const bool ponded = hru_module::hru_wet_stor(x.j).flo > 0.0f && sf == 1.0f;
@@ -105,7 +103,6 @@ void act_pest(DTBL_ACT& x) {
   if (!x.limit_ok()) return;
   int iapp = x.app();
   int ipest = x.db();
-  hru_module::cur_plant = 1;
   const auto& ca = db_module::chem_app_db;
   float amount = x.a.const1 * (ca.in_bounds(iapp) ? ca(iapp).app_eff : 0.0f);
   int jj = x.j;
@@ -125,11 +122,7 @@ void act_burn(DTBL_ACT& x) {
   if (!x.limit_ok()) return;
   auto& pc = plant_module::pcom(x.j);
   int jj = x.j, ifire = x.db();
-  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    hru_module::cur_plant = ipl;
-    mgt_burn(jj, ifire);
-  }
-  hru_module::cur_plant = pc.npl + 1;
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) mgt_burn(jj, ipl, ifire);
   mgt_log_line(x.j, kBlank8, "    BURN", 1, false, -1.0f, {});
   x.count_only();
 }
@@ -142,7 +135,6 @@ void act_cn_update(DTBL_ACT& x) {
     int jj = x.j;
     cn2_retention_update(cn, jj);
   }
-  hru_module::cur_plant = 1;
   mgt_log_line(x.j, kBlank8, "    CNUP", 1, false, -1.0f, {c0, cn});
   x.count_only();
 }

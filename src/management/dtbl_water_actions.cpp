@@ -34,7 +34,6 @@ db_module::IRRIGATION_OP_RECORD irr_op(int i) {
 }
 
 void act_irr_demand(DTBL_ACT& x) {
-  hru_module::cur_plant = 1;
   auto& irr = hru_module::irrig(x.j);
   const auto& h = hru_module::hru(x.j);
   if (x.a.act_name == "ponding") {
@@ -70,7 +69,6 @@ void act_irrigate(DTBL_ACT& x) {
   const int j = x.ob;
   mgt_module::act_hru = j;
   if (!dtbl_hru_ok(j) || !x.limit_ok()) return;
-  hru_module::cur_plant = 1;
   const auto r = irr_op(x.db());
   auto& irr = hru_module::irrig(j);
   const float area = hru_module::hru(j).area_ha;

@@ -21,7 +21,6 @@ void mgt_harvest_grain(int j, int ipl, int iharv) {
   auto& pm = om::pl_mass;
   if (!pc.in_bounds(j) || !pm.in_bounds(j) || ipl < 1 || ipl > pc(j).npl) return;
   if (!db_module::harvest_db.in_bounds(iharv)) return;
-  hru_module::cur_plant = ipl;
   auto& status = pc(j).status(ipl);
   auto& growth = pc(j).growth(ipl);
   if (db_module::plant_db.in_bounds(status.pl_db))

@@ -10,8 +10,7 @@
 
 namespace om = organic_mineral_mass_module;
 
-void mgt_burn(int j, int iburn) {
-  const int ipl = hru_module::cur_plant;
+void mgt_burn(int j, int ipl, int iburn) {
   if (!db_module::fire_db.in_bounds(iburn) || !om::pl_mass.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
   if (ipl < 1 || ipl > plant_module::pcom(j).npl) return;
   const auto& fire = db_module::fire_db(iburn);

@@ -24,10 +24,7 @@ void roots_to_soil(int j, int ipl, const ORGANIC_MASS& m) {
     if (s.nly >= 1) s.rsd(1) = om_add(s.rsd(1), m);
     return;
   }
-  const int keep_plant = hru_module::cur_plant;
-  hru_module::cur_plant = ipl;
-  pl_root_fraction(j);
-  hru_module::cur_plant = keep_plant;
+  pl_root_fraction(j, ipl);
   float placed = 0.0f;
   const int n = std::min(s.nly, sol.nly);
   for (int ly = 1; ly <= n; ++ly) {
@@ -78,7 +75,6 @@ void plant_pest_scale(int j, int ipl, float keep, float to_soil) {
 
 void plant_kill(int j, int ipl) {
   using namespace plant_module;
-  hru_module::cur_plant = ipl;
   if (!plant_ok(j, ipl)) return;
   auto& pm = pl_mass(j);
   auto& pc = pcom(j);
@@ -153,7 +149,6 @@ void mgt_harvest_biomass(int j, int ipl, int iharv) {
 void mgt_harvest_tuber(int j, int ipl, int iharv) {
   using namespace plant_module;
   mgt_module::pl_yield = {};
-  hru_module::cur_plant = ipl;
   if (!plant_ok(j, ipl) || !db_module::harvest_db.in_bounds(iharv)) return;
   const auto& h = db_module::harvest_db(iharv);
   auto& pm = pl_mass(j);

@@ -55,7 +55,6 @@ int clamp_plant(int j, int ipl) {
 float trigger_heat_units(int j) {
   const auto& pc = plant_module::pcom(j);
   const int ipl = std::max(1, cur_oper.plant_slot);
-  hru_module::cur_plant = ipl;
   // The growing switch is one character, read as that character.
   if (ipl <= pc.npl && pc.status(ipl).gro.c[0] == 'y') return pc.status(ipl).phu_plant;
   return hru_module::phubase(j);
@@ -73,18 +72,17 @@ void op_plant(int j) {
   auto& pc = plant_module::pcom(j);
   pc.days_plant = 1;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    hru_module::cur_plant = ipl;
     if (!(cur_oper.option_name == mgt_community_plant_name(j, ipl))) continue;
     auto& st = pc.status(ipl);
     if (st.gro == "n") {
       st.gro = "y";
       st.dorm = "n";
-      plant_set_growing(j);
+      plant_set_growing(j, ipl);
       if (cur_oper.value > 0.0f) {
         const auto& tp = db_module::transplants;
         for (int t = 1; tp.allocated() && t <= tp.ubound(); ++t) {
           if (tp(t).name == cur_oper.method_name) {
-            pl_grow_init(j, t);
+            pl_grow_init(j, ipl, t);
             break;
           }
         }
@@ -124,7 +122,6 @@ void op_harvest(int j, bool kill) {
   const int ih = cur_oper.option_index;
   const float bm_min = db_module::harvest_db.in_bounds(ih) ? db_module::harvest_db(ih).bm_min : 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    hru_module::cur_plant = ipl;
     if (!kill && pc.status(ipl).gro != "y") continue;
     const float b = pm.tot(ipl).mass;
     if (name_matches(j, ipl)) {
@@ -165,7 +162,6 @@ void op_fert(int j) {
   int ifrt = cur_oper.option_index;
   float amount = cur_oper.value;
   int iapp = cur_oper.method_index;
-  hru_module::cur_plant = 1;
   const bool ponded = hru_module::hru_wet_stor.in_bounds(j) && hru_module::hru_wet_stor(j).flo > 0.0f;
   if (ponded) fert_to_ponded_water(j, ifrt, amount);
   else fert_to_soil_layers(j, ifrt, amount, iapp);
@@ -190,13 +186,13 @@ void op_pest(int j) {
   int iapp = cur_oper.method_index;
   const float eff = db_module::chem_app_db.in_bounds(iapp) ? db_module::chem_app_db(iapp).app_eff : 0.0f;
   float amount = cur_oper.value * eff;
-  hru_module::cur_plant = 1;
   int jj = j;
   if (ipest > 0) pest_apply(jj, ipest, amount, iapp);
   mgt_log_line(j, cur_oper.option_name.view(), "    PEST ", 1, false, -1.0f, {amount});
 }
 
-void op_drain(int j) {
+// Logged for the community's plant op_ipl.
+void op_drain(int j, int op_ipl) {
   auto& h = hru_module::hru(j);
   const auto& sol = soil_module::soil(j);
   h.tile_dep = cur_oper.value;
@@ -210,11 +206,12 @@ void op_drain(int j) {
       }
     }
   }
-  const int ipl = clamp_plant(j, hru_module::cur_plant);
+  const int ipl = clamp_plant(j, op_ipl);
   mgt_log_line(j, mgt_plant_db_name(j, ipl).substr(0, 16), "  DRAIN_CONTROL", ipl, true, -1.0f, {cur_oper.value});
 }
 
-void op_pond_irrigation(int j) {
+// Logged for the community's plant op_ipl.
+void op_pond_irrigation(int j, int op_ipl) {
   const int ir = db_module::irrop_db.in_bounds(cur_oper.option_index) ? cur_oper.option_index : 0;
   const auto& r = db_module::irrop_db.in_bounds(ir) ? db_module::irrop_db(ir) : db_module::IRRIGATION_OP_RECORD{};
   pond_irr_src(j) = cur_oper.method_name.view().substr(0, 5);
@@ -238,7 +235,7 @@ void op_pond_irrigation(int j) {
     pond_irr_min(j) = r.dep_mm;
     pond_irr_max(j) = r.amt_mm;
   }
-  const int ipl = clamp_plant(j, hru_module::cur_plant);
+  const int ipl = clamp_plant(j, op_ipl);
   const int db2 = cur_oper.method_index;
   mgt_log_line(j, kBlank8, "BEGIN PADDY IRRIGATION ", ipl, false, -1.0f, {cur_oper.value}, &db2);
 }
@@ -503,13 +500,16 @@ void mgt_sched(int j, int is) {
   auto& h = hru_module::hru(j);
   const auto& code = cur_oper.op_code;
 
+  // The plant of the community that the operation names, in a community of several plants (one
+  // past the last when it names none of them); 1 in a community of one.
+  int op_ipl = 1;
   if (!(code == "fert")) {
     cur_oper.plant_slot = 0;
     if (pc.com_db > 0 && pc.npl > 1) {
       int ipl = 1;
       for (; ipl <= pc.npl; ++ipl)
         if (cur_oper.option_name == mgt_community_plant_name(j, ipl)) break;
-      hru_module::cur_plant = ipl;
+      op_ipl = ipl;
       if (ipl <= pc.npl) cur_oper.plant_slot = ipl;
     }
   }
@@ -526,7 +526,6 @@ void mgt_sched(int j, int is) {
   } else if (code == "hvkl") {
     op_harvest(j, true);
   } else if (code == "till") {
-    hru_module::cur_plant = ipl1;
     int jj = j, it = cur_oper.option_index;
     float bio = 0.0f;
     mgt_tillage_mix(jj, bio, it);
@@ -540,7 +539,6 @@ void mgt_sched(int j, int is) {
     irr.applied = r.amt_mm * r.irr_eff * (1.0f - r.runoff_frac);
     irr.runoff = r.amt_mm * r.runoff_frac;
     pc.days_irr = 1;
-    hru_module::cur_plant = 1;
     mgt_log_line(j, kBlank8, "IRRIGATE ", 1, false, -1.0f, {irr.applied, irr.runoff});
   } else if (code == "fert") {
     op_fert(j);
@@ -552,30 +550,24 @@ void mgt_sched(int j, int is) {
     graze_ndays(j) = static_cast<int>(cur_oper.value);
     const auto& g = db_module::grazeop_db;
     plant_module::graze = g.in_bounds(cur_oper.option_index) ? g(cur_oper.option_index) : db_module::GRAZE_OP_RECORD{};
-    hru_module::cur_plant = ipl1;
     mgt_log_line(j, kBlank9, "    GRAZE ", ipl1, false, -1.0f, {plant_module::graze.eat, plant_module::graze.manure});
   } else if (code == "cnup") {
     auto& cn = hru_module::cn2(j);
     cn = chg_par_value(cn, plat::Chr<16>(cur_oper.option_name.view().substr(0, 16)), cur_oper.value, 35.0f, 95.0f);
     int jj = j;
     cn2_retention_update(cn, jj);
-    hru_module::cur_plant = 1;
     mgt_log_line(j, cur_oper.option_name.view(), "    CNUP ", 1, true, -1.0f, {cur_oper.value, cn});
   } else if (code == "burn") {
     int jj = j, ifire = cur_oper.option_index;
-    for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-      hru_module::cur_plant = ipl;
-      mgt_burn(jj, ifire);
-    }
+    for (int ipl = 1; ipl <= pc.npl; ++ipl) mgt_burn(jj, ipl, ifire);
     mgt_log_line(j, kBlank8, "    BURN ", 1, false, -1.0f, {});
   } else if (code == "swep") {
-    hru_module::cur_plant = ipl1;
     const auto& sw = db_module::sweepop_db;
     sweep_op = sw.in_bounds(cur_oper.option_index) ? sw(cur_oper.option_index) : db_module::SWEEP_OP_RECORD{};
     urban_module::sweep_frac = sweep_op.eff;
     mgt_log_line(j, kBlank8, "STREET SWEEP ", ipl1, false, -1.0f, {});
   } else if (code == "dwm") {
-    op_drain(j);
+    op_drain(j, op_ipl);
   } else if (code == "weir") {
     if (hru_module::hru_wet_body.in_bounds(j)) {
       auto& wb = hru_module::hru_wet_body(j);
@@ -584,7 +576,7 @@ void mgt_sched(int j, int is) {
       wb.evol = std::max(wb.evol, 1.1f * wb.pvol);
     }
   } else if (code == "irrp") {
-    op_pond_irrigation(j);
+    op_pond_irrigation(j, op_ipl);
   } else if (code == "pudl") {
     op_puddle(j);
   } else if (code == "skip") {

@@ -76,22 +76,20 @@ void plant_growth_daily(const hru_module::HRU_DAY& day) {
   auto& pc = pcom(j);
   plant_heat_units_demand(j, tave);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    hru_module::cur_plant = ipl;
     bm_grow = {};
-    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy(j, day.w.day_length);
+    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy(j, ipl, day.w.day_length);
     auto& st = pc.status(ipl);
     if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n')) {
       int jj = j;
-      plant_biomass_growth(j, day.vap_deficit, tave);
-      plant_root_canopy(jj);
-      plant_leaf_area(j);
-      plant_senescence(j);
-      plant_harvest_index(jj, day.pet, day.eplant);
-      plant_mass_partition(jj);
+      plant_biomass_growth(j, ipl, day.vap_deficit, tave);
+      plant_root_canopy(jj, ipl);
+      plant_leaf_area(j, ipl);
+      plant_senescence(j, ipl);
+      plant_harvest_index(jj, ipl, day.pet, day.eplant);
+      plant_mass_partition(jj, ipl);
     }
-    if (time_module::sim_time.end_yr == 1) plant_year_end_biomass(j);
+    if (time_module::sim_time.end_yr == 1) plant_year_end_biomass(j, ipl);
   }
-  hru_module::cur_plant = pc.npl + 1;
 }
 
 void plant_heat_units_demand(int j, float tave) {
@@ -108,7 +106,6 @@ void plant_heat_units_demand(int j, float tave) {
       if (p_demand.in_bounds(ipl)) p_demand(ipl) = 0.0f;
       continue;
     }
-    hru_module::cur_plant = ipl;
     const auto& d = plant_record(j, ipl);
     const float t = tave - d.temp_base;
     if (st.phu_mat > 0.1f) {
@@ -123,7 +120,6 @@ void plant_heat_units_demand(int j, float tave) {
     n_demand_com += n_demand(ipl);
     p_demand_com += p_demand(ipl);
   }
-  hru_module::cur_plant = pc.npl > 0 ? pc.npl + 1 : 1;
   // The sums run in locals, layer by layer from +0 as the shared totals would, and are stored once.
   float no3 = 0.0f;
   float labp = 0.0f;
@@ -148,14 +144,12 @@ float plant_temp_stress_factor(float tave, float topt, float tb) {
   return std::clamp(std::sin(1.5707f * r), 0.0f, 1.0f);
 }
 
-void plant_temp_stress(int j, float tave) {
-  const int ipl = hru_module::cur_plant;
+void plant_temp_stress(int j, int ipl, float tave) {
   const auto& d = plant_record(j, ipl);
   pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(tave, d.temp_opt, d.temp_base);
 }
 
-void plant_biomass_growth(int j, float vap_deficit, float tave) {
-  const int ipl = hru_module::cur_plant;
+void plant_biomass_growth(int j, int ipl, float vap_deficit, float tave) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& ss = pc.stress(ipl);
@@ -176,18 +170,18 @@ void plant_biomass_growth(int j, float vap_deficit, float tave) {
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));
-  plant_temp_stress(j, tave);
+  plant_temp_stress(j, ipl, tave);
 
   // Shares of the soil's nutrients when the community asks for more than there is.
   n_share = n_demand_com > soil_no3_sum && n_demand_com > 0.0f ? n_demand(ipl) / n_demand_com : 1.0f;
   p_share = p_demand_com > soil_labp_sum && p_demand_com > 0.0f ? p_demand(ipl) / p_demand_com : 1.0f;
   n_demand(ipl) = std::min(n_demand(ipl), 4.0f * d.n_frac_mature * bioday_pot);
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
-  plant_n_uptake(j);
-  plant_p_uptake(j);
+  plant_n_uptake(j, ipl);
+  plant_p_uptake(j, ipl);
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j);
-  if (cat.cs_list.num > 0) plant_cs_uptake(j);
+  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j, ipl);
+  if (cat.cs_list.num > 0) plant_cs_uptake(j, ipl);
 
   const int mode = basin_module::basin_codes.plant_stress_mode;
   if (mode == 1) {
@@ -217,8 +211,7 @@ void plant_biomass_growth(int j, float vap_deficit, float tave) {
   ss.strsa_sum += 1.0f - ss.strsa;
 }
 
-void plant_leaf_area(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_leaf_area(int j, int ipl) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& gr = pc.growth(ipl);
@@ -260,8 +253,7 @@ void plant_leaf_area(int j) {
   gr.lai_peak = gr.lai;
 }
 
-void plant_root_canopy(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_root_canopy(int j, int ipl) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& gr = pc.growth(ipl);

@@ -12,14 +12,14 @@ void plant_growth_daily(const hru_module::HRU_DAY& day);
 // Heat units and nitrogen and phosphorus demand of HRU j's growing plants under the day's mean
 // air temperature tave (deg C).
 void plant_heat_units_demand(int j, float tave);
-// Biomass growth of the current plant under its stresses, the day's vapour-pressure deficit (kPa)
+// Biomass growth of plant ipl under its stresses, the day's vapour-pressure deficit (kPa)
 // and mean air temperature tave (deg C), with its nutrient uptake.
-void plant_biomass_growth(int j, float vap_deficit, float tave);
-// Temperature stress of the current plant from the day's mean air temperature tave (deg C).
-void plant_temp_stress(int j, float tave);
+void plant_biomass_growth(int j, int ipl, float vap_deficit, float tave);
+// Temperature stress of plant ipl from the day's mean air temperature tave (deg C).
+void plant_temp_stress(int j, int ipl, float tave);
 // Temperature stress factor for mean temperature tave, optimal topt and base tb (deg C).
 float plant_temp_stress_factor(float tave, float topt, float tb);
-// Leaf-area growth and canopy height of the current plant.
-void plant_leaf_area(int j);
-// Root depth, root share and root mass of the current plant of HRU j.
-void plant_root_canopy(int j);
+// Leaf-area growth and canopy height of plant ipl.
+void plant_leaf_area(int j, int ipl);
+// Root depth, root share and root mass of plant ipl of HRU j.
+void plant_root_canopy(int j, int ipl);

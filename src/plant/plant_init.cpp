@@ -205,7 +205,6 @@ void plant_community_init(int lu_change, int j) {
     }
 
     for (int ipl = 1; ipl <= npl; ++ipl) {
-      hru_module::cur_plant = ipl;
       const auto& e = rec.plants(ipl);
       const int idb = db_module::plant_db.in_bounds(e.db_index) ? e.db_index : 0;
       const auto& d = db_module::plant_db(idb);
@@ -264,9 +263,9 @@ void plant_community_init(int lu_change, int j) {
 
       if (st.gro == "y") {
         bm_grow = {};
-        plant_root_canopy(j);
-        plant_harvest_index_at_set_out(j);
-        plant_mass_partition(j);
+        plant_root_canopy(j, ipl);
+        plant_harvest_index_at_set_out(j, ipl);
+        plant_mass_partition(j, ipl);
       }
     }
     if (npl > 0) {

@@ -29,8 +29,7 @@ using organic_mineral_mass_module::pl_mass;
 using organic_mineral_mass_module::rsd1;
 using plant_support::plant_record;
 
-void plant_harvest_index(int j, float pet, float transpired) {
-  const int ipl = hru_module::cur_plant;
+void plant_harvest_index(int j, int ipl, float pet, float transpired) {
   auto& pc = pcom(j);
   auto& gr = pc.growth(ipl);
   const auto& st = pc.status(ipl);
@@ -95,8 +94,7 @@ void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, f
 
 }  // namespace
 
-void plant_mass_partition(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_mass_partition(int j, int ipl) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
   const auto& gr = pc.growth(ipl);
@@ -172,8 +170,7 @@ void to_residue(int j, int ipl, ORGANIC_MASS& part, const ORGANIC_MASS& x, ORGAN
 
 }  // namespace
 
-void plant_dormancy(int j, float day_length) {
-  const int ipl = hru_module::cur_plant;
+void plant_dormancy(int j, int ipl, float day_length) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& gr = pc.growth(ipl);
@@ -219,8 +216,7 @@ void plant_dormancy(int j, float day_length) {
   }
 }
 
-void plant_senescence(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_senescence(int j, int ipl) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& gr = pc.growth(ipl);
@@ -266,8 +262,7 @@ void plant_senescence(int j) {
   }
 }
 
-void plant_year_end_biomass(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_year_end_biomass(int j, int ipl) {
   const auto& d = plant_record(j, ipl);
   auto& pm = pl_mass(j);
   const float m = pm.ab_gr(ipl).mass;
@@ -280,8 +275,7 @@ void plant_year_end_biomass(int j) {
   rsd1(j).tot(ipl) = om_add(rsd1(j).tot(ipl), cut);
 }
 
-void plant_set_growing(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_set_growing(int j, int ipl) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& gr = pc.growth(ipl);
@@ -296,8 +290,7 @@ void plant_set_growing(int j) {
   sol.zmx = std::min(sol.zmx, 1000.0f * plant_record(j, ipl).root_depth_max);
 }
 
-void pl_grow_init(int j, int t) {
-  const int ipl = hru_module::cur_plant;
+void pl_grow_init(int j, int ipl, int t) {
   if (!db_module::transplants.in_bounds(t)) return;
   const auto& tr = db_module::transplants(t);
   auto& pc = pcom(j);
@@ -324,9 +317,9 @@ void pl_grow_init(int j, int t) {
   st.lai_pot = d.lai_max;
   if (tr.population >= 1.0e-6f) st.lai_pot *= plant_support::scurve(tr.population, cv.pop_c1, cv.pop_c2);
   bm_grow = {};
-  plant_root_canopy(j);
-  plant_harvest_index_at_set_out(j);
-  plant_mass_partition(j);
+  plant_root_canopy(j, ipl);
+  plant_harvest_index_at_set_out(j, ipl);
+  plant_mass_partition(j, ipl);
 }
 
 bool plant_moisture_triggered(const PLANT_STATUS& st) {

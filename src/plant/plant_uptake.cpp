@@ -30,7 +30,7 @@ using plant_support::plant_record;
 
 namespace {
 
-// Bottom of the current plant's root zone (mm): the bottom of the layer holding the root tips.
+// Bottom of a plant's root zone (mm) of root depth root_dep: the bottom of the layer holding the root tips.
 float root_zone_bottom(const soil_module::SOIL_PROFILE& sol, float root_dep) {
   float rd = std::max(10.1f, root_dep);
   for (int ly = 1; ly <= sol.nly; ++ly) {
@@ -45,10 +45,10 @@ float root_zone_bottom(const soil_module::SOIL_PROFILE& sol, float root_dep) {
 // Takes up to demand x share from `pool` of each root-zone layer, the potential down to a
 // layer's bottom following (1 - exp(-dist z / rd)) / norm; returns what the plant took.
 template <class Pool>
-float layer_uptake(plat::ValueMemo& memo, int j, float demand, float share, float dist, float norm, Pool pool) {
+float layer_uptake(plat::ValueMemo& memo, int j, int ipl, float demand, float share, float dist, float norm, Pool pool) {
   const auto& sol = soil_module::soil(j);
   auto& s = soil1(j);
-  const float rd = root_zone_bottom(sol, pcom(j).growth(hru_module::cur_plant).root_dep);
+  const float rd = root_zone_bottom(sol, pcom(j).growth(ipl).root_dep);
   float u = 0.0f;
   for (int ly = 1; ly <= sol.nly && ly <= s.nly; ++ly) {
     const float z = sol.phys(ly).z;
@@ -65,8 +65,7 @@ float layer_uptake(plat::ValueMemo& memo, int j, float demand, float share, floa
 
 }  // namespace
 
-void plant_n_uptake(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_n_uptake(int j, int ipl) {
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
   const auto& d = plant_record(j, ipl);
@@ -75,12 +74,12 @@ void plant_n_uptake(int j) {
   if (dem < 1.0e-6f) return;
   const auto& bsn = basin_module::basin_parameters;
   const float norm = uptake_n_norm > 0.0f ? uptake_n_norm : 1.0f - std::exp(-bsn.n_updis);
-  const float u = layer_uptake(n_uptake_exp_memo, j, dem, n_share, bsn.n_updis, norm,
+  const float u = layer_uptake(n_uptake_exp_memo, j, ipl, dem, n_share, bsn.n_updis, norm,
                                [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mn(ly).no3; });
   const bool fixer = d.n_fix_coef > 1.0e-6f;
   float fixed = 0.0f;
   if (fixer) {
-    fixed = plant_n_fixation(j, u);
+    fixed = plant_n_fixation(j, ipl, u);
     // Fixed N enters the plant from the air: the day record keeps it apart from the uptake.
     if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).fixn += fixed;
   }
@@ -101,8 +100,7 @@ void plant_n_uptake(int j) {
   }
 }
 
-void plant_p_uptake(int j) {
-  const int ipl = hru_module::cur_plant;
+void plant_p_uptake(int j, int ipl) {
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
   const float dem = p_demand(ipl);
@@ -110,7 +108,7 @@ void plant_p_uptake(int j) {
   if (dem < 1.0e-6f) return;
   const auto& bsn = basin_module::basin_parameters;
   const float norm = uptake_p_norm > 0.0f ? uptake_p_norm : 1.0f - std::exp(-bsn.p_updis);
-  const float u = layer_uptake(p_uptake_exp_memo, j, dem, p_share, bsn.p_updis, norm,
+  const float u = layer_uptake(p_uptake_exp_memo, j, ipl, dem, p_share, bsn.p_updis, norm,
                                [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mp(ly).lab; });
   hru_module::p_uptake_day(j) += u;
   if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).puptake = hru_module::p_uptake_day(j);
@@ -122,8 +120,7 @@ void plant_p_uptake(int j) {
   nutrient_stress_curve(pm.tot(ipl).phosphorus, p_opt(ipl), ss.strsp);
 }
 
-float plant_n_fixation(int j, float u) {
-  const int ipl = hru_module::cur_plant;
+float plant_n_fixation(int j, int ipl, float u) {
   const float dem = n_demand(ipl);
   if (u >= dem) return 0.0f;
   const float unmet = dem - u;
@@ -156,8 +153,7 @@ float plant_n_fixation(int j, float u) {
   return std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
-float plant_water_uptake_layers(int j) {
-  const int ipl = hru_module::cur_plant;
+float plant_water_uptake_layers(int j, int ipl) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
   auto& ss = pc.stress(ipl);
@@ -264,8 +260,7 @@ float hru_plant_water_uptake(int j, float eplant_max, float solar) {
       if (taken.allocated()) taken.fill(0.0f);
       continue;
     }
-    hru_module::cur_plant = ipl;
-    transpired += plant_water_uptake_layers(j);
+    transpired += plant_water_uptake_layers(j, ipl);
   }
   return transpired;
 }
@@ -275,9 +270,9 @@ float root_share_above(float x) {
   return (0.0982906f * (1.0f - std::exp(e)) + 0.022f * x) / 0.12029f;
 }
 
-void pl_root_fraction(int j) {
+void pl_root_fraction(int j, int ipl) {
   auto& sol = soil_module::soil(j);
-  const float rd = pcom(j).growth(hru_module::cur_plant).root_dep;
+  const float rd = pcom(j).growth(ipl).root_dep;
   for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).rtfr = 0.0f;
   if (sol.nly < 1) return;
   if (rd < 1.0e-6f) {

@@ -2,20 +2,20 @@
 // and the distribution of roots over the layers.
 #pragma once
 
-// Nitrate uptake of the current plant from its root zone, with fixation for a legume.
-void plant_n_uptake(int j);
-// Labile phosphorus uptake of the current plant from its root zone.
-void plant_p_uptake(int j);
-// Nitrogen (kg/ha) the current plant fixes today toward its demand left after an uptake of u.
-float plant_n_fixation(int j, float u);
-// Transpiration of the current plant from its root zone, with its aeration, water and salt
+// Nitrate uptake of plant ipl from its root zone, with fixation for a legume.
+void plant_n_uptake(int j, int ipl);
+// Labile phosphorus uptake of plant ipl from its root zone.
+void plant_p_uptake(int j, int ipl);
+// Nitrogen (kg/ha) plant ipl fixes today toward its demand left after an uptake of u.
+float plant_n_fixation(int j, int ipl, float u);
+// Transpiration of plant ipl from its root zone, with its aeration, water and salt
 // stress: the water (mm) it took up.
-float plant_water_uptake_layers(int j);
+float plant_water_uptake_layers(int j, int ipl);
 // The plants' part of HRU j's evapotranspiration: radiation intercepted of the day's solar
 // (MJ/m2), potential uptake by leaf-area share of the day's eplant_max (mm), community totals,
 // and each growing plant's water uptake. Gives the community's transpiration of the day (mm).
 float hru_plant_water_uptake(int j, float eplant_max, float solar);
-// Root shares (rtfr) of HRU j's layers for the current plant's root depth.
-void pl_root_fraction(int j);
+// Root shares (rtfr) of HRU j's layers for plant ipl's root depth.
+void pl_root_fraction(int j, int ipl);
 // Cumulative share of the roots above relative depth x (0..1) of the root zone.
 float root_share_above(float x);

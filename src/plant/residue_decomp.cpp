@@ -114,7 +114,6 @@ void residue_decomp_mineral(int j) {
       nb.rsd_laborg_p += 0.8f * rdp;
     }
   }
-  hru_module::cur_plant = pc.npl + 1;
 
   nb.denit = nb.act_nit_n = nb.act_sta_n = nb.org_lab_p = 0.0f;
   const float nplants = static_cast<float>(pc.npl);

@@ -421,8 +421,7 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
     layers(k).cs(3) = 1.f;
   }
   for (int ipl = 1; ipl <= 2; ++ipl) {
-    hru_module::cur_plant = ipl;
-    plant_cs_uptake(hru_module::ihru);
+    plant_cs_uptake(hru_module::ihru, ipl);
   }
   // Plant 1: shares 0.4, 0.4, 0.2 of 1 kg/ha; plant 2: all of 0.5 kg/ha from the first layer.
   EXPECT_NEAR(layers(1).cs(1), 5.f - 0.4f - 0.5f, 1e-6f);
@@ -434,8 +433,7 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
   EXPECT_NEAR(hru_cs_bal(1)(3).uptk, 3.f, 1e-6f);
   // A plant without roots takes nothing.
   pm(1).root(2).mass = 0.f;
-  hru_module::cur_plant = 2;
-  plant_cs_uptake(hru_module::ihru);
+  plant_cs_uptake(hru_module::ihru, 2);
   EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
 }
 
@@ -483,8 +481,7 @@ TEST_F(CsSoilPlant, ThreeConstituentsTakenUpSideBySideKeepTheOneByOneBits) {
     cs_uptake_rates.allocate(1, 1, 1, 3, 0.f);
     for (int i = 1; i <= 3; ++i) cs_uptake_rates(1, i) = rates[i - 1];
     for (int i = 1; i <= 3; ++i) hru_cs_bal(1)(i).uptk = 0.5f;
-    hru_module::cur_plant = 1;
-    plant_cs_uptake(hru_module::ihru);
+    plant_cs_uptake(hru_module::ihru, 1);
     // The one-by-one form.
     float sum[3] = {0.5f, 0.5f, 0.5f};
     float z = 0.f;

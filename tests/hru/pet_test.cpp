@@ -145,7 +145,6 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
     pet_step(hday);
     EXPECT_NEAR(hday.eplant_max, c.eplant, 1e-4f);
     EXPECT_GT(hday.pet, hday.eplant_max);
-    EXPECT_EQ(hru_module::cur_plant, 3);
   }
 }
 

@@ -203,7 +203,6 @@ TEST(UrbanWashoff, AGrowingPlantsHeatUnitsDecideTheSweeping) {
     pc.status.allocate(1, 1);
     pc.status(1).gro = "y";
     pc.status(1).phu_plant = phu;
-    hru_module::cur_plant = 2;  // as the plant loops leave it
     hru_module::sweep_trigger(1) = 0.5f;
     hru_module::phubase(1) = 0.9f;
     urban_subdaily_washoff(day);

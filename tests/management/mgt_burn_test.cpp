@@ -50,8 +50,7 @@ void community(int npl) {
 void burn_all() {
   int j = 1, ib = 1;
   for (int i = 1; i <= plant_module::pcom(1).npl; ++i) {
-    hru_module::cur_plant = i;
-    mgt_burn(j, ib);
+    mgt_burn(j, i, ib);
   }
 }
 

@@ -172,10 +172,9 @@ TEST(CsHruStore, DayToDayTheSoilChangesByWhatItsColumnsSay) {
     const int jd = time_module::sim_time.jday;
     hru_module::surq_gen(1) = jd % 3 == 0 ? 8.f : 0.f;
     gwflow_module::hru_gw_soil_mass(1, 2, 5) = jd % 2 == 0 ? 0.3f : 0.f;
-    hru_module::cur_plant = 1;
     hru_constituent_day_start(hru_module::ihru);
     hru_cs_sorption(hru_module::ihru);
-    plant_cs_uptake(hru_module::ihru);
+    plant_cs_uptake(hru_module::ihru, 1);
     hru_cs_soil_flux(hru_module::ihru, 0.f);
     hru_cs_balance_day(hru_module::ihru);
   };

@@ -64,8 +64,7 @@ void cropped_hru() {
   plant_test::make_community(1, {plant_test::CORN});
   // The crop starts growing from seed on the first day.
   plant_module::pcom(1).status(1).gro = "n";
-  hru_module::cur_plant = 1;
-  plant_set_growing(hru_module::ihru);
+  plant_set_growing(hru_module::ihru, 1);
   auto& h = hru(1);
   h.lat_len = 50.f;
   h.latq_co = 0.5f;
@@ -114,8 +113,7 @@ TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
   pc.status(1).phu_plant = 0.6f;
   pc.growth(1).pet_sum = 0.f;
   pc.growth(1).et_sum = 0.f;
-  hru_module::cur_plant = 1;
-  plant_harvest_index_at_set_out(1);
+  plant_harvest_index_at_set_out(1, 1);
   EXPECT_EQ(pc.growth(1).pet_sum, 0.f);
   EXPECT_EQ(pc.growth(1).et_sum, 0.f);
 }

@@ -107,7 +107,6 @@ TEST(PlantCurves, HarvestIndexNearMaturity) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN});
   auto& pc = plant_module::pcom(1);
-  hru_module::cur_plant = 1;
   struct Case {
     float phu, et, pet, hi;
   };
@@ -126,7 +125,7 @@ TEST(PlantCurves, HarvestIndexNearMaturity) {
     auto& gr = pc.growth(1);
     gr = {};
     pc.status(1).phu_plant = c.phu;
-    plant_harvest_index(1, c.pet, c.et);
+    plant_harvest_index(1, 1, c.pet, c.et);
     EXPECT_NEAR(gr.hi, c.hi, 1e-5f) << c.phu << " " << c.et;
   }
 }
@@ -153,8 +152,7 @@ TEST(PlantCurves, RootDistributionSharesSumToOne) {
     plant_test::make_plant_db();
     plant_test::make_community(1, {plant_test::CORN});
     plant_module::pcom(1).growth(1).root_dep = c.root_dep;
-    hru_module::cur_plant = 1;
-    pl_root_fraction(hru_module::ihru);
+    pl_root_fraction(hru_module::ihru, 1);
     const auto& sol = soil_module::soil(1);
     float sum = 0.f;
     for (int ly = 1; ly <= sol.nly; ++ly) {
@@ -171,7 +169,7 @@ TEST(PlantCurves, RootDistributionSharesSumToOne) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN});
   plant_module::pcom(1).growth(1).root_dep = 1000.f;
-  pl_root_fraction(hru_module::ihru);
+  pl_root_fraction(hru_module::ihru, 1);
   const auto& sol = soil_module::soil(1);
   EXPECT_NEAR(sol.ly(1).rtfr + sol.ly(2).rtfr, g(0.1f), 1e-4f);  // the 10 mm surface layer and the rest of 100 mm
   EXPECT_NEAR(g(0.1f), 0.58f, 0.01f);

@@ -70,9 +70,8 @@ TEST(PlantGrowth, PartitionKeepsThePartsAddingUp) {
     gr.lai = c.lai;
     gr.root_frac = 0.2f;
     plant_module::bm_grow = {100.f, 42.f, 0.f, 0.f};
-    hru_module::cur_plant = 1;
     int j = 1;
-    plant_mass_partition(j);
+    plant_mass_partition(j, 1);
     expect_parts_add_up(1, 1);
     EXPECT_NEAR(pm.tot(1).mass, c.mass + 100.f, 1e-3f);
     EXPECT_NEAR(pm.tot(1).nitrogen, c.n, 1e-6f);
@@ -88,7 +87,7 @@ TEST(PlantGrowth, PartitionKeepsThePartsAddingUp) {
   pcom(1).status(1).lai_pot = 0.f;
   pl_mass(1).tot(1) = {1000.f, 0.f, 10.f, 1.f};
   int j = 1;
-  plant_mass_partition(j);
+  plant_mass_partition(j, 1);
   EXPECT_EQ(pl_mass(1).leaf(1).mass, 0.f);
   expect_parts_add_up(1, 1);
 }
@@ -121,10 +120,9 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
       // Plants that start short of nitrogen and phosphorus, so that they take some up.
       pl_mass(1).tot(i).nitrogen = 0.005f * pl_mass(1).tot(i).mass;
       pl_mass(1).tot(i).phosphorus = 0.0005f * pl_mass(1).tot(i).mass;
-      hru_module::cur_plant = i;
       plant_module::bm_grow = {};
       int j = 1;
-      plant_mass_partition(j);
+      plant_mass_partition(j, i);
     }
     auto& s = soil1(1);
     for (int ly = 1; ly <= s.nly; ++ly) s.mn(ly).no3 *= c.soil_no3_scale;
@@ -171,8 +169,7 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = c.root_dep;
     plant_module::ep_plant(1) = c.ep;
-    hru_module::cur_plant = 1;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
     const auto& ss = pcom(1).stress(1);
     EXPECT_LE(transpired, c.ep + 1e-6f);
     EXPECT_NEAR(sol.sw, sw0 - transpired, 1e-4f);
@@ -198,8 +195,7 @@ TEST(PlantGrowth, UptakeFromNearlyDryLayersIsTheWaterTheyLose) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = 1500.f;
     plant_module::ep_plant(1) = 5.f;
-    hru_module::cur_plant = 1;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
     double sw = 0.0;
     for (auto& p : sol.phys) {
       sw += p.st;
@@ -227,13 +223,12 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
   for (const char* day : {"no transpiration", "not growing"}) {
     SCOPED_TRACE(day);
     plant_module::ep_plant(1) = 5.f;
-    hru_module::cur_plant = 1;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru);
+    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
     ASSERT_GT(taken(), 0.f);
     EXPECT_NEAR(taken(), transpired, 1e-5f);
     if (std::string(day) == "no transpiration") {
       plant_module::ep_plant(1) = 0.f;
-      plant_water_uptake_layers(hru_module::ihru);
+      plant_water_uptake_layers(hru_module::ihru, 1);
     } else {
       pcom(1).status(1).gro = "n";
       hru_module::ihru = 1;
@@ -275,10 +270,9 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
       pc.growth(i).lai = 2.f;
       pc.growth(i).root_frac = 0.2f;
       pc.status(i).phu_plant = 0.5f;
-      hru_module::cur_plant = i;
       plant_module::bm_grow = {};
       int j = 1;
-      plant_mass_partition(j);
+      plant_mass_partition(j, i);
     }
     const float ab0 = pm.ab_gr(1).mass + pm.ab_gr(2).mass;
     const float n_plant0 = pm.tot(1).nitrogen + pm.tot(2).nitrogen;
@@ -391,13 +385,12 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
     pm.tot(1) = {c.ab_mass / 0.8f, 0.4f * c.ab_mass / 0.8f, 0.01f * c.ab_mass, 0.002f * c.ab_mass};
     pcom(1).growth(1).root_frac = 0.2f;
     pcom(1).growth(1).lai = 3.f;
-    hru_module::cur_plant = 1;
     plant_module::bm_grow = {};
     int j = 1;
-    plant_mass_partition(j);
+    plant_mass_partition(j, 1);
     auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
     const ORGANIC_MASS before = organic_mineral_mass_module::om_add(pm.tot(1), r);
-    plant_year_end_biomass(hru_module::ihru);
+    plant_year_end_biomass(hru_module::ihru, 1);
     const ORGANIC_MASS after = organic_mineral_mass_module::om_add(pm.tot(1), r);
     EXPECT_NEAR(after.mass, before.mass, 1e-5f * before.mass);
     EXPECT_NEAR(after.nitrogen, before.nitrogen, 1e-5f * before.nitrogen);
@@ -423,10 +416,9 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
   gr.lai = 3.f;
   gr.lai_peak = 3.f;
   pcom(1).status(1).phu_plant = 0.8f;
-  hru_module::cur_plant = 1;
   auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
   const float rc = r.carbon;
-  plant_senescence(hru_module::ihru);
+  plant_senescence(hru_module::ihru, 1);
   EXPECT_NEAR(gr.lai, (3.f - 0.75f) * 14.f / 15.f + 0.75f, 1e-5f);
   const float share = 1.f - gr.lai / 3.f;
   EXPECT_NEAR(r.carbon - rc, share * 410.f, 1e-3f);

@@ -74,8 +74,7 @@ TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
   float mass_at_maturity = 0.f;
   for (int day = 1; day <= 365; ++day) {
     if (day == 130) {
-      hru_module::cur_plant = 1;
-      plant_set_growing(hru_module::ihru);
+      plant_set_growing(hru_module::ihru, 1);
     }
     grow_one_day(day);
     if (gr.lai > lai_max) {
@@ -232,10 +231,9 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
     pl_mass(j).tot(1).nitrogen = 0.005f * pl_mass(j).tot(1).mass;
     pl_mass(j).tot(1).phosphorus = 0.0005f * pl_mass(j).tot(1).mass;
     hru_module::ihru = j;
-    hru_module::cur_plant = 1;
     plant_module::bm_grow = {};
     int jj = j;
-    plant_mass_partition(jj);
+    plant_mass_partition(jj, 1);
   }
   // A long spring day (14 h against the 9.25 h minimum and 1 h of dormancy): the dormant grass wakes.
   plant_test::set_weather(20.f, 20.f, 14.f);

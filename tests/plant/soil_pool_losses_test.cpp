@@ -236,14 +236,13 @@ TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
     sol.sw = c.sw_frac * sol.sumfc;
     auto& s = soil1(1);
     for (int ly = 1; ly <= s.nly; ++ly) s.mn(ly).no3 = ly == 1 ? c.no3 : 0.f;
-    hru_module::cur_plant = 1;
     plant_module::pcom(1).status(1).phu_plant = c.phu;
     plant_module::n_demand(1) = 12.f;
-    EXPECT_NEAR(plant_n_fixation(hru_module::ihru, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
+    EXPECT_NEAR(plant_n_fixation(hru_module::ihru, 1, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
   }
   // A legume whose uptake meets its demand fixes nothing.
   plant_module::n_demand(1) = 2.f;
-  EXPECT_EQ(plant_n_fixation(hru_module::ihru, 2.f), 0.f);
+  EXPECT_EQ(plant_n_fixation(hru_module::ihru, 1, 2.f), 0.f);
 }
 
 }  // namespace
