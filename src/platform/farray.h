@@ -1,8 +1,8 @@
 // Arrays with explicit lower bounds, stored in column-major (first index fastest) order,
 // so that index arithmetic written for 1..n or 0..n tables is used literally.
 // Bounds are checked when PLOV_BOUNDS_CHECK is defined (test and sanitizer builds).
-// An array is a pointer to its elements and its bounds, nothing more: records hold many small
-// arrays (per soil layer, per constituent), so the array's own size counts per object.
+// An array is a pointer and its bounds, nothing more: records hold many small arrays (per soil
+// layer, per constituent), so the array's own size counts per object.
 #pragma once
 
 #include <algorithm>
@@ -158,25 +158,31 @@ struct BlockAllocator {
   bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
 };
 
-// One-dimensional array a(lb:ub).
+// One-dimensional array a(lb:ub). It keeps the place its element 0 would have (its origin), so
+// that an element is found from its index alone, without the lower bound; the elements
+// themselves start at origin + lb.
 template <class T>
 class Array1 {
  public:
   Array1() = default;
   Array1(int lb, int ub, const T& init = T()) { allocate(lb, ub, init); }
-  Array1(const Array1& o) : p_(o.p_ ? array_detail::copy_block(o.p_, o.count()) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
-  Array1(Array1&& o) noexcept : p_(std::exchange(o.p_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
+  Array1(const Array1& o)
+      : o_(o.o_ ? origin_of(array_detail::copy_block(o.first(), o.count()), o.lb_) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
+  Array1(Array1&& o) noexcept : o_(std::exchange(o.o_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
   Array1& operator=(const Array1& o) {
     if (this == &o) return *this;
-    if (p_ && o.p_ && count() == o.count() && count() > 0) {
+    if (o_ && o.o_ && count() == o.count() && count() > 0) {
       // A list of a few elements (a day's steps, a layer's ions) is copied in line: the library's
       // block copy is a call for as little as one element.
       const std::size_t n = count();
+      T* const p = first();
+      const T* const q = o.first();
       if (n <= 4) {
-        for (std::size_t i = 0; i < n; ++i) p_[i] = o.p_[i];
+        for (std::size_t i = 0; i < n; ++i) p[i] = q[i];
       } else {
-        std::copy_n(o.p_, n, p_);
+        std::copy_n(q, n, p);
       }
+      o_ = origin_of(p, o.lb_);
       lb_ = o.lb_;
       ub_ = o.ub_;
       return *this;
@@ -192,9 +198,11 @@ class Array1 {
     }
     return *this;
   }
-  ~Array1() { array_detail::free_block(p_, count()); }
+  ~Array1() {
+    if (o_) array_detail::free_block(first(), count());
+  }
   void swap(Array1& o) noexcept {
-    std::swap(p_, o.p_);
+    std::swap(o_, o.o_);
     std::swap(lb_, o.lb_);
     std::swap(ub_, o.ub_);
   }
@@ -204,23 +212,25 @@ class Array1 {
   void allocate(int lb, int ub, const T& init = T()) {
     const int kept = kept_ubound(lb, ub);
     const std::size_t n = array_detail::extent_of(lb, kept);
-    if (p_ && n == count()) {
-      std::fill_n(p_, n, init);
+    if (o_ && n == count()) {
+      T* const p = first();
+      std::fill_n(p, n, init);
+      o_ = origin_of(p, lb);
     } else {
       T* q = array_detail::make_block(n, init);  // before the old storage goes: init may be one of its elements
-      array_detail::free_block(p_, count());
-      p_ = q;
+      if (o_) array_detail::free_block(first(), count());
+      o_ = origin_of(q, lb);
     }
     lb_ = lb;
     ub_ = kept;
   }
   void deallocate() {
-    array_detail::free_block(p_, count());
-    p_ = nullptr;
+    if (o_) array_detail::free_block(first(), count());
+    o_ = nullptr;
     lb_ = 1;
     ub_ = 0;
   }
-  bool allocated() const { return p_ != nullptr; }
+  bool allocated() const { return o_ != nullptr; }
   int lbound() const { return lb_; }
   int ubound() const { return ub_; }
   int size() const { return ub_ - lb_ + 1; }
@@ -229,24 +239,35 @@ class Array1 {
 
   T& operator()(int i) {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return p_[static_cast<std::size_t>(i - lb_)];
+    return o_[i];
   }
   const T& operator()(int i) const {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return p_[static_cast<std::size_t>(i - lb_)];
+    return o_[i];
   }
-  void fill(const T& x) { std::fill_n(p_, count(), x); }
+  void fill(const T& x) { std::fill_n(begin(), count(), x); }
 
-  T* data() { return count() > 0 ? p_ : nullptr; }
-  const T* data() const { return count() > 0 ? p_ : nullptr; }
-  T* begin() { return p_; }
-  T* end() { return p_ + count(); }
-  const T* begin() const { return p_; }
-  const T* end() const { return p_ + count(); }
+  T* data() { return count() > 0 ? first() : nullptr; }
+  const T* data() const { return count() > 0 ? first() : nullptr; }
+  T* begin() { return o_ ? first() : nullptr; }
+  T* end() { return begin() + count(); }
+  const T* begin() const { return o_ ? first() : nullptr; }
+  const T* end() const { return begin() + count(); }
 
  private:
-  std::size_t count() const { return p_ ? array_detail::extent_of(lb_, ub_) : 0; }
-  T* p_ = nullptr;  // null until allocated
+  // The origin of elements that start at p with lower bound lb: the address lb places before p,
+  // formed as an address number, since it may lie outside the block.
+  static T* origin_of(T* p, int lb) {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
+                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb)) * sizeof(T));
+  }
+  // Element lb_ (allocated arrays only).
+  T* first() const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
+                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb_)) * sizeof(T));
+  }
+  std::size_t count() const { return o_ ? array_detail::extent_of(lb_, ub_) : 0; }
+  T* o_ = nullptr;  // null until allocated
   int lb_ = 1, ub_ = 0;
 };
 
