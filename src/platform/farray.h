@@ -271,17 +271,19 @@ class Array1 {
   int lb_ = 1, ub_ = 0;
 };
 
-// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest.
+// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest. Like Array1 it keeps the
+// place of its element (0, 0), so that an element is found from its indices alone.
 template <class T>
 class Array2 {
  public:
   Array2() = default;
   Array2(int lb1, int ub1, int lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
   Array2(const Array2& o)
-      : p_(o.p_ ? array_detail::copy_block(o.p_, o.size()) : nullptr),
-        lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {}
+      : lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {
+    if (o.o_) o_ = origin_of(array_detail::copy_block(o.first(), o.size()));
+  }
   Array2(Array2&& o) noexcept
-      : p_(std::exchange(o.p_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
+      : o_(std::exchange(o.o_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
         lb2_(std::exchange(o.lb2_, 1)), ub2_(std::exchange(o.ub2_, 0)), n1_(std::exchange(o.n1_, 0)) {}
   Array2& operator=(const Array2& o) {
     if (this != &o) {
@@ -297,9 +299,11 @@ class Array2 {
     }
     return *this;
   }
-  ~Array2() { array_detail::free_block(p_, size()); }
+  ~Array2() {
+    if (o_) array_detail::free_block(first(), size());
+  }
   void swap(Array2& o) noexcept {
-    std::swap(p_, o.p_);
+    std::swap(o_, o.o_);
     std::swap(lb1_, o.lb1_);
     std::swap(ub1_, o.ub1_);
     std::swap(lb2_, o.lb2_);
@@ -311,58 +315,72 @@ class Array2 {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
     const std::size_t n1 = array_detail::extent_of(lb1, k1);
     const std::size_t n = array_detail::storable_count<T>(checked_product(n1, array_detail::extent_of(lb2, k2)));
-    if (p_ && n == size()) {
-      std::fill_n(p_, n, init);
+    T* p = nullptr;
+    if (o_ && n == size()) {
+      p = first();
+      std::fill_n(p, n, init);
     } else {
-      T* q = array_detail::make_block(n, init);
-      array_detail::free_block(p_, size());
-      p_ = q;
+      p = array_detail::make_block(n, init);
+      if (o_) array_detail::free_block(first(), size());
     }
     lb1_ = lb1;
     ub1_ = k1;
     lb2_ = lb2;
     ub2_ = k2;
     n1_ = static_cast<int>(n1);
+    o_ = origin_of(p);
   }
   void deallocate() {
-    array_detail::free_block(p_, size());
-    p_ = nullptr;
+    if (o_) array_detail::free_block(first(), size());
+    o_ = nullptr;
     lb1_ = lb2_ = 1;
     ub1_ = ub2_ = 0;
     n1_ = 0;
   }
-  bool allocated() const { return p_ != nullptr; }
+  bool allocated() const { return o_ != nullptr; }
   int lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
   int ubound(int dim) const { return dim == 1 ? ub1_ : ub2_; }
   int extent(int dim) const { return dim == 1 ? ub1_ - lb1_ + 1 : ub2_ - lb2_ + 1; }
   std::size_t size() const {
-    return p_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
+    return o_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
   }
 
   T& operator()(int i, int j) {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return p_[at(i, j)];
+    return o_[at(i, j)];
   }
   const T& operator()(int i, int j) const {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return p_[at(i, j)];
+    return o_[at(i, j)];
   }
-  void fill(const T& x) { std::fill_n(p_, size(), x); }
+  void fill(const T& x) { std::fill_n(begin(), size(), x); }
 
-  T* data() { return size() > 0 ? p_ : nullptr; }
-  const T* data() const { return size() > 0 ? p_ : nullptr; }
-  T* begin() { return p_; }
-  T* end() { return p_ + size(); }
-  const T* begin() const { return p_; }
-  const T* end() const { return p_ + size(); }
+  T* data() { return size() > 0 ? first() : nullptr; }
+  const T* data() const { return size() > 0 ? first() : nullptr; }
+  T* begin() { return o_ ? first() : nullptr; }
+  T* end() { return begin() + size(); }
+  const T* begin() const { return o_ ? first() : nullptr; }
+  const T* end() const { return begin() + size(); }
 
  private:
-  std::size_t at(int i, int j) const {
-    return static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * static_cast<std::size_t>(n1_);
+  // Places after the origin: element (i, j) at i + j n1.
+  std::ptrdiff_t at(int i, int j) const {
+    return static_cast<std::ptrdiff_t>(i) + static_cast<std::ptrdiff_t>(j) * static_cast<std::ptrdiff_t>(n1_);
   }
-  T* p_ = nullptr;
+  // The origin of elements that start at p with the array's bounds: (lb1 + lb2 n1) places before
+  // p, formed as an address number, since it may lie outside the block.
+  T* origin_of(T* p) const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
+                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
+  }
+  // Element (lb1, lb2) (allocated arrays only).
+  T* first() const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
+                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
+  }
+  T* o_ = nullptr;  // null until allocated
   int lb1_ = 1, ub1_ = 0, lb2_ = 1, ub2_ = 0;
   int n1_ = 0;
 };
