@@ -159,15 +159,15 @@ inline void fetch_layer_records(int j) {
 // The ions, minerals and other constituents of HRU j's soil layers, which the layers' constituent
 // records lead to (asked for once those records have arrived). The lists of a layer are made one
 // after another, each shorter than a line, so the first and the last list of each group are asked
-// for; a list not made asks for the null address, which an ask may name.
+// for; a list not made asks for an address near 0, which an ask may name.
 inline void fetch_layer_lists(int j) {
   const auto& cs = hru_cs_module::hru_soil_cs;
   if (!cs.in_bounds(j)) return;
   for (const auto& l : cs(j)) {
-    __builtin_prefetch(l.salt.begin());
-    __builtin_prefetch(l.salt_conc.begin());
-    __builtin_prefetch(l.cs.begin());
-    __builtin_prefetch(l.cs_sorb_conc.begin());
+    __builtin_prefetch(l.salt.place_to_ask());
+    __builtin_prefetch(l.salt_conc.place_to_ask());
+    __builtin_prefetch(l.cs.place_to_ask());
+    __builtin_prefetch(l.cs_sorb_conc.place_to_ask());
   }
   keep_asks();
 }

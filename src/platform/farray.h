@@ -253,6 +253,10 @@ class Array1 {
   T* end() { return begin() + count(); }
   const T* begin() const { return o_ ? first() : nullptr; }
   const T* end() const { return begin() + count(); }
+  // The place of element lb, without the test of begin for an unallocated array, for asks of the
+  // memory alone (prefetches): of an unallocated array an address near 0 that holds nothing, which
+  // an ask may name as it may name the null address.
+  const T* place_to_ask() const { return first(); }
 
  private:
   // The origin of elements that start at p with lower bound lb: the address lb places before p,

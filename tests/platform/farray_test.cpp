@@ -137,6 +137,7 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
       EXPECT_EQ(a.size(), n);
       EXPECT_EQ(a.end() - a.begin(), n) << lb << " " << n;
       EXPECT_EQ(a.data() == nullptr, n == 0) << lb << " " << n;
+      EXPECT_EQ(a.place_to_ask(), a.begin()) << lb << " " << n;
       for (int k = 0; k < n; ++k) {
         EXPECT_EQ(&a(lb + k), a.begin() + k) << lb << " " << n << " " << k;
         a(lb + k) = 0.25 * k - 1.0;
