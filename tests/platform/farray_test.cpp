@@ -131,7 +131,7 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
   const int lbs[] = {INT_MIN, -7, -1, 0, 1, 2, 365, INT_MAX - 5};
   for (const int lb : lbs) {
     for (int n = lb == INT_MIN ? 1 : 0; n <= 6; ++n) {  // INT_MIN - 1 is no int
-      const int ub = lb + n - 1;
+      const int ub = lb + (n - 1);
       plat::Array1<double> a(lb, ub);
       ASSERT_TRUE(a.allocated());
       EXPECT_EQ(a.size(), n);
@@ -156,11 +156,11 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
       // The same count at another lower bound keeps the block.
       const int lb2 = lb > 0 ? lb - 3 : lb + 3;
       double* const block = a.begin();
-      a.allocate(lb2, lb2 + n - 1, 2.5);
+      a.allocate(lb2, lb2 + (n - 1), 2.5);
       EXPECT_EQ(a.begin(), block) << lb << " " << n;
       EXPECT_EQ(&a(lb2), block);
-      EXPECT_EQ(&a(lb2 + n - 1), block + (n - 1));
-      EXPECT_EQ(a(lb2 + n - 1), 2.5);
+      EXPECT_EQ(&a(lb2 + (n - 1)), block + (n - 1));
+      EXPECT_EQ(a(lb2 + (n - 1)), 2.5);
       a = copy;  // the same count again: the copy's bounds, the own block
       EXPECT_EQ(a.begin(), block);
       EXPECT_EQ(a.lbound(), lb);
