@@ -72,8 +72,9 @@ template <MassList List>
 }
 
 // Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance
-// of the day they are 0. The lists exist at the pesticide count np > 0.
-void pesticide_outflows(int j, float area, int np, constituent_mass_module::CONSTITUENT_MASS* ms) {
+// of the day they are 0. The lists exist at the pesticide count np > 0. Always in line: the one
+// call a day of each HRU.
+[[gnu::always_inline]] inline void pesticide_outflows(int j, float area, int np, constituent_mass_module::CONSTITUENT_MASS* ms) {
   const auto& bal = pest_balance_module::hru_pest_d;
   if (!bal.allocated() || j > bal.ubound(2)) {
     zero_group<&constituent_mass_module::CONSTITUENT_MASS::pest>(ms, np);

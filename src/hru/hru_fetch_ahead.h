@@ -124,12 +124,12 @@ inline void fetch_layer_records(int j) {
   const auto& cs = hru_cs_module::hru_soil_cs;
   if (!cs.in_bounds(j)) return;
   const int n = static_cast<int>(cs(j).size());
-  const char* rec = reinterpret_cast<const char*>(cs(j).begin());
+  const char* rec = reinterpret_cast<const char*>(cs(j).place_to_ask());
   // The exchangers and the solve records that the HRU has for its layers (none: no ask).
   const auto& exchangers = salt_module::hru_salt_exchanger;
   const char* ex = nullptr;
   if (exchangers.in_bounds(j) && static_cast<int>(exchangers(j).size()) >= n)
-    ex = reinterpret_cast<const char*>(exchangers(j).begin());
+    ex = reinterpret_cast<const char*>(exchangers(j).place_to_ask());
   int held = 0;
   const char* solve = reinterpret_cast<const char*>(salt_layer_solves_set_up(j, held));
   if (held < n) solve = nullptr;
@@ -159,15 +159,15 @@ inline void fetch_layer_records(int j) {
 // The ions, minerals and other constituents of HRU j's soil layers, which the layers' constituent
 // records lead to (asked for once those records have arrived). The lists of a layer are made one
 // after another, each shorter than a line, so the first and the last list of each group are asked
-// for; a list not made asks for the null address, which an ask may name.
+// for; a list not made asks for an address near 0, which an ask may name.
 inline void fetch_layer_lists(int j) {
   const auto& cs = hru_cs_module::hru_soil_cs;
   if (!cs.in_bounds(j)) return;
   for (const auto& l : cs(j)) {
-    __builtin_prefetch(l.salt.begin());
-    __builtin_prefetch(l.salt_conc.begin());
-    __builtin_prefetch(l.cs.begin());
-    __builtin_prefetch(l.cs_sorb_conc.begin());
+    __builtin_prefetch(l.salt.place_to_ask());
+    __builtin_prefetch(l.salt_conc.place_to_ask());
+    __builtin_prefetch(l.cs.place_to_ask());
+    __builtin_prefetch(l.cs_sorb_conc.place_to_ask());
   }
   keep_asks();
 }
@@ -216,11 +216,11 @@ inline void fetch_layer_lists(int j) {
   // The layers' mineral and organic pools that the decomposition reads (16 bytes a layer), at
   // their first byte and a line after it: the two lines of a pool of up to four layers, the first
   // two of a longer one. The second address is formed as a number, so that it may lie past a short
-  // pool, and a pool not made asks for address 0 and the line after it.
+  // pool, and a pool not made asks for an address near 0 and the line after it.
   if (organic_mineral_mass_module::soil1.in_bounds(j)) {
     const auto& m = organic_mineral_mass_module::soil1(j);
     const auto two_lines = [](const auto& a) __attribute__((always_inline)) {
-      const auto at = reinterpret_cast<std::uintptr_t>(a.begin());
+      const auto at = reinterpret_cast<std::uintptr_t>(a.place_to_ask());
       __builtin_prefetch(reinterpret_cast<const void*>(at));
       __builtin_prefetch(reinterpret_cast<const void*>(at + CACHE_LINE));
     };

@@ -15,7 +15,7 @@ namespace {
 // The cover of HRU j read from its plant community, its plants' masses and its surface residue;
 // the residue cover of the plants (rsd_cover) only with_residue_cover, for the steps that read it.
 template <bool with_residue_cover>
-CANOPY_COVER canopy_cover_of(int j) {
+[[gnu::always_inline]] inline CANOPY_COVER canopy_cover_of(int j) {
   CANOPY_COVER c;
   using organic_mineral_mass_module::pl_mass;
   using organic_mineral_mass_module::rsd1;

@@ -71,7 +71,8 @@ static_assert(offsetof(hydrograph_module::HYDROGRAPH, grv) == 16 * sizeof(float)
   share.grv = grv;
   share.temp = from.temp;
   const float hflo = h0[0];
-  auto add_into = [&](HYDROGRAPH& r) {
+  // Always in line, so that the four lanes stay in registers.
+  auto add_into = [&](HYDROGRAPH& r) __attribute__((always_inline)) {
     // hyd_mix_temp(r, h), with the receiver's volume before the sum.
     const float q = r.flo + hflo;
     const float t = q > 1.0e-6f ? (r.flo * r.temp + hflo * from.temp) / q : 0.0f;

@@ -24,12 +24,21 @@ using namespace hru_module;
 using organic_mineral_mass_module::rsd1;
 using organic_mineral_mass_module::soil1;
 
-float sed_attached(float pool, float er, float sed_enrich, int j) {
+namespace {
+
+// The body of sed_attached, in line in this file's steps, each of which calls it once a day.
+[[gnu::always_inline]] inline float attached_to_sediment(float pool, float er, float sed_enrich, int j) {
   const auto& p = soil_module::soil(j).phys(1);
   const float e = er <= 0.001f ? sed_enrich : er;
   const float area = hru(j).area_ha;
   if (p.bd * p.z <= 0.0f || area <= 0.0f) return 0.0f;
   return 0.1f * e * pool / (p.bd * p.z) * sedyld(j) / area;
+}
+
+}  // namespace
+
+float sed_attached(float pool, float er, float sed_enrich, int j) {
+  return attached_to_sediment(pool, er, sed_enrich, j);
 }
 
 void sed_orgn_loss(int j, float sed_enrich) {
@@ -38,7 +47,7 @@ void sed_orgn_loss(int j, float sed_enrich) {
   auto& a = s.hact(1).nitrogen;
   auto& b = s.hsta(1).nitrogen;
   const float n = a + b;
-  float loss = sed_attached(n, hru(j).erorgn, sed_enrich, j);
+  float loss = attached_to_sediment(n, hru(j).erorgn, sed_enrich, j);
   if (n > 1.0e-6f) {
     // Each humus pool loses its share; what a pool cannot give is not carried.
     const float la = a / n * loss;
@@ -63,7 +72,7 @@ void sed_orgn_loss_c1(int j, float sed_enrich) {
   auto& r = rsd1(j);
   const bool residue = r.tot.allocated() && r.tot.ubound() >= 1;
   const float n = s.tot(1).nitrogen + (residue ? r.tot(1).nitrogen : 0.0f) + r.surf_org.nitrogen;
-  float loss = sed_attached(n, hru(j).erorgn, sed_enrich, j);
+  float loss = attached_to_sediment(n, hru(j).erorgn, sed_enrich, j);
   if (n > 1.0e-6f) {
     // The pools can lose no more than they hold.
     loss = std::min(loss, n);
@@ -92,7 +101,7 @@ void sed_orgnc_loss_c2(int j, float sed_enrich) {
   for (const float* n : pools) n_surface += *n;
   float loss = 0.0f;
   if (n_surface > 1.0e-6f) {
-    loss = std::min(n_surface, sed_attached(n_surface, hru(j).erorgn, sed_enrich, j));
+    loss = std::min(n_surface, attached_to_sediment(n_surface, hru(j).erorgn, sed_enrich, j));
     const float f = 1.0f - loss / n_surface;
     for (float* n : pools) *n *= f;
   }
@@ -180,7 +189,7 @@ void sed_orgp_loss(int j, float sed_enrich) {
   const float fo = po / t;
   const float fs = mp.sta / t;
   const float fa = mp.act / t;
-  const float loss = sed_attached(t, hru(j).erorgp, sed_enrich, j);
+  const float loss = attached_to_sediment(t, hru(j).erorgp, sed_enrich, j);
   if (loss <= 1.0e-9f) return;
   sedorgp(j) = fo * loss;
   sedminp_act(j) = std::min(mp.act, fa * loss);

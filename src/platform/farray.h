@@ -1,8 +1,8 @@
 // Arrays with explicit lower bounds, stored in column-major (first index fastest) order,
 // so that index arithmetic written for 1..n or 0..n tables is used literally.
 // Bounds are checked when PLOV_BOUNDS_CHECK is defined (test and sanitizer builds).
-// An array is a pointer to its elements and its bounds, nothing more: records hold many small
-// arrays (per soil layer, per constituent), so the array's own size counts per object.
+// An array is a pointer and its bounds, nothing more: records hold many small arrays (per soil
+// layer, per constituent), so the array's own size counts per object.
 #pragma once
 
 #include <algorithm>
@@ -158,25 +158,31 @@ struct BlockAllocator {
   bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
 };
 
-// One-dimensional array a(lb:ub).
+// One-dimensional array a(lb:ub). It keeps the place its element 0 would have (its origin), so
+// that an element is found from its index alone, without the lower bound; the elements
+// themselves start at origin + lb.
 template <class T>
 class Array1 {
  public:
   Array1() = default;
   Array1(int lb, int ub, const T& init = T()) { allocate(lb, ub, init); }
-  Array1(const Array1& o) : p_(o.p_ ? array_detail::copy_block(o.p_, o.count()) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
-  Array1(Array1&& o) noexcept : p_(std::exchange(o.p_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
+  Array1(const Array1& o)
+      : o_(o.o_ ? origin_of(array_detail::copy_block(o.first(), o.count()), o.lb_) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
+  Array1(Array1&& o) noexcept : o_(std::exchange(o.o_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
   Array1& operator=(const Array1& o) {
     if (this == &o) return *this;
-    if (p_ && o.p_ && count() == o.count() && count() > 0) {
+    if (o_ && o.o_ && count() == o.count() && count() > 0) {
       // A list of a few elements (a day's steps, a layer's ions) is copied in line: the library's
       // block copy is a call for as little as one element.
       const std::size_t n = count();
+      T* const p = first();
+      const T* const q = o.first();
       if (n <= 4) {
-        for (std::size_t i = 0; i < n; ++i) p_[i] = o.p_[i];
+        for (std::size_t i = 0; i < n; ++i) p[i] = q[i];
       } else {
-        std::copy_n(o.p_, n, p_);
+        std::copy_n(q, n, p);
       }
+      o_ = origin_of(p, o.lb_);
       lb_ = o.lb_;
       ub_ = o.ub_;
       return *this;
@@ -192,9 +198,11 @@ class Array1 {
     }
     return *this;
   }
-  ~Array1() { array_detail::free_block(p_, count()); }
+  ~Array1() {
+    if (o_) array_detail::free_block(first(), count());
+  }
   void swap(Array1& o) noexcept {
-    std::swap(p_, o.p_);
+    std::swap(o_, o.o_);
     std::swap(lb_, o.lb_);
     std::swap(ub_, o.ub_);
   }
@@ -204,23 +212,25 @@ class Array1 {
   void allocate(int lb, int ub, const T& init = T()) {
     const int kept = kept_ubound(lb, ub);
     const std::size_t n = array_detail::extent_of(lb, kept);
-    if (p_ && n == count()) {
-      std::fill_n(p_, n, init);
+    if (o_ && n == count()) {
+      T* const p = first();
+      std::fill_n(p, n, init);
+      o_ = origin_of(p, lb);
     } else {
       T* q = array_detail::make_block(n, init);  // before the old storage goes: init may be one of its elements
-      array_detail::free_block(p_, count());
-      p_ = q;
+      if (o_) array_detail::free_block(first(), count());
+      o_ = origin_of(q, lb);
     }
     lb_ = lb;
     ub_ = kept;
   }
   void deallocate() {
-    array_detail::free_block(p_, count());
-    p_ = nullptr;
+    if (o_) array_detail::free_block(first(), count());
+    o_ = nullptr;
     lb_ = 1;
     ub_ = 0;
   }
-  bool allocated() const { return p_ != nullptr; }
+  bool allocated() const { return o_ != nullptr; }
   int lbound() const { return lb_; }
   int ubound() const { return ub_; }
   int size() const { return ub_ - lb_ + 1; }
@@ -229,38 +239,55 @@ class Array1 {
 
   T& operator()(int i) {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return p_[static_cast<std::size_t>(i - lb_)];
+    return o_[i];
   }
   const T& operator()(int i) const {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return p_[static_cast<std::size_t>(i - lb_)];
+    return o_[i];
   }
-  void fill(const T& x) { std::fill_n(p_, count(), x); }
+  void fill(const T& x) { std::fill_n(begin(), count(), x); }
 
-  T* data() { return count() > 0 ? p_ : nullptr; }
-  const T* data() const { return count() > 0 ? p_ : nullptr; }
-  T* begin() { return p_; }
-  T* end() { return p_ + count(); }
-  const T* begin() const { return p_; }
-  const T* end() const { return p_ + count(); }
+  T* data() { return count() > 0 ? first() : nullptr; }
+  const T* data() const { return count() > 0 ? first() : nullptr; }
+  T* begin() { return o_ ? first() : nullptr; }
+  T* end() { return begin() + count(); }
+  const T* begin() const { return o_ ? first() : nullptr; }
+  const T* end() const { return begin() + count(); }
+  // The place of element lb, without the test of begin for an unallocated array, for asks of the
+  // memory alone (prefetches): of an unallocated array an address near 0 that holds nothing, which
+  // an ask may name as it may name the null address.
+  const T* place_to_ask() const { return first(); }
 
  private:
-  std::size_t count() const { return p_ ? array_detail::extent_of(lb_, ub_) : 0; }
-  T* p_ = nullptr;  // null until allocated
+  // The origin of elements that start at p with lower bound lb: the address lb places before p,
+  // formed as an address number, since it may lie outside the block.
+  static T* origin_of(T* p, int lb) {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
+                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb)) * sizeof(T));
+  }
+  // Element lb_ (allocated arrays only).
+  T* first() const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
+                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb_)) * sizeof(T));
+  }
+  std::size_t count() const { return o_ ? array_detail::extent_of(lb_, ub_) : 0; }
+  T* o_ = nullptr;  // null until allocated
   int lb_ = 1, ub_ = 0;
 };
 
-// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest.
+// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest. Like Array1 it keeps the
+// place of its element (0, 0), so that an element is found from its indices alone.
 template <class T>
 class Array2 {
  public:
   Array2() = default;
   Array2(int lb1, int ub1, int lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
   Array2(const Array2& o)
-      : p_(o.p_ ? array_detail::copy_block(o.p_, o.size()) : nullptr),
-        lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {}
+      : lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {
+    if (o.o_) o_ = origin_of(array_detail::copy_block(o.first(), o.size()));
+  }
   Array2(Array2&& o) noexcept
-      : p_(std::exchange(o.p_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
+      : o_(std::exchange(o.o_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
         lb2_(std::exchange(o.lb2_, 1)), ub2_(std::exchange(o.ub2_, 0)), n1_(std::exchange(o.n1_, 0)) {}
   Array2& operator=(const Array2& o) {
     if (this != &o) {
@@ -276,9 +303,11 @@ class Array2 {
     }
     return *this;
   }
-  ~Array2() { array_detail::free_block(p_, size()); }
+  ~Array2() {
+    if (o_) array_detail::free_block(first(), size());
+  }
   void swap(Array2& o) noexcept {
-    std::swap(p_, o.p_);
+    std::swap(o_, o.o_);
     std::swap(lb1_, o.lb1_);
     std::swap(ub1_, o.ub1_);
     std::swap(lb2_, o.lb2_);
@@ -290,58 +319,72 @@ class Array2 {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
     const std::size_t n1 = array_detail::extent_of(lb1, k1);
     const std::size_t n = array_detail::storable_count<T>(checked_product(n1, array_detail::extent_of(lb2, k2)));
-    if (p_ && n == size()) {
-      std::fill_n(p_, n, init);
+    T* p = nullptr;
+    if (o_ && n == size()) {
+      p = first();
+      std::fill_n(p, n, init);
     } else {
-      T* q = array_detail::make_block(n, init);
-      array_detail::free_block(p_, size());
-      p_ = q;
+      p = array_detail::make_block(n, init);
+      if (o_) array_detail::free_block(first(), size());
     }
     lb1_ = lb1;
     ub1_ = k1;
     lb2_ = lb2;
     ub2_ = k2;
     n1_ = static_cast<int>(n1);
+    o_ = origin_of(p);
   }
   void deallocate() {
-    array_detail::free_block(p_, size());
-    p_ = nullptr;
+    if (o_) array_detail::free_block(first(), size());
+    o_ = nullptr;
     lb1_ = lb2_ = 1;
     ub1_ = ub2_ = 0;
     n1_ = 0;
   }
-  bool allocated() const { return p_ != nullptr; }
+  bool allocated() const { return o_ != nullptr; }
   int lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
   int ubound(int dim) const { return dim == 1 ? ub1_ : ub2_; }
   int extent(int dim) const { return dim == 1 ? ub1_ - lb1_ + 1 : ub2_ - lb2_ + 1; }
   std::size_t size() const {
-    return p_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
+    return o_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
   }
 
   T& operator()(int i, int j) {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return p_[at(i, j)];
+    return o_[at(i, j)];
   }
   const T& operator()(int i, int j) const {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return p_[at(i, j)];
+    return o_[at(i, j)];
   }
-  void fill(const T& x) { std::fill_n(p_, size(), x); }
+  void fill(const T& x) { std::fill_n(begin(), size(), x); }
 
-  T* data() { return size() > 0 ? p_ : nullptr; }
-  const T* data() const { return size() > 0 ? p_ : nullptr; }
-  T* begin() { return p_; }
-  T* end() { return p_ + size(); }
-  const T* begin() const { return p_; }
-  const T* end() const { return p_ + size(); }
+  T* data() { return size() > 0 ? first() : nullptr; }
+  const T* data() const { return size() > 0 ? first() : nullptr; }
+  T* begin() { return o_ ? first() : nullptr; }
+  T* end() { return begin() + size(); }
+  const T* begin() const { return o_ ? first() : nullptr; }
+  const T* end() const { return begin() + size(); }
 
  private:
-  std::size_t at(int i, int j) const {
-    return static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * static_cast<std::size_t>(n1_);
+  // Places after the origin: element (i, j) at i + j n1.
+  std::ptrdiff_t at(int i, int j) const {
+    return static_cast<std::ptrdiff_t>(i) + static_cast<std::ptrdiff_t>(j) * static_cast<std::ptrdiff_t>(n1_);
   }
-  T* p_ = nullptr;
+  // The origin of elements that start at p with the array's bounds: (lb1 + lb2 n1) places before
+  // p, formed as an address number, since it may lie outside the block.
+  T* origin_of(T* p) const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
+                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
+  }
+  // Element (lb1, lb2) (allocated arrays only).
+  T* first() const {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
+                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
+  }
+  T* o_ = nullptr;  // null until allocated
   int lb1_ = 1, ub1_ = 0, lb2_ = 1, ub2_ = 0;
   int n1_ = 0;
 };

@@ -124,6 +124,109 @@ TEST(Array, AssignmentIntoAnArrayOfTheSameSizeCopiesEveryElement) {
   }
 }
 
+// An element is found from its index alone: element i of a(lb:ub) lies i - lb places after the
+// first, for lower bounds below, at and above 0 and at the ends of the int range, through copies,
+// moves, swaps and reallocations that change the lower bound but keep the block.
+TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
+  const int lbs[] = {INT_MIN, -7, -1, 0, 1, 2, 365, INT_MAX - 5};
+  for (const int lb : lbs) {
+    for (int n = lb == INT_MIN ? 1 : 0; n <= 6; ++n) {  // INT_MIN - 1 is no int
+      const int ub = lb + (n - 1);
+      plat::Array1<double> a(lb, ub);
+      ASSERT_TRUE(a.allocated());
+      EXPECT_EQ(a.size(), n);
+      EXPECT_EQ(a.end() - a.begin(), n) << lb << " " << n;
+      EXPECT_EQ(a.data() == nullptr, n == 0) << lb << " " << n;
+      EXPECT_EQ(a.place_to_ask(), a.begin()) << lb << " " << n;
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(&a(lb + k), a.begin() + k) << lb << " " << n << " " << k;
+        a(lb + k) = 0.25 * k - 1.0;
+      }
+      const plat::Array1<double> copy = a;
+      plat::Array1<double> moved = plat::Array1<double>(a);
+      plat::Array1<double> swapped;
+      swapped.swap(moved);
+      EXPECT_FALSE(moved.allocated());
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(copy(lb + k), 0.25 * k - 1.0) << lb << " " << n << " " << k;
+        EXPECT_EQ(swapped(lb + k), 0.25 * k - 1.0) << lb << " " << n << " " << k;
+        EXPECT_EQ(&copy(lb + k), copy.begin() + k);
+      }
+      if (n == 0) continue;
+      // The same count at another lower bound keeps the block.
+      const int lb2 = lb > 0 ? lb - 3 : lb + 3;
+      double* const block = a.begin();
+      a.allocate(lb2, lb2 + (n - 1), 2.5);
+      EXPECT_EQ(a.begin(), block) << lb << " " << n;
+      EXPECT_EQ(&a(lb2), block);
+      EXPECT_EQ(&a(lb2 + (n - 1)), block + (n - 1));
+      EXPECT_EQ(a(lb2 + (n - 1)), 2.5);
+      a = copy;  // the same count again: the copy's bounds, the own block
+      EXPECT_EQ(a.begin(), block);
+      EXPECT_EQ(a.lbound(), lb);
+      EXPECT_EQ(a(ub), copy(ub)) << lb << " " << n;
+    }
+  }
+  plat::Array1<float> never;
+  EXPECT_EQ(never.begin(), nullptr);
+  EXPECT_EQ(never.end(), nullptr);
+  EXPECT_EQ(never.data(), nullptr);
+  never.allocate(-2, 1, 3.0f);
+  EXPECT_EQ(never(-2), 3.0f);
+  EXPECT_EQ(&never(1), never.begin() + 3);
+  never.deallocate();
+  EXPECT_FALSE(never.allocated());
+  EXPECT_EQ(never.begin(), nullptr);
+}
+
+// Element (i, j) of a(lb1:ub1, lb2:ub2) lies (i - lb1) + (j - lb2) n1 places after the first, for
+// lower bounds below, at and above 0, through copies, moves, swaps and a reallocation at other
+// bounds of the same count, which keeps the block.
+TEST(Array, TwoIndexElementsLieInOrderFromTheFirstForEveryLowerBound) {
+  const int lbs[] = {INT_MIN / 8, -3, 0, 1, 5, INT_MAX / 8};
+  for (const int lb1 : lbs) {
+    for (const int lb2 : lbs) {
+      for (const auto& [n1, n2] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{1, 1}, std::pair{2, 5}, std::pair{7, 3}}) {
+        plat::Array2<float> a(lb1, lb1 + n1 - 1, lb2, lb2 + n2 - 1);
+        ASSERT_TRUE(a.allocated());
+        EXPECT_EQ(a.end() - a.begin(), n1 * n2);
+        EXPECT_EQ(a.data() == nullptr, n1 * n2 == 0);
+        for (int j = 0; j < n2; ++j)
+          for (int i = 0; i < n1; ++i) {
+            EXPECT_EQ(&a(lb1 + i, lb2 + j), a.begin() + (i + j * n1)) << lb1 << " " << lb2 << " " << i << " " << j;
+            a(lb1 + i, lb2 + j) = static_cast<float>(i - 2 * j);
+          }
+        const plat::Array2<float> copy = a;
+        plat::Array2<float> swapped;
+        plat::Array2<float> moved = plat::Array2<float>(a);
+        swapped.swap(moved);
+        EXPECT_FALSE(moved.allocated());
+        for (int j = 0; j < n2; ++j)
+          for (int i = 0; i < n1; ++i) {
+            EXPECT_EQ(copy(lb1 + i, lb2 + j), static_cast<float>(i - 2 * j));
+            EXPECT_EQ(swapped(lb1 + i, lb2 + j), static_cast<float>(i - 2 * j));
+          }
+        if (n1 * n2 == 0) continue;
+        float* const block = a.begin();
+        a.allocate(lb2, lb2 + n2 - 1, lb1, lb1 + n1 - 1, 4.0f);  // the same count, bounds transposed
+        EXPECT_EQ(a.begin(), block);
+        EXPECT_EQ(&a(lb2 + n2 - 1, lb1 + n1 - 1), block + (n1 * n2 - 1));
+        EXPECT_EQ(&a(lb2, lb1 + 1 % n1), block + (1 % n1) * n2);
+        EXPECT_EQ(a(lb2, lb1), 4.0f);
+      }
+    }
+  }
+  plat::Array2<double> never;
+  EXPECT_EQ(never.begin(), nullptr);
+  EXPECT_EQ(never.end(), nullptr);
+  EXPECT_EQ(never.data(), nullptr);
+  never.allocate(0, 1, -1, 0, 2.0);
+  EXPECT_EQ(&never(1, 0), never.begin() + 3);
+  never.deallocate();
+  EXPECT_FALSE(never.allocated());
+  EXPECT_EQ(never.begin(), nullptr);
+}
+
 TEST(Array, ReallocationMayTakeItsInitialValueFromItsOwnElements) {
   plat::Array1<plat::Array1<float>> a(1, 2, plat::Array1<float>(1, 3, 4.0f));
   a.allocate(1, 5, a(1));  // a new size: the value is copied before the old elements go

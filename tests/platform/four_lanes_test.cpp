@@ -141,3 +141,21 @@ TEST(FourLanes, SomeValueNotAtMostAThresholdIsFoundWhereverItLies) {
         }
   });
 }
+
+// The zeros of a short list written in line are std::fill_n's with +0: for 0 to 12 floats over a
+// list that holds each of the test values (-0, NaNs, subnormals among them), its first k places
+// take the bits of +0 and every place after them keeps its own bits, in both modes.
+TEST(FourLanes, ZerosOfAShortListAreTheBlockFillsAndStopAtTheirCount) {
+  const std::vector<float> values = lane_test_values();
+  test_support::in_both_fp_modes([&]() {
+    for (const float v : values)
+      for (int k = 0; k <= 12; ++k) {
+        std::vector<float> fast(16, v), plain(16, v);
+        fast[15] = plain[15] = -0.0f;
+        plat::store_zeros(fast.data(), k);
+        std::fill_n(plain.data(), k, 0.0f);
+        for (std::size_t i = 0; i < fast.size(); ++i)
+          EXPECT_EQ(lane_bits_of(fast[i]), lane_bits_of(plain[i])) << v << " k " << k << " at " << i;
+      }
+  });
+}
