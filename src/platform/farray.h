@@ -160,7 +160,10 @@ struct BlockAllocator {
 
 // One-dimensional array a(lb:ub). It keeps the place its element 0 would have (its origin), so
 // that an element is found from its index alone, without the lower bound; the elements
-// themselves start at origin + lb.
+// themselves start at origin + lb. The origin may lie outside the block, where standard C++
+// leaves pointer arithmetic undefined: the arrays rely on the flat addressing of the compilers
+// they are built with (GCC, Clang), and the tests check every element's place for lower bounds
+// across the int range, under the sanitizers too.
 template <class T>
 class Array1 {
  public:
@@ -260,7 +263,7 @@ class Array1 {
 
  private:
   // The origin of elements that start at p with lower bound lb: the address lb places before p,
-  // formed as an address number, since it may lie outside the block.
+  // formed as an address number (it may lie outside the block; see above).
   static T* origin_of(T* p, int lb) {
     return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
                                 static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb)) * sizeof(T));
@@ -374,7 +377,7 @@ class Array2 {
     return static_cast<std::ptrdiff_t>(i) + static_cast<std::ptrdiff_t>(j) * static_cast<std::ptrdiff_t>(n1_);
   }
   // The origin of elements that start at p with the array's bounds: (lb1 + lb2 n1) places before
-  // p, formed as an address number, since it may lie outside the block.
+  // p, formed as an address number (it may lie outside the block, as Array1's).
   T* origin_of(T* p) const {
     return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
                                 static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
