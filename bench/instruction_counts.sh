@@ -23,6 +23,24 @@
 # watershed's channel_vk_day.txt). None is kept: none reaches the instruction figures, and none
 # gains processor time beyond the pairs' noise.
 #
+# Figures of 2027-01-01 (thirteenth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main 4c8d9ba5                                                      27,510 / 30,470
+#   main 410fab8c (the twelfth set, with the day's end clear)          29,292 / 30,854
+#   the HRU day's fertilizer sums, PET, transpiration, weather and
+#   plant index out of the HRU module (on 410fab8c)                    29,303 / 30,866
+#   a one-index array keeps the place of its element 0 (on 410fab8c)   27,349 / 28,914
+#   a two-index array keeps the place of its element (0, 0)            26,927 / 28,490
+#   the routing unit's share, the pesticide outflows, the cover and
+#   the sediment-attached nutrients always in line; the HRU ahead's
+#   lists, records and pools asked for at their first places; a
+#   hydrograph's constituent lists cleared in line                     26,586 / 28,147
+#   both merged: main 3e8da99c                                          26,607 / 28,167
+# Processor seconds of 10,000 varied HRUs, both at the same time, six pairs: 70f2f74e 20.55,
+# 20.35, 20.42, 20.91, 20.64, 20.50 against 19.52, 20.21, 19.68, 20.09, 20.07, 19.49 (median
+# 0.962). Peak memory an HRU: 19.97 to 19.99 KiB (70f2f74e 20.65 to 20.66).
+#
 # Figures of 2027-01-01 (twelfth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804
