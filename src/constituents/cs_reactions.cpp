@@ -171,7 +171,7 @@ void cs_soil_reactions(int j) {
     auto& c = lay[k - 1];
     if (c.cs.ubound() < 2 || c.cs_conc.ubound() < 2) continue;
     // A layer without water, or dry to its last film (no solution), keeps its masses: nothing
-    // dissolved can react (departure: a film's constituents react at its brine's concentrations).
+    // dissolved can react, rather than reacting at a film's brine concentrations.
     const float vol = phys[k - 1].st / 1000.f * 10000.f * area;  // m3
     if (vol <= 0.f || area <= 0.f || !soil_layer_holds_solution(phys[k - 1].st, phys[k - 1].ul)) continue;
     const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L

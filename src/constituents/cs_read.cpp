@@ -265,7 +265,7 @@ void cs_aqu_ini_read() {
   sets.allocate(1, cnt);
   for (int i = 1; i <= cnt; ++i) read_named_values(file, lines[static_cast<std::size_t>(i - 1)], sets(i).name, sets(i).conc, 2 * n);
   dbio::check_record_names_unique(
-      file, cnt, [&sets](int k) { return sets(k).name.str(); },
+      file, cnt, [&](int k) { return sets(k).name.str(); },
       [&lines](int k) { return lines[static_cast<std::size_t>(k - 1)].number; }, "constituent initial set");
   database_counts_module::database_counts.cs_aqu_ini_count = cnt;
 }

@@ -52,7 +52,7 @@ void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_modul
     auto& c = lay[k];
     if (c.cs.ubound() < 3 || c.cs_conc.ubound() < 3 || c.cs_sorb.ubound() < 3 || c.cs_sorb_conc.ubound() < 3) continue;
     // A layer dry to its last film holds no solution: as a layer without water, it holds all on
-    // the soil until the water returns (departure: a film's water in the equilibrium).
+    // the soil until the water returns, rather than dissolving into a film's water without bound.
     const float vol = soil_layer_holds_solution(p.st, p.ul) ? p.st / 1000.f * 10000.f * area : 0.f;  // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;               // soil, kg

@@ -128,10 +128,10 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
   plat::Array1<float>& lat = list(HD_LAT);
   plat::Array1<float>& til = list(HD_TIL);
   plat::Array1<float>& rhg = list(HD_RHG);
-  auto holds = [](const plat::Array1<float>& x, int k) { return (x.lbound() <= 1) & (x.ubound() >= k); };
+  auto holds = [](const plat::Array1<float>& x, int k) { return (x.lbound() <= 1) && (x.ubound() >= k); };
   // Every list holds the ions 1..n (and so exists), as on every day after the first; otherwise
   // the lists that do not exist yet are made at the count, and those that exist keep theirs.
-  const bool whole = holds(tot, n) & holds(sur, n) & holds(lat, n) & holds(til, n) & holds(rhg, n);
+  const bool whole = holds(tot, n) && holds(sur, n) && holds(lat, n) && holds(til, n) && holds(rhg, n);
   if (!whole) [[unlikely]] {
     for (int k = 1; k <= 5; ++k) ensure_list(list(k), n);
   }

@@ -83,7 +83,7 @@ void choose_links() {
   record("     checking for connection (HRU, LSU) files...");
   const bool hrucell = gwflow_input::input_exists("gwflow.hrucell");
   const bool lsucell = gwflow_input::input_exists("gwflow.lsucell");
-  auto use_lsu = [&c] {
+  auto use_lsu = [&] {
     c.soil_flag = 0;
     c.wetl_flag = 0;
     c.lsu_link_flag = 1;

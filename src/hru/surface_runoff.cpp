@@ -153,7 +153,7 @@ namespace {
       std::memcpy(&b4, b + i, sizeof b4);
       any4 |= a4 | b4;
     }
-    any4 |= __builtin_shuffle(any4, plat::Bits4{2, 3, 0, 1});
+    any4 |= __builtin_shufflevector(any4, any4, 2, 3, 0, 1);
     any = any4[0] | any4[1];
   }
   for (; i < n; ++i) any |= std::bit_cast<std::uint32_t>(a[i]) | std::bit_cast<std::uint32_t>(b[i]);

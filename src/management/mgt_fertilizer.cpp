@@ -34,7 +34,7 @@ FertParts fert_parts(int j, int ifrt, float amount, FertBooking book) {
   using nutrient_day_module::NUTRIENT_BALANCE_DAY;
   auto& nb = nutrient_day_module::hnb_day;
   if (book == FertBooking::fertilizer) {
-    // Departure: booked in the HRU's own day record, so a day-start table's fertilizer is printed too.
+    // Booked in the receiving HRU's own day record, so a day-start table's fertilizer is printed too.
     if (nb.in_bounds(j)) {
       nb(j).fertn += amount * (f.fminn + f.forgn);
       nb(j).fertp += amount * (f.fminp + f.forgp);

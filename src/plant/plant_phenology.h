@@ -8,7 +8,7 @@
 void plant_harvest_index(int j, int ipl, float pet, float transpired);
 // The harvest index of a plant being set out (a community's set-up, a transplant), formed without
 // water of the day.
-// Departure: the day's PET and transpiration are summed by the day's growth alone, not twice.
+// The day's PET and transpiration are summed by the day's growth alone, not twice.
 inline void plant_harvest_index_at_set_out(int j, int ipl) { plant_harvest_index(j, ipl, 0.0f, 0.0f); }
 // Adds the day's growth to plant ipl of HRU j and splits it into leaf, stem, seed (or
 // tuber) and root with their carbon, nitrogen and phosphorus.

@@ -120,14 +120,14 @@ inline __attribute__((always_inline)) void store_zeros(float* p, int k) {
 // The 4 x 4 block of the rows a, b, c, d turned about its diagonal: afterwards lane i of the k-th
 // vector holds what lane k of the i-th row held. Moves of bits only, so each value keeps its bits.
 inline void transpose4(Float4& a, Float4& b, Float4& c, Float4& d) {
-  const Float4 t0 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
-  const Float4 t1 = __builtin_shuffle(c, d, Int4{0, 4, 1, 5});
-  const Float4 t2 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
-  const Float4 t3 = __builtin_shuffle(c, d, Int4{2, 6, 3, 7});
-  a = __builtin_shuffle(t0, t1, Int4{0, 1, 4, 5});
-  b = __builtin_shuffle(t0, t1, Int4{2, 3, 6, 7});
-  c = __builtin_shuffle(t2, t3, Int4{0, 1, 4, 5});
-  d = __builtin_shuffle(t2, t3, Int4{2, 3, 6, 7});
+  const Float4 t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const Float4 t1 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Float4 t2 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Float4 t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+  b = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+  c = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+  d = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
 // Whether four floats at a and four at b hold the same bits (so a -0 is not a +0, and a NaN

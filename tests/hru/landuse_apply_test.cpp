@@ -93,7 +93,7 @@ TEST(LanduseApply, SweepingDayAndTriggerFromTheSchedulesSweepOperation) {
   two_land_uses();
   auto& sc = db_module::sched;
   sc.allocate(0, 22);
-  auto swep_schedule = [&sc](int k, int month, int day, int day_of_year, float hu) {
+  auto swep_schedule = [&](int k, int month, int day, int day_of_year, float hu) {
     auto& s = sc(k);
     s.op_count = 3;
     s.ops.allocate(1, 3);

@@ -77,7 +77,7 @@ TEST_F(PlantParms, OverridesSetTheValuesOfTheNamedPlantsOfTheRegionsHrus) {
   database_counts.plant_db_count = 3;
   auto& pcom = plant_module::pcom;
   pcom.allocate(1, 10);
-  const auto grow = [&pcom](int h, std::vector<int> dbs) {
+  const auto grow = [&](int h, std::vector<int> dbs) {
     auto& pc = pcom(h);
     pc.npl = static_cast<int>(dbs.size());
     pc.pl_name.allocate(1, pc.npl);

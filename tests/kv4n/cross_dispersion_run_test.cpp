@@ -118,7 +118,7 @@ TEST(CrossDispersionRun, SteadyFieldOfAnObliqueFlowMatchesTheQuadratic) {
     }
   // With Dxx = Dyy and no cross terms every interior cell would settle at the mean of its four
   // neighbours; the cross terms lift the centre above that mean by (Dxy / Dxx) dx^2 / 2.
-  const auto c = [&a](int j, int i) { return static_cast<double>(a.CONC((i - 1) * kCrossN + j, 1)); };
+  const auto c = [&](int j, int i) { return static_cast<double>(a.CONC((i - 1) * kCrossN + j, 1)); };
   const double mean4 = 0.25 * (c(2, 3) + c(4, 3) + c(3, 2) + c(3, 4));
   EXPECT_NEAR(c(3, 3) - mean4, r * kCrossDx * kCrossDx / 2.0, 0.05);
   // The fixed ring's dispersive exchange balances the stored mass.

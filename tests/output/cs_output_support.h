@@ -160,7 +160,7 @@ inline void run_calendar(const Calendar& c) {
   const auto& oc = object_counts_module::object_counts;
   test_support::walk_calendar({.yr_start = c.yr_start, .day_start = c.day_start, .years = c.years,
                                .day_end = c.day_end, .warmup = c.warmup,
-                               .day = [&c, &oc] {
+                               .day = [&] {
     if (c.day) c.day();
     if (time_module::sim_time.yr_count > basin_module::basin_print_codes.warmup_years) {
       for (int j = 1; j <= oc.hru; ++j) {

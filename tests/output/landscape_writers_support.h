@@ -129,14 +129,14 @@ inline void run_calendar(const Calendar& c) {
   test_support::walk_calendar({.yr_start = c.yr_start, .day_start = c.day_start, .years = c.years,
                                .day_end = c.day_end, .warmup = c.warmup,
                                .printed_year_start =
-                                   [&pc] {
+                                   [&] {
                                      if (pc.warmup_done == "n") {
                                        wb_init_sw_snow();
                                        pc.warmup_done = "y";
                                      }
                                    },
                                .day =
-                                   [&c, &pc] {
+                                   [&] {
                                      if (c.day) c.day();
                                      if (time_module::sim_time.yr_count > pc.warmup_years && c.writers) c.writers();
                                    },

@@ -147,8 +147,6 @@ int append_node(int IN, int w, int k, int i, int j, int interval) {
   return n;
 }
 
-const char* const kLossName[] = {"NONE", "THIEM", "SKIN", "GENERAL", "SPECIFYCWC"};
-
 void write_node_table(int w, int loss, int nnodes, int ppflag) {
   const int io = iout();
   const int first = ival(WELLVAR(4, w));

@@ -256,7 +256,7 @@ TEST(FlowBarriers, Stops) {
   };
   for (const auto& [text, message] : cases) {
     Grid grid;
-    EXPECT_EQ(stop_status([&] { barriers(grid, text); }), 1) << text;
+    EXPECT_EQ(stop_status([&, &text = text] { barriers(grid, text); }), 1) << text;
     EXPECT_TRUE(has_exact_lines(grid.listing(), message)) << text << grid.listing();
   }
   // No flow package that supports barriers: the run stops before any barrier is read.

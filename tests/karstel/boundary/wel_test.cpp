@@ -112,7 +112,7 @@ TEST(Wells, ReductionSettings) {
   for (const auto& [text, message] : stops) {
     Grid grid;
     grid.setup();
-    EXPECT_EQ(stop_status([&] { read_wells(grid, text, 0); }), 1) << text;
+    EXPECT_EQ(stop_status([&, &text = text] { read_wells(grid, text, 0); }), 1) << text;
     EXPECT_NE(grid.listing().find(message), std::string::npos) << text;
   }
 }

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <random>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -62,23 +65,37 @@ std::string random_network(Draw& u) {
     const std::string head = std::to_string(g) + " ";
     const std::string out = " " + std::to_string(g < nseg ? g + 1 : 0) + " 0 ";
     const std::string inflow = g == 1 || u(0, 1) < 0.2 ? num(u(0, 1) < 0.1 ? 0.0 : std::exp(u(-3.0, 12.0))) : "0.0";
-    const std::string flows = inflow + " " + num(u(0, 1) < 0.3 ? u(-50.0, 500.0) : 0.0) + " " +
-                              num(u(0, 1) < 0.3 ? u(0.0, 0.01) : 0.0) + " " + num(u(0, 1) < 0.3 ? u(0.0, 0.01) : 0.0);
+    // Each value is drawn in a statement of its own, so the network is the same whatever order a
+    // compiler gives the operands of one expression (the last value of a line is drawn first).
+    const std::string flow3 = num(u(0, 1) < 0.3 ? u(0.0, 0.01) : 0.0);
+    const std::string flow2 = num(u(0, 1) < 0.3 ? u(0.0, 0.01) : 0.0);
+    const std::string flow1 = num(u(0, 1) < 0.3 ? u(-50.0, 500.0) : 0.0);
+    const std::string flows = inflow + " " + flow1 + " " + flow2 + " " + flow3;
     const double pick = u(0, 1);
     const int icalc = pick < 0.1 ? 0 : pick < 0.4 ? 1 : 2;
     const double k = u(0, 1) < 0.1 ? 0.0 : std::exp(u(-5.0, 1.0));
     auto bed = [&](double elev) { return num(k) + " " + num(u(0.2, 2.0)) + " " + num(elev); };
+    // A bed line and the n values after it on the same line, drawn last value first.
+    auto bed_line = [&](double elev, std::initializer_list<std::pair<double, double>> ranges) {
+      std::string tail;
+      for (auto r = std::rbegin(ranges); r != std::rend(ranges); ++r) tail = " " + num(u(r->first, r->second)) + tail;
+      return bed(elev) + tail + "\n";
+    };
     if (icalc == 0) {
       s += head + "0" + out + flows + "\n";
-      s += bed(up) + " " + num(u(1.0, 20.0)) + " " + num(u(0.1, 2.0)) + "\n";
-      s += bed(down) + " " + num(u(1.0, 20.0)) + " " + num(u(0.1, 2.0)) + "\n";
+      s += bed_line(up, {{1.0, 20.0}, {0.1, 2.0}});
+      s += bed_line(down, {{1.0, 20.0}, {0.1, 2.0}});
     } else if (icalc == 1) {
       s += head + "1" + out + flows + " " + num(u(0.01, 0.1)) + "\n";
-      s += bed(up) + " " + num(u(0.5, 30.0)) + "\n";
-      s += bed(down) + " " + num(u(0.5, 30.0)) + "\n";
+      s += bed_line(up, {{0.5, 30.0}});
+      s += bed_line(down, {{0.5, 30.0}});
     } else {
-      s += head + "2" + out + flows + " " + num(u(0.01, 0.1)) + " " + num(u(0.02, 0.2)) + "\n";
-      s += bed(up) + "\n" + bed(down) + "\n";
+      const std::string width2 = num(u(0.02, 0.2));
+      const std::string width1 = num(u(0.01, 0.1));
+      s += head + "2" + out + flows + " " + width1 + " " + width2 + "\n";
+      const std::string bed_down = bed(down);
+      const std::string bed_up = bed(up);
+      s += bed_up + "\n" + bed_down + "\n";
       // Points left to right (repeated x give vertical pieces), banks above a channel bottom that
       // is flat or not, with dips and points out of order in height.
       std::string xs, zs;
@@ -88,7 +105,10 @@ std::string random_network(Draw& u) {
         if (i > 0) x += u(0, 1) < 0.1 ? 0.0 : u(0.1, 10.0);
         double z = 0.0;
         if (i == 3 || i == 4) z = u(0, 1) < 0.5 ? 0.0 : bottom + u(0.0, 0.2);
-        else z = u(0.3, 3.0) * (i < 3 ? 3 - i : i - 4) + (u(0, 1) < 0.2 ? -0.2 : 0.0);
+        else {
+          const double rise = u(0.3, 3.0) * (i < 3 ? 3 - i : i - 4);
+          z = rise + (u(0, 1) < 0.2 ? -0.2 : 0.0);
+        }
         if (u(0, 1) < 0.1) z = u(0.0, 2.0);
         xs += num(x) + " ";
         zs += num(std::max(z, 0.0)) + " ";
