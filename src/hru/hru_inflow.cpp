@@ -67,25 +67,25 @@ void hru_lat_inflow_to_layers(HRU_DAY& day, int icmd) {
   const cm::CONSTITUENT_MASS* cs = inflow_constituents(icmd, &objects_module::OBJECT_CONSTITUENTS::hin_lat_cs);
   const float a = hru(j).area_ha;
   // The water and what it carries in solution (nitrate and nitrite, ammonium, soluble P, kg/ha;
-  // the constituents, kg) enter the layers in the same shares, so that no load of the lateral
-  // inflow is lost.
-  auto to_layer = [&](int k, float w) {
-    soil.phys(k).st += q * w;
+  // the constituents, kg) enter the layers in the same shares, dz / depth for a layer dz thick,
+  // so that no load of the lateral inflow is lost.
+  auto to_layer = [&](int k, float dz, float depth) {
+    soil.phys(k).st += q * dz / depth;
     if (pools) {
-      s1(j).mn(k).no3 += (in.no3 + in.no2) * w;
-      s1(j).mn(k).nh4 += in.nh3 * w;
-      s1(j).mp(k).lab += in.solp * w;
+      s1(j).mn(k).no3 += (in.no3 + in.no2) * dz / depth;
+      s1(j).mn(k).nh4 += in.nh3 * dz / depth;
+      s1(j).mp(k).lab += in.solp * dz / depth;
     }
-    if (cs && a > 0.0f) constituents_to_layer(j, k, *cs, w, a);
+    if (cs && a > 0.0f) constituents_to_layer(j, k, *cs, dz / depth, a);
   };
   const float depth = soil.phys(soil.nly).z;
   if (depth <= 0.0f) {
-    to_layer(1, 1.0f);  // a profile without depth takes it all in its first layer
+    to_layer(1, 1.0f, 1.0f);  // a profile without depth takes it all in its first layer
     return;
   }
   float above = 0.0f;
   for (int k = 1; k <= soil.nly; ++k) {
-    to_layer(k, (soil.phys(k).z - above) / depth);
+    to_layer(k, soil.phys(k).z - above, depth);
     above = soil.phys(k).z;
   }
 }
