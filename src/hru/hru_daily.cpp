@@ -198,14 +198,13 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_dtbl_day(j);
 
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
-  // All tile inflow runs on at the surface.
+  // All tile inflow runs on at the surface or fills the wetland's pond.
   hru_albedo(day);
   if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
   cs_hru_soil_chemistry(j);
   soil_temperature(day);
   canopy_interception(day);
   snow_step(day);
-  float frac = 1.0f;
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
     hru_wet_bal(j).vol_beg = hru_wet_stor(j).flo;
@@ -220,10 +219,9 @@ void hru_daily(int j, HRU_DAY& day) {
       hru_wet_in_d(j) = hydrograph_module::hyd_add(hru_wet_in_d(j), q);
     }
   } else if (ob.hin_sur.flo + ob.hin_til.flo > 1e-6f) {
-    hru_runon_inflow(day, icmd, frac);
+    hru_runon_inflow(day, icmd);
   }
   if (ob.hin_lat.flo > 0.0f) hru_lat_inflow_to_layers(day, icmd);
-  if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(day, icmd, frac);
   if (ob.hin_aqu.flo > 0.0f) hru_bottom_inflow_add(day, icmd);
 
   // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
@@ -309,6 +307,7 @@ void hru_daily(int j, HRU_DAY& day) {
       else if (carbon == 1) sed_orgn_loss_c1(j, day.sed_enrich);
       else if (carbon == 2) sed_orgnc_loss_c2(j, day.sed_enrich);
       sed_orgp_loss(j, day.sed_enrich);
+      hru_runon_sediment_loads_pass(day);
     }
     hru_atmo_n_dep(day);
     auto& s1 = organic_mineral_mass_module::soil1(j);
@@ -316,6 +315,7 @@ void hru_daily(int j, HRU_DAY& day) {
       s1.mn(1).no3 += day.no3atmo;
       s1.mn(1).nh4 += day.nh4atmo;
     }
+    hru_runon_to_surface(day);
     if (s1.nly >= sol.nly) {
       NO3_WATER_MOVE m;
       m.surq = ponded ? 0.0f : surq_gen(j);

@@ -1,18 +1,27 @@
-// Lateral and tile inflow from other objects into the soil layers of the current HRU.
+// Inflows from other objects into the current HRU: run-on at the surface, lateral inflow into
+// the layers, aquifer inflow into the bottom layer.
 #pragma once
 
 namespace hru_module {
 struct HRU_DAY;
 }
 
-// Spreads the lateral inflow (mm) of object icmd over the layers by thickness.
+// Spreads the lateral inflow (mm) of object icmd over the layers by thickness, with the nitrate,
+// ammonium and soluble P (kg/ha) and the constituents (kg) it carries in the same shares.
 void hru_lat_inflow_to_layers(hru_module::HRU_DAY& day, int icmd);
-// Puts the share 1 - frac of the tile inflow of object icmd into the tile-drain layer.
-void hru_tile_inflow_to_layer(const hru_module::HRU_DAY& day, int icmd, float frac);
-// Run-on: the surface inflow of object iob plus the share frac of its tile inflow reach the
-// ground of the current HRU (surq_runon, mm); the incoming sediment the run-on can carry passes
-// on (day.hyd_work2, t), the rest deposits (day.hyd_work1, t).
-void hru_runon_inflow(hru_module::HRU_DAY& day, int iob, float frac);
+// Run-on: the surface and tile inflows of object iob reach the ground of the current HRU
+// (surq_runon, mm). Of the incoming sediment, what the run-on can carry passes on (day.hyd_work2,
+// t), the rest deposits (day.hyd_work1, t); the organic N and sediment P on it (kg/ha) split in
+// the same shares. Its nitrate (with nitrite), ammonium and soluble P (kg/ha) are kept in
+// day.hyd_work1 for the surface layer; its constituents join the surface layer at once.
+void hru_runon_inflow(hru_module::HRU_DAY& day, int iob);
+// Adds the run-on's nitrate and ammonium and the organic N and sediment P of the sediment it
+// deposited (day.hyd_work1, kg/ha) to the surface layer, the organic forms to the active humus.
+// Its soluble P reaches the layer through the runoff's phosphorus step.
+void hru_runon_to_surface(const hru_module::HRU_DAY& day);
+// Adds the organic N and sediment P of the run-on sediment that passes (day.hyd_work2, kg/ha) to
+// the HRU's sediment-attached losses of the day, which its own erosion has set.
+void hru_runon_sediment_loads_pass(const hru_module::HRU_DAY& day);
 // Sediment (t/ha) that run-on of runon_mm can carry across an HRU of cover factor c_factor,
 // slope (m/m), field width (m) and run-on coefficient dep_co.
 float runon_transport_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid);

@@ -298,10 +298,13 @@ struct HRU_DAY {
   float wet_eroded;     // sediment (t) the wetland's release eroded from a pond dry at dawn
   float sw_change;      // soil water at the end of the day less that at its start
   float qtile_day;      // tile flow: the drains' flow, then after its lag
-  // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm; its
-  // sediment is the run-on sediment deposited on an HRU without a wetland (t).
+  // What the run-on leaves on an HRU without a wetland: the sediment it deposits (sed, t) with
+  // the organic N and sediment P on it (orgn, sedp) and what its water carries in solution (no3,
+  // nh3, solp), kg/ha. Its other fields stay 0.
   hydrograph_module::HYDROGRAPH hyd_work1;
-  hydrograph_module::HYDROGRAPH hyd_work2;  // run-on sediment that passes the HRU with its yield (t)
+  // The run-on sediment that passes the HRU with its yield (sed, t) and the organic N and sediment
+  // P on it (orgn, sedp, kg/ha). Its other fields stay 0.
+  hydrograph_module::HYDROGRAPH hyd_work2;
   // The HRU's copy of its station's weather of the day, with the HRU's corrections: every daily
   // step of the HRU takes the day's weather from it. The driver copies it in before it begins the
   // day; its step lists keep their sizes from one HRU's day to the next.

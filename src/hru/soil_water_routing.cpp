@@ -65,12 +65,10 @@ void soil_water_route(hru_module::HRU_DAY& day) {
 
   if (codes.gwflow_on == 1) gwflow_gw_to_soil(j);
 
-  float qin = 0.0f;
-  if (hru(j).db.surf_stor > 0) {
-    qin = day.infiltration + (hru(j).area_ha > 0.0f ? day.hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
-  } else {
-    qin = day.infiltration + day.hyd_work1.flo + irrig(j).applied;
-  }
+  // A wetland's seepage is already the day's infiltration; the irrigation of an HRU without one
+  // joins it.
+  float qin = day.infiltration;
+  if (hru(j).db.surf_stor == 0) qin += irrig(j).applied;
 
   // Water running down the cracks fills the profile from the bottom; an amount of 1e-4 mm or
   // less is too small to count and stays in the infiltration.

@@ -1,6 +1,8 @@
-// Lateral and tile inflow from other objects into the soil layers of an HRU.
+// Inflows from other objects into an HRU: run-on, lateral and aquifer inflow.
 #include <gtest/gtest.h>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -47,37 +49,57 @@ TEST(HruInflow, LateralInflowWithoutLayersOnlyReportsIt) {
   EXPECT_EQ(soil_module::soil(1).nly, 0);
 }
 
-TEST(HruInflow, TileInflowIntoTheDrainLayer) {
+// 4 mm of lateral inflow carrying 1.2 kg/ha of nitrate, 0.2 of nitrite, 0.4 of ammonium,
+// 0.08 of soluble P and 6 kg of a salt ion (0.6 kg/ha over the 10 ha) enters the layers of 100,
+// 150.5 and 149.5 mm by thickness, each load in the water's shares: 0.25, 0.37625 and 0.37375.
+TEST(HruInflow, LateralInflowCarriesItsLoadsInTheWatersShares) {
   hru_module::HRU_DAY day;
+  one_hru_on_object();
   hru_module::hru_day_begin(day, 1, 0.0f);
-  struct C {
-    int drain_layer;
-    float frac, added;
-  };
-  // All of it runs on with frac 1; the rest of it reaches the drain layer with its nitrate
-  // (6 mm and 2 kg/ha of nitrate with frac 0.25: 4.5 mm and 1.5 kg/ha); no drain, no water.
-  const C cases[] = {{2, 1.f, 0.f}, {2, 0.25f, 4.5f}, {0, 0.25f, 0.f}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.frac);
-    one_hru_on_object();
-    namespace om = organic_mineral_mass_module;
-    om::soil1.allocate(1, 1);
-    om::soil1(1).nly = 3;
-    om::soil1(1).mn.allocate(1, 3);
-    hru(1).drain_layer = c.drain_layer;
-    objects_module::spatial_object(1).hin_til.flo = 6.f;
-    objects_module::spatial_object(1).hin_til.no3 = 2.f;
-    hru_tile_inflow_to_layer(day, 1, c.frac);
-    float st = 0.f;
-    for (const auto& p : soil_module::soil(1).phys) st += p.st;
-    EXPECT_NEAR(st, 80.f + c.added, 1e-5f);
-    float no3 = 0.f;
-    for (int l = 1; l <= 3; ++l) no3 += om::soil1(1).mn(l).no3;
-    EXPECT_NEAR(no3, c.added / 3.f, 1e-6f);
-    if (c.added > 0.f) {
-      EXPECT_NEAR(om::soil1(1).mn(c.drain_layer).no3, 1.5f, 1e-6f);
-    }
+  namespace om = organic_mineral_mass_module;
+  om::soil1.allocate(1, 1);
+  om::soil1(1).nly = 3;
+  om::soil1(1).mn.allocate(1, 3);
+  om::soil1(1).mp.allocate(1, 3);
+  auto& ob = objects_module::spatial_object(1);
+  ob.hin_lat.flo = 4.f;
+  ob.hin_lat.no3 = 1.2f;
+  ob.hin_lat.no2 = 0.2f;
+  ob.hin_lat.nh3 = 0.4f;
+  ob.hin_lat.solp = 0.08f;
+  constituent_mass_module::constituent_catalog.total = 1;
+  objects_module::cs_on.allocate(1, 1, 1);
+  objects_module::object_constituents.allocate(1, 1);
+  objects_module::object_constituents(1).hin_lat_cs.allocate(1, 1);
+  objects_module::object_constituents(1).hin_lat_cs(1).salt.allocate(1, 1, 6.f);
+  auto& soil_cs = hru_cs_module::hru_soil_cs;
+  soil_cs.allocate(1, 1);
+  soil_cs(1).allocate(1, 3);
+  for (auto& l : soil_cs(1)) l.salt.allocate(1, 1, 0.f);
+  hru_lat_inflow_to_layers(day, 1);
+  const float share[3] = {0.25f, 0.37625f, 0.37375f};
+  float no3 = 0.f, nh4 = 0.f, lab = 0.f, salt = 0.f;
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const float w = share[k - 1];
+    EXPECT_NEAR(om::soil1(1).mn(k).no3, 1.4f * w, 1e-6f);
+    EXPECT_NEAR(om::soil1(1).mn(k).nh4, 0.4f * w, 1e-6f);
+    EXPECT_NEAR(om::soil1(1).mp(k).lab, 0.08f * w, 1e-7f);
+    EXPECT_NEAR(soil_cs(1)(k).salt(1), 0.6f * w, 1e-6f);
+    no3 += om::soil1(1).mn(k).no3;
+    nh4 += om::soil1(1).mn(k).nh4;
+    lab += om::soil1(1).mp(k).lab;
+    salt += soil_cs(1)(k).salt(1);
   }
+  EXPECT_NEAR(no3, 1.4f, 1e-6f);
+  EXPECT_NEAR(nh4, 0.4f, 1e-6f);
+  EXPECT_NEAR(lab, 0.08f, 1e-6f);
+  EXPECT_NEAR(salt, 0.6f, 1e-6f);
+  om::soil1 = {};
+  soil_cs = {};
+  objects_module::object_constituents = {};
+  objects_module::cs_on = {};
+  constituent_mass_module::constituent_catalog.total = 0;
 }
 
 }  // namespace
@@ -119,7 +141,7 @@ TEST(HruRunon, RunonCarriesSedimentUpToItsCapacityAndTheRestDeposits) {
     ob.hin_til.flo = 2.f;
     ob.hin_sur.sed = c.sed_in;
     day.precip_net = 5.f;
-    hru_runon_inflow(day, 1, 1.f);
+    hru_runon_inflow(day, 1);
     EXPECT_FLOAT_EQ(day.runon_day, 12.f);
     EXPECT_FLOAT_EQ(day.surq_runon, 12.f);  // printed as the HRU's surface run-on
     EXPECT_FLOAT_EQ(day.precip_net, 17.f);
@@ -154,7 +176,7 @@ TEST(HruRunon, SubDailyStepsShareTheRunon) {
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_sur.flo = 12.f;
   day.w.precip_steps.allocate(1, 24, 0.f);
-  hru_runon_inflow(day, 1, 1.f);
+  hru_runon_inflow(day, 1);
   for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(day.w.precip_steps(k), 0.5f);
 }
 
