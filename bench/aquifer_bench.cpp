@@ -99,8 +99,7 @@ void BM_AquiferDay(benchmark::State& state) {
   // A first day outside the timing, so that every list the step writes exists.
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
-      objects_module::icmd = oc.first_aqu + i - 1;
-      aquifer_daily();
+      aquifer_daily(oc.first_aqu + i - 1);
     }
   };
   run_day();

@@ -92,8 +92,7 @@ void BM_ChannelDay(benchmark::State& state) {
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
       set_inflow(i);
-      objects_module::icmd = oc.first_chandeg + i - 1;
-      vk_channel_control(channel_day);
+      vk_channel_control(oc.first_chandeg + i - 1, channel_day);
     }
   };
   run_day();

@@ -113,8 +113,8 @@ void BM_ChannelSubdailyDay(benchmark::State& state) {
   set_up(n, steps, 0);
   auto run_day = [&] {
     for (int i = 1; i <= n; ++i) {
-      objects_module::icmd = i;
       channel_day.ich = i;
+      channel_day.iob = i;
       channel_day.ht_in = objects_module::spatial_object(i).hin;
       vk_channel_route_subday(channel_day);
       vk_channel_erosion_subday(channel_day, steps);

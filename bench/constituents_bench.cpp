@@ -72,6 +72,7 @@ void build(int n) {
   objects_module::cs_on.allocate(1, n, 1);
   for (int j = 1; j <= n; ++j) {
     hru(j).area_ha = 10.f;
+    hru(j).obj_no = j;  // HRU j on object j
     hru(j).drain_layer = 2;
     auto& s = soil_module::soil(j);
     s.nly = kLayers;
@@ -125,17 +126,15 @@ void refill(int n) {
 void pesticide_day(int n) {
   hru_module::HRU_DAY day;  // the HRU's day record, as hru_daily holds it
   for (int j = 1; j <= n; ++j) {
-    hru_module::ihru = j;
     hru_module::hru_day_begin(day, j, 0.0f);
     day.qtile_day = 1.f;  // 1 mm of tile flow
-    hru_pest_day_start(hru_module::ihru);
-    pest_foliar_washoff(hru_module::ihru, 10.f);  // a day of 10 mm of rain
-    hru_pest_uptake(hru_module::ihru);
-    pest_soil_foliar_decay(hru_module::ihru);
+    hru_pest_day_start(j);
+    pest_foliar_washoff(j, 10.f);  // a day of 10 mm of rain
+    hru_pest_uptake(j);
+    pest_soil_foliar_decay(j);
     pest_soil_water_move(day);
-    hru_pest_soil_totals(hru_module::ihru);
-    hru_pest_sed_loss(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
-    objects_module::icmd = j;
+    hru_pest_soil_totals(j);
+    hru_pest_sed_loss(j, 1.5f);  // an enrichment ratio of 1.5
     hru_outflow_hyds(day);
   }
 }

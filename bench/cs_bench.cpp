@@ -83,9 +83,8 @@ void BM_CsSoilReactionsAndSorption(benchmark::State& state) {
   cs_hrus(n);
   auto run_day = [&] {
     for (int j = 1; j <= n; ++j) {
-      hru_module::ihru = j;
-      cs_soil_reactions(hru_module::ihru);
-      hru_cs_sorption(hru_module::ihru);
+      cs_soil_reactions(j);
+      hru_cs_sorption(j);
     }
   };
   run_day();

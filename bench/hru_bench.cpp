@@ -76,7 +76,6 @@ void over_hrus(benchmark::State& state, F step) {
   hru_module::HRU_DAY day;  // the HRU's day record, as hru_daily holds it
   for (auto _ : state) {
     for (int j = 1; j <= nhru; ++j) {
-      hru_module::ihru = j;
       hru_module::hru_day_begin(day, j, 0.0f);
       step(day);
     }
@@ -144,7 +143,7 @@ void BM_et_split_and_soil_temperature(benchmark::State& state) {
     day.w.tmax = 18.0f;
     day.w.tmin = 6.0f;
     day.w.solar = 15.0f;
-    soil_temperature(day);
+    soil_temperature(day, 0);  // no weather generator
     et_split(day);
   });
 }

@@ -62,8 +62,7 @@ void build(int n) {
   soil_profile_setup();
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
-    hru_module::ihru = j;
-    soil_nutrient_init(hru_module::ihru, 1);
+    soil_nutrient_init(j, 1);
   }
   db_module::plant_db.allocate(0, 1);
   db_module::plant_db(1).name = "corn";
@@ -151,9 +150,8 @@ void BM_DecisionTablesAndScheduleDay(benchmark::State& state) {
   for (auto _ : state) {
     const long a0 = bench_support::allocation_count();
     for (int j = 1; j <= n; ++j) {
-      hru_module::ihru = j;
       hru_dtbl_day(j);
-      mgt_schedule_step(hru_module::ihru);
+      mgt_schedule_step(j);
     }
     alloc += bench_support::allocation_count() - a0;
     ++days;

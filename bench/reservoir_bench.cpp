@@ -163,11 +163,9 @@ void BM_ReservoirAquiferDay(benchmark::State& state) {
   reservoir_module::WATER_BODY_DAY water_day;
   auto run_day = [&] {
     for (int i = 1; i <= naq; ++i) {
-      objects_module::icmd = oc.first_aqu + i - 1;
-      aquifer_daily();
+      aquifer_daily(oc.first_aqu + i - 1);
     }
     for (int i = 1; i <= nres; ++i) {
-      objects_module::icmd = oc.first_res + i - 1;
       int j = i;
       res_control(j, water_day);
     }

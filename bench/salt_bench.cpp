@@ -101,8 +101,7 @@ void BM_SaltEquilibriumDay(benchmark::State& state) {
     state.ResumeTiming();
     const long before = bench_support::allocation_count();
     for (int j = 1; j <= hrus; ++j) {
-      hru_module::ihru = j;
-      hru_salt_soil_chem(hru_module::ihru);
+      hru_salt_soil_chem(j);
       sweeps += salt_module::salt_eq.sweeps;
     }
     allocated += bench_support::allocation_count() - before;

@@ -193,9 +193,8 @@ inline plat::Array1<plat::Chr<50>> atmodep_names;
 // CO2 concentration of every simulation year (1 = the start year), ppm.
 inline plat::Array1<float> co2_by_year;
 
-// Current station, and the generator record of the current HRU's station.
+// Current station.
 inline int iwst = 0;
-inline int iwgn_cur = 0;
 
 // Days whose station weather has been computed since the run started (kept through re-runs of
 // the time loop, so that work due once a day can tell the days apart across them).
@@ -250,7 +249,6 @@ inline void reset_climate_module() {
   atmodep_names = {};
   co2_by_year = {};
   iwst = 0;
-  iwgn_cur = 0;
   cli_day_count = 0;
   generated_day_flags = {};
   generated_day_count = 0;

@@ -196,9 +196,9 @@ void cs_soil_reactions(int j) {
   }
 }
 
-void aqu_cs_reactions() {
+void aqu_cs_reactions(int iob) {
   using namespace aquifer_module;
-  const auto& ob = objects_module::spatial_object(objects_module::icmd);
+  const auto& ob = objects_module::spatial_object(iob);
   const int i = ob.num;
   const auto& sets = cs_reactions_module::aqu_cs_reaction_sets;
   if (constituent_mass_module::constituent_catalog.cs_list.num < 2 || !sets.in_bounds(i) || !cs_aqu.in_bounds(i) ||

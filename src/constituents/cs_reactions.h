@@ -24,6 +24,6 @@ CS_REACTION_STATE cs_reaction_step(const cs_reactions_module::CS_REACTION_SET& s
 // The day's reactions in every soil layer of HRU j: seo4 and seo3 masses and
 // concentrations, the layer nitrate, and the HRU's seo4 and seo3 reaction terms.
 void cs_soil_reactions(int j);
-// The day's reactions of the current object's aquifer: its seo4 and seo3 masses and
+// The day's reactions of the aquifer of object iob: its seo4 and seo3 masses and
 // concentrations, its nitrate store and their reaction terms of the day.
-void aqu_cs_reactions();
+void aqu_cs_reactions(int iob);

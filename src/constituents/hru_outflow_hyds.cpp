@@ -273,9 +273,9 @@ void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
   using hydrograph_module::HYDROGRAPH;
   const int j = day.ihru;
   if (!hru.in_bounds(j)) return;
-  const int icmd = objects_module::icmd > 0 ? objects_module::icmd : hru(j).obj_no;
-  if (!objects_module::spatial_object.in_bounds(icmd)) return;
-  auto& ob = objects_module::spatial_object(icmd);
+  const int iob = hru(j).obj_no;
+  if (!objects_module::spatial_object.in_bounds(iob)) return;
+  auto& ob = objects_module::spatial_object(iob);
   if (ob.hd.ubound() < 5) return;
   const float a = hru(j).area_ha;
   const float a10 = 10.0f * a;  // m3 per mm
@@ -346,8 +346,8 @@ void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
   using hydrograph_module::hyd_add;
   hd[HD_TOT - 1] = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);
 
-  if (objects_module::carries_cs(icmd)) {
-    auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
+  if (objects_module::carries_cs(iob)) {
+    auto& hd_cs = objects_module::object_constituents(iob).hd_cs;
     if (hd_cs.ubound() >= 5) {
       // Pesticides, salt ions and other constituents are written whole below; pathogens and
       // heavy metals never leave an HRU through its outflows and stay 0. Each group's lists of

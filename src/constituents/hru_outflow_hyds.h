@@ -7,9 +7,9 @@ namespace hru_module {
 struct HRU_DAY;
 }
 
-// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of the current command's object from
-// the day of HRU day.ihru, with the constituent masses that ride with them, and the object's
-// flow by time step. Without a current command the HRU's own object is built.
+// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of the object of HRU day.ihru from
+// the HRU's day, with the constituent masses that ride with them, and the object's flow by time
+// step.
 void hru_outflow_hyds(const hru_module::HRU_DAY& day);
 
 // The oxygen at saturation (g/m^3) of the water that leaves an HRU's soil, at the water

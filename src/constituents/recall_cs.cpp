@@ -241,14 +241,13 @@ void cs_recall_rec_read() {
   read_index("cs_recall.rec", cs_recall_db, recall_cs_ps_day, recall_cs_in_day, &CONSTITUENT_MASS::cs, n, true);
 }
 
-void recall_cs_load(int irec) {
+void recall_cs_load(int iob, int irec) {
   using namespace objects_module;
   using namespace recall_cs_module;
-  const int icmd = objects_module::icmd;
   const int n = constituent_mass_module::constituent_catalog.cs_list.num;
-  if (n < 1 || !carries_cs(icmd)) return;
-  SPATIAL_OBJECT& o = spatial_object(icmd);
-  auto& out = object_constituents(icmd).hd_cs(1).cs;
+  if (n < 1 || !carries_cs(iob)) return;
+  SPATIAL_OBJECT& o = spatial_object(iob);
+  auto& out = object_constituents(iob).hd_cs(1).cs;
   for (float& m : out) m = 0.f;
   // The day's reporting tables hold only today's loads: a day without a copied load reports none.
   for (auto* t : {&recall_cs_ps_day, &recall_cs_in_day})

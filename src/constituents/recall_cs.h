@@ -5,6 +5,6 @@
 void recall_salt_read();
 // "cs_recall.rec", "cs_fract_ptsrc" and the constituent series files "cs_recall.rec" lists.
 void cs_recall_rec_read();
-// The day's constituent loads of recall object `irec` (the current object) into its total
-// outflow; on a day of negative water flow, a withdrawal from its receiving channel instead.
-void recall_cs_load(int irec);
+// The day's constituent loads of recall `irec` (spatial object iob) into its total outflow; on a
+// day of negative water flow, a withdrawal from its receiving channel instead.
+void recall_cs_load(int iob, int irec);

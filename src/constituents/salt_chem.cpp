@@ -448,10 +448,9 @@ void soil_layer_salt_chem(int hru, int layer, float theta) {
   }
 }
 
-void aqu_salt_chem() {
+void aqu_salt_chem(int iob) {
   using namespace aquifer_module;
   const int n = salt_count();
-  const int iob = objects_module::icmd;
   if (n != salt_ion_count || !objects_module::spatial_object.in_bounds(iob)) return;
   const auto& ob = objects_module::spatial_object(iob);
   const int i = ob.num;

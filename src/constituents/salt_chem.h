@@ -17,11 +17,11 @@ void hru_salt_soil_settle(int j);
 // The concentrations in salt_module::salt_work_conc (mg/L) against the minerals of layer `layer`
 // of HRU `hru` at water content theta; only salt_work_conc changes.
 void soil_layer_salt_chem(int hru, int layer, float theta);
-// The day's mineral and ion chemistry of the current object's aquifer: its salt-ion masses,
+// The day's mineral and ion chemistry of the aquifer of object iob: its salt-ion masses,
 // minerals and concentrations, and the day's change of its dissolved salt by minerals and
 // exchanger (all ions, in the first ion's balance). An aquifer without water is
 // left as it is.
-void aqu_salt_chem();
+void aqu_salt_chem(int iob);
 // The salt chemistry of gwflow cell `cell` holding `volume` m3 of groundwater: the mass change of
 // each salt solute (g) in gwflow_chem_mass; the cell's minerals take their new amounts.
 void salt_chem_gw_cell(int cell, float volume);

@@ -143,8 +143,8 @@ void hru_daily(int j, HRU_DAY& day) {
   if (!hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || j > surq_gen.ubound()) return;
   auto& h = hru(j);
   auto& sol = soil_module::soil(j);
-  // The object being run: the command loop's current object, else the HRU's own.
-  int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
+  // The HRU's own object, whose inflows and outflows its day takes and builds.
+  const int icmd = h.obj_no;
   if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
   // The next HRU's records.
@@ -155,9 +155,13 @@ void hru_daily(int j, HRU_DAY& day) {
   const float sw_start = profile_water_sum(sol);
   const int ist = ob.wst;
   climate_module::iwst = ist;
+  // The HRU's weather generator is its station's. An HRU whose station is not in the list has no
+  // generator, as it has no weather (and as its set-up and plant steps find none), rather than
+  // the one of the HRU run before it.
+  int iwgn = 0;
   if (climate_module::wst.in_bounds(ist)) {
     const auto& station = climate_module::wst(ist);
-    climate_module::iwgn_cur = station.gage_ix.wgn;
+    iwgn = station.gage_ix.wgn;
     copy_day_weather(w, station.weather);
   } else {
     w = {};  // no station: a dry day with no weather
@@ -187,9 +191,8 @@ void hru_daily(int j, HRU_DAY& day) {
   if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start(j);
   hru_pest_day_start(j);
   // Heat units of the year.
-  const int ig = climate_module::iwgn_cur;
-  if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
-    phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
+  if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(iwgn) && climate_module::wgn_pms(iwgn).phu_annual > 0.01f)
+    phubase(j) += w.tave / climate_module::wgn_pms(iwgn).phu_annual;
 
   // The pond's inflow of the day starts before the decision tables run, so that the fertilizer
   // they spread on ponded water is booked in it.
@@ -202,7 +205,7 @@ void hru_daily(int j, HRU_DAY& day) {
   hru_albedo(day);
   if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
   cs_hru_soil_chemistry(j);
-  soil_temperature(day);
+  soil_temperature(day, iwgn);
   canopy_interception(day);
   snow_step(day);
   if (h.db.surf_stor > 0) {

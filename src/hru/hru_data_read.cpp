@@ -163,7 +163,6 @@ void hru_init_names() {
   const auto& field_db = hru_hydrology_module::field_db;
   const auto& snodb = db_module::snodb;
   for (int j = 1; j <= hru.ubound(); ++j) {
-    ihru = j;
     auto& h = hru(j);
     if (topo_db.in_bounds(h.db.topo)) {
       const auto& t = topo_db(h.db.topo);

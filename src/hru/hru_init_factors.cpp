@@ -22,7 +22,6 @@ void hru_init_factors() {
   const float day = static_cast<float>(time_module::sim_time.jday);
   const float tan_decl = std::tan(std::asin(0.4f * std::sin((day - 82.0f) / 58.09f)));
   for (int i = 1; i <= nhru; ++i) {
-    ihru = i;
     auto& h = hru(i);
     auto& soil = soil_module::soil(i);
     // The HRU's generator through its object's weather station.

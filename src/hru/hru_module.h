@@ -253,8 +253,6 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
 // What entered each HRU wetland from upstream today and what its release carried away.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_in_d;
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
-// The HRU whose day is being computed (its number within the HRU type).
-inline int ihru = 0;
 
 
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
@@ -415,7 +413,6 @@ inline void reset_hru_module() {
   hru_wet_in_d = {};
   hru_wet_out_d = {};
   hru_chan_geom = {};
-  ihru = 0;
   surq_cbod = {};
   surq_chla = {};
   cn_day = {};

@@ -243,7 +243,6 @@ void soil_profile_setup() {
   auto& hru = hru_module::hru;
   soil.allocate(0, hru.ubound());
   for (int j = 1; j <= hru.ubound(); ++j) {
-    hru_module::ihru = j;
     const int isol = hru(j).db.soil;
     if (!soil_templates.in_bounds(isol)) continue;
     const auto& t = soil_templates(isol);
@@ -295,7 +294,6 @@ void soil_profile_setup() {
   }
   // Each profile's nutrient pools, built on its final layers.
   for (int j = 1; j <= hru.ubound(); ++j) {
-    hru_module::ihru = j;
     soil_nutrient_init(j, hru(j).db.soil);
   }
 }

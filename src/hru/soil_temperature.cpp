@@ -79,7 +79,7 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
   }
 }
 
-void soil_temperature(const hru_module::HRU_DAY& day) {
+void soil_temperature(const hru_module::HRU_DAY& day, int iwgn) {
   const auto& w = day.w;
   using namespace hru_module;
   const int j = day.ihru;
@@ -92,8 +92,7 @@ void soil_temperature(const hru_module::HRU_DAY& day) {
   heat.tave = w.tave;
   heat.solar = w.solar;
   heat.albedo = day.albedo_day;
-  const int ig = climate_module::iwgn_cur;
-  if (climate_module::wgn_pms.in_bounds(ig)) heat.tann = climate_module::wgn_pms(ig).tave_annual;
+  if (climate_module::wgn_pms.in_bounds(iwgn)) heat.tann = climate_module::wgn_pms(iwgn).tave_annual;
   heat.cover_mass = cover.plant_mass + cover.residue_mass;
   heat.sno_mm = hru(j).sno_mm;
   // An active septic system warms its layers from the year it is installed.

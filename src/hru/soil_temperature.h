@@ -23,5 +23,6 @@ struct SOIL_HEAT_DAY {
 float soil_damping_depth(float avbd, float sw, float zb);
 // Moves every layer of sol a fifth of the way toward its temperature of the day.
 void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day);
-// Soil temperature of the day's HRU under the day's albedo.
-void soil_temperature(const hru_module::HRU_DAY& day);
+// Soil temperature of the day's HRU under the day's albedo, on the annual mean air temperature of
+// weather generator iwgn (the HRU's station's).
+void soil_temperature(const hru_module::HRU_DAY& day, int iwgn);

@@ -288,6 +288,7 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs, vk_channel_module
   // share of the linked aquifer's baseflow, as a routed channel does; it passes them on with the
   // rest, so that the aquifer's and the allocation's water is not lost.
   channel_day_begin(day, c, o.props2);
+  day.iob = iob;
   channel_take_inflow(day, iob, o, cs);
   channel_aquifer_share(day, o, vk_ch(c), cs);
   const HYDROGRAPH in = day.ht_in;
@@ -327,7 +328,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool&
   switch (o.itype) {
     case OBJ_HRU:
       hru_daily(o.num, days.hru);
-      if (o.in_tot > 0) write_deposition_outputs();
+      if (o.in_tot > 0) write_deposition_outputs(o);
       break;
     case OBJ_HRU_LTE: {
       int j = o.num;
@@ -335,9 +336,8 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool&
       break;
     }
     case OBJ_RU:
-      ru_module::iru = o.num;
-      ru_control();
-      if (o.in_tot > 0) write_deposition_outputs();
+      ru_control(iob);
+      if (o.in_tot > 0) write_deposition_outputs(o);
       break;
     case OBJ_GWFLOW:
       // The groundwater model runs once a day, at the first of its objects reached.
@@ -353,7 +353,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool&
       }
       break;
     case OBJ_AQU:
-      if (o.elem_tot == 0) aquifer_daily();
+      if (o.elem_tot == 0) aquifer_daily(iob);
       break;
     case OBJ_RES:
       if (o.in_tot > 0) {
@@ -362,7 +362,7 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool&
       }
       break;
     case OBJ_RECALL:
-      recall_daily_step();
+      recall_daily_step(iob);
       break;
     case OBJ_DR:
       o.hd(1) = hydrograph_module::hyd_mult_hyd(o.hin, dr_om_ratio(o.props));
@@ -376,9 +376,9 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, WaterBodyDays& days, bool&
       vk_channel_module::ich = o.num;
       if (vk_channel_module::vk_ch(o.num).chl > 0.001f) {
         if (basin_module::basin_codes.channel_routing == 0) {
-          vk_channel_control(days.channel);
+          vk_channel_control(iob, days.channel);
         } else {
-          vk_channel_control_alt(days.channel);
+          vk_channel_control_alt(iob, days.channel);
         }
       } else {
         channel_pass_through(iob, o, cs, days.channel);
@@ -482,8 +482,6 @@ void object_command_loop() {
       sum_total_inflows(iob, o, cs, steps);
     }
     run_process(iob, o, cs, days, gwflow_done, karstel_done);
-    // The output of the turn belongs to this object whatever a process left in icmd.
-    icmd = iob;
     after_process(o, out);
   }
   if (out.outflows && any_cs) write_hydout_constituent_outputs();

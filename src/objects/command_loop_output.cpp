@@ -84,7 +84,6 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const bool sums_read = needs.hru_period_sums;
   const bool day_read = needs.hru_day_records;
   for (int j = 1; j <= oc.hru; ++j) {
-    hru_module::ihru = j;
     if (sums_read) write_hru_outputs(j, hru_clock);
     else write_hru_day_outputs(j, hru_clock, day_read);
     if (carbon_rows) write_hru_carbon_outputs(j, carbon_clock);

@@ -79,9 +79,8 @@ bool recall_is_subdaily(int irec) {
   return recall.in_bounds(irec) && recall(irec).time_code == 0;
 }
 
-void recall_hyd_adjust(int irec) {
-  (void)irec;
-  SPATIAL_OBJECT& o = spatial_object(icmd);
+void recall_hyd_adjust(int iob) {
+  SPATIAL_OBJECT& o = spatial_object(iob);
   HYDROGRAPH& h = o.hd(1);
   const int c = receiving_channel(o);
   const float v = c > 0 ? vk_channel_module::ch_stor(c).flo : 0.0f;
@@ -109,13 +108,13 @@ void recall_hyd_adjust(int irec) {
   take(st.orgn);
 }
 
-void recall_salt_step(int irec) {
+void recall_salt_step(int iob, int irec) {
   using namespace constituent_mass_module;
   using recall_cs_module::salt_recall_db;
   const int n = constituent_catalog.salt_list.num;
-  if (n <= 0 || !carries_cs(icmd)) return;
-  SPATIAL_OBJECT& o = spatial_object(icmd);
-  CONSTITUENT_MASS& h = object_constituents(icmd).hd_cs(1);
+  if (n <= 0 || !carries_cs(iob)) return;
+  SPATIAL_OBJECT& o = spatial_object(iob);
+  CONSTITUENT_MASS& h = object_constituents(iob).hd_cs(1);
   for (int j = 1; j <= h.salt.ubound(); ++j) h.salt(j) = 0.0f;
 
   // Loads of the day go to the point-source or incoming record of the recall; a day outside the
@@ -197,10 +196,10 @@ void recall_salt_step(int irec) {
   report(true);
 }
 
-void recall_daily_step() {
+void recall_daily_step(int iob) {
   using recall_module::recall;
   if (!recall_module::exco_loads_linked) link_exco_loads();
-  SPATIAL_OBJECT& o = spatial_object(icmd);
+  SPATIAL_OBJECT& o = spatial_object(iob);
   const int irec = o.num;
   auto& rec = recall(irec);
   const auto& t = time_module::sim_time;
@@ -237,7 +236,7 @@ void recall_daily_step() {
   }
 
   if (withdrawal) {
-    recall_hyd_adjust(irec);
+    recall_hyd_adjust(iob);
     // The withdrawal is limited to what the receiver passed on when last computed.
     const float w = -tabulated;
     float q = o.obj_out.ubound() >= 1 && o.obj_out(1) > 0 ? spatial_object(o.obj_out(1)).hd(1).flo : 0.0f;
@@ -248,9 +247,9 @@ void recall_daily_step() {
   if (recall_module::recall_sum_day.in_bounds(irec)) recall_module::recall_sum_day(irec) = o.hd(1);
 
   const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0) recall_salt_step(irec);
+  if (cat.salt_list.num > 0) recall_salt_step(iob, irec);
   if (cat.cs_list.num > 0) {
     int ir = irec;
-    recall_cs_load(ir);
+    recall_cs_load(iob, ir);
   }
 }

@@ -107,7 +107,7 @@ void delay_unit_steps(SPATIAL_OBJECT& unit, int next) {
   const int steps = unit.hyd_flo.ubound(2);
   const int d = unit.day_cur;
   for (int j = 1; j <= steps; ++j) unit.hyd_flo(next, j) = 0.0f;
-  ru_tc(iru) = 2.0f;
+  ru_tc(unit.num) = 2.0f;
   const float dtm = time_module::sim_time.dtm;
   if (dtm <= 0.0f || dtm >= 120.0f) return;
   int lag = static_cast<int>(120.0f / dtm);
@@ -231,10 +231,10 @@ struct UnitMasses {
 // Clears the unit's outflow masses and day records and prunes the sums to what is read: the last
 // hydrograph whose masses some step takes is the last one read (every one beyond the fifth is),
 // and for an HRU element each one when the unit keeps its day records.
-UnitMasses unit_masses_cleared(SPATIAL_OBJECT& unit, int unit_kinds, bool unit_cs, int u) {
+UnitMasses unit_masses_cleared(int iob, SPATIAL_OBJECT& unit, int unit_kinds, bool unit_cs, int u) {
   UnitMasses m;
   if (unit_cs) {
-    m.masses = &object_constituents(icmd);
+    m.masses = &object_constituents(iob);
     for (auto& c : m.masses->hd_cs) constituent_mass_module::cs_mass_clear(c);
     m.groups = group_counts();
     m.kept_lists = std::min({unit_kinds, 5, m.masses->hd_cs.ubound()});
@@ -320,7 +320,6 @@ struct UnitDay {
 inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v) {
   const RU_ELEMENT& el = *v.el;
   const SPATIAL_OBJECT& o = *v.o;
-  hru_module::ihru = el.obtyp_no;
 
   if (o.itype == OBJ_EXCO) {
     // An export-coefficient element releases its fixed load into the unit's total outflow.
@@ -385,13 +384,13 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
 
 }  // namespace
 
-void ru_control() {
-  SPATIAL_OBJECT& unit = spatial_object(icmd);
-  const int u = iru;
-  const bool unit_cs = carries_cs(icmd);
+void ru_control(int iob) {
+  SPATIAL_OBJECT& unit = spatial_object(iob);
+  const int u = unit.num;
+  const bool unit_cs = carries_cs(iob);
   const int unit_kinds = unit.hyd_count;
   for (int k = 1; k <= unit_kinds; ++k) unit.hd(k) = hyd_zero;
-  const UnitMasses masses = unit_masses_cleared(unit, unit_kinds, unit_cs, u);
+  const UnitMasses masses = unit_masses_cleared(iob, unit, unit_kinds, unit_cs, u);
 
   const int steps = time_module::sim_time.step;
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;

@@ -9,8 +9,8 @@
 #include "platform/farray.h"
 #include "platform/four_lanes.h"
 
-// The day of the routing unit iru (object icmd).
-void ru_control();
+// The day of the routing unit of object iob.
+void ru_control(int iob);
 
 // to[i] = to[i] + f x from[i] for i < n, four values at a time and the rest one by one: each value
 // takes the same product and sum as in the one-by-one loop, so the results are the same bits.

@@ -69,9 +69,6 @@ inline plat::Array1<plat::Array2<float>> ru_salt_bal_d, ru_salt_bal_m, ru_salt_b
 inline plat::Array1<objects_module::OBJECT_CONSTITUENTS> ru_hru_cs_d, ru_hru_cs_m, ru_hru_cs_y, ru_hru_cs_a;
 inline plat::Array1<plat::Array2<float>> ru_cs_bal_d, ru_cs_bal_m, ru_cs_bal_y, ru_cs_bal_a;
 
-// The routing unit whose day is being computed (its number within the type).
-inline int iru = 0;
-
 inline void reset_ru_module() {
   ru = plat::Array1<ROUTING_UNIT>(0, 0);
   ru_elem = {};
@@ -99,7 +96,6 @@ inline void reset_ru_module() {
   ru_cs_bal_m = {};
   ru_cs_bal_y = {};
   ru_cs_bal_a = {};
-  iru = 0;
 }
 
 }  // namespace ru_module

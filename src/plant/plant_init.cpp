@@ -319,7 +319,6 @@ void hru_plant_init_all() {
   for (int j = 1; j <= n; ++j) {
     auto& s = organic_mineral_mass_module::soil1(j);
     if (s.nly != soil_module::soil(j).nly || !s.cbn.allocated()) {
-      hru_module::ihru = j;
       soil_nutrient_init(j, hru_module::hru(j).db.soil);
     }
   }

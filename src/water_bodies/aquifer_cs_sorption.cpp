@@ -11,8 +11,8 @@
 
 using namespace aquifer_module;
 
-void aqu_cs_sorption() {
-  const auto& ob = objects_module::spatial_object(objects_module::icmd);
+void aqu_cs_sorption(int iob) {
+  const auto& ob = objects_module::spatial_object(iob);
   const int i = ob.num;
   const int ncs = constituent_mass_module::constituent_catalog.cs_list.num;
   if (ncs < 1 || !cs_aqu.in_bounds(i) || !aqu_cs_d.in_bounds(i)) return;

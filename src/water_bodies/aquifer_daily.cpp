@@ -263,9 +263,8 @@ void baseflow_destinations(const objects_module::SPATIAL_OBJECT& ob, AQUIFER_BAL
 
 }  // namespace
 
-void aquifer_daily() {
+void aquifer_daily(int iob) {
   using namespace objects_module;
-  const int iob = icmd;
   SPATIAL_OBJECT& ob = spatial_object(iob);
   const int i = ob.num;
   // An aquifer whose arrays were never set up keeps the outflows it has.
@@ -298,10 +297,10 @@ void aquifer_daily() {
 
   // Recharge (mm) and the chemistry of the water stored yesterday.
   d.rchrg = area > 0.f ? ob.hin.flo / (10.f * area) : 0.f;
-  if (cat.salt_list.num > 0) aqu_salt_chem();
+  if (cat.salt_list.num > 0) aqu_salt_chem(iob);
   if (cat.cs_list.num > 0) {
-    aqu_cs_reactions();
-    aqu_cs_sorption();
+    aqu_cs_reactions(iob);
+    aqu_cs_sorption(iob);
   }
 
   water_balance(prm, fct.bf_recess, pet, d);

@@ -102,10 +102,10 @@ float channel_water_surface_balance(CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& c
 
 }  // namespace
 
-void vk_channel_control(CHANNEL_DAY& day) {
-  const int iob = objects_module::icmd;
+void vk_channel_control(int iob, CHANNEL_DAY& day) {
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
   channel_day_begin(day, ob.num, ob.props2);
+  day.iob = iob;
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const bool cs = objects_module::carries_cs(iob);
   day.iwst_ch = ob.wst;

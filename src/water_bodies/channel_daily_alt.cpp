@@ -60,10 +60,10 @@ HYDROGRAPH channel_store_gain(HYDROGRAPH& st, const HYDROGRAPH* start, const ZEV
 
 }  // namespace
 
-void vk_channel_control_alt(CHANNEL_DAY& day) {
-  const int iob = objects_module::icmd;
+void vk_channel_control_alt(int iob, CHANNEL_DAY& day) {
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
   channel_day_begin(day, ob.num, ob.props2);
+  day.iob = iob;
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(day.ich);
   const auto& cat = constituent_mass_module::constituent_catalog;
   const bool cs = objects_module::carries_cs(iob);

@@ -74,7 +74,6 @@ void channel_parameters(int ich) {
   const auto& ob = objects_module::spatial_object(iob);
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
   ch.obj_no = iob;
-  objects_module::icmd = iob;
   int lte_idx = 0;
   const db_module::CHANNEL_HYD_SED_PARAMS hs = hyd_sed_of(ich, ob, lte_idx);
   ch.name = hs.name.view();

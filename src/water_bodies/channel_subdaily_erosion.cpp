@@ -74,7 +74,7 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   subday_erosion_apply(e, ch.chw, ch.chd, ch.chs, ch.chl);
 
   VK_MORPH_RECORD& m = ch_morph_d(day.ich);
-  m(MF_SED_IN) = objects_module::spatial_object(objects_module::icmd).hin.sed;
+  m(MF_SED_IN) = objects_module::spatial_object(day.iob).hin.sed;
   m(MF_SED_OUT) = m(MF_WASHLD) = m(MF_BEDLD) = m(MF_DEP) = m(MF_HC_SED) = m(MF_HC_LEN) = 0.0f;
   m(MF_DEG_BTM_T) = e.bed_t;
   m(MF_DEG_BANK_T) = e.bank_t;

@@ -339,7 +339,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   const int ic = day.ich;
   auto& ch = vk_ch(ic);
   auto& rt = rating_tables(ic);
-  auto& ob = objects_module::spatial_object(objects_module::icmd);
+  auto& ob = objects_module::spatial_object(day.iob);
   auto& wb = ch_wb(ic);
   const int steps = std::max(1, time_module::sim_time.step);
   const float step_min = time_module::sim_time.dtm > 0.0f ? time_module::sim_time.dtm : 1440.0f / steps;

@@ -277,6 +277,7 @@ inline VK_RATING_POINT rating_result;
 struct CHANNEL_DAY {
   int ich = 0;       // the channel
   int ich2 = 0;      // its second record index
+  int iob = 0;       // its spatial object
   int jrch = 0;      // channel of the water-quality and pesticide steps
   int iwst_ch = 0;   // weather station of the channel
   int inut = 0;      // nutrient record ("nutrients.cha") of the channel
@@ -333,7 +334,7 @@ inline int ich = 0;
 inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ich = ich;
   day.ich2 = ich2;
-  day.jrch = day.iwst_ch = day.inut = 0;
+  day.iob = day.jrch = day.iwst_ch = day.inut = 0;
   day.peakrate = day.rchdep = day.rcharea = day.hyd_rad = day.rttime = day.wtemp = day.sfc_area = 0.0f;
   day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = day.sed_reduc_t = 0.0f;
   day.ht_in = HYDROGRAPH{};

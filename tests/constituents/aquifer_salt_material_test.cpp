@@ -41,7 +41,7 @@ TEST(AquiferSaltMaterial, AnAquiferThatStartsLowHoldsTheMaterialOfItsFullDepth) 
     aquifer_depth(3.f, 0.1f);
     a.salt_min(3) = 1.f;
     aquifer_module::aqu_d(1).stor = c.stor;
-    aqu_salt_chem();
+    aqu_salt_chem(1);
     const auto& ex = salt_module::aqu_salt_exchanger(1);
     EXPECT_NEAR(ex.material, c.material, c.material * 1e-7);  // sp_yld in single precision
     EXPECT_NEAR(a.salt_conc(1), 853.2f, 0.3f);
@@ -65,7 +65,7 @@ TEST(AquiferSaltMaterial, TheMaterialStaysAsTheAquiferFillsAndDrains) {
   for (const float stor : {100.f, 200.f, 300.f, 150.f, 300.f}) {
     aquifer_module::aqu_d(1).stor = stor;
     const float before = a.salt(1) + a.salt(2);
-    aqu_salt_chem();
+    aqu_salt_chem(1);
     EXPECT_NEAR(salt_module::aqu_salt_exchanger(1).material, material, material * 1e-7) << stor;
     const double mineral_so4 = a.salt_min(3) / 100.0 * material * 96.06 / 136.14;
     EXPECT_NEAR(a.salt(1) + mineral_so4, so4_total, so4_total * 2e-6) << stor;

@@ -203,7 +203,7 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8, rows);
-      hru_salt_soil_move(hru_module::ihru, k.tile);
+      hru_salt_soil_move(1, k.tile);
       EXPECT_TRUE(side_rows_zero_beyond({&salt_surq, &salt_latq, &salt_tile, &salt_perc}, 8));
       for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
@@ -290,7 +290,7 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
       }
       using namespace salt_module;
       side_fill_rows({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3, rows);
-      hru_cs_soil_flux(hru_module::ihru, 3.f);  // 3 mm of tile flow
+      hru_cs_soil_flux(1, 3.f);  // 3 mm of tile flow
       EXPECT_TRUE(side_rows_zero_beyond({&cs_surq, &cs_latq, &cs_tile, &cs_perc}, 3));
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
@@ -376,7 +376,7 @@ TEST(CsSideBySide, BoronHeldOnTheSoilBeforeTheBrineLimit) {
         }
         hold_in_layer_water(conc[l].data(), 3);
       }
-      hru_cs_soil_flux(hru_module::ihru, 0.f);
+      hru_cs_soil_flux(1, 0.f);
       using namespace salt_module;
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
@@ -441,7 +441,7 @@ TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
           // The layer's water holds the three together at most at the brine limit.
           if (with_conc) hold_in_layer_water(cconc[k].data(), 3);
         }
-        hru_cs_sorption(hru_module::ihru);
+        hru_cs_sorption(1);
         for (int i = 1; i <= 3; ++i) {
           for (int k = 1; k <= nly; ++k) {
             EXPECT_TRUE(same_bits(layers(k).cs(i), cs[k][i - 1])) << "layer " << k << " cs " << i;

@@ -56,14 +56,14 @@ TEST(Cs2SoilPaths, APondsReleaseTakesNothingFromTheSoil) {
     SCOPED_TRACE(c.what);
     cs2_one_layer(c.salt, c.ponded);
     if (c.salt) {
-      hru_salt_soil_flux(hru_module::ihru, 0.f);
+      hru_salt_soil_flux(1, 0.f);
       EXPECT_NEAR(salt_surq(1, 4), c.surq, 1e-5);
       EXPECT_NEAR(salt_latq(1, 4), c.latq, 1e-5);
       EXPECT_NEAR(salt_perc(1, 4), c.perc, 1e-4);
       EXPECT_NEAR(layer(1).salt(4), c.left, 1e-4);
       EXPECT_NEAR(layer(1).salt(4) + salt_surq(1, 4) + salt_latq(1, 4) + salt_perc(1, 4), 10.f, 1e-4);
     } else {
-      hru_cs_soil_flux(hru_module::ihru, 0.f);
+      hru_cs_soil_flux(1, 0.f);
       EXPECT_NEAR(cs_surq(1, 2), c.surq, 1e-6);
       EXPECT_NEAR(cs_latq(1, 2), c.latq, 1e-6);
       EXPECT_NEAR(cs_perc(1, 2), c.perc, 1e-6);

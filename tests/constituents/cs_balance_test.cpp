@@ -71,9 +71,9 @@ TEST(CsBalanceDay, PathsAndProfileTotalsCloseTheDay) {
   gwflow_module::hru_gw_soil_mass(1, 3, 5) = 0.4f;
   float before[4];
   for (int i = 1; i <= 3; ++i) before[i] = cs_balance_profile(i);
-  hru_constituent_day_start(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru, kCsBalanceTile);
-  hru_cs_balance_day(hru_module::ihru);
+  hru_constituent_day_start(1);
+  hru_cs_soil_flux(1, kCsBalanceTile);
+  hru_cs_balance_day(1);
   using namespace salt_module;
   const auto& layers = hru_cs_module::hru_soil_cs(1);
   for (int i = 1; i <= 3; ++i) {
@@ -103,19 +103,19 @@ TEST(CsBalanceDay, PathsAndProfileTotalsCloseTheDay) {
 // them.
 TEST(CsBalanceDay, UrbanAndSedimentPathsReachTheBalance) {
   cs_balance_hru();
-  hru_constituent_day_start(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru, kCsBalanceTile);
+  hru_constituent_day_start(1);
+  hru_cs_soil_flux(1, kCsBalanceTile);
   using namespace salt_module;
   ASSERT_TRUE(cs_urbq.allocated());
   ASSERT_TRUE(cs_sedm.allocated());
   cs_urbq(1, 2) = 0.2f;
   cs_sedm(1, 2) = 0.05f;
-  hru_cs_balance_day(hru_module::ihru);
+  hru_cs_balance_day(1);
   const auto& b = hru_cs_module::hru_cs_bal(1)(2);
   EXPECT_FLOAT_EQ(b.urbq, 0.2f);
   EXPECT_FLOAT_EQ(b.sedm, 0.05f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).urbq, 0.f);
-  hru_constituent_day_start(hru_module::ihru);
+  hru_constituent_day_start(1);
   EXPECT_EQ(cs_urbq(1, 2), 0.f);
   EXPECT_EQ(cs_sedm(1, 2), 0.f);
 }
@@ -135,10 +135,10 @@ TEST(CsBalanceDay, SorbedMassJoinsTheProfileState) {
     dissolved[i] = cs_balance_profile(i);
     total[i] = dissolved[i] + 0.6f * static_cast<float>(i);
   }
-  hru_constituent_day_start(hru_module::ihru);
-  hru_cs_sorption(hru_module::ihru);
-  hru_cs_soil_flux(hru_module::ihru, 0.f);
-  hru_cs_balance_day(hru_module::ihru);
+  hru_constituent_day_start(1);
+  hru_cs_sorption(1);
+  hru_cs_soil_flux(1, 0.f);
+  hru_cs_balance_day(1);
   for (int i = 1; i <= 3; ++i) {
     const auto& b = hru_cs_module::hru_cs_bal(1)(i);
     EXPECT_NEAR(b.sl + b.srbd, total[i], 1e-5f) << i;

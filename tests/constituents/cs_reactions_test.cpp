@@ -163,7 +163,7 @@ TEST_F(CsReactions, LateralMultiplierIsOneWhereNoRowGivesIt) {
   hru_module::surq_gen.allocate(1, 1, 0.f);
   soil_module::soil(1).ly(1).flat = 2.f;
   hru_cs_module::hru_soil_cs(1)(1).cs(1) = 2.f;
-  hru_cs_soil_flux(hru_module::ihru, 0.f);
+  hru_cs_soil_flux(1, 0.f);
   EXPECT_NEAR(salt_module::cs_latq(1, 1), 0.1f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_soil_cs(1)(1).cs(1), 1.9f, 1e-6f);
 }
@@ -322,7 +322,7 @@ TEST_F(CsReactions, SoilDayConservesSelenateAndSelenite) {
   }
   float before = 0.f;
   for (int k = 1; k <= 3; ++k) before += layers(k).cs(1) + layers(k).cs(2);
-  cs_soil_reactions(hru_module::ihru);
+  cs_soil_reactions(1);
   float after = 0.f;
   for (int k = 1; k <= 3; ++k) after += layers(k).cs(1) + layers(k).cs(2);
   EXPECT_NEAR(after, before, 1e-5f);
@@ -348,7 +348,6 @@ TEST_F(CsReactions, AquiferDayReactsOnYesterdaysStorageAndKeepsADryAquifer) {
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).num = 1;
   objects_module::spatial_object(1).area_ha = 10.f;
-  objects_module::icmd = 1;
   aqu_d.allocate(1, 1);
   aqu_d(1).stor = 100.f;  // 10 000 m3 of water
   aqu_d(1).no3_st = 0.f;
@@ -364,7 +363,7 @@ TEST_F(CsReactions, AquiferDayReactsOnYesterdaysStorageAndKeepsADryAquifer) {
   aqu_cs_reaction_sets.allocate(1, 1);
   aqu_cs_reaction_sets(1).k_seo4 = 0.5f;
   aqu_cs_reaction_sets(1).no3_inhib = 1.f;
-  aqu_cs_reactions();
+  aqu_cs_reactions(1);
   const double a = 0.5, f = 1 - a + a * a / 2 - a * a * a / 6 + a * a * a * a / 24;
   EXPECT_NEAR(c.cs_conc(1), 2.0 * f, 1e-5);
   EXPECT_NEAR(c.cs(1), 20.0 * f, 1e-4);
@@ -373,7 +372,7 @@ TEST_F(CsReactions, AquiferDayReactsOnYesterdaysStorageAndKeepsADryAquifer) {
 
   aqu_d(1).stor = 0.f;
   const float m1 = c.cs(1), m2 = c.cs(2);
-  aqu_cs_reactions();
+  aqu_cs_reactions(1);
   EXPECT_FLOAT_EQ(c.cs(1), m1);
   EXPECT_FLOAT_EQ(c.cs(2), m2);
   EXPECT_FLOAT_EQ(aqu_cs_d(1)(1).rctn, 0.f);

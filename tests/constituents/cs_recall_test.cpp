@@ -77,9 +77,8 @@ class CsRecall : public ::testing::Test {
     t.yr_count = yr - 2001 + 1;
   }
   static float load(int iob, int k) {
-    objects_module::icmd = iob;
     int r = iob;
-    recall_cs_load(r);
+    recall_cs_load(iob, r);
     return objects_module::object_constituents(iob).hd_cs(1).cs(k);
   }
 };

@@ -239,7 +239,7 @@ TEST_F(CsSoilPlant, SorptionSplitsTheLayerMassByThePartitionCoefficient) {
       l.cs_sorb(i) = 0.4f;
       l.cs_conc(i) = 99.f;  // a stale concentration plays no part
     }
-    hru_cs_sorption(hru_module::ihru);
+    hru_cs_sorption(1);
     for (int i = 1; i <= 3; ++i) {
       EXPECT_NEAR(l.cs(i), c.dissolved, 1e-5f) << "Kd " << c.kd;
       EXPECT_NEAR(l.cs(i) + l.cs_sorb(i), 2.4f, 1e-5f) << "Kd " << c.kd;
@@ -263,7 +263,7 @@ TEST_F(CsSoilPlant, WithoutDayRecordsSorptionLeavesTheDissolvedConcentration) {
     l.cs_sorb(i) = 0.4f;
     l.cs_conc(i) = 99.f;
   }
-  hru_cs_sorption(hru_module::ihru);
+  hru_cs_sorption(1);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_NEAR(l.cs(i), 0.6f, 1e-5f);
     EXPECT_NEAR(l.cs_sorb(i), 1.8f, 1e-5f);
@@ -288,7 +288,7 @@ TEST_F(CsSoilPlant, SorptionBalanceClosesOverLayersAndADryLayerHoldsAllSorbed) {
       total[i] += layers(k).cs(i) + layers(k).cs_sorb(i);
       dissolved[i] += layers(k).cs(i);
     }
-  hru_cs_sorption(hru_module::ihru);
+  hru_cs_sorption(1);
   for (int i = 1; i <= 3; ++i) {
     float t = 0.f, d = 0.f;
     for (int k = 1; k <= 3; ++k) {
@@ -343,7 +343,7 @@ TEST_F(CsSoilPlant, ThreeConstituentsSorbedSideBySideKeepTheOneByOneBits) {
           layers(k).cs_sorb(i) = table[k - 1].sorb[i - 1];
           layers(k).cs_conc(i) = 5.f;
         }
-      hru_cs_sorption(hru_module::ihru);
+      hru_cs_sorption(1);
       const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
       double before[3] = {}, after[3] = {};
       for (int k = 1; k <= static_cast<int>(std::size(table)); ++k) {
@@ -421,7 +421,7 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
     layers(k).cs(3) = 1.f;
   }
   for (int ipl = 1; ipl <= 2; ++ipl) {
-    plant_cs_uptake(hru_module::ihru, ipl);
+    plant_cs_uptake(1, ipl);
   }
   // Plant 1: shares 0.4, 0.4, 0.2 of 1 kg/ha; plant 2: all of 0.5 kg/ha from the first layer.
   EXPECT_NEAR(layers(1).cs(1), 5.f - 0.4f - 0.5f, 1e-6f);
@@ -433,7 +433,7 @@ TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
   EXPECT_NEAR(hru_cs_bal(1)(3).uptk, 3.f, 1e-6f);
   // A plant without roots takes nothing.
   pm(1).root(2).mass = 0.f;
-  plant_cs_uptake(hru_module::ihru, 2);
+  plant_cs_uptake(1, 2);
   EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
 }
 
@@ -481,7 +481,7 @@ TEST_F(CsSoilPlant, ThreeConstituentsTakenUpSideBySideKeepTheOneByOneBits) {
     cs_uptake_rates.allocate(1, 1, 1, 3, 0.f);
     for (int i = 1; i <= 3; ++i) cs_uptake_rates(1, i) = rates[i - 1];
     for (int i = 1; i <= 3; ++i) hru_cs_bal(1)(i).uptk = 0.5f;
-    plant_cs_uptake(hru_module::ihru, 1);
+    plant_cs_uptake(1, 1);
     // The one-by-one form.
     float sum[3] = {0.5f, 0.5f, 0.5f};
     float z = 0.f;
@@ -637,7 +637,7 @@ TEST_F(CsSoilPlant, FertilizerAndUptakeOfTheDayStartFromZero) {
   b.uptk = 0.3f;
   write_basin_cs_outputs();  // the day's end of a run with no basin table
   b.irsw = 0.2f;
-  hru_constituent_day_start(hru_module::ihru);
+  hru_constituent_day_start(1);
   EXPECT_FLOAT_EQ(b.fert, 0.f);
   EXPECT_FLOAT_EQ(b.uptk, 0.f);
   EXPECT_FLOAT_EQ(b.irsw, 0.2f);

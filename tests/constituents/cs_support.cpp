@@ -25,7 +25,6 @@ void one_hru(float area, const std::vector<Layer>& layers) {
   const int nly = static_cast<int>(layers.size());
   hru_module::hru.allocate(0, 1);
   hru_module::hru(1).area_ha = area;
-  hru_module::ihru = 1;
   soil_module::soil.allocate(0, 1);
   auto& sol = soil_module::soil(1);
   sol.nly = nly;

@@ -122,12 +122,12 @@ TEST(CsWetland, HruTableBooksTheWetlandPaths) {
   reservoir_module::WATER_BODY_DAY day;
   wet_cs_project(c, day);
   wet_cs_daily(day, 1, 1, 1);
-  hru_cs_balance_day(hru_module::ihru);
+  hru_cs_balance_day(1);
   const auto& b = hru_cs_module::hru_cs_bal(1);
   EXPECT_NEAR(b(1).wetq, 1.f, 1e-6f);
   EXPECT_NEAR(b(3).wtsp, 0.3f, 1e-6f);
   // The next day starts from zero paths.
-  hru_constituent_day_start(hru_module::ihru);
+  hru_constituent_day_start(1);
   EXPECT_EQ(salt_module::cs_wetq(1, 1), 0.f);
   EXPECT_EQ(salt_module::cs_wtsp(1, 3), 0.f);
 }

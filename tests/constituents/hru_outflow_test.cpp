@@ -47,9 +47,8 @@ void make_object() {
   nutrient_day_module::hls_day.allocate(1, 1);
 }
 
-// The outflow step of HRU 1 as the command loop runs it on object 1.
+// The outflow step of HRU 1 on its object 1.
 void run_outflow() {
-  objects_module::icmd = 1;
   hru_outflow_hyds(outflow_day);
 }
 

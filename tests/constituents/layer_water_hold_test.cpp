@@ -86,7 +86,7 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
     hold_two_layers(c.n, c.mass);
     auto& layers = hru_cs_module::hru_soil_cs(1);
     auto& st = soil_module::soil(1).phys(1).st;
-    const auto step = [&] { c.sorption ? hru_cs_sorption(hru_module::ihru) : hru_cs_soil_flux(hru_module::ihru, 0.f); };
+    const auto step = [&] { c.sorption ? hru_cs_sorption(1) : hru_cs_soil_flux(1, 0.f); };
     step();
     for (int i = 1; i <= c.n; ++i) {
       SCOPED_TRACE(i);
@@ -106,7 +106,7 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
     if (!c.sorption) {
       // The day's balance: the profile's dissolved store, what went onto the soil, and the mean
       // concentration of its two layers.
-      hru_cs_balance_day(hru_module::ihru);
+      hru_cs_balance_day(1);
       const auto& b = hru_cs_module::hru_cs_bal(1)(last);
       EXPECT_NEAR(b.sl, 2.f * c.mass[last - 1] - c.on_soil, 1e-5);
       EXPECT_NEAR(b.sorb, c.on_soil, 1e-5);
@@ -115,7 +115,7 @@ TEST(LayerWaterHold, ADriedLayerHoldsWhatItsWaterCannotAndGivesItBackWhenItWets)
     // The layer wets: everything is in its water again once the sorption has run.
     st = 20.f;
     step();
-    if (!c.sorption) hru_cs_sorption(hru_module::ihru);
+    if (!c.sorption) hru_cs_sorption(1);
     for (int i = 1; i <= c.n; ++i) {
       const float m = c.mass[i - 1];
       EXPECT_NEAR(layers(1).cs_conc(i), 5.f * m, 1e-5 * m) << i;

@@ -40,8 +40,8 @@ TEST(Mirror2PathPond, APondsReleaseTakesNoPathogensFromTheSoil) {
     soil_module::soil(1).ly(1).prk = 2.f;
     auto& top = pathogen_module::hru_path(1).soil;
     top(1, 1) = 100.f;
-    path_soil_percolate(hru_module::ihru);
-    path_hru_process(hru_module::ihru, c.enrich);
+    path_soil_percolate(1);
+    path_hru_process(1, c.enrich);
     const auto& b = pest_balance_module::hru_path_d(1, 1);
     EXPECT_NEAR(b.perc, c.perc, 1e-4f);
     EXPECT_NEAR(b.surq, c.surq, 1e-4f);

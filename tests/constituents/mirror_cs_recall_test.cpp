@@ -67,9 +67,8 @@ TEST(MirrorCsRecall, ANegativeLoadIsReportedAsTheNothingThatEntered) {
     t.yr_count = 1;
     t.jday = c.jday;
     t.mon = c.mon;
-    objects_module::icmd = c.obj;
     int r = c.obj;
-    recall_cs_load(r);
+    recall_cs_load(c.obj, r);
     const auto& out = objects_module::object_constituents(c.obj).hd_cs(1).cs;
     const auto& reported = c.obj == 1 ? recall_cs_ps_day(1).cs : recall_cs_in_day(2).cs;
     for (int k = 1; k <= 3; ++k) {

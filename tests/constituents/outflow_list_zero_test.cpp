@@ -44,8 +44,6 @@ void zero_lists_fixture(int n) {
 TEST(HruOutflowLists, EachCountZeroesItsPlacesAndNoneBeyond) {
   for (int n = 1; n <= 9; ++n) {
     zero_lists_fixture(n);
-    hru_module::ihru = 1;
-    objects_module::icmd = 1;
     hru_module::HRU_DAY day{};
     day.ihru = 1;
     hru_outflow_hyds(day);

@@ -47,8 +47,6 @@ TEST(OutflowStaleLists, EveryPathogenAndMetalOfEveryOutflowIsCleared) {
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
     stale_outflow_object(n, 7 - n);
-    hru_module::ihru = 1;
-    objects_module::icmd = 1;
     hru_module::HRU_DAY day{};
     day.ihru = 1;
     hru_outflow_hyds(day);

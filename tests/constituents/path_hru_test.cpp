@@ -57,7 +57,7 @@ TEST(PathHru, WashOffThresholdAndTheDayDieOff) {
     rec().theta = 1.07f;
     pools().plant_on(1, 1) = 100.f;
     pools().soil(1, 1) = 50.f;
-    path_foliar_washoff(hru_module::ihru, c.precip, 20.f);
+    path_foliar_washoff(1, c.precip, 20.f);
     const auto& b = hru_path_d(1, 1);
     EXPECT_NEAR(b.wash, c.wash, 1e-4f) << c.precip;
     const float on = (100.f - c.wash) * std::exp(-0.1f);
@@ -71,7 +71,7 @@ TEST(PathHru, WashOffThresholdAndTheDayDieOff) {
   rec().grow_soil = 0.3f;
   rec().theta = 1.f;
   pools().soil(1, 1) = 50.f;
-  path_foliar_washoff(hru_module::ihru, 0.f, 0.f);  // a dry day
+  path_foliar_washoff(1, 0.f, 0.f);  // a dry day
   EXPECT_GT(pools().soil(1, 1), 50.f);
   EXPECT_FLOAT_EQ(hru_path_d(1, 1).die_off, 0.f);
   reset_all_modules();
@@ -93,7 +93,7 @@ TEST(PathHru, PercolationIsBoundedByTheTopLayer) {
     rec().perc_kd = c.part_coef;
     soil_module::soil(1).ly(1).prk = c.prk;
     pools().soil(1, 1) = 100.f;
-    path_soil_percolate(hru_module::ihru);
+    path_soil_percolate(1);
     EXPECT_NEAR(hru_path_d(1, 1).perc, c.want, 1e-3f) << c.prk << " " << c.part_coef;
     EXPECT_NEAR(pools().soil(1, 1) + hru_path_d(1, 1).perc, 100.f, 1e-3f);
   }
@@ -107,7 +107,7 @@ TEST(PathHru, RunoffAndSedimentSharesLeaveTheTopLayer) {
   hru_module::surq_gen(1) = 1.f;
   hru_module::sedyld(1) = 20.f;
   pools().soil(1, 1) = 100.f;
-  path_hru_process(hru_module::ihru, 2.f);  // an enrichment ratio of 2
+  path_hru_process(1, 2.f);  // an enrichment ratio of 2
   const auto& b = hru_path_d(1, 1);
   const float surq = 1.f * 100.f * 0.5f / (0.0013f * 1000.f);
   const float c = 100.f - surq;

@@ -85,7 +85,7 @@ TEST(PestHru, WashOffNeedsTwoAndAHalfMillimetresAndNeverExceedsTheFoliage) {
     pest_test::make_hru(2.f, 1, 0);
     read_pesticides(dir, {{"pest1", 0.f, c.washoff, 0.f, 0.f, 0.f, 0.f, 0.f}});
     pest_pools().plant_on(1, 1) = c.on;
-    pest_foliar_washoff(hru_module::ihru, c.precip);
+    pest_foliar_washoff(1, c.precip);
     EXPECT_NEAR(hru_pest_d(1, 1).wash, c.want_wash, 1e-7f) << c.precip << " " << c.washoff;
     EXPECT_NEAR(pest_pools().soil(1, 1), c.want_wash, 1e-7f);
     EXPECT_NEAR(pest_pools().plant_on(1, 1), c.on - c.want_wash, 1e-7f);
@@ -110,7 +110,7 @@ TEST(PestHru, SoilDecayByHalfLifeFormsTheMetaboliteShare) {
                           {"pest2", 0.f, 0.f, 0.f, 1.e6f, 0.f, 100.f, 0.f}});
     parent_forms_metabolite(0.5f);
     pest_pools().soil(1, 1) = 1.f;
-    pest_soil_foliar_decay(hru_module::ihru);
+    pest_soil_foliar_decay(1);
     EXPECT_NEAR(pest_pools().soil(1, 1), c.remaining, 2e-6f) << c.hl_soil;
     EXPECT_NEAR(hru_pest_d(1, 1).decay_s, c.decayed, 2e-6f);
     EXPECT_NEAR(hru_pest_d(2, 1).metab_s, c.metabolite, 2e-6f);
@@ -143,7 +143,7 @@ TEST(PestHru, EveryMetaboliteOfAParentTakesItsShare) {
   }
   pest_pools().soil(1, 1) = 1.f;
   pest_pools().plant_on(1, 1) = 1.f;
-  pest_soil_foliar_decay(hru_module::ihru);
+  pest_soil_foliar_decay(1);
   const float decayed_s = 1.f - std::exp(-0.0693f);  // soil half-life 10 days
   const float decayed_f = 1.f - std::exp(-0.1386f);  // foliar half-life 5 days
   EXPECT_NEAR(hru_pest_d(1, 1).decay_s, decayed_s, 2e-6f);
@@ -162,8 +162,8 @@ TEST(PestHru, FoliarDecayAndTotalsSumOverThePlants) {
   read_pesticides(dir, {{"pest1", 0.f, 0.f, 5.f, 0.f, 0.f, 0.f, 0.f}});
   pest_pools().plant_on(1, 1) = 1.f;
   pest_pools().plant_on(2, 1) = 2.f;
-  pest_soil_foliar_decay(hru_module::ihru);
-  hru_pest_soil_totals(hru_module::ihru);
+  pest_soil_foliar_decay(1);
+  hru_pest_soil_totals(1);
   const float keep = 0.870576f;  // exp(-0.693 / 5)
   EXPECT_NEAR(hru_pest_d(1, 1).decay_f, 3.f * (1.f - keep), 3e-6f);
   EXPECT_NEAR(hru_pest_d(1, 1).on_plant, 3.f * keep, 3e-6f);
@@ -183,7 +183,7 @@ TEST(PestHru, UptakeFollowsTheWaterTakenFromEachLayer) {
   st.uptake_layer(2) = 8.f;
   plant_module::pcom(1).status(2).uptake_layer(1) = 5.f;
   soil_module::soil(1).phys(2).st = 0.f;  // a dry layer gives nothing
-  hru_pest_uptake(hru_module::ihru);
+  hru_pest_uptake(1);
   // 5 mm x 0.5 / 20 mm of soil water x 2 kg/ha
   EXPECT_NEAR(hru_pest_d(1, 1).uptake, 0.25f, 1e-6f);
   EXPECT_NEAR(pp.plant_in(1, 1), 0.25f, 1e-6f);
@@ -207,7 +207,7 @@ TEST(PestHru, PlantsTakeUpInTurnFromWhatTheLayerStillHolds) {
   }
   plant_module::pcom(1).status(1).uptake_layer(1) = 4.f;
   plant_module::pcom(1).status(2).uptake_layer(1) = 10.f;
-  hru_pest_uptake(hru_module::ihru);
+  hru_pest_uptake(1);
   // Layer 1 holds 20 mm of water: plant 1 takes 4 x uf / 20 of 2 kg/ha, plant 2 10 x uf / 20 of the rest.
   for (const auto& [p, uf] : {std::pair{1, 0.5f}, std::pair{2, 0.2f}}) {
     const float first = 4.f * uf / 20.f * 2.f;
@@ -243,7 +243,7 @@ TEST(PestHru, EveryPlantOfALargeCommunityTakesUpInTurn) {
   pp.plant_in.allocate(1, kPlants, 1, 1, 0.f);
   pp.soil(1, 1) = 2.f;
   pp.soil(2, 1) = 1.f;
-  hru_pest_uptake(hru_module::ihru);
+  hru_pest_uptake(1);
   float left = 2.f, want_total = 0.f;
   for (int i = 1; i <= kPlants; ++i) {
     const float take = i == 3 ? 0.f : static_cast<float>(i) * 0.5f / 20.f * left;
@@ -275,7 +275,7 @@ TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
     read_pesticides(dir, {{"pest1", 100.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}});
     hru_module::sedyld(1) = c.sed;
     pest_pools().soil(1, 1) = c.m;
-    hru_pest_sed_loss(hru_module::ihru, 2.f);  // an enrichment ratio of 2
+    hru_pest_sed_loss(1, 2.f);  // an enrichment ratio of 2
     EXPECT_NEAR(hru_pest_d(1, 1).sed, c.want, 1e-6f) << c.sed;
     EXPECT_NEAR(pest_pools().soil(1, 1), c.m - c.want, 1e-6f);
   }
@@ -341,13 +341,13 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
     pp.plant_in(2, p) = start[p - 1][5];
   }
   const float before[2] = {total(1), total(2)};
-  hru_pest_day_start(hru_module::ihru);
-  pest_foliar_washoff(hru_module::ihru, 12.f);  // a day of 12 mm of rain
-  hru_pest_uptake(hru_module::ihru);
-  pest_soil_foliar_decay(hru_module::ihru);
+  hru_pest_day_start(1);
+  pest_foliar_washoff(1, 12.f);  // a day of 12 mm of rain
+  hru_pest_uptake(1);
+  pest_soil_foliar_decay(1);
   pest_soil_water_move(day);
-  hru_pest_soil_totals(hru_module::ihru);
-  hru_pest_sed_loss(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
+  hru_pest_soil_totals(1);
+  hru_pest_sed_loss(1, 1.5f);  // an enrichment ratio of 1.5
   for (int p = 1; p <= 2; ++p) {
     const auto& b = hru_pest_d(p, 1);
     const float in = before[p - 1] + b.metab_s + b.metab_f;
@@ -387,7 +387,7 @@ std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const s
     pest_pools().soil(1, p) = top_mass[static_cast<std::size_t>(p - 1)];
     pest_pools().soil(2, p) = 0.25f * top_mass[static_cast<std::size_t>(p - 1)];
   }
-  hru_pest_day_start(hru_module::ihru);
+  hru_pest_day_start(1);
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   day.qtile_day = 1.5f;
@@ -469,7 +469,7 @@ DeepMove move_in_profile(int nly) {
   pp.soil(1, 1) = 2.f;
   pp.soil(1, 2) = 5.e-5f;
   pp.soil(3, 2) = 0.4f;
-  hru_pest_day_start(hru_module::ihru);
+  hru_pest_day_start(1);
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   day.qtile_day = 1.5f;
@@ -564,6 +564,7 @@ void make_walk(int n) {
     const int nly = j == 3 ? 0 : 2;
     const int npl = j == 2 ? 0 : 2;
     hru(j).area_ha = 4.f;
+    hru(j).obj_no = j;  // HRU j on object j
     hru(j).drain_layer = 2;
     auto& sl = soil_module::soil(j);
     sl.nly = nly;
@@ -611,18 +612,16 @@ void make_walk(int n) {
 // The pesticide and outflow steps of HRUs 1..n in turn.
 void run_walk(int n) {
   for (int j = 1; j <= n; ++j) {
-    hru_module::ihru = j;
     hru_module::HRU_DAY day;
     hru_module::hru_day_begin(day, j, 0.0f);
     day.qtile_day = 0.5f;  // every HRU drains 0.5 mm through its tiles
-    hru_pest_day_start(hru_module::ihru);
-    pest_foliar_washoff(hru_module::ihru, 8.f);  // a day of 8 mm of rain
-    hru_pest_uptake(hru_module::ihru);
-    pest_soil_foliar_decay(hru_module::ihru);
+    hru_pest_day_start(j);
+    pest_foliar_washoff(j, 8.f);  // a day of 8 mm of rain
+    hru_pest_uptake(j);
+    pest_soil_foliar_decay(j);
     pest_soil_water_move(day);
-    hru_pest_soil_totals(hru_module::ihru);
-    hru_pest_sed_loss(hru_module::ihru, 1.2f);  // an enrichment ratio of 1.2
-    objects_module::icmd = j;
+    hru_pest_soil_totals(j);
+    hru_pest_sed_loss(j, 1.2f);  // an enrichment ratio of 1.2
     hru_outflow_hyds(day);
   }
 }

@@ -127,9 +127,8 @@ TEST(PestStart, ManagementPoolsKeepTheStartingAmounts) {
   mgt_pest_pools_allocate();
   EXPECT_NEAR(mgt_module::hru_pest(1).soil(1, 1), 2.6f, 1e-5);
   // The pesticide day then works on these amounts: the day's soil store is what the layers hold.
-  hru_module::ihru = 1;
-  hru_pest_day_start(hru_module::ihru);
-  hru_pest_soil_totals(hru_module::ihru);
+  hru_pest_day_start(1);
+  hru_pest_soil_totals(1);
   EXPECT_NEAR(pest_balance_module::hru_pest_d(1, 1).soil, 2.6f + 7.8f, 1e-4);
   reset_all_modules();
 }

@@ -34,7 +34,7 @@ void make_hru(float area_ha, int npest, int npath) {
   using namespace hru_module;
   hru.allocate(0, 1);
   hru(1).area_ha = area_ha;
-  ihru = 1;
+  hru(1).obj_no = 1;  // on object 1
   for (auto* a : {&sedyld, &surq_gen, &perc, &percn, &latq, &latno3, &tileno3, &surqno3, &surqsolp, &sedorgn,
                   &sedorgp, &sedminp_act, &sedminp_sta, &surq_chla, &surq_cbod, &surq_dox, &sed_san, &sed_sil,
                   &sed_cla, &sed_sag, &sed_lag})

@@ -56,7 +56,7 @@ TEST(SaltExchanger, WettingAndDryingForAYearKeepEachCationsAmount) {
       for (int l = 1; l <= 3; ++l)
         soil_module::soil(1).phys(l).st =
             30.f + 18.f * std::sin(6.2832f * static_cast<float>(day) / 20.f + static_cast<float>(l));
-      hru_salt_soil_chem(hru_module::ihru);
+      hru_salt_soil_chem(1);
       released += hru_cs_module::hru_salt_bal(1)(1).dssl;
       for (int l = 1; l <= 3; ++l) {
         const auto& ex = salt_module::hru_salt_exchanger(1)(l);
@@ -167,7 +167,7 @@ TEST(SaltExchanger, AStoreThatRunsOutReleasesNothingMore) {
   for (int day = 1; day <= 30; ++day) {
     fill_water(1, fresh, 30.f);
     const float na_before = layer(1).salt(4);
-    hru_salt_soil_chem(hru_module::ihru);
+    hru_salt_soil_chem(1);
     const double gained = layer(1).salt(4) - na_before;
     if (day == 1) {
       EXPECT_NEAR(gained, exchanger_start_kg[2] - na_left, 0.01);
@@ -194,12 +194,12 @@ TEST(SaltExchanger, APercolateNeverExceedsTheSolubilityOfAMineralPresent) {
   b.prk = 5.f;
   salt_test::one_hru({a, b});
   for (int l = 1; l <= 2; ++l) layer(l).salt_min(3) = 0.5f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   for (int l = 1; l <= 2; ++l) {
     EXPECT_NEAR(layer(l).salt_conc(2), 355.95f, 0.1f);
     EXPECT_NEAR(layer(l).salt_conc(1), 853.2f, 0.3f);
   }
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_salt_soil_flux(1, 0.f);
   // Layer 1 passes 10 mm at 355.95 mg/L (3.5595 kg/ha per mm) to layer 2; its flushing rule would
   // give (1 - exp(-10 / 25)) x 142.38 / 10 = 4.69 kg/ha per mm. Layer 2 holds 142.38 + 35.6 kg/ha
   // of ca and lets 5 mm go at 355.95 mg/L: 17.80 kg/ha (its flushing rule: 32.3 kg/ha).
@@ -222,7 +222,7 @@ TEST(SaltExchanger, AnAquifersExchangerKeepsItsMaterialAsItsWaterChanges) {
   double start[4];
   for (int day = 1; day <= 30; ++day) {
     aquifer_module::aqu_d(1).stor = day == 1 ? 100.f : 100.f + 40.f * std::sin(static_cast<float>(day));
-    aqu_salt_chem();
+    aqu_salt_chem(1);
     const auto& ex = salt_module::aqu_salt_exchanger(1);
     ASSERT_EQ(ex.set, 1);
     EXPECT_NEAR(ex.material, 1.0e7 * 1.855 / 0.25, 1.0);

@@ -107,7 +107,7 @@ TEST(SaltLoads, DepositionReachesTheFirstLayerAndTheBalance) {
   dep(1).allocate(1, 8);
   dep(1)(6).wet_aa = 2.f;
   dep(1)(6).dry_aa = 36.5f;
-  salt_atmo_dep_hru(hru_module::ihru, 10.f);  // a day of 10 mm of rain
+  salt_atmo_dep_hru(1, 10.f);  // a day of 10 mm of rain
   EXPECT_NEAR(layer(1).salt(6), 0.3f, 1e-6);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).rain, 0.2f, 1e-6);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).dryd, 0.1f, 1e-6);
@@ -172,14 +172,14 @@ TEST(SaltLoads, RoadSaltOfTheDayByTimeCode) {
   time_module::sim_time.mon = 2;
   time_module::ndays = time_module::ndays_noleap;
   control("aa", 0, 0);
-  hru_salt_road_apply(hru_module::ihru);
+  hru_salt_road_apply(1);
   EXPECT_NEAR(layer(1).salt(4), 0.2f, 1e-6);  // 73 / 365
   control("mo", 2, 2);
-  hru_salt_road_apply(hru_module::ihru);
+  hru_salt_road_apply(1);
   EXPECT_NEAR(layer(1).salt(4), 1.2f, 1e-6);  // 28 over the 28 days of February
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(4).road, 1.f, 1e-6);
   control("mo", 2, 3);  // past the series: nothing
-  hru_salt_road_apply(hru_module::ihru);
+  hru_salt_road_apply(1);
   EXPECT_NEAR(layer(1).salt(4), 1.2f, 1e-6);
 }
 

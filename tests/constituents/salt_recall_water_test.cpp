@@ -24,14 +24,14 @@ TEST(SaltRecallWater, ALayerWhoseWaterRoseHoldsItsIonsInTheNewWater) {
   layer(1).salt(4) = 30.f;
   layer(1).salt(6) = 46.f;
   long long recalled = salt_module::salt_layer_solves_recalled;
-  for (int day = 1; day <= 30 && salt_module::salt_layer_solves_recalled == recalled; ++day) hru_salt_soil_chem(hru_module::ihru);
+  for (int day = 1; day <= 30 && salt_module::salt_layer_solves_recalled == recalled; ++day) hru_salt_soil_chem(1);
   ASSERT_GT(salt_module::salt_layer_solves_recalled, recalled) << "the same inputs take the last solve";
   EXPECT_NEAR(layer(1).salt_conc(4), 100.f, 1e-3f);
   EXPECT_NEAR(layer(1).salt_conc(6), 153.333f, 1e-3f);
 
   recalled = salt_module::salt_layer_solves_recalled;
   soil_module::soil(1).phys(1).st = 60.f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_EQ(salt_module::salt_layer_solves_recalled, recalled);
   EXPECT_NEAR(layer(1).salt_conc(4), 50.f, 1e-3f);
   EXPECT_NEAR(layer(1).salt_conc(6), 76.6667f, 1e-3f);

@@ -237,7 +237,7 @@ void settle_fast_gypsum_layer(float mol, float st = 30.0f) {
   salt_test::Layer l;
   l.st = st;
   salt_test::one_hru({l});
-  hru_salt_soil_settle(hru_module::ihru);
+  hru_salt_soil_settle(1);
   const float litres = st / 1000.0f * 10000.0f * 1000.0f;
   salt_test::layer(1).salt(1) = mol * 96060.0f * litres * 1.0e-6f;  // so4, kg
   salt_test::layer(1).salt(2) = mol * 40078.0f * litres * 1.0e-6f;  // ca, kg
@@ -303,7 +303,7 @@ TEST(SaltSettleFast, ARecordedClearWaterIsLeftUncheckedAndAnyOtherIsChecked) {
     salt_test::layer(1).salt(8) = c.hco3_now;
     salt_module::salt_solve_every_layer = c.every_layer;
     const float ca = salt_test::layer(1).salt(2), so4 = salt_test::layer(1).salt(1);
-    hru_salt_soil_settle(hru_module::ihru);
+    hru_salt_soil_settle(1);
     salt_module::salt_solve_every_layer = false;
     const float gypsum = salt_test::layer(1).salt_min(3);
     EXPECT_EQ(gypsum > 0.0f, c.precipitates) << gypsum;
@@ -331,7 +331,7 @@ TEST(SaltSettleFast, TheMorningsSolveClearsTheSettlingsNote) {
   auto& rec = settle_fast_record_of_layer();
   rec.settle_clear = 1;
   rec.held = 0;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_EQ(rec.settle_clear, 0);
 }
 

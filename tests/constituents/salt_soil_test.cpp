@@ -42,7 +42,7 @@ TEST(SaltSoil, LeachingOfOneLayer) {
   salt_test::one_hru({l});
   hru_module::surq_gen(1) = 10.f;
   layer(1).salt(4) = 10.f;  // na, kg/ha
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_salt_soil_flux(1, 0.f);
   // w = 35 mm; c = (1 - exp(-35 / (0.5 x 50))) x 10 / 35 = 0.215258 kg/ha per mm; the
   // coefficient 0.1 on runoff and lateral flow of the first layer.
   using namespace salt_module;
@@ -65,7 +65,7 @@ TEST(SaltSoil, DrainLayerKeepsItsLateralFlow) {
   salt_test::one_hru({l});
   hru_module::hru(1).drain_layer = 1;
   layer(1).salt(4) = 10.f;
-  hru_salt_soil_flux(hru_module::ihru, 4.f);  // 4 mm of tile flow
+  hru_salt_soil_flux(1, 4.f);  // 4 mm of tile flow
   using namespace salt_module;
   EXPECT_NEAR(salt_tile(1, 4), 1.422481f, 1e-5);
   EXPECT_NEAR(salt_latq(1, 4), 0.0711240f, 1e-6);
@@ -96,7 +96,7 @@ TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
   layer(1).salt(8) = 5e-7f;  // a trace stays where it is
   float before[9];
   for (int i = 1; i <= 8; ++i) before[i] = soil_total(i);
-  hru_salt_soil_move(hru_module::ihru, 4.f);  // 4 mm of tile flow
+  hru_salt_soil_move(1, 4.f);  // 4 mm of tile flow
   using namespace salt_module;
   for (int i = 1; i <= 8; ++i) {
     const float out = salt_surq(1, i) + salt_tile(1, i) + salt_latq(1, i) + salt_perc(1, i);
@@ -124,7 +124,7 @@ TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
     layer(k).cs.allocate(1, 3, 2.f);
     layer(k).cs_conc.allocate(1, 3, 0.f);
   }
-  hru_cs_soil_flux(hru_module::ihru, 0.f);
+  hru_cs_soil_flux(1, 0.f);
   using namespace salt_module;
   // 2 kg/ha over 40 mm: 0.05 kg/ha per mm; runoff 4 mm, lateral 2 mm, percolation 10 mm.
   EXPECT_NEAR(cs_surq(1, 1), 0.2f, 1e-6);
@@ -137,7 +137,7 @@ TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
   cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
   cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
   for (auto* p : {&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup}) p->fill(0.f);
-  hru_cs_soil_flux(hru_module::ihru, 0.f);
+  hru_cs_soil_flux(1, 0.f);
   EXPECT_NEAR(cs_latq(1, 1), 0.05f, 1e-6);
 }
 
@@ -183,7 +183,7 @@ TEST(SaltSoil, GypsumDissolvesIntoTheLayerWaterAndTheDissolutionIsBooked) {
   Layer l;  // 100 mm, bulk density 1.5, 30 mm of water: 1.5e6 kg/ha of soil, 300 m3/ha of water
   salt_test::one_hru({l});
   layer(1).salt_min(3) = 0.5f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   const float ca = layer(1).salt(2), so4 = layer(1).salt(1);
   // sqrt(7.888E-5) mol/L in 300 m3: 2664 mol, 106.8 kg of ca and 255.9 kg of so4.
   EXPECT_NEAR(ca, 106.79f, 0.05f);
@@ -206,7 +206,7 @@ TEST(SaltSoil, EachOfManyLayersReactsOnItsOwn) {
   for (int k = 1; k <= 12; ++k)
     if (k != 7) layer(k).salt_min(3) = 0.5f;  // layer 7 holds neither ions nor minerals
   layer(4).salt_min(3) = 2.f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   for (int k = 1; k <= 12; ++k) {
     const auto& ex = salt_module::hru_salt_exchanger(1)(k);
     if (k == 4) {
@@ -233,7 +233,7 @@ TEST(SaltSoil, ADryLayerKeepsItsSaltAndMinerals) {
   salt_test::one_hru({dry});
   layer(1).salt(4) = 3.f;
   layer(1).salt_min(3) = 2.f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_FLOAT_EQ(layer(1).salt(4), 3.f);
   EXPECT_FLOAT_EQ(layer(1).salt_min(3), 2.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(1).dssl, 0.f);
@@ -247,7 +247,7 @@ TEST(SaltSoil, MineralsAboveAHundredPercentAreReportedAndHeld) {
   layer(1).salt(4) = 10.f * 23.f * 300.f;
   layer(1).salt(6) = 10.f * 35.45f * 300.f;
   layer(1).salt_min(5) = 99.5f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_FLOAT_EQ(layer(1).salt_min(5), 100.f);
   EXPECT_EQ(salt_module::salt_mineral_cut_count, 1);
 }
@@ -260,7 +260,7 @@ TEST(SaltSoil, EveryMineralAboveAHundredPercentIsCutAndCounted) {
   salt_test::one_hru({Layer{}, Layer{}, Layer{}});
   for (int k = 1; k <= 3; ++k)
     for (int m = 1; m <= 5; ++m) layer(k).salt_min(m) = 300.f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   for (int k = 1; k <= 3; ++k)
     for (int m = 1; m <= 5; ++m) EXPECT_EQ(layer(k).salt_min(m), 100.f) << k << " " << m;
   EXPECT_EQ(salt_module::salt_mineral_cut_count, 15);
@@ -280,7 +280,7 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
     if (day == 2) soil_module::soil(1).phys(1).st = 20.f;  // the layer dries
     float dissolved_before = 0.f;
     for (int i = 1; i <= 8; ++i) dissolved_before += layer(1).salt(i);
-    hru_salt_soil_chem(hru_module::ihru);
+    hru_salt_soil_chem(1);
     float dissolved_after = 0.f;
     for (int i = 1; i <= 8; ++i) dissolved_after += layer(1).salt(i);
     // No mineral dissolves: the dissolution term books what the exchanger gave or took, so the
@@ -331,11 +331,11 @@ TEST(SaltSoil, AquiferChemistryKeepsAnEmptyAquiferAndDissolvesIntoAFullOne) {
   a.salt(4) = 50.f;
   a.salt_min(3) = 1.f;
   aquifer_module::aqu_d(1).stor = 0.f;
-  aqu_salt_chem();
+  aqu_salt_chem(1);
   EXPECT_FLOAT_EQ(a.salt(4), 50.f);
   EXPECT_FLOAT_EQ(a.salt_min(3), 1.f);
   aquifer_module::aqu_d(1).stor = 100.f;  // 10000 m3
-  aqu_salt_chem();
+  aqu_salt_chem(1);
   EXPECT_GT(a.salt(2), 0.f);
   EXPECT_LT(a.salt_min(3), 1.f);
 }
@@ -373,8 +373,8 @@ TEST(SaltSoil, AnHruWhoseLayersCannotMoveItsSaltHasNoPathsOfAnEarlierDay) {
     (*x)(1, 6) = 3.f;  // yesterday's path
   }
   layer(2).salt.allocate(1, 4, 0.f);
-  hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_constituent_day_start(1);
+  hru_salt_soil_flux(1, 0.f);
   for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc}) EXPECT_EQ((*x)(1, 6), 0.f);
 }
 
@@ -392,10 +392,10 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
     x->allocate(1, 1, 1, 8, 0.f);
   layer(1).salt(6) = 4.f;
   layer(2).salt(6) = 6.f;
-  hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_constituent_day_start(1);
+  hru_salt_soil_flux(1, 0.f);
   salt_urbq(1, 6) = 0.7f;  // the urban runoff's salt of the day reaches its balance field
-  hru_salt_balance_day(hru_module::ihru);
+  hru_salt_balance_day(1);
   const auto& bal = hru_cs_module::hru_salt_bal(1)(6);
   EXPECT_FLOAT_EQ(bal.urbq, 0.7f);
   EXPECT_FLOAT_EQ(bal.surq, salt_surq(1, 6));
@@ -408,13 +408,13 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   const float soil_day1 = bal.soil;
   // The day's end clears the balance terms; the next day's start clears the urban path.
   write_basin_salt_outputs();
-  hru_constituent_day_start(hru_module::ihru);
+  hru_constituent_day_start(1);
   EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
   // The next day's paths are that day's alone: what leaves the soil is what the soil lost, with
   // no lateral flow or runoff of the day before added to it.
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
-  hru_salt_balance_day(hru_module::ihru);
+  hru_salt_soil_flux(1, 0.f);
+  hru_salt_balance_day(1);
   const auto& next = hru_cs_module::hru_salt_bal(1)(6);
   EXPECT_GT(next.latq, 0.f);
   EXPECT_NEAR(next.soil + next.surq + next.latq + next.perc, soil_day1, 1e-5);
@@ -438,9 +438,9 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   for (int i = 1; i <= 8; ++i) layer(1).salt(i) = crust[i - 1];
   layer(2).salt(4) = 120.f;  // 400 mg/L of na in 30 mm
   layer(2).salt(6) = 105.f;  // 350 mg/L of cl
-  hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
-  hru_salt_balance_day(hru_module::ihru);
+  hru_constituent_day_start(1);
+  hru_salt_soil_flux(1, 0.f);
+  hru_salt_balance_day(1);
   for (int i = 1; i <= 8; ++i) {
     EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
     EXPECT_EQ(layer(1).salt_conc(i), 0.f) << i;
@@ -450,12 +450,12 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   EXPECT_NEAR(bal(4).conc, 0.5f * 400.f, 1e-3f);
   EXPECT_NEAR(bal(1).soil, 0.12f, 1e-6f);
   // The morning chemistry leaves the dry layer as it is.
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   for (int i = 1; i <= 8; ++i) EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
   // The layer wets: 0.12 kg/ha in 20 mm is 0.6 mg/L (100 mg/L is 1 kg/ha per mm).
   soil_module::soil(1).phys(1).st = 20.f;
-  hru_constituent_day_start(hru_module::ihru);
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_constituent_day_start(1);
+  hru_salt_soil_flux(1, 0.f);
   EXPECT_NEAR(layer(1).salt_conc(1), 0.6f, 1e-5f);
   EXPECT_NEAR(layer(1).salt_conc(8), 0.9f, 1e-5f);
   EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 400.f);
@@ -466,7 +466,7 @@ TEST(SaltSoil, ADriedLayersSaltWaitsForWaterAndABrineHoldsTheRest) {
   layer(1).salt(5) = 300.f;
   layer(1).salt(8) = 500.f;
   soil_module::soil(1).phys(1).st = 0.1f;
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_salt_soil_flux(1, 0.f);
   EXPECT_NEAR(layer(1).salt_conc(5), 1.35e5f, 10.f);
   EXPECT_NEAR(layer(1).salt_conc(8), 2.25e5f, 10.f);
   EXPECT_FLOAT_EQ(layer(1).salt(5), 300.f);
@@ -494,7 +494,7 @@ TEST(SaltSoil, AnAquifersMineralsAreAStoreThatItsRisingAndFallingWaterDoesNotMak
   for (int day = 0; day < 5; ++day) {
     aquifer_module::aqu_d(1).stor = stor[day];
     const float before = a.salt(1) + a.salt(2);
-    aqu_salt_chem();
+    aqu_salt_chem(1);
     const double mineral_so4 = a.salt_min(3) / 100.0 * material * 96.06 / 136.14;
     EXPECT_NEAR(a.salt(1) + mineral_so4, total, total * 2e-6) << day;
     if (day == 0) {

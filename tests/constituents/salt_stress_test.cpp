@@ -113,7 +113,6 @@ void stress_plant(float root_depth) {
   sol.sw = 90.f;
   sol.sumfc = 100.f;
   sol.sumul = 150.f;
-  hru_module::ihru = 1;
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
     stress_plant(c.root_depth);
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strss = 0.3f;  // yesterday's value is replaced
-    const float taken = plant_water_uptake_layers(hru_module::ihru, 1);
+    const float taken = plant_water_uptake_layers(1, 1);
     EXPECT_NEAR(ss.strss, c.strss, 1e-4f) << c.root_depth << " " << c.stress_on;
     EXPECT_NEAR(taken, 5.f, 1e-5f);  // the salt does not change the water taken
   }
@@ -152,7 +151,7 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
   stress_salinity(1, 40000.f, 60000.f);
   stress_plant(250.f);
   constituent_mass_module::constituent_catalog.salt_list.num = 0;
-  plant_water_uptake_layers(hru_module::ihru, 1);
+  plant_water_uptake_layers(1, 1);
   EXPECT_FLOAT_EQ(plant_module::pcom(1).stress(1).strss, 1.f);
 }
 

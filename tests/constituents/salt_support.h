@@ -38,7 +38,6 @@ inline void one_hru(const std::vector<Layer>& layers, float area = 1.f) {
   hru.allocate(0, 1);
   hru(1).area_ha = area;
   surq_gen.allocate(1, 1, 0.f);
-  ihru = 1;
   auto& s = soil_module::soil;
   s.allocate(0, 1);
   const int nly = static_cast<int>(layers.size());
@@ -79,7 +78,6 @@ inline constituent_mass_module::CONSTITUENT_MASS& one_aquifer(float area) {
   obs.allocate(1, 1);
   obs(1).num = 1;
   obs(1).area_ha = area;
-  objects_module::icmd = 1;
   aquifer_module::aqu_d.allocate(1, 1);
   auto& c = aquifer_module::cs_aqu;
   c.allocate(1, 1);

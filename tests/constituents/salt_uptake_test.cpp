@@ -79,7 +79,7 @@ TEST(SaltUptake, TheRateIsSharedOverTheRootZoneByThickness) {
     uptake_profile({200.f, 200.f, 300.f}, 5.f);
     uptake_community({{c.root_depth, 10.f}});
     salt_module::salt_uptake_rate(1, 4) = 1.f;  // na
-    plant_salt_uptake(hru_module::ihru, 1);
+    plant_salt_uptake(1, 1);
     float total = 0.f;
     for (int k = 1; k <= 3; ++k) {
       EXPECT_NEAR(5.f - uptake_layer_salt(k, 4), c.taken[k - 1], 1e-6f) << c.root_depth << " layer " << k;
@@ -101,7 +101,7 @@ TEST(SaltUptake, LayersGiveWhatTheyHoldAndTheSoilBalanceCloses) {
   float before[9] = {};
   for (int i = 1; i <= 8; ++i)
     for (int k = 1; k <= 3; ++k) before[i] += uptake_layer_salt(k, i);
-  plant_salt_uptake(hru_module::ihru, 1);
+  plant_salt_uptake(1, 1);
   const auto& bal = hru_cs_module::hru_salt_bal(1);
   for (int i = 1; i <= 8; ++i) {
     float after = 0.f;
@@ -127,7 +127,7 @@ TEST(SaltUptake, EachPlantUsesItsOwnRootsAndRates) {
   uptake_community({{500.f, 10.f}, {200.f, 4.f}, {300.f, 0.f}});
   for (int p = 1; p <= 3; ++p) salt_module::salt_uptake_rate(p, 6) = 1.f * static_cast<float>(p);
   for (int ipl = 1; ipl <= 3; ++ipl) {
-    plant_salt_uptake(hru_module::ihru, ipl);
+    plant_salt_uptake(1, ipl);
   }
   // Plant 1: 0.4, 0.4, 0.2 of 1 kg/ha; plant 2: 2 kg/ha from the first layer; plant 3 has no roots.
   EXPECT_NEAR(uptake_layer_salt(1, 6), 5.f - 0.4f - 2.f, 1e-6f);
@@ -135,7 +135,7 @@ TEST(SaltUptake, EachPlantUsesItsOwnRootsAndRates) {
   EXPECT_NEAR(uptake_layer_salt(3, 6), 5.f - 0.2f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).uptk, 3.f, 1e-6f);
   salt_module::salt_uptake_on = 0;
-  plant_salt_uptake(hru_module::ihru, 1);
+  plant_salt_uptake(1, 1);
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(6).uptk, 3.f, 1e-6f);
 }
 
@@ -170,14 +170,13 @@ void uptake_growing_plant() {
   for (auto* a : {&n_demand, &p_demand, &n_opt, &p_opt, &par_plant, &ep_plant}) a->allocate(1, 1, 0.f);
   par_plant(1) = 2.f;
   pcom(1).status(1).phu_plant = 0.5f;
-  hru_module::ihru = 1;
 }
 
 }  // namespace
 
 TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituentsAlways) {
   uptake_growing_plant();
-  plant_biomass_growth(hru_module::ihru, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
+  plant_biomass_growth(1, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(2).uptk, 1.f, 1e-6f);
   EXPECT_NEAR(salt_test::layer(1).salt(2), 5.f - 0.4f, 1e-6f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
@@ -185,14 +184,14 @@ TEST(SaltGrowthStep, TakesUpSaltWhenTheUptakeTableWasReadAndTheOtherConstituents
   // Without "salt_uptake" the salt stays; the other constituents are still taken up.
   uptake_growing_plant();
   salt_module::salt_uptake_on = 0;
-  plant_biomass_growth(hru_module::ihru, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
+  plant_biomass_growth(1, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
   EXPECT_FLOAT_EQ(salt_test::layer(1).salt(2), 5.f);
   EXPECT_NEAR(hru_cs_module::hru_cs_bal(1)(1).uptk, 1.f, 1e-6f);
   // A mature plant takes up nothing.
   uptake_growing_plant();
   plant_module::pcom(1).status(1).phu_plant = 1.2f;
-  plant_biomass_growth(hru_module::ihru, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
+  plant_biomass_growth(1, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(2).uptk, 0.f);
 }
 
@@ -216,7 +215,7 @@ TEST(SaltGrowthStep, TheSaltFactorJoinsOrScalesTheOtherStresses) {
     auto& ss = plant_module::pcom(1).stress(1);
     ss.strsw = c.water;
     ss.strss = c.salt;
-    plant_biomass_growth(hru_module::ihru, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
+    plant_biomass_growth(1, 1, 0.f, 25.f);  // the plant's optimal 25 deg C
     EXPECT_NEAR(ss.growth_factor, c.growth, 1e-5f) << c.combine << " " << c.water << " " << c.salt;
   }
 }

@@ -66,7 +66,7 @@ TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
   for (const Step& s : steps) {
     st = s.st;
     dssl = 0.f;
-    hru_salt_soil_flux(hru_module::ihru, 0.f);  // a still layer: nothing leaves; its water comes to equilibrium
+    hru_salt_soil_flux(1, 0.f);  // a still layer: nothing leaves; its water comes to equilibrium
     const double water_l = s.st * 1.0e4;  // L on 1 ha
     const double ca = brine_ca_in_water(lay) / water_l, so4 = lay.salt(1) * 1.0e6 / brine_mg_so4 / water_l;
     EXPECT_NEAR(ca, s.ca_mol, 1e-4 * s.ca_mol) << s.st << " mm";
@@ -85,22 +85,22 @@ TEST(SoilBrine, ADryingLayerHoldsGypsumsIonsToItsSolubilityAndGetsThemBack) {
   const float ca_kg = lay.salt(2), so4_kg = lay.salt(1), gypsum_pct = lay.salt_min(3);
   st = 0.01f;
   dssl = 0.f;
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
+  hru_salt_soil_flux(1, 0.f);
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(lay.salt_conc(i), 0.f) << i;
   EXPECT_EQ(lay.salt(2), ca_kg);
   EXPECT_EQ(lay.salt(1), so4_kg);
   EXPECT_EQ(lay.salt_min(3), gypsum_pct);
   EXPECT_EQ(dssl, 0.f);
-  hru_salt_soil_chem(hru_module::ihru);  // the next morning, still dry
+  hru_salt_soil_chem(1);  // the next morning, still dry
   EXPECT_EQ(lay.salt(2), ca_kg);
   EXPECT_EQ(lay.salt_min(3), gypsum_pct);
   // The water returns (30 mm): the first morning's chemistry dissolves gypsum to the solubility
   // at the strength of the little water it finds (I = 4.05e-4: ca = so4 = 0.0097 mol/L), the
   // second takes the rest, for at 0.01 mol/L of each ion the water stays below gypsum's product.
   st = 30.f;
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_GT(lay.salt_min(3), 0.f);
-  hru_salt_soil_chem(hru_module::ihru);
+  hru_salt_soil_chem(1);
   EXPECT_EQ(lay.salt_min(3), 0.f);
   EXPECT_NEAR(lay.salt_conc(2), 0.01 * brine_mg_ca, 1e-4 * 0.01 * brine_mg_ca);
   EXPECT_NEAR(lay.salt_conc(1), 0.01 * brine_mg_so4, 1e-4 * 0.01 * brine_mg_so4);
@@ -126,13 +126,13 @@ TEST(SoilBrine, BoronBeyondBoricAcidsSolubilityWaitsOnTheSoilAndReturnsWithTheWa
     auto& l = hru_cs_module::hru_soil_cs(1)(1);
     auto& b = hru_cs_module::hru_cs_bal(1)(3);
     l.cs(3) = 20.f;
-    hru_cs_sorption(hru_module::ihru);  // 20 kg/ha in 300 m3: 66.67 mg/L, all dissolved
+    hru_cs_sorption(1);  // 20 kg/ha in 300 m3: 66.67 mg/L, all dissolved
     EXPECT_NEAR(l.cs_conc(3), 20.f * 1.0e6f / 300000.f, 1e-3f);
     EXPECT_NEAR(b.sorb, 0.f, 1e-6f);
     // The day dries the layer to 0.1 mm, then the water moves.
     soil_module::soil(1).phys(1).st = 0.1f;
     soil_module::soil(1).ly(1).prk = c.prk;
-    hru_cs_soil_flux(hru_module::ihru, 0.f);
+    hru_cs_soil_flux(1, 0.f);
     EXPECT_NEAR(salt_module::cs_perc(1, 3), c.perc, 1e-4f) << c.prk;
     EXPECT_NEAR(l.cs(3), 8.2f, 1e-4f) << c.prk;
     EXPECT_NEAR(l.cs_conc(3), 8200.f, 0.1f) << c.prk;
@@ -140,11 +140,11 @@ TEST(SoilBrine, BoronBeyondBoricAcidsSolubilityWaitsOnTheSoilAndReturnsWithTheWa
     EXPECT_NEAR(b.sorb, c.on_soil, 1e-4f) << c.prk;
     // The next morning at the same water the layer keeps what it held; then the water returns.
     soil_module::soil(1).ly(1).prk = 0.f;
-    hru_cs_sorption(hru_module::ihru);
+    hru_cs_sorption(1);
     EXPECT_NEAR(l.cs(3), 8.2f, 1e-4f) << c.prk;
     EXPECT_NEAR(b.sorb, 0.f, 1e-4f) << c.prk;
     soil_module::soil(1).phys(1).st = 30.f;
-    hru_cs_sorption(hru_module::ihru);
+    hru_cs_sorption(1);
     const float left = 20.f - c.perc;
     EXPECT_NEAR(l.cs(3), left, 1e-4f) << c.prk;
     EXPECT_NEAR(l.cs_sorb(3), 0.f, 1e-4f) << c.prk;
@@ -196,7 +196,7 @@ TEST(SoilBrine, AWetLayersWaterSettlesWithinItsMineralsSolubility) {
     salt_test::one_hru({l});
     auto& lay = salt_test::layer(1);
     for (int i = 1; i <= 8; ++i) lay.salt(i) = static_cast<float>(k.mol[i - 1] * mg_per_mol[i - 1] * 1.0e5 / 1.0e6);
-    hru_salt_soil_flux(hru_module::ihru, 0.f);
+    hru_salt_soil_flux(1, 0.f);
     double m[8];
     for (int i = 0; i < 8; ++i) m[i] = lay.salt_conc(i + 1) / mg_per_mol[i];
     const double I = 0.5 * (4 * m[1] + 4 * m[0] + 4 * m[6] + m[7] + 4 * m[2] + m[3] + m[4]);

@@ -32,10 +32,10 @@ void dry_layer_add_constituents() {
 
 // The day's water moves the layer's salt and constituents; the HRU's balances take the day.
 void dry_layer_move_day() {
-  hru_salt_soil_flux(hru_module::ihru, 0.f);
-  hru_cs_soil_flux(hru_module::ihru, 0.f);
-  hru_salt_balance_day(hru_module::ihru);
-  hru_cs_balance_day(hru_module::ihru);
+  hru_salt_soil_flux(1, 0.f);
+  hru_cs_soil_flux(1, 0.f);
+  hru_salt_balance_day(1);
+  hru_cs_balance_day(1);
 }
 
 }  // namespace
@@ -116,9 +116,9 @@ TEST(SoilDryLayer, ADryLayersSaltAndConstituentsStayInItAndReturnWithTheWater) {
   ly.prk = 0.f;
   ly.flat = 0.f;
   hru_module::surq_gen(1) = 0.f;
-  hru_salt_soil_chem(hru_module::ihru);
-  cs_soil_reactions(hru_module::ihru);
-  hru_cs_sorption(hru_module::ihru);
+  hru_salt_soil_chem(1);
+  cs_soil_reactions(1);
+  hru_cs_sorption(1);
   auto& cs_bal = hru_cs_module::hru_cs_bal(1);
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(lay.salt(i), ion_kg[i - 1]) << i;
   EXPECT_EQ(cs_bal(1).rctn, 0.f);
@@ -139,10 +139,10 @@ TEST(SoilDryLayer, ADryLayersSaltAndConstituentsStayInItAndReturnWithTheWater) {
   // the water back all of the selenate and boron (Kd 0) and, for selenite at Kd 2 L/kg on 1.5e6 kg
   // of soil in 3e5 L of water, 1 / (2 x 1.5e6 / 3e5 + 1) = 1/11 of it.
   phys.st = 30.f;
-  cs_soil_reactions(hru_module::ihru);
+  cs_soil_reactions(1);
   EXPECT_EQ(cs_bal(1).rctn, 0.f);
   EXPECT_EQ(cs_bal(2).rctn, 0.f);
-  hru_cs_sorption(hru_module::ihru);
+  hru_cs_sorption(1);
   EXPECT_NEAR(lay.cs(1), 0.3f, 1e-7f);
   EXPECT_NEAR(lay.cs(2), 0.1f / 11.f, 1e-7f);
   EXPECT_NEAR(lay.cs_sorb(2), 0.1f * 10.f / 11.f, 1e-7f);
@@ -164,8 +164,8 @@ TEST(SoilDryLayer, ADryLayersSaltAndConstituentsStayInItAndReturnWithTheWater) {
   // The next morning the dissolved selenate reacts again. The reduction over one day, the classic
   // fourth-order step of dc/dt = -k c with k = 0.1: c x (1 - k + k^2/2 - k^3/6 + k^4/24) =
   // 0.9048375 c; the selenite gains what the selenate loses, and keeps 1/11 of its whole dissolved.
-  cs_soil_reactions(hru_module::ihru);
-  hru_cs_sorption(hru_module::ihru);
+  cs_soil_reactions(1);
+  hru_cs_sorption(1);
   const float reduced = 0.3f * (1.f - 0.9048375f);
   EXPECT_NEAR(cs_bal(1).rctn, -reduced, 1e-6f);
   EXPECT_NEAR(cs_bal(2).rctn, reduced, 1e-6f);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -509,7 +510,8 @@ TEST_P(OutputsGuide, EveryFileReadsWithItsDocumentedLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, OutputsGuide,
                          ::testing::Values("basic", "soft_cal", "gwflow", "coupled", "coupled_streams", "coupled_units",
-                                           "watershed"));
+                                           "watershed"),
+                         [](const auto& i) { return case_names::join(i.param); });
 
 // The statements of the guide about what the values of a table mean, checked on the files.
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -173,7 +174,8 @@ TEST_P(OwnLineRecordsSweep, EveryTableCutByItsLastValueStopsAtThatLineOrIsNoted)
 
 INSTANTIATE_TEST_SUITE_P(Examples, OwnLineRecordsSweep,
                          ::testing::Values("basic", "watershed", "coupled", "coupled_streams", "coupled_units",
-                                           "gwflow", "soft_cal"));
+                                           "gwflow", "soft_cal"),
+                         [](const auto& i) { return case_names::join(i.param); });
 
 // The cases of each reader: a short record in the middle of its file, a line given twice, a
 // class line of file.cio with a name too many.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 TEST(SaltRun, BasicExampleRunsWithSaltIons) {
@@ -180,6 +181,7 @@ TEST_P(SaltExampleRun, SoilsReleaseAFieldAmountAndNoPercolateExceedsAMineralsSol
 
 INSTANTIATE_TEST_SUITE_P(Examples, SaltExampleRun,
                          ::testing::Values("basic", "coupled", "coupled_streams", "coupled_units", "soft_cal",
-                                           "watershed"));
+                                           "watershed"),
+                         [](const auto& i) { return case_names::join(i.param); });
 
 }  // namespace

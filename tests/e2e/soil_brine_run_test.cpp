@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -73,4 +74,5 @@ TEST_P(SoilBrineRun, NoProfileMeanSoilWaterHoldsMoreThanItsMineralsAndBoronAllow
 
 INSTANTIATE_TEST_SUITE_P(Examples, SoilBrineRun,
                          ::testing::Values("basic", "soft_cal", "coupled", "coupled_streams", "coupled_units",
-                                           "watershed"));
+                                           "watershed"),
+                         [](const auto& i) { return case_names::join(i.param); });

@@ -155,7 +155,6 @@ void grid_then_reservoir_day() {
   gwflow_simulate();
   const int iob = object_counts_module::object_counts.first_res;
   objects_module::spatial_object(iob).hin = {};
-  objects_module::icmd = iob;
   int j = 1;
   rm::WATER_BODY_DAY day;
   res_control(j, day);

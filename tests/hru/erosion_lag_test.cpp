@@ -65,7 +65,7 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru(1).usle_mult = 0.1f;
   c_factor(1) = 1.f;
   surq_gen(1) = 20.f;
@@ -156,7 +156,7 @@ TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
   for (const float c : {0.25f, 1.f}) {
     SCOPED_TRACE(c);
     hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     surlag_coef(1) = c;
     lag_store(2, 1) = 4.f;
     lag_store(6, 1) = 2.f;
@@ -186,7 +186,7 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   surlag_coef(1) = 0.8f;
   namespace sm = salt_module;
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -242,7 +242,7 @@ TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
         for (const float v : odd) {
           SCOPED_TRACE(testing::Message() << "slot " << p.slot << " ion " << at << " store " << in_store << " value " << v);
           hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-          hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+          hru_module::hru_day_begin(day, 1, 0.0f);
           surlag_coef(1) = c;
           auto& cat = constituent_mass_module::constituent_catalog;
           cat.salt_list.num = p.a == &sm::salt_surq ? 8 : 0;
@@ -299,7 +299,7 @@ TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {
   // A store drained by a full release, then thirty days without erosion: no sediment, sediment
   // class or nutrient leaves that no day produced.
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   surlag_coef(1) = 1.f;
   plat::Array1<float>* const lagged[] = {&sedyld,  &sedorgn, &sedorgp, &surqno3, &surqsolp, &sedminp_act,
                                          &sedminp_sta, &sed_san, &sed_sil, &sed_cla, &sed_sag, &sed_lag};
@@ -317,7 +317,7 @@ TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}}, 2);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   surlag_coef(1) = 0.5f;
   lag_store_step(2, 1, 2) = 2.f;  // left by yesterday's last step
   sed_step(1, 1) = 2.f;
@@ -346,7 +346,7 @@ TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + c.formed);
     hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-    hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(hday, 1, 0.0f);
     surlag_coef(1) = c.c;
     lag_store(1, 1) = c.stored;
     surq_gen(1) = c.formed;
@@ -356,7 +356,7 @@ TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
   }
   // Thirty dry days after the storage has emptied: nothing leaves.
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
-  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   surlag_coef(1) = 0.8f;
   double released = 0.0;
   for (int d = 0; d < 30; ++d) {

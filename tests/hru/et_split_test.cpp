@@ -165,7 +165,6 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
 // the rest of the demand on its own HRU's soil; the other HRU's store and soil stay as they were.
 TEST(EtSplit, TwoHrusInTurnEachSpendTheirOwnCanopyAndSoil) {
   hru_test_setup(2, 1.0f, {{10.f, 5.f, 8.f, 5.f, 10.f}, {300.f, 60.f, 90.f, 30.f, 10.f}, {1000.f, 140.f, 200.f, 140.f, 5.f}});
-  hru_module::ihru = 1;
   const float store[2] = {1.f, 0.5f};
   for (int j = 1; j <= 2; ++j) {
     hru_module::canopy_store(j) = store[j - 1];

@@ -62,8 +62,8 @@ TEST(HruDaily, LateralInflowEntersTheLayersByThicknessAndCloses) {
   hru_module::hru_day_begin(hday, 1, 0.0f);
   two_hrus(0.0f);
   objects_module::spatial_object(1).hin_lat.flo = 4.0f;
-  ihru = hday.ihru = 1;
-  hru_daily(hru_module::ihru, hday);
+  hday.ihru = 1;
+  hru_daily(hday.ihru, hday);
   const auto& ph = soil_module::soil(1).phys;
   EXPECT_NEAR(ph(1).st - 20.0f, 1.0f, 1e-5);
   EXPECT_NEAR(ph(2).st - 30.0f, 1.505f, 1e-5);
@@ -83,12 +83,12 @@ TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
   basin_module::basin_codes.elevation_lapse = 1;
   objects_module::spatial_object(2).pcp_lapse = -20.0f;
   objects_module::spatial_object(2).tmp_lapse = -2.0f;
-  ihru = day.ihru = 1;
+  day.ihru = 1;
   latq(1) = 3.0f;  // HRU 1's lateral flow passes its lag straight through
-  hru_daily(hru_module::ihru, day);
+  hru_daily(1, day);
   EXPECT_FLOAT_EQ(wateryld(1), 3.0f);
-  ihru = day.ihru = 2;
-  hru_daily(hru_module::ihru, day);
+  day.ihru = 2;
+  hru_daily(day.ihru, day);
   EXPECT_FLOAT_EQ(day.w.precip, 0.0f);  // held at 0 after the lapse
   EXPECT_FLOAT_EQ(day.w.tave, 13.0f);
   EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
@@ -101,17 +101,15 @@ TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
   surlag_coef(1) = 0.25f;
   satex_lag_store(1, 1) = 4.0f;
   sat_excess(1) = 4.0f;
-  ihru = 1;
   HRU_DAY day{};
-  hru_daily(hru_module::ihru, day);
+  hru_daily(1, day);
   EXPECT_FLOAT_EQ(day.satex_out, 2.0f);
   EXPECT_FLOAT_EQ(satex_lag_store(1, 1), 6.0f);
 }
 
 TEST(HruDaily, TopThreeHundredMillimetres) {
   two_hrus(0.0f);
-  ihru = 1;
-  hru_daily(hru_module::ihru);
+  hru_daily(1);
   // 20 + 30 of the layers above 300 mm and (300 - 250.5) / 149.5 of the third layer's 30 mm.
   EXPECT_NEAR(soil_module::soil(1).sw_300, 50.0f + 30.0f * 49.5f / 149.5f, 1e-4);
 }
@@ -124,11 +122,10 @@ TEST(HruDaily, TillageSwitchOfTheLayeredCarbonCycleEndsAfterThirtyDays) {
     basin_module::basin_codes.carbon_model = code;
     carbon_module::tillage_days.allocate(1, 2, 0);
     tillage_switch(1) = 1;
-    ihru = 1;
-    for (int day = 1; day <= 30; ++day) hru_daily(hru_module::ihru);
+    for (int day = 1; day <= 30; ++day) hru_daily(1);
     EXPECT_EQ(tillage_switch(1), 1) << code;
     EXPECT_EQ(carbon_module::tillage_days(1), code == 2 ? 30 : 0) << code;
-    hru_daily(hru_module::ihru);
+    hru_daily(1);
     EXPECT_EQ(tillage_switch(1), code == 2 ? 0 : 1) << code;
     EXPECT_EQ(carbon_module::tillage_days(1), 0) << code;
     basin_module::basin_codes.carbon_model = 0;
@@ -154,8 +151,8 @@ TEST(HruDaily, TakesEveryValueOfItsStationsWeather) {
       wx.wet_dry = j == 1 ? "wet" : "dry";
       wx.precip_steps.allocate(1, steps, 0.0f);
       for (int k = 1; k <= steps; ++k) wx.precip_steps(k) = 100.0f * static_cast<float>(j) + static_cast<float>(k);
-      ihru = day.ihru = j;
-      hru_daily(hru_module::ihru, day);
+      day.ihru = j;
+      hru_daily(day.ihru, day);
       EXPECT_EQ(day.w.precip, 0.0f) << steps << " " << j;
       for (std::size_t k = 0; k < weather_values.size(); ++k)
         EXPECT_EQ(day.w.*weather_values[k], wx.*weather_values[k]) << steps << " " << j << " field " << k + 1;
@@ -210,11 +207,10 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusEnrichment) {
 }
 
 // Two tile-drained HRUs in turn through one day record: HRU 1's wet profile drains more through
-// its tiles than HRU 2's, and HRU 2's day after it, the module index left at HRU 1, gives the
-// tile flow HRU 2's day gives on its own.
+// its tiles than HRU 2's, and HRU 2's day after it gives the tile flow HRU 2's day gives on its
+// own.
 TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusTileFlow) {
   two_drained_hrus(0.0f, 4.0f);
-  hru_module::ihru = 2;
   HRU_DAY alone{};
   hru_daily(2, alone);
   // HRU 2 alone: 12 mm above field capacity raise the water table to 400 x 12 / (144 - 110) =
@@ -222,7 +218,6 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusTileFlow) {
   // 3.5 mm.
   ASSERT_NEAR(alone.qtile_day, 3.5f, 1e-4f);
   two_drained_hrus(20.0f, 4.0f);
-  hru_module::ihru = 1;
   HRU_DAY day{};
   hru_daily(1, day);
   ASSERT_GT(day.qtile_day, alone.qtile_day);
@@ -247,7 +242,6 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunonDeposit) {
   }
   hru(1).dep_co = 0.0f;
   hru(2).dep_co = 1.0f;
-  hru_module::ihru = 1;
   HRU_DAY day{};
   hru_daily(1, day);
   EXPECT_NEAR(day.hyd_work1.sed, 20.0f, 1e-5f);
@@ -255,4 +249,38 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunonDeposit) {
   hru_daily(2, day);
   EXPECT_EQ(day.hyd_work1.sed, 0.0f);
   EXPECT_NEAR(day.hyd_work2.sed, 20.0f, 1e-5f);
+}
+
+// Two HRUs in turn through one day record, HRU 1 on station 1, whose weather generator (record 2)
+// has an annual mean of 25 deg C, and HRU 2 on a station the list does not hold. HRU 2 has no
+// weather and no generator: a still, dry day at 0 deg C with an annual mean of 0 takes each of its
+// layers (all at 10 deg C) a fifth of the way to 0, to 8 deg C, as on its own, and nothing of
+// HRU 1's generator reaches it.
+TEST(HruDaily, AnHruWithoutItsOwnStationTakesNoGeneratorOfTheHruBefore) {
+  const auto setup = [] {
+    two_hrus(0.0f);
+    climate_module::wst(1).weather.tave = 0.0f;
+    climate_module::wst(1).gage_ix.wgn = 2;
+    climate_module::wgn_pms.allocate(1, 2);
+    climate_module::wgn_pms(1).tave_annual = 5.0f;
+    climate_module::wgn_pms(2).tave_annual = 25.0f;
+    objects_module::spatial_object(2).wst = 2;  // no such station
+  };
+  setup();
+  HRU_DAY alone{};
+  hru_daily(2, alone);
+  const auto& own = soil_module::soil(2).phys;
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(own(k).tmp, 8.0f, 1e-5f) << k;
+  std::array<float, 3> t_alone{};
+  for (int k = 1; k <= 3; ++k) t_alone[k - 1] = own(k).tmp;
+
+  setup();
+  HRU_DAY day{};
+  hru_daily(1, day);
+  // HRU 1's layers warm toward its generator's 25 deg C.
+  ASSERT_GT(soil_module::soil(1).phys(3).tmp, 8.0f);
+  hru_daily(2, day);
+  EXPECT_FLOAT_EQ(day.w.tave, 0.0f);
+  EXPECT_EQ(phubase(2), 0.0f);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(soil_module::soil(2).phys(k).tmp, t_alone[k - 1]) << k;
 }

@@ -32,11 +32,11 @@ TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
   hru_module::HRU_DAY hday;
   hru_module::hru_day_begin(hday, 1, 0.0f);
   hru_test_setup(2, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 4);
-  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   surq_gen_step(1, 3) = 1.0f;
   surq_gen_step(2, 3) = 2.0f;
   sed_step(2, 1) = 3.0f;
-  ihru = hday.ihru = 1;
+  hday.ihru = 1;
   hru_day_reset(hday);
   EXPECT_EQ(surq_gen_step(1, 3), 0.0f);
   EXPECT_EQ(surq_gen_step(2, 3), 2.0f);  // the other HRU's day is not touched
@@ -47,7 +47,7 @@ TEST(HruDayReset, OneStepPerDayKeepsTheGeneratedRow) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 1);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   surq_gen_step(1, 1) = 1.5f;
   hru_day_reset(day);
   EXPECT_EQ(surq_gen_step(1, 1), 1.5f);
@@ -59,7 +59,7 @@ TEST(HruDayReset, ClearsTheHrusStepListsOfEveryLength) {
     hru_module::HRU_DAY day;
     hru_module::hru_day_begin(day, 1, 0.0f);
     hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, steps);
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     ASSERT_EQ(surq_steps.ubound(), steps);
     for (int k = 1; k <= steps; ++k) {
       surq_steps(k) = -0.0f;  // a -0 left from the HRU before becomes +0

@@ -35,6 +35,7 @@
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_init.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -90,7 +91,6 @@ void loam_hru_on_station() {
   h.snocov_max = 25.f;
   h.snocov_coef1 = 4.f;
   h.snocov_coef2 = 0.1f;
-  ihru = 1;
   soil_profile_setup();
   for (auto& p : soil_module::soil(1).phys) p.tmp = 10.f;
   float cn = 75.f;
@@ -101,7 +101,6 @@ void loam_hru_on_station() {
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).wst = 1;
   climate_module::wst.allocate(1, 1);
-  objects_module::icmd = 0;
   hru_output_allocate();  // the day's water-balance record, whose transpiration the balances read
 }
 
@@ -136,7 +135,7 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
     const int j = 1;
     const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow;
     const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
@@ -187,7 +186,7 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
     const auto& wb = landscape_output_module::hru_out(j).d.wb;
     EXPECT_EQ(wb.surq_cont > 0.f, c.generates);
     const float held = lagsurf_before + wb.surq_cont;
@@ -248,7 +247,7 @@ TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
   wx.tave = 15.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily(hru_module::ihru);
+  hru_daily(1);
   const auto& out = hru_wet_out_d(1);
   EXPECT_NEAR(out.flo, 864.f, 1e-2f);
   EXPECT_GT(out.no3, 0.f);
@@ -284,7 +283,7 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
   irrig(1).applied = 4.f;
   irrig(1).runoff = 1.f;
   hru_module::HRU_DAY day{};
-  hru_daily(hru_module::ihru, day);
+  hru_daily(1, day);
   EXPECT_NEAR(day.surq_out, 1.f, 1e-5f);
   EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
 }
@@ -315,7 +314,7 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
     time_module::sim_time.jday = jday++;
     hru_daily_zero();
     const float before = stored_water() + pond_mm();
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
     const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow + h.wet_evap;
     const float out = hday.surq_out + latq(j) + hday.qtile_day + perc(j) + et;
     EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
@@ -349,7 +348,7 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   time_module::sim_time.jday = 150;
   hru_daily_zero();
   hru_module::HRU_DAY day{};
-  hru_daily(hru_module::ihru, day);
+  hru_daily(1, day);
   const int j = 1;
   const float q = wateryld(j);
   ASSERT_GT(q, 1.f);
@@ -410,7 +409,7 @@ TEST(HruDayBalance, SepticNitrateMovesWithTheSameDaysWater) {
   wx.tave = 15.f;
   time_module::sim_time.jday = 150;
   hru_daily_zero();
-  hru_daily(hru_module::ihru);
+  hru_daily(1);
   const auto& sol = soil_module::soil(j);
   const auto& l2 = sol.ly(2);
   const float w = l2.prk + l2.flat;
@@ -471,7 +470,7 @@ TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
     wx.precip_steps.allocate(1, 24, 0.f);
     time_module::sim_time.jday = jday;
     hru_daily_zero();
-    hru_daily(hru_module::ihru);
+    hru_daily(1);
     EXPECT_NEAR(urban_dry_days(1), jday >= 105 ? 0.018921f : 3.f, 2e-5f);
   }
   urban_module::sweep_frac = 0.f;
@@ -503,7 +502,7 @@ TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
   time_module::sim_time.jday = 150;
   hru_daily_zero();
   const float before = stored_water() + pond_mm();
-  hru_daily(hru_module::ihru, day);
+  hru_daily(1, day);
   const float up = hru_wet_bal(1).upflow;
   EXPECT_GT(up, 100.f);
   EXPECT_NEAR(day.surq_out, 4.32f, 1e-4f);
@@ -576,7 +575,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     time_module::sim_time.jday = 150 + day;
     hru_daily_zero();
     const float before = stored_water();
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
     const int j = 1;
     const float irr = landscape_output_module::hru_out(j).d.wb.irr;
     const float et = hday.ecanopy + plant_transpiration(1) + hday.esoil + hday.esnow;
@@ -596,6 +595,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, HruLateIrrigation,
-                         ::testing::Values(LateIrrigationCase{1.f, 0.f}, LateIrrigationCase{0.8f, 0.25f}));
+                         ::testing::Values(LateIrrigationCase{1.f, 0.f}, LateIrrigationCase{0.8f, 0.25f}),
+                         [](const auto& i) { return case_names::join("efficiency", i.param.eff); });
 
 }  // namespace

@@ -105,7 +105,6 @@ TEST(HruDayRecord, EachHrusPetIsItsOwnDaysAndReachesItsWaterBalance) {
 TEST(HruDayRecord, StepsActOnTheRecordsHru) {
   two_dry_hrus_on_one_station();
   objects_module::spatial_object(2).hin_lat.flo = 3.0f;
-  hru_module::ihru = 1;
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 2, 10.0f);
   day.infiltration = 10.0f;

@@ -40,10 +40,10 @@ TEST(HruInflow, LateralInflowWithoutLayersOnlyReportsIt) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test::make_hrus(1);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_lat.flo = 2.5f;
-  ihru = day.ihru = 1;
+  day.ihru = 1;
   hru_lat_inflow_to_layers(day, 1);
   EXPECT_FLOAT_EQ(day.latq_runon, 2.5f);
   EXPECT_EQ(soil_module::soil(1).nly, 0);
@@ -172,7 +172,7 @@ TEST(HruRunon, SubDailyStepsShareTheRunon) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 20.f, 10.f}}, 24);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).hin_sur.flo = 12.f;
   day.w.precip_steps.allocate(1, 24, 0.f);
@@ -218,7 +218,7 @@ TEST(HruInflow, PassingSedimentSurvivesTheLag) {
   for (int nstep : {1, 24}) {
     SCOPED_TRACE(nstep);
     hru_test_setup(1, 2.f, {{300.f, 60.f, 100.f, 40.f, 10.f}}, nstep);
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     surlag_coef(1) = 1.f;  // the lag releases all it holds
     hru_sediment_yield_add(1, 2.4f);
     sed_nutrient_lag(day);

@@ -25,7 +25,7 @@ TEST(SoilLayerSplit, InsertsABoundaryAndSharesTheLayer) {
     p.up = p.fc / p.thick;
     p.por = p.ul / p.thick;
   }
-  soil_layer_split(hru_module::ihru, 500.0f);
+  soil_layer_split(1, 500.0f);
   const auto& s = soil_module::soil(1);
   ASSERT_EQ(s.nly, 4);
   const float bottoms[] = {10.0f, 300.0f, 500.0f, 1000.0f};
@@ -48,7 +48,7 @@ TEST(SoilLayerSplit, DepthOutsideTheProfileLeavesItUnchanged) {
   for (float z : {5.0f, 1000.0f, 2000.0f}) {
     hru_test_setup(1, 10.0f, {{10.0f, 2.0f, 4.0f, 2.0f, 5.0f},
                               {1000.0f, 150.0f, 250.0f, 160.0f, 9.0f}});
-    soil_layer_split(hru_module::ihru, z);
+    soil_layer_split(1, z);
     EXPECT_EQ(soil_module::soil(1).nly, 2) << z;
   }
 }

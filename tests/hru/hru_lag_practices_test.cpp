@@ -122,7 +122,7 @@ TEST(EnrichmentRatio, HandValues) {
                         {1.0f, 9e-5f, 10.0f, 0.0f}};
   for (const auto& c : cases) {
     hru_test_setup(1, c.area, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     sedyld(1) = c.sed;
     sed_san(1) = c.sed;
     surq_gen(1) = c.surq;
@@ -138,7 +138,7 @@ TEST(FilterStrip, HandValuesAndSizeClassesSumToTheYield) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru(1).fs_area_ratio = 40.0f;
   hru(1).fs_conc_frac = 0.5f;
   hru(1).fs_chan_frac = 0.2f;
@@ -165,7 +165,7 @@ TEST(FilterStrip, NoRunoffOrNoStripChangesNothing) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   for (float ratio : {40.0f, 0.0f}) {
     hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     hru(1).fs_area_ratio = ratio;
     hru(1).fs_conc_frac = 0.5f;
     surq_gen(1) = ratio > 0.0f ? 1e-4f : 10.0f;
@@ -236,7 +236,7 @@ TEST(FilterStrip, ASurfaceThatConductsNothingStillTrapsSediment) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   // ksat 0: no runoff removal (RR 0 %), sediment removal 79 - 1.04 L.
   hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 0.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru(1).fs_area_ratio = 40.0f;
   hru(1).fs_conc_frac = 0.5f;
   hru(1).fs_chan_frac = 0.2f;
@@ -256,7 +256,7 @@ TEST(LateralTileSediment, TonnesAndSizeClassesThatSumToThem) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   // 50 ha x 20 mg/l x (2 + 3) mm / 100000 = 0.05 t; the classes take their shares of it.
   hru_test_setup(1, 50.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   auto& s = soil_module::soil(1);
   s.det_san = 0.3f;
   s.det_sil = 0.3f;

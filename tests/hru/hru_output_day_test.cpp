@@ -29,12 +29,12 @@ TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gwflow_on);
     hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     hru_output_allocate();
     basin_module::basin_codes.gwflow_on = c.gwflow_on;
     gwflow_module::hru_gw_rech.allocate(1, 2, -1.0f);
     gwflow_module::hru_gw_et.allocate(1, 2, -1.0f);
-    hru_module::ihru = day.ihru = 2;
+    day.ihru = 2;
     hru_module::perc(2) = 3.5f;
     day.pet = 5.0f;
     day.ecanopy = 0.5f;
@@ -77,7 +77,7 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 3);
   object_counts_module::object_counts.first_ru = 3;
@@ -96,7 +96,7 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.j);
     hru_module::hru(c.j).obj_no = c.j;
-    hru_module::ihru = day.ihru = c.j;
+    day.ihru = c.j;
     hru_module::surq_gen(c.j) = 4.0f;
     hru_module::latq(c.j) = 2.0f;
     hru_output_day_fill(day);
@@ -117,12 +117,12 @@ TEST(HruOutputDay, EachDaySharesByThatDaysFractions) {
   hru_module::HRU_DAY hday;
   hru_module::hru_day_begin(hday, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
-  hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(hday, 1, 0.0f);
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 1);
   give_links(1, {{"cha", "tot", 0.5f}, {"res", "sur", 0.5f}});
   hru_module::hru(1).obj_no = 1;
-  hru_module::ihru = hday.ihru = 1;
+  hday.ihru = 1;
   hru_module::surq_gen(1) = 4.0f;
   hru_module::latq(1) = 2.0f;
   struct Day {
@@ -168,7 +168,7 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     hru_output_allocate();
     plant_module::pcom.allocate(1, 1);
     auto& pc = plant_module::pcom(1);
@@ -201,11 +201,11 @@ TEST(HruOutputDay, SurfaceRunoffSolublePIsWhatLeavesTheHru) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_output_allocate();
   nutrient_day_module::hls_day.allocate(1, 1);
   nutrient_day_module::hls_day(1) = {0.8f, 0.03f, 0.02f};  // the soil's runoff, leached and tile P
-  hru_module::ihru = day.ihru = 1;
+  day.ihru = 1;
   hru_module::surqsolp(1) = 0.5f;  // part of the soil's 0.8 kg/ha waits in the lag
   hru_output_day_fill(day);
   const auto& ls = landscape_output_module::hru_out(1).d.ls;

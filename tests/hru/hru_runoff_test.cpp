@@ -75,7 +75,7 @@ TEST(GreenAmptRunoff, TwoStepDayHandValue) {
   // step 1 infiltrate (dry start); step 2 (600 mm, 50 mm/h above the rate 44.46 mm/h) solves
   // F = 10 + X + 19 ln((F + 19) / 29) = 235.22 mm and leaves 610 - 235.22 = 374.78 mm.
   hru_test_setup(1, 10.0f, {{300.0f, 100.0f, 150.0f, 50.0f, 10.0f}}, 2);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   basin_module::basin_codes.subdaily_runoff = 1;
   cn_day(1) = 75.0f;
   wfsh(1) = 100.0f;
@@ -97,7 +97,7 @@ TEST(GreenAmptRunoff, NoSuctionTermStaysFinite) {
   // Porosity 0 gives no moisture deficit: the logarithm drops out and the soil takes in its
   // conductivity's share of each step.
   hru_test_setup(1, 10.0f, {{300.0f, 100.0f, 150.0f, 50.0f, 1.0f}}, 2);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   soil_module::soil(1).phys(1).por = 0.0f;
   basin_module::basin_codes.subdaily_runoff = 1;
   cn_day(1) = 90.0f;
@@ -117,7 +117,7 @@ TEST(PeakRateAndErosivity, HandValues) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 100.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   tconc(1) = 2.0f;
   day.surq_out = 20.0f;
   hru_peak_rate(day);
@@ -152,7 +152,7 @@ TEST(SubdailyDetachment, SplashAndFlowByStep) {
   // first step is 2.5 mm/h, kinetic energy 8.95 + 8.44 log10(2.5); under 0.5 mm of runoff the
   // splash is 12.3086 x 30 / 43200 x 0.001 x 0.1 x 2 t. The second step has no rain and no runoff.
   hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 2);
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   auto& s = soil_module::soil(1);
   s.phys(1).clay = 20.0f;
   s.phys(1).silt = 40.0f;

@@ -42,7 +42,6 @@ void hru_test_setup(int nhru, float area_ha, std::initializer_list<LayerSpec> la
     s.sw_prev = s.sw;
     s.zmx = above;
   }
-  hru_module::ihru = 1;
 }
 
 namespace hru_test {

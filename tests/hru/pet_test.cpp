@@ -119,8 +119,8 @@ TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test::make_hrus(1);
-    hru_module::hru_day_begin(hday, hru_module::ihru, 0.0f);
-    hru_module::ihru = hday.ihru = 1;
+    hru_module::hru_day_begin(hday, 1, 0.0f);
+    hday.ihru = 1;
     basin_module::basin_codes.pet_method = 1;
     basin_module::basin_parameters.co2_ppm = 400.f;
     hru_module::hru(1).elev = 100.f;

@@ -76,7 +76,6 @@ TEST(Snow, StepSeriesClearedOnSnowDayAndGivenEqualMeltShares) {
 // the air's: 0.2 x 0 + 0.8 x -5 = -4 and 0.2 x -10 + 0.8 x -5 = -6 deg C.
 TEST(Snow, TwoHrusInTurnEachTakeTheirOwnSnowfall) {
   hru_test::make_hrus(2);
-  hru_module::ihru = 1;
   time_module::sim_time.jday = 20;
   time_module::sim_time.step = 1;
   hru_module::hru(1).sno_mm = 0.f;

@@ -130,7 +130,7 @@ TEST(LayerLateralPercolation, FrozenLayerHoldsItsWater) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   soil_module::soil(1).phys(1).tmp = 0.0f;
   day.sw_excess = 5.0f;
   soil_layer_lat_perc(day, 1);
@@ -159,7 +159,7 @@ TEST(SaturationExcess, RunsOffOrReturnsToTheWetlandAndBookedForGwflow) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   for (int surf_stor : {0, 1}) {
     hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f}, {300.0f, 60.0f, 120.0f, 125.0f, 10.0f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     hru(1).db.surf_stor = surf_stor;
     gwflow_module::gw_control.satx_flag = 1;
     soil_sat_excess(day);
@@ -227,7 +227,7 @@ TEST(TileFlow, DrawdownHandValuesAndGuards) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.0f, {{1000.0f, 250.0f, 400.0f, 300.0f, 10.0f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru(1).tile_dtime = 24.0f;
   hru(1).tile_drain = 10.0f;
   day.wt_height = 800.0f;

@@ -90,8 +90,7 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     hday.w.solar = 0.f;
     climate_module::wgn_pms.allocate(1, 1);
     climate_module::wgn_pms(1).tave_annual = c.start;
-    climate_module::iwgn_cur = 1;
-    soil_temperature(hday);
+    soil_temperature(hday, 1);
     EXPECT_NEAR(sol.phys(1).tmp, c.start, 1e-4f);
     EXPECT_NEAR(sol.phys(2).tmp, c.t_septic, 1e-4f);
     EXPECT_NEAR(sol.phys(3).tmp, c.t_septic, 1e-4f);

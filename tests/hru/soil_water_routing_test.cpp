@@ -42,7 +42,6 @@ void loam_hru(float ffc) {
   h.latq_co = 0.5f;
   h.perco_lim = 1.f;
   h.area_ha = 10.f;
-  hru_module::ihru = 1;
   soil_profile_setup();
   for (auto& p : soil_module::soil(1).phys) p.tmp = 10.f;
 }
@@ -193,7 +192,7 @@ TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crack_volume);
     hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}});
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     day.crack_volume = c.crack_volume;
     day.infiltration = 50.f;
     soil_fill_from_below(day);
@@ -337,7 +336,7 @@ TEST(SoilWaterRouting, ADryDayDrainsTheWaterAboveFieldCapacity) {
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   hru_module::hru(1).perco_lim = 1.f;
   hru_module::hru(1).lat_len = 0.f;
   start_day(day, 0.f);

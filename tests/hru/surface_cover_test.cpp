@@ -84,7 +84,7 @@ TEST(CanopyInterception, HruStepsOnABareSurface) {
   hru_module::hru_day_begin(day, 1, 0.0f);
   // Without a plant community the canopy holds nothing and the soil gives the albedo.
   hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   soil_module::soil(1).ly(1).alb = 0.13f;
   hru_module::hru(1).canmx = 5.f;
   day.precip_net = 7.f;
@@ -116,7 +116,7 @@ TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}}, 3);
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     plant_module::pcom.allocate(1, 1);
     plant_module::pcom(1).lai_sum = 1.5f;
     plant_module::pcom(1).laimx_sum = 3.f;

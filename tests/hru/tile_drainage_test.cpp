@@ -68,7 +68,7 @@ TEST(TileDrainage, PondedWaterCountsTheDaysSublimationOnce) {
   // from the canopy and 1.2 mm from the soil, 1 mm of which sublimated from the pack: 0.3 mm stay
   // ponded, so Kirkham's equation drains the surface.
   hru_test_setup(1, 10.f, {{10.f, 2.f, 4.f, 2.f, 10.f}, {500.f, 100.f, 200.f, 150.f, 10.f}, {1500.f, 200.f, 400.f, 300.f, 10.f}});
-  hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+  hru_module::hru_day_begin(day, 1, 0.0f);
   using namespace hru_module;
   auto& h = hru(1);
   h.tile_dep = 1000.f;

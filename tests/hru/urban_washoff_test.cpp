@@ -93,7 +93,7 @@ TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kept);
     hru_test_setup(1, 10.f, {{300.f, 60.f, 120.f, 70.f, 10.f}}, 24);
-    hru_module::hru_day_begin(day, hru_module::ihru, 0.0f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
     db_module::urban_db.allocate(0, 1);
     db_module::urban_db(1) = street(0.5f);
     hru_module::hru(1).urban_db = 1;

@@ -228,7 +228,6 @@ TEST_F(Conditions, OtherObjectsTileFlowDemandAndChannelUse) {
   out.allocate(1, 2);
   out(1).d.wb.qtile = 0.5f;
   out(2).d.wb.qtile = 4.0f;
-  hru_module::ihru = 1;
   namespace wa = water_allocation_module;
   wa::wallo_count = 2;
   wa::wallo.allocate(0, 2);

@@ -25,6 +25,7 @@
 #include "output/landscape/landscape_output_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "support/case_names.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -102,7 +103,6 @@ void run_tables(int n, std::vector<DECISION_TABLE> tables) {
 
 void day(int j, bool year_end = false) {
   time_module::sim_time.end_yr = year_end ? 1 : 0;
-  hru_module::ihru = j;
   hru_dtbl_day(j);
 }
 
@@ -133,7 +133,8 @@ TEST_P(ActionLimit, RunsItsLimitTimesAYear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ActionLimit,
-                         ::testing::Values(LimitCase{1.f, 1}, LimitCase{2.7f, 2}, LimitCase{10.f, 5}));
+                         ::testing::Values(LimitCase{1.f, 1}, LimitCase{2.7f, 2}, LimitCase{10.f, 5}),
+                         [](const auto& i) { return case_names::join("limit", i.param.limit); });
 
 TEST(ActionCounters, ConsecutiveActionsStopThePrecedingDayClock) {
   run_tables(1, {make_table("two", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"},
@@ -302,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Slope5, Practice,
                                            PracticeCase{"stripcrop", "pasture", 0.238f},
                                            PracticeCase{"stripcrop", "null", 0.476f},
                                            PracticeCase{"terrace", "sod_outlet", 0.40f},
-                                           PracticeCase{"p_factor", "null", 0.5f}));
+                                           PracticeCase{"p_factor", "null", 0.5f}),
+                         [](const auto& i) { return case_names::join(i.param.type, i.param.file); });
 
 TEST(CropActions, HarvestKillOfAllPlantsBooksTheYieldAndKills) {
   run_tables(1, {make_table("hk", {{"harvest_kill", "all", 0.f, 1.f, 1, 0, 0, "h", "null"}})});
@@ -375,7 +377,10 @@ INSTANTIATE_TEST_SUITE_P(Options, Divert,
                                            DivertCase{"flo_cms", 1.5f, 0.f, 129600.f},
                                            DivertCase{"all_flo", 0.f, 5000.f, 5000.f},
                                            DivertCase{"min_frac", 0.25f, 8000.f, 2000.f},
-                                           DivertCase{"other", 0.25f, 8000.f, -1.f}));
+                                           DivertCase{"other", 0.25f, 8000.f, -1.f}),
+                         [](const auto& i) {
+                           return case_names::join(i.param.option, i.param.constant, "out", i.param.outflow);
+                         });
 
 
 // Schedules are linked to their tables by name once at set-up, every schedule whether an HRU
@@ -471,7 +476,6 @@ TEST_P(TileControl, SplitsTheOutflowByTheHrusTileFlow) {
   out.allocate(1, 2);
   out(1).d.wb.qtile = c.qtile;
   out(2).d.wb.qtile = 100.f;
-  hru_module::ihru = 2;
   auto& so = objects_module::spatial_object;
   so.allocate(1, 5);
   auto& src = so(3);
@@ -494,7 +498,10 @@ TEST_P(TileControl, SplitsTheOutflowByTheHrusTileFlow) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, TileControl,
                          ::testing::Values(TileCase{4.f, 1.f, 0.25f, 0.75f}, TileCase{0.5f, 1.f, 1.f, 0.f},
-                                           TileCase{1.f, 1.f, 1.f, 0.f}, TileCase{0.f, 0.f, 1.f, 0.f}));
+                                           TileCase{1.f, 1.f, 1.f, 0.f}, TileCase{0.f, 0.f, 1.f, 0.f}),
+                         [](const auto& i) {
+                           return case_names::join("tile", i.param.qtile, "mm_limit", i.param.constant);
+                         });
 
 // "flow_control" "min_frac" 0.3 on link 1 of object 3: the first receiver takes 0.3 of the
 // outflow, the second the rest; the daily pass sums the receivers' inflows through their packed
@@ -572,7 +579,8 @@ INSTANTIATE_TEST_SUITE_P(Storages, AquiferIrrigation,
                          ::testing::Values(AquiferIrrigationCase{10.f, true, 7.5f},
                                            AquiferIrrigationCase{2.5f, true, 0.f},
                                            AquiferIrrigationCase{1.f, false, 1.f},
-                                           AquiferIrrigationCase{0.f, false, 0.f}));
+                                           AquiferIrrigationCase{0.f, false, 0.f}),
+                         [](const auto& i) { return case_names::join("store", i.param.stor, "mm"); });
 
 // The request posted by "manure_demand" carries the application record resolved from the
 // action's option (held with the database index), never the second index.
@@ -703,7 +711,8 @@ TEST_P(IrrigationNutrients, WhatLeavesTheSourceReachesTheField) {
 INSTANTIATE_TEST_SUITE_P(Sources, IrrigationNutrients,
                          ::testing::Values(IrrigationSourceCase{"aqu", 40.0, 2.0},
                                            IrrigationSourceCase{"cha", 40.0, 2.0},
-                                           IrrigationSourceCase{"res", 40.0, 2.0}));
+                                           IrrigationSourceCase{"res", 40.0, 2.0}),
+                         [](const auto& i) { return case_names::join(i.param.type); });
 
 // The constituents stored with a source's water: two salt ions (100 and 40 kg), one other
 // constituent (20 kg) and one pesticide (8 kg), and the HRU records that receive them.
@@ -798,7 +807,8 @@ TEST_P(IrrigationConstituents, WhatLeavesTheSourceReachesTheHru) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, IrrigationConstituents,
                          ::testing::Values(IrrigationSourceCase{"aqu", 0.0, 0.0}, IrrigationSourceCase{"cha", 0.0, 0.0},
-                                           IrrigationSourceCase{"res", 0.0, 0.0}));
+                                           IrrigationSourceCase{"res", 0.0, 0.0}),
+                         [](const auto& i) { return case_names::join(i.param.type); });
 
 // A channel holding less than the demand cancels the day's irrigation: nothing leaves it, and
 // the soil gets nothing, whatever the irrigation record still holds from an earlier supply.

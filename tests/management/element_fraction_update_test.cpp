@@ -11,6 +11,7 @@
 #include "objects/ru_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/case_names.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
 
@@ -35,7 +36,10 @@ TEST_P(ElementFileName, OnlyFilesOfTheProjectFolder) {
 INSTANTIATE_TEST_SUITE_P(Names, ElementFileName,
                          ::testing::Values(NameCase{"ls_new.ele", true}, NameCase{"missing.ele", false},
                                            NameCase{"../ls_new.ele", false}, NameCase{"sub/ls_new.ele", false},
-                                           NameCase{"/etc/passwd", false}, NameCase{"", false}));
+                                           NameCase{"/etc/passwd", false}, NameCase{"", false}),
+                         [](const auto& i) {
+                           return case_names::join(i.param.name, i.param.allowed ? "allowed" : "refused");
+                         });
 
 TEST(ElementFractionUpdate, BasinFractionSetsTheHruAreaAndSkipsUnknownHrus) {
   mgt_test::make_hrus(2);

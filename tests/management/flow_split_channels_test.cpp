@@ -257,8 +257,7 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   // day yet: its records stay empty.
   split_day_channels();
   vkm::ich = 1;  // as the command loop sets it for channel 1's day
-  objects_module::icmd = vkm::vk_ch(1).obj_no;
-  vk_channel_control(channel_day);
+  vk_channel_control(vkm::vk_ch(1).obj_no, channel_day);
   EXPECT_EQ(vkm::ich, 0);
   EXPECT_NEAR(vkm::ch_outflow_d(1).flo, 2500.f / 86400.f, 1e-7f);
   EXPECT_NEAR(objects_module::spatial_object(vkm::vk_ch(1).obj_no).hd(1).flo, 2500.f, 1e-2f);

@@ -62,7 +62,6 @@ void paddy_on_a_salty_channel() {
 // 10 and 4 kg the channel held.
 TEST(PaddySupplyConstituents, TheChannelsSaltGoesWithItsWaterIntoThePond) {
   paddy_on_a_salty_channel();
-  hru_module::ihru = 1;
   hru_module::HRU_DAY day;
   hru_module::hru_day_begin(day, 1, 0.0f);
   hru_water_supply(day);

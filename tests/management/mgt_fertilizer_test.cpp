@@ -8,6 +8,7 @@
 #include "mgt_test_support.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_P(FertBalance, AppliedNutrientsReachThePools) {
   nutrient_day_module::hnb_day.fill({});
   int ifrt = c.ifrt, iapp = 1;
   float amount = c.amount;
-  fert_to_soil_layers(hru_module::ihru, ifrt, amount, iapp);
+  fert_to_soil_layers(1, ifrt, amount, iapp);
   const auto& f = db_module::fertdb(c.ifrt);
   const double n_in = c.amount * (f.fminn + f.forgn), p_in = c.amount * (f.fminp + f.forgp);
   EXPECT_NEAR(mgt_test::total_n(1) - n0, n_in, 1e-3 + 1e-5 * n0);
@@ -42,7 +43,10 @@ TEST_P(FertBalance, AppliedNutrientsReachThePools) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, FertBalance,
                          ::testing::Values(FertCase{0, 1, 200.f}, FertCase{0, 2, 100.f}, FertCase{1, 2, 100.f},
-                                           FertCase{2, 2, 100.f}, FertCase{2, 1, 150.f}));
+                                           FertCase{2, 2, 100.f}, FertCase{2, 1, 150.f}),
+                         [](const auto& i) {
+                           return case_names::join("carbon", i.param.carbon, "fert", i.param.ifrt, i.param.amount, "kg");
+                         });
 
 TEST(Fertilizer, SurfaceShareSplitsTheTopTwoLayersAndAmmoniumShare) {
   mgt_test::make_hrus(1);
@@ -51,7 +55,7 @@ TEST(Fertilizer, SurfaceShareSplitsTheTopTwoLayersAndAmmoniumShare) {
   const float no3_1 = s.mn(1).no3, no3_2 = s.mn(2).no3, nh4_1 = s.mn(1).nh4;
   int ifrt = 1, iapp = 1;
   float amount = 100.f;
-  fert_to_soil_layers(hru_module::ihru, ifrt, amount, iapp);
+  fert_to_soil_layers(1, ifrt, amount, iapp);
   // 46 kg mineral N: 80 percent nitrate, split 0.6 / 0.4 between layers 1 and 2.
   EXPECT_NEAR(s.mn(1).no3 - no3_1, 0.6f * 46.f * 0.8f, 1e-4);
   EXPECT_NEAR(s.mn(2).no3 - no3_2, 0.4f * 46.f * 0.8f, 1e-4);
@@ -66,8 +70,8 @@ TEST(Fertilizer, TwoApplicationsKeepTheLastAmountsAndSumTheDay) {
   nutrient_day_module::hnb_day.fill({});
   int a = 1, b = 2, iapp = 1;
   float x = 100.f, y = 50.f;
-  fert_to_soil_layers(hru_module::ihru, a, x, iapp);
-  fert_to_soil_layers(hru_module::ihru, b, y, iapp);
+  fert_to_soil_layers(1, a, x, iapp);
+  fert_to_soil_layers(1, b, y, iapp);
   EXPECT_NEAR(mgt_module::fert_orgn, 1.f, 1e-5);
   EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 46.f + 50.f * 0.03f, 1e-4);
 }
@@ -80,7 +84,6 @@ TEST(Fertilizer, TheDaysSumsAreBookedForTheHruThatReceivesThem) {
   mgt_test::make_hrus(2);
   mgt_test::make_mgt_db();
   nutrient_day_module::hnb_day.fill({});
-  hru_module::ihru = 1;
   int ifrt = 2, iapp = 1;
   float amount = 100.f;
   fert_to_soil_layers(2, ifrt, amount, iapp);
@@ -102,7 +105,7 @@ TEST(Fertilizer, PondedWaterReceivesMassesOverTheHruArea) {
   hru_module::hru_wet_stor(1).flo = 500.f;
   int ifrt = 2;
   float amount = 100.f;
-  fert_to_ponded_water(hru_module::ihru, ifrt, amount);
+  fert_to_ponded_water(1, ifrt, amount);
   const auto& w = hru_module::hru_wet_stor(1);
   // 10 ha: kg/ha times the area.
   EXPECT_NEAR(w.orgn, 10.f * 2.f, 1e-4);

@@ -9,6 +9,7 @@
 #include "mgt_test_support.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -46,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Ops, HarvestBalance,
                          ::testing::Values(Case{Op::kill, 5000.f, 0.f}, Case{Op::kill, 0.f, 0.f},
                                            Case{Op::biomass, 5000.f, 0.f}, Case{Op::biomass, 5000.f, 0.15f},
                                            Case{Op::tuber, 8000.f, 0.f}, Case{Op::tuber, 8000.f, 0.2f},
-                                           Case{Op::biomass, 0.f, 0.f}));
+                                           Case{Op::biomass, 0.f, 0.f}),
+                         [](const auto& i) {
+                           const Op op = i.param.op;
+                           return case_names::join(op == Op::kill ? "kill" : op == Op::tuber ? "tuber" : "biomass",
+                                                   i.param.biomass, "kg", "moisture", i.param.moist);
+                         });
 
 // A residue harvest carries off part of the surface residue; what it takes is its yield, so the
 // HRU's residue plus the yield keep every component (the residue pools keep a share of 0.4).

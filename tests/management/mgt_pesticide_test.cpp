@@ -7,6 +7,7 @@
 #include "management/mgt_pesticide.h"
 #include "mgt_test_support.h"
 #include "plant/plant_module.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST_P(CanopyShare, GrowsWithTheLeafArea) {
 // Hand values of (1.99532 - erfc(1.333 L - 2)) / 2.1.
 INSTANTIATE_TEST_SUITE_P(Values, CanopyShare,
                          ::testing::Values(ShareCase{0.f, 0.f}, ShareCase{1.f, 0.1623f}, ShareCase{1.5f, 0.4737f},
-                                           ShareCase{3.f, 0.9479f}, ShareCase{10.f, 0.9502f}));
+                                           ShareCase{3.f, 0.9479f}, ShareCase{10.f, 0.9502f}),
+                         [](const auto& i) { return case_names::join("lai", i.param.lai); });
 
 class PestApply : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/case_names.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
 
@@ -36,7 +37,8 @@ TEST_P(JdayFromMonthDay, CountsTheDaysOfA365DayYear) {
 INSTANTIATE_TEST_SUITE_P(Dates, JdayFromMonthDay,
                          ::testing::Values(DayCase{0, 5, 0}, DayCase{1, 15, 15}, DayCase{2, 28, 59},
                                            DayCase{2, 29, 60}, DayCase{3, 1, 60}, DayCase{4, 15, 105},
-                                           DayCase{12, 31, 365}));
+                                           DayCase{12, 31, 365}),
+                         [](const auto& i) { return case_names::join("month", i.param.month, "day", i.param.day); });
 
 struct ScheduledOp {
   const char* code;
@@ -87,7 +89,6 @@ class Schedule : public ::testing::Test {
   void SetUp() override {
     mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 4000.f, 0.f);
     mgt_test::make_mgt_db();
-    hru_module::ihru = 1;
     nutrient_day_module::hnb_day.fill({});
   }
 };
@@ -122,17 +123,17 @@ TEST_F(Schedule, OperationsSharingADateRunOnceEachInOrder) {
                  {"till", 4, 15, 0.f, "plow", "null", 1, 0.f},
                  {"harv", 9, 30, 0.f, "corn", "hay", 1, 0.f}});
   set_date(4, 15);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 46.f + 3.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 4);
-  mgt_schedule_step(hru_module::ihru);  // nothing else is due today
+  mgt_schedule_step(1);  // nothing else is due today
   EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 49.f, 1e-4f);
 }
 
 TEST_F(Schedule, AFullTurnOfOneDateRunsEachOperationOnce) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"fert", 4, 15, 0.f, "urea", "null", 1, 10.f}});
   set_date(4, 15);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 0.46f * 110.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
@@ -144,7 +145,7 @@ TEST_F(Schedule, HeatUnitChainBelowTheHruValueRunsEachOnce) {
   plant_module::pcom(1).status(1).gro = "n";
   hru_module::phubase(1) = 0.9f;
   set_date(6, 1);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_NEAR(nutrient_day_module::hnb_day(1).fertn, 0.46f * 70.f, 1e-4f);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
 }
@@ -153,10 +154,10 @@ TEST_F(Schedule, HeatUnitOperationWaitsForThePlantsFraction) {
   make_schedule({{"harv", 0, 0, 0.6f, "corn", "hay", 1, 0.f}, {"kill", 0, 0, 0.f, "corn", "null", 0, 0.f}});
   plant_module::pcom(1).status(1).phu_plant = 0.6f;  // not above the trigger
   set_date(9, 1);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_EQ(mgt_module::cur_op(1), 1);
   plant_module::pcom(1).status(1).phu_plant = 0.61f;
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   EXPECT_NEAR(mgt_module::pl_yield.mass, 1280.f, 0.01f);
   EXPECT_EQ(plant_module::pcom(1).status(1).phu_plant, 0.f);
@@ -166,12 +167,11 @@ TEST_F(Schedule, SkipHoldsTheScheduleUntilTheYearEnd) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"skip", 0, 0, 0.f, "null", "null", 0, 0.f},
                  {"fert", 5, 1, 0.f, "urea", "null", 1, 50.f}});
   set_date(4, 15);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   mgt_module::cur_oper = db_module::sched(1).ops(2);
-  hru_module::ihru = 1;
   int is = 1;
-  mgt_sched(hru_module::ihru, is);
+  mgt_sched(1, is);
   EXPECT_EQ(mgt_module::yr_skip(1), 1);
   EXPECT_EQ(mgt_module::cur_op(1), 2);
   mgt_sched_year_end(1);
@@ -184,7 +184,7 @@ TEST_F(Schedule, HarvestAndKillKillsEvenBelowTheMinimumAndCreditsNoStaleYield) {
   db_module::harvest_db(1).bm_min = 1.0e6f;
   mgt_module::pl_yield = {500.f, 1.f, 1.f, 1.f};
   set_date(10, 1);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   EXPECT_TRUE(plant_module::pcom(1).status(1).gro == "n");
   EXPECT_EQ(organic_mineral_mass_module::pl_mass(1).yield_tot(1).mass, 0.f);
   EXPECT_EQ(plant_module::pcom(1).status(1).harv_count, 1);
@@ -212,7 +212,7 @@ TEST_F(Schedule, PaddyIrrigationSetsItsDepthsEfficiencyAndRunoffShare) {
     make_schedule({{"irrp", 5, 1, 0.f, "null", "cha", 1, c.value}});
     mgt_module::pond_irr_on(1) = c.on_before;
     set_date(5, 1);
-    mgt_schedule_step(hru_module::ihru);
+    mgt_schedule_step(1);
     EXPECT_FLOAT_EQ(mgt_module::pond_irr_max(1), c.max) << c.value;
     EXPECT_FLOAT_EQ(mgt_module::pond_irr_min(1), c.min) << c.value;
     EXPECT_EQ(mgt_module::pond_irr_on(1), c.on) << c.value;
@@ -241,7 +241,8 @@ TEST_P(ScheduleStart, FromTheFirstSimulatedDay) {
 
 INSTANTIATE_TEST_SUITE_P(Days, ScheduleStart,
                          ::testing::Values(StartCase{1, 1}, StartCase{110, 1}, StartCase{125, 2},
-                                           StartCase{300, 3}));
+                                           StartCase{300, 3}),
+                         [](const auto& i) { return case_names::join("day", i.param.day_start); });
 
 // One management line per operation: HRU, date, name, label, then the state columns.
 TEST_F(Schedule, ManagementLinesFollowTheLayout) {
@@ -251,7 +252,7 @@ TEST_F(Schedule, ManagementLinesFollowTheLayout) {
   make_schedule({{"fert", 4, 15, 0.f, "urea", "null", 1, 100.f}, {"till", 4, 15, 0.f, "plow", "null", 1, 0.f},
                  {"harv", 4, 15, 0.f, "corn", "hay", 1, 0.f}});
   set_date(4, 15);
-  mgt_schedule_step(hru_module::ihru);
+  mgt_schedule_step(1);
   plat::close_unit(plat::MGT_OUT_UNIT);
   const auto lines = test_support::lines_of(test_support::read_file("mgt_out.txt"));
   ASSERT_EQ(lines.size(), 3u);

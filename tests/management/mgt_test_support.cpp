@@ -68,8 +68,7 @@ void make_hrus(int n, std::initializer_list<float> depths, int carbon, float bio
   soil_profile_setup();
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
-    hru_module::ihru = j;
-    soil_nutrient_init(hru_module::ihru, 1);
+    soil_nutrient_init(j, 1);
   }
   plant_db();
   auto& coms = db_module::plant_communities;
@@ -108,7 +107,6 @@ void make_hrus(int n, std::initializer_list<float> depths, int carbon, float bio
     }
   }
   mgt_state_allocate();
-  hru_module::ihru = 1;
 }
 
 void make_mgt_db() {

@@ -11,6 +11,7 @@
 #include "mgt_test_support.h"
 #include "plant/carbon_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST_P(TillBalance, TillageAndResidueIncorporationConserveNandP) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, TillBalance, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Codes, TillBalance, ::testing::Values(0, 1, 2),
+                         [](const auto& i) { return case_names::join("carbon", i.param); });
 
 TEST(Tillage, ShallowMixingReachesElevenMillimetres) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, 2, 0.f, 1100.f);
@@ -145,7 +147,8 @@ TEST_P(PuddleBalance, WaterAndSoilTogetherKeepTheirNutrients) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PuddleBalance,
-                         ::testing::Values(PondCase{0.f, 0.f}, PondCase{0.05f, 100.f}, PondCase{0.15f, 400.f}));
+                         ::testing::Values(PondCase{0.f, 0.f}, PondCase{0.05f, 100.f}, PondCase{0.15f, 400.f}),
+                         [](const auto& i) { return case_names::join("depth", i.param.depth_m, "m"); });
 
 TEST(Puddle, WaterAsDeepAsTheTillageTakesBackHalfOfAFullyMixedColumn) {
   mgt_test::make_hrus(1, {100.f, 300.f}, 0);

@@ -70,8 +70,7 @@ class Septic : public mgt_test::ProjectDir {
     time_module::sim_time.yr = 2001;
   }
   void run(int j) {
-    ihru = j;
-    septic_daily(hru_module::ihru);
+    septic_daily(j);
   }
 };
 

@@ -26,7 +26,6 @@ class Urban : public mgt_test::ProjectDir {
     hru(1).urban_db = 1;
     hru(1).km = 5.178f;
     hru(1).area_ha = 517.8f;
-    ihru = 1;
     day.ihru = 1;
     auto& u = db_module::urban_db;
     u.allocate(0, 1);
@@ -58,13 +57,13 @@ TEST_F(Urban, RegressionLoadByRegion) {
                              97.7f * 2.818f * std::pow(51.0f, 0.837f) / 2.205f};
   for (int r = 1; r <= 3; ++r) {
     climate_module::wgn(1).urban_region = r;
-    EXPECT_NEAR(urban_regression_load(hru_module::ihru, 2, day.w.precip), by_region[r - 1], 1e-3f * by_region[r - 1])
+    EXPECT_NEAR(urban_regression_load(1, 2, day.w.precip), by_region[r - 1], 1e-3f * by_region[r - 1])
         << r;
   }
   climate_module::wgn(1).urban_region = 4;  // no coefficients: no load
-  EXPECT_EQ(urban_regression_load(hru_module::ihru, 2, day.w.precip), 0.0f);
+  EXPECT_EQ(urban_regression_load(1, 2, day.w.precip), 0.0f);
   climate_module::wgn(1).urban_region = 1;
-  EXPECT_EQ(urban_regression_load(hru_module::ihru, 5, day.w.precip), 0.0f);
+  EXPECT_EQ(urban_regression_load(1, 5, day.w.precip), 0.0f);
 }
 
 TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
@@ -75,8 +74,8 @@ TEST_F(Urban, RegressionReplacesTheImperviousShareOnStormDays) {
   sed_san(1) = 1.0f;
   surqno3(1) = 0.4f;
   urban_buildup_washoff(day);
-  const float ss = urban_regression_load(hru_module::ihru, 2, day.w.precip);
-  const float tn = urban_regression_load(hru_module::ihru, 3, day.w.precip);
+  const float ss = urban_regression_load(1, 2, day.w.precip);
+  const float tn = urban_regression_load(1, 3, day.w.precip);
   EXPECT_NEAR(sedyld(1), 1.0f + 0.5f * 0.001f * ss, 1e-4f);
   EXPECT_FLOAT_EQ(sed_san(1), 0.5f);
   EXPECT_NEAR(surqno3(1), 0.2f + 0.5f * 0.3f * tn / 517.8f, 1e-6f);
@@ -127,7 +126,7 @@ TEST_F(Urban, NoImperviousAreaLeavesLossesAlone) {
 TEST_F(Urban, SweepingActs) {
   urban_dry_days(1) = 4.0f;  // 500 per curb km
   urban_module::sweep_frac = 0.6f;
-  urban_sweep_dirt(hru_module::ihru);
+  urban_sweep_dirt(1);
   EXPECT_NEAR(urban_dirt(urban_dry_days(1), 1000.0f, 4.0f), 200.0f, 1e-3f);
 }
 

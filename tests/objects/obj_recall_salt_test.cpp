@@ -94,8 +94,7 @@ class ObjSaltRecall : public ::testing::Test {
   }
 
   static const plat::Array1<float>& obj_salt_step(int i) {
-    objects_module::icmd = i;
-    recall_salt_step(i);
+    recall_salt_step(i, i);
     return objects_module::object_constituents(i).hd_cs(1).salt;
   }
 };

@@ -329,8 +329,7 @@ TEST(RecallDaily, WithdrawalIsLimitedAndTakesDissolvedLoadsFromTheChannel) {
     vk_channel_module::ch_stor(1).no3 = c.no3;
     spatial_object(ch).hd(1).flo = c.receiver_out;
     set_day(1, 1, 2000, 1);
-    icmd = rob;
-    recall_daily_step();
+    recall_daily_step(rob);
     EXPECT_FLOAT_EQ(vk_channel_module::ch_stor(1).no3, c.no3_after) << c.stored;
     EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).flo, c.recall_flo) << c.stored;
     if (c.stored <= 10.0f) {

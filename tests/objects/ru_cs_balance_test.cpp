@@ -55,10 +55,8 @@ TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
       hru_cs_bal(j)(1).surq = 7.0f;  // carried by the transport part, not the balance
     }
     const auto& oc = object_counts_module::object_counts;
-    objects_module::icmd = oc.first_ru;
     objects_module::spatial_object(oc.first_ru).day_cur = 1;  // the command loop sets the day slot
-    ru_module::iru = 1;
-    ru_control();
+    ru_control(oc.first_ru);
 
     const auto& bal = ru_module::ru_cs_bal_d(1);
     // The record is formed only for a unit table that prints or a balance check that reads it.
@@ -109,10 +107,8 @@ TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
     }
   }
   const auto& oc = object_counts_module::object_counts;
-  objects_module::icmd = oc.first_ru;
   objects_module::spatial_object(oc.first_ru).day_cur = 1;
-  ru_module::iru = 1;
-  ru_control();
+  ru_control(oc.first_ru);
   const auto unit = ru_module::ru_cs_bal_d(1);
   run_needs_module::balance_checks.basin_cs = true;  // no basin table is open: the check asks for the record
   decide_run_needs();

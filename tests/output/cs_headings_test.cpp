@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "output/cs_output_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadLine{"rout_unit_cs_day.txt", 7, " total:        kg      mass = perc + surq + latq + tile"},
         HeadLine{"rout_unit_cs_aa.txt", 22,
                  " sorb:         kg/yr   mass transferred via sorption     (soil --> sorbed mass)"},
-        HeadLine{"rout_unit_cs_aa.csv", 1, " all values in kg"}));
+        HeadLine{"rout_unit_cs_aa.csv", 1, " all values in kg"}),
+                         [](const auto& i) { return case_names::join(i.param.file, "line", i.param.line); });
 
 // Column lines: length, start, and the cells at fixed places.
 struct ColumnCase {
@@ -171,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {45 + 47 * 15, "sorb_born      "}}},
         ColumnCase{"channel_cs_day.csv", 1, 30 + 476 - 1,
                    {{0, "  jday,   mon,   day,    yr,   unit , gis_id     ,seo4_in           ,seo3_in"}}},
-        ColumnCase{"hru_cs_day.csv", 2, 989 + 68, {{0, "  jday,   mon,   day,    yr,   unit , gis_id     ,sl_seo4        ,"}}}));
+        ColumnCase{"hru_cs_day.csv", 2, 989 + 68, {{0, "  jday,   mon,   day,    yr,   unit , gis_id     ,sl_seo4        ,"}}}),
+                         [](const auto& i) { return case_names::join(i.param.file); });
 
 TEST(CsHeadingsList, ColumnNamesFollowTheSimulatedConstituents) {
   for (const int ncs : {2, 4}) {
@@ -266,6 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"reservoirs without wetlands", with(1, 0, 0, 1, 0, 3), false, "y", "n", false,
                  {"reservoir_cs_day.txt"}, {"wetland_cs_day.txt"}},
         OpenCase{"no HRUs", with(0, 1, 0, 0, 0, 3), false, "y", "n", false, {"hru_cs_day.txt", "aquifer_cs_day.txt"},
-                 {"wetland_cs_day.txt"}}));
+                 {"wetland_cs_day.txt"}}),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 }  // namespace

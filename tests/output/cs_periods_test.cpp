@@ -11,6 +11,7 @@
 #include "control/run_needs_module.h"
 #include "output/cs/cs_output_module.h"
 #include "output/cs_output_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DivisorCase{"one warm-up year of three", 2001, 1, 3, 0, 1, "y", "y", "y", 24},
                       DivisorCase{"partial first and last month", 2001, 10, 1, 200, 0, "y", "y", "y", 7},
                       DivisorCase{"leap year", 2024, 1, 1, 0, 0, "y", "y", "y", 12},
-                      DivisorCase{"only yearly and average-annual lines", 2003, 40, 2, 100, 0, "n", "n", "y", 0}));
+                      DivisorCase{"only yearly and average-annual lines", 2003, 40, 2, 100, 0, "n", "n", "y", 0}),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 TEST(CsRuns, ASecondRunOfTheTimeLoopStartsFromZero) {
   Counts c;

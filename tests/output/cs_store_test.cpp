@@ -84,8 +84,7 @@ TEST(CsAquiferStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
     const float rchg_mm = static_cast<float>((jd * 7) % 4);
     o.hin.flo = 10.0f * rchg_mm * o.area_ha;
     for (int k = 1; k <= 3; ++k) oc.hin_cs(1).cs(k) = rchg_mm * (0.5f + static_cast<float>(k));
-    om::icmd = ob;
-    aquifer_daily();
+    aquifer_daily(ob);
   };
   cs_out_test::run_calendar(cal);
 
@@ -131,7 +130,6 @@ TEST(CsHruStore, DayToDayTheSoilChangesByWhatItsColumnsSay) {
     sol.ly(l).prk = prk[l - 1];
     sol.ly(l).flat = flat[l - 1];
   }
-  hru_module::ihru = 1;
   hru_module::surq_gen.allocate(1, 1, 0.f);
   auto& layers = hru_cs_module::hru_soil_cs(1);
   for (auto& l : layers) {
@@ -172,11 +170,11 @@ TEST(CsHruStore, DayToDayTheSoilChangesByWhatItsColumnsSay) {
     const int jd = time_module::sim_time.jday;
     hru_module::surq_gen(1) = jd % 3 == 0 ? 8.f : 0.f;
     gwflow_module::hru_gw_soil_mass(1, 2, 5) = jd % 2 == 0 ? 0.3f : 0.f;
-    hru_constituent_day_start(hru_module::ihru);
-    hru_cs_sorption(hru_module::ihru);
-    plant_cs_uptake(hru_module::ihru, 1);
-    hru_cs_soil_flux(hru_module::ihru, 0.f);
-    hru_cs_balance_day(hru_module::ihru);
+    hru_constituent_day_start(1);
+    hru_cs_sorption(1);
+    plant_cs_uptake(1, 1);
+    hru_cs_soil_flux(1, 0.f);
+    hru_cs_balance_day(1);
   };
   cs_out_test::run_calendar(cal);
 

@@ -12,6 +12,7 @@
 
 #include "output/landscape_writers_support.h"
 #include "platform/unit_numbers.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calendars, PeriodSums,
     ::testing::Values(CalendarCase{"two full years, the first a leap year", 2000, 1, 2, 0, 24},
                       CalendarCase{"start on day 100, end on 15 June", 2001, 100, 2, 166, 9 + 6},
-                      CalendarCase{"one year ending on 30 June", 2001, 1, 1, 181, 6}));
+                      CalendarCase{"one year ending on 30 June", 2001, 1, 1, 181, 6}),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 // An HRU irrigated with 10 mm in its first printed year and 0.5 mm in its second is marked at
 // the end of the second year, not the first.

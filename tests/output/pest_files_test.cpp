@@ -9,6 +9,7 @@
 
 #include "output/pest_test_support.h"
 #include "output/pesticide/pest_output_files.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"CHANNEL_PEST", "channel_pest_day.txt", "RESERVOIR_PEST", "reservoir_pest_day.txt",
                   "BASIN_AQUIFER_PEST", "basin_aqu_pest_day.txt", "AQUIFER_PEST", "aquifer_pest_day.txt",
-                  "BASIN_CH_PEST", "basin_ch_pest_day.txt", "BASIN_RES_PEST", "basin_res_pest_day.txt"}}));
+                  "BASIN_CH_PEST", "basin_ch_pest_day.txt", "BASIN_RES_PEST", "basin_res_pest_day.txt"}}),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 // The text column lines and their csv form: the fields back to back after one blank, and the
 // same fields joined by commas.
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {" jday", "   mon", "   day", "    yr", "    unit", "  gis_id", "  name          ",
                      "  plant_kg/h  ", "  soil_kg/h ", "   sed_kg/h ", "  surq_kg/h ", "  latq_kg/h ", "  perc_kg/h ",
                      " apply_kg/h ", " decay_kg/h ", " spare_kg/h ", "die_off_kg/h", "  wash_kg/h "},
-                    190}));
+                    190}),
+                         [](const auto& i) { return case_names::join(i.param.file); });
 
 TEST(PestFiles, FilesOutLinesOfTheFirstTextAndCsvTables) {
   Project p(ALL_KINDS, {{"atrazine"}, {}, 0, 0, 0});

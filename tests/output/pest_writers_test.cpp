@@ -15,6 +15,7 @@
 #include "output/pesticide/pest_output_writers.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -265,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DivisorCase{"warm-up year not summed", 2022, 1, 2, 0, 1, "nyyy"},
                       DivisorCase{"warm-up and a first year from 20 March", 2021, 79, 3, 0, 1, "nyyy"},
                       DivisorCase{"month and year switches off", 2023, 1, 2, 0, 0, "nnny"},
-                      DivisorCase{"average-annual switch off", 2023, 100, 1, 200, 0, "nyyn"}));
+                      DivisorCase{"average-annual switch off", 2023, 100, 1, 200, 0, "nyyn"}),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 // ---- aquifer stores ----
 

@@ -84,8 +84,7 @@ TEST(SaltAquiferStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
     auto& in = objects_module::object_constituents(ob).hin_cs(1).salt;
     for (int i = 1; i <= 8; ++i) in(i) = rchg_mm * (5.0f + static_cast<float>(i) + static_cast<float>(jd % 3));
     in(7) = 0.0f;
-    objects_module::icmd = ob;
-    aquifer_daily();
+    aquifer_daily(ob);
   };
   salt_test::run_calendar(cal);
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "output/salt_test_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -116,6 +117,13 @@ struct HeadCase {
   const char* csv_units;       // "" when the csv heading has no units line
 };
 
+// A heading case's name: its table family and period (0 day, 1 month, 2 year, 3 average annual).
+std::string heading_case_name(const HeadCase& k) {
+  constexpr const char* families[] = {"basin", "hru", "aquifer", "channel", "reservoir", "rout_unit", "wetland"};
+  constexpr const char* periods[] = {"day", "mon", "yr", "aa"};
+  return case_names::join(families[k.family], periods[k.period]);
+}
+
 class SaltHeading : public ::testing::TestWithParam<HeadCase> {};
 
 TEST_P(SaltHeading, TextAndCsvHeadingsStandAsSpecified) {
@@ -187,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{salt_files::basin, 3, 37, " Basin salt fluxes - average annual",
                  " lat_kg:       kg/yr   salt mass in soil lateral flow            (soil --> stream)",
                  " aqumn_kg:     kg/yr   total salt mineral mass in aquifer        (averaged over years)", 473,
-                 "       yr      mo    jday     lat_kg           gw_kg          sur_kg     ", ""}));
+                 "       yr      mo    jday     lat_kg           gw_kg          sur_kg     ", ""}),
+                         [](const auto& i) { return heading_case_name(i.param); });
 
 TEST(SaltHeading, ColumnNamesFollowTheSimulatedIonsInTheirOrder) {
   SaltCounts k;

@@ -14,6 +14,7 @@
 #include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "objects/objects_module.h"
+#include "support/case_names.h"
 #include "water_bodies/reservoir_module.h"
 #include "objects/ru_control.h"
 #include "output/salt/salt_output_module.h"
@@ -520,14 +521,13 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   double rain = 0.0, uptk = 0.0, dssl = 0.0;
   for (int u = 1; u <= 2; ++u) {
     auto& o = om::spatial_object(oc.first_ru + u - 1);
+    o.num = u;  // routing unit u
     o.hyd_count = 5;
     o.hd.allocate(1, 5);
     o.day_cur = o.day_max = 1;
     o.hyd_flo.allocate(1, 1, 1, 1, 0.0f);
     o.aux_out.assign(oc.first_ru + u - 1);
-    om::icmd = oc.first_ru + u - 1;
-    rm::iru = u;
-    ru_control();
+    ru_control(oc.first_ru + u - 1);
     const auto& bal = rm::ru_salt_bal_d(u);
     for (int i = 1; i <= 8; ++i) {
       rain += bal(14, i);
@@ -543,7 +543,8 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   EXPECT_NEAR(b.dssl_kg, 2.0 * 30.0, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, SaltUnitShares, ::testing::Values(0.0f, 0.25f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Shares, SaltUnitShares, ::testing::Values(0.0f, 0.25f, 1.0f),
+                         [](const auto& i) { return case_names::join("share", i.param); });
 
 // A second run of the time loop in the same process (as calibration runs it) starts every
 // period sum afresh: its lines repeat those of the first run.

@@ -64,7 +64,7 @@ void cropped_hru() {
   plant_test::make_community(1, {plant_test::CORN});
   // The crop starts growing from seed on the first day.
   plant_module::pcom(1).status(1).gro = "n";
-  plant_set_growing(hru_module::ihru, 1);
+  plant_set_growing(1, 1);
   auto& h = hru(1);
   h.lat_len = 50.f;
   h.latq_co = 0.5f;
@@ -72,13 +72,11 @@ void cropped_hru() {
   h.lat_ttime = 0.5f;
   h.snofall_tmp = 0.f;
   h.snomelt_tmp = 0.5f;
-  ihru = 1;
   float cn = 75.f;
   int j = 1;
   cn2_retention_update(cn, j);
   surlag_coef(1) = 0.8f;
   tconc(1) = 1.5f;
-  objects_module::icmd = 0;
   // Nitrate deposition: 2 mg/l in rain and 3.65 kg/ha a year dry; no ammonium, so the soil,
   // which holds none either, volatilises nothing.
   auto& c = climate_module::atmodep_cntrl;
@@ -105,7 +103,7 @@ TEST(HruPlantDay, AHarvestIndexFormedAfterTheHrusDayAddsNoneOfItsWater) {
     set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, day % 5 == 0 ? 20.f : 0.f, 130 + day, 5);
     hru_daily_zero();
     hru_module::HRU_DAY hday;
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
   }
   ASSERT_GT(day_water_balance().pet, 0.f);
   ASSERT_GT(day_water_balance().eplant, 0.f);
@@ -150,7 +148,7 @@ TEST(HruPlantDay, ATransplantSetOutInTheHrusDaySumsTheDaysWaterOnce) {
   time_module::sim_time.day = 10;
   hru_daily_zero();
   hru_module::HRU_DAY hday;
-  hru_daily(hru_module::ihru, hday);
+  hru_daily(1, hday);
   ASSERT_EQ(pc.status(1).gro, "y");
   ASSERT_GT(pc.status(1).phu_plant, 0.6f);
   ASSERT_GT(day_water_balance().pet, 0.f);
@@ -174,7 +172,7 @@ TEST(HruPlantDay, FertilizerPlacedBeforeTheHrusDayIsInItsNutrientBalance) {
   float amount = 100.f;
   fert_to_soil_layers(1, ifrt, amount, iapp);
   hru_module::HRU_DAY hday;
-  hru_daily(hru_module::ihru, hday);
+  hru_daily(1, hday);
   const auto& nb = landscape_output_module::hru_out(1).d.nb;
   EXPECT_FLOAT_EQ(nb.fertn, 46.f);
   EXPECT_FLOAT_EQ(nb.fertp, 10.f);
@@ -183,7 +181,7 @@ TEST(HruPlantDay, FertilizerPlacedBeforeTheHrusDayIsInItsNutrientBalance) {
   fert_to_soil_layers(1, ifrt, amount, iapp);
   amount = 20.f;
   fert_to_soil_layers(1, ifrt, amount, iapp);
-  hru_daily(hru_module::ihru, hday);
+  hru_daily(1, hday);
   EXPECT_FLOAT_EQ(nb.fertn, 46.f + 9.2f);
   EXPECT_FLOAT_EQ(nb.fertp, 10.f + 2.f);
 }
@@ -208,7 +206,7 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     const float w_before = stored_water();
     const double n_before = plant_test::total_n(1);
     hru_module::HRU_DAY hday;
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
 
     const float et = hday.ecanopy + day_water_balance().eplant + hday.esoil + hday.esnow;
     const float w_out = hday.surq_out + latq(1) + hday.qtile_day + perc(1) + et;
@@ -257,7 +255,7 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
     set_day(30.f, {36.f, 22.f, 32.f, 0.3f, 3.f}, 0.f, 180 + day, 6 + day / 30);
     hru_daily_zero();
     hru_module::HRU_DAY hday;
-    hru_daily(hru_module::ihru, hday);
+    hru_daily(1, hday);
     out_total += double(hday.surq_out) + latq(1) + hday.qtile_day + perc(1) + hday.ecanopy +
                  day_water_balance().eplant + hday.esoil + hday.esnow;
     pet_total += day_water_balance().pet;
@@ -279,8 +277,7 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
   plant_test::make_hrus(1);
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
-  hru_module::ihru = 1;
-  hru_plant_water_uptake(hru_module::ihru, 0.f, 0.f);  // sums the community's leaf area, height and masses
+  hru_plant_water_uptake(1, 0.f, 0.f);  // sums the community's leaf area, height and masses
   const auto& pc = plant_module::pcom(1);
   const auto& r = organic_mineral_mass_module::rsd1(1);
   const CANOPY_COVER c = hru_canopy_cover(1);

@@ -32,8 +32,7 @@ TEST(LeafWaterStress, TheDaysLeafAreaGrowsWithTheRootOfTheWaterStressFactor) {
     gr.lai_frac = 0.05f;
     gr.lai = 0.5f;
     pc.stress(1).strsw = c.strsw;
-    hru_module::ihru = 1;
-    plant_leaf_area(hru_module::ihru, 1);
+    plant_leaf_area(1, 1);
     EXPECT_NEAR(gr.lai, c.lai, 2e-3f) << c.strsw;
     EXPECT_NEAR(gr.lai_frac, 0.95f, 1e-4f) << c.strsw;
   }

@@ -50,7 +50,7 @@ TEST(Mirror2SolpPond, APondsReleaseTakesNoSolublePhosphorusFromTheSoil) {
     h.db.surf_stor = c.ponded ? 1 : 0;
     h.drain_layer = c.drain;
     hru_module::surq_gen(1) = 5.f;  // the day's runoff, or the pond's release, mm
-    hru_solp_move(hru_module::ihru, c.tile, 0.f);
+    hru_solp_move(1, c.tile, 0.f);
     const auto& ls = nutrient_day_module::hls_day(1);
     EXPECT_NEAR(ls.surqsolp, c.surq, 1e-7f);
     EXPECT_NEAR(hru_module::surqsolp(1), c.surq, 1e-7f);

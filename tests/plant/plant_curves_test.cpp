@@ -152,7 +152,7 @@ TEST(PlantCurves, RootDistributionSharesSumToOne) {
     plant_test::make_plant_db();
     plant_test::make_community(1, {plant_test::CORN});
     plant_module::pcom(1).growth(1).root_dep = c.root_dep;
-    pl_root_fraction(hru_module::ihru, 1);
+    pl_root_fraction(1, 1);
     const auto& sol = soil_module::soil(1);
     float sum = 0.f;
     for (int ly = 1; ly <= sol.nly; ++ly) {
@@ -169,7 +169,7 @@ TEST(PlantCurves, RootDistributionSharesSumToOne) {
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN});
   plant_module::pcom(1).growth(1).root_dep = 1000.f;
-  pl_root_fraction(hru_module::ihru, 1);
+  pl_root_fraction(1, 1);
   const auto& sol = soil_module::soil(1);
   EXPECT_NEAR(sol.ly(1).rtfr + sol.ly(2).rtfr, g(0.1f), 1e-4f);  // the 10 mm surface layer and the rest of 100 mm
   EXPECT_NEAR(g(0.1f), 0.58f, 0.01f);

@@ -133,8 +133,8 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     float uptake = 0.f;
     for (int day = 1; day <= 3; ++day) {
       hru_module::n_uptake_day(1) = 0.f;
-      hru_module::HRU_DAY d = plant_test::plant_day(hru_module::ihru);
-      d.eplant = hru_plant_water_uptake(hru_module::ihru, eplant_max, d.w.solar);
+      hru_module::HRU_DAY d = plant_test::plant_day(1);
+      d.eplant = hru_plant_water_uptake(1, eplant_max, d.w.solar);
       plant_growth_daily(d);
       uptake += hru_module::n_uptake_day(1);
     }
@@ -169,7 +169,7 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = c.root_dep;
     plant_module::ep_plant(1) = c.ep;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
+    const float transpired = plant_water_uptake_layers(1, 1);
     const auto& ss = pcom(1).stress(1);
     EXPECT_LE(transpired, c.ep + 1e-6f);
     EXPECT_NEAR(sol.sw, sw0 - transpired, 1e-4f);
@@ -195,7 +195,7 @@ TEST(PlantGrowth, UptakeFromNearlyDryLayersIsTheWaterTheyLose) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = 1500.f;
     plant_module::ep_plant(1) = 5.f;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
+    const float transpired = plant_water_uptake_layers(1, 1);
     double sw = 0.0;
     for (auto& p : sol.phys) {
       sw += p.st;
@@ -223,16 +223,15 @@ TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
   for (const char* day : {"no transpiration", "not growing"}) {
     SCOPED_TRACE(day);
     plant_module::ep_plant(1) = 5.f;
-    const float transpired = plant_water_uptake_layers(hru_module::ihru, 1);
+    const float transpired = plant_water_uptake_layers(1, 1);
     ASSERT_GT(taken(), 0.f);
     EXPECT_NEAR(taken(), transpired, 1e-5f);
     if (std::string(day) == "no transpiration") {
       plant_module::ep_plant(1) = 0.f;
-      plant_water_uptake_layers(hru_module::ihru, 1);
+      plant_water_uptake_layers(1, 1);
     } else {
       pcom(1).status(1).gro = "n";
-      hru_module::ihru = 1;
-      hru_plant_water_uptake(hru_module::ihru, 5.f, 0.f);
+      hru_plant_water_uptake(1, 5.f, 0.f);
       pcom(1).status(1).gro = "y";
     }
     EXPECT_EQ(taken(), 0.f);
@@ -281,7 +280,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
       return plant_test::total_n(1) - n_plant + (c.carbon == 0 ? soil1(1).tot(1).nitrogen : 0.f);
     };
     const float n_soil0 = n_soil(n_plant0);
-    plant_graze(hru_module::ihru);
+    plant_graze(1);
     const float ab1 = pm.ab_gr(1).mass + pm.ab_gr(2).mass;
     const float n_plant1 = pm.tot(1).nitrogen + pm.tot(2).nitrogen;
     const float n_soil1 = n_soil(n_plant1);
@@ -318,7 +317,7 @@ TEST(PlantGrowth, GrazingRemovesWhatIsEatenAndManuresTheSoil) {
   pcom(1).status(1).phu_plant = 0.6f;
   plant_module::graze = {};
   plant_module::graze.eat = 50.f;
-  plant_graze(hru_module::ihru);
+  plant_graze(1);
   EXPECT_FLOAT_EQ(pcom(1).growth(1).lai, 0.f);  // never below 0
   EXPECT_NEAR(pcom(1).status(1).phu_plant, 0.57f, 1e-6f);
 }
@@ -390,7 +389,7 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
     plant_mass_partition(j, 1);
     auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
     const ORGANIC_MASS before = organic_mineral_mass_module::om_add(pm.tot(1), r);
-    plant_year_end_biomass(hru_module::ihru, 1);
+    plant_year_end_biomass(1, 1);
     const ORGANIC_MASS after = organic_mineral_mass_module::om_add(pm.tot(1), r);
     EXPECT_NEAR(after.mass, before.mass, 1e-5f * before.mass);
     EXPECT_NEAR(after.nitrogen, before.nitrogen, 1e-5f * before.nitrogen);
@@ -418,7 +417,7 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
   pcom(1).status(1).phu_plant = 0.8f;
   auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
   const float rc = r.carbon;
-  plant_senescence(hru_module::ihru, 1);
+  plant_senescence(1, 1);
   EXPECT_NEAR(gr.lai, (3.f - 0.75f) * 14.f / 15.f + 0.75f, 1e-5f);
   const float share = 1.f - gr.lai / 3.f;
   EXPECT_NEAR(r.carbon - rc, share * 410.f, 1e-3f);

@@ -52,7 +52,6 @@ void grow_one_day(int day) {
     s.mn(ly).no3 = std::fmax(s.mn(ly).no3, 30.f);
     s.mp(ly).lab = std::fmax(s.mp(ly).lab, 10.f);
   }
-  hru_module::ihru = 1;
   hru_module::n_uptake_day(1) = 0.f;
   hru_module::p_uptake_day(1) = 0.f;
   hru_module::HRU_DAY hday = plant_test::plant_day(1);  // no vapour-pressure deficit
@@ -74,7 +73,7 @@ TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
   float mass_at_maturity = 0.f;
   for (int day = 1; day <= 365; ++day) {
     if (day == 130) {
-      plant_set_growing(hru_module::ihru, 1);
+      plant_set_growing(1, 1);
     }
     grow_one_day(day);
     if (gr.lai > lai_max) {
@@ -230,7 +229,6 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
     // Both grasses short of nitrogen and phosphorus.
     pl_mass(j).tot(1).nitrogen = 0.005f * pl_mass(j).tot(1).mass;
     pl_mass(j).tot(1).phosphorus = 0.0005f * pl_mass(j).tot(1).mass;
-    hru_module::ihru = j;
     plant_module::bm_grow = {};
     int jj = j;
     plant_mass_partition(jj, 1);
@@ -238,7 +236,6 @@ TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
   // A long spring day (14 h against the 9.25 h minimum and 1 h of dormancy): the dormant grass wakes.
   plant_test::set_weather(20.f, 20.f, 14.f);
   auto day_of = [](int j) {
-    hru_module::ihru = j;
     hru_module::n_uptake_day(j) = 0.f;
     hru_module::p_uptake_day(j) = 0.f;
     hru_module::HRU_DAY day = plant_test::plant_day(j);  // no vapour-pressure deficit

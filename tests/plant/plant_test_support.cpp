@@ -28,10 +28,8 @@ void make_hrus(int n, std::initializer_list<float> depths, int carbon) {
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
     for (auto& p : soil_module::soil(j).phys) p.tmp = 15.f;
-    hru_module::ihru = j;
-    soil_nutrient_init(hru_module::ihru, 1);
+    soil_nutrient_init(j, 1);
   }
-  hru_module::ihru = 1;
 }
 
 void make_plant_db() {

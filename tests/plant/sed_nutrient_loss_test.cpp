@@ -44,7 +44,7 @@ TEST(SedimentNutrients, OrganicNitrogenByCarbonCode) {
     float n0 = 0.f;
     if (c.carbon == 0) {
       n0 = s.hact(1).nitrogen + s.hsta(1).nitrogen;
-      sed_orgn_loss(hru_module::ihru, sed_enrich);
+      sed_orgn_loss(1, sed_enrich);
       const float n1 = s.hact(1).nitrogen + s.hsta(1).nitrogen;
       EXPECT_NEAR(n0 - n1, hru_module::sedorgn(1), 1e-5f * n0 + 1e-4f);
       const float er = c.erorgn <= 0.001f ? 1.5f : c.erorgn;
@@ -52,7 +52,7 @@ TEST(SedimentNutrients, OrganicNitrogenByCarbonCode) {
       EXPECT_NEAR(hru_module::sedorgn(1), expect, 1e-4f * (1.f + expect)) << c.sedyld;
     } else {
       n0 = s.tot(1).nitrogen + rsd1(1).tot(1).nitrogen;
-      sed_orgn_loss_c1(hru_module::ihru, sed_enrich);
+      sed_orgn_loss_c1(1, sed_enrich);
       const float n1 = s.tot(1).nitrogen + rsd1(1).tot(1).nitrogen;
       EXPECT_NEAR(n0 - n1, hru_module::sedorgn(1), 1e-3f * n0);
       EXPECT_GE(s.tot(1).nitrogen, 0.f);
@@ -70,7 +70,7 @@ TEST(SedimentNutrients, PhosphorusAndLayeredCarbonLeaveTheirPools) {
   auto& s = soil1(1);
   auto& mp = s.mp(1);
   const float p0 = mp.act + mp.sta + s.hsta(1).phosphorus + s.man(1).phosphorus;
-  sed_orgp_loss(hru_module::ihru, 0.f);  // the HRU's own ratio of 1
+  sed_orgp_loss(1, 0.f);  // the HRU's own ratio of 1
   const float p1 = mp.act + mp.sta + s.hsta(1).phosphorus + s.man(1).phosphorus;
   EXPECT_GT(hru_module::sedorgp(1), 0.f);
   EXPECT_NEAR(p0 - p1, hru_module::sedorgp(1) + hru_module::sedminp_act(1) + hru_module::sedminp_sta(1), 1e-5f);
@@ -90,7 +90,7 @@ TEST(SedimentNutrients, PhosphorusAndLayeredCarbonLeaveTheirPools) {
     return t;
   };
   const double c0 = carbon();
-  sed_orgnc_loss_c2(hru_module::ihru, 0.f);
+  sed_orgnc_loss_c2(1, 0.f);
   const auto& l = nutrient_day_module::soil_c_loss(1);
   EXPECT_GT(l.sed_c, 0.f);
   EXPECT_GT(l.surq_c, 0.f);
@@ -106,7 +106,7 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
 
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
   hru_module::wateryld(1) = 0.00005f;
-  hru_surq_wq(hru_module::ihru, 0.f, 20.f);  // no sediment, air at 20 deg C
+  hru_surq_wq(1, 0.f, 20.f);  // no sediment, air at 20 deg C
   EXPECT_EQ(hru_module::surq_dox(1), 0.f);
   hru_module::wateryld(1) = 10.f;
   hru_module::sedorgn(1) = 0.5f;
@@ -118,7 +118,7 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
   auto& s = organic_mineral_mass_module::soil1(1);
   s.hact(1).nitrogen = 30.f;
   s.hsta(1).nitrogen = 970.f;
-  hru_surq_wq(hru_module::ihru, 0.f, 20.f);  // no sediment, air at 20 deg C
+  hru_surq_wq(1, 0.f, 20.f);  // no sediment, air at 20 deg C
   EXPECT_NEAR(hru_module::surq_chla(1), 0.015f, 1e-6f);
   // No sediment: no oxygen demand, water at saturation at 0.75 x 20 + 5 = 20 deg C.
   EXPECT_NEAR(hru_module::surq_dox(1), oxygen_saturation(20.f), 1e-5f);

@@ -36,8 +36,7 @@ TEST(SoilNutrients, ExponentialProfileAndPhosphorusPools) {
   plant_test::make_hrus(1, {300.f, 1000.f});
   // Fixed sorption coefficient 0.4: active P 1.5 times labile, stable 6 times.
   basin_module::basin_codes.soil_p_method = 1;
-  hru_module::ihru = 1;
-  soil_nutrient_init(hru_module::ihru, 1);
+  soil_nutrient_init(1, 1);
   const auto& sol = soil_module::soil(1);
   const auto& s = soil1(1);
   ASSERT_EQ(s.nly, 3);
@@ -60,7 +59,7 @@ TEST(SoilNutrients, ExponentialProfileAndPhosphorusPools) {
 
   // Computed sorption: the regression on labile P and clay, limited to 0.05..0.9.
   basin_module::basin_codes.soil_p_method = 0;
-  soil_nutrient_init(hru_module::ihru, 1);
+  soil_nutrient_init(1, 1);
   const auto& p2 = sol.phys(2);
   const float lab = s.mp(2).lab;
   const float psp = std::fmin(0.9f, std::fmax(0.05f, 0.43f + 0.001f * lab / p2.conv_wt - 0.045f * std::log(20.f)));
@@ -137,7 +136,7 @@ TEST(SoilNutrients, ResidueDecompositionConservesNitrogenAndPhosphorus) {
       return r(1).carbon + r(2).carbon + s.hact(1).carbon + nutrient_day_module::soil_c_loss(1).rsp_c;
     };
     const double c0 = carbon();
-    residue_decomp_mineral(hru_module::ihru);
+    residue_decomp_mineral(1);
     const auto& nb = nutrient_day_module::hnb_day(1);
     EXPECT_NEAR(plant_test::total_n(1) + nb.denit, n0, 1e-6 * n0 + 1e-3) << c.tmp << " " << c.sdnco;
     EXPECT_NEAR(plant_test::total_p(1), p0, 1e-6 * p0 + 1e-3) << c.tmp;
@@ -160,7 +159,7 @@ TEST(SoilNutrients, ResidueDecompositionConservesNitrogenAndPhosphorus) {
   auto& r = organic_mineral_mass_module::rsd1(1);
   r.tot(1) = {1000.f, 400.f, 16.f, 0.f};
   r.tot(2) = {1000.f, 400.f, 8.f, 0.f};
-  residue_decomp_mineral(hru_module::ihru);
+  residue_decomp_mineral(1);
   const float full = 1.f - r.tot(1).mass / 1000.f;
   const float half = 1.f - r.tot(2).mass / 1000.f;
   EXPECT_NEAR(half / full, 0.5f, 0.01f);
@@ -196,7 +195,7 @@ TEST(SoilNutrients, LayeredCycleClosesItsBalances) {
     const double n0 = plant_test::total_n(1);
     const double p0 = plant_test::total_p(1);
     const float c_surface = s.str(1).carbon;
-    soil_carbon_nitrogen_cycle(hru_module::ihru);
+    soil_carbon_nitrogen_cycle(1);
     const double c1 = plant_test::layered_carbon(1);
     const double rsp = nutrient_day_module::soil_c_loss(1).rsp_c;
     EXPECT_GT(rsp, 0.0);
@@ -254,7 +253,7 @@ TEST(SoilNutrients, NitrificationAndVolatilisationKeepNitrogen) {
       n0 += s.mn(ly).no3 + s.mn(ly).nh4;
       nh0 += s.mn(ly).nh4;
     }
-    soil_nitrification_volatilization(hru_module::ihru);
+    soil_nitrification_volatilization(1);
     float n1 = 0.f, no3_gain = 0.f, nh1 = 0.f;
     for (int ly = 1; ly <= s.nly; ++ly) {
       n1 += s.mn(ly).no3 + s.mn(ly).nh4;
@@ -278,7 +277,7 @@ TEST(SoilNutrients, NitrificationAndVolatilisationKeepNitrogen) {
   auto& mn = soil1(1).mn(2);
   mn.nh4 = 10.f;
   const float no3 = mn.no3;
-  soil_nitrification_volatilization(hru_module::ihru);
+  soil_nitrification_volatilization(1);
   const float tf = 10.f * 0.41f / 10.f;
   const float zm = 155.f;
   const float akv = tf * 0.15f * (1.f - zm / (zm + std::exp(4.706f - 0.0305f * zm)));
@@ -293,7 +292,6 @@ TEST(SoilNutrients, NitrificationAndVolatilisationKeepNitrogen) {
 TEST(SoilNutrients, MineralPhosphorusFluxKeepsPhosphorus) {
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
   basin_module::basin_parameters.psp = 0.4f;
-  hru_module::ihru = 1;
   auto& mp = soil1(1).mp;
   ASSERT_EQ(mp.ubound(), 3);
   mp(1) = {};
@@ -310,7 +308,7 @@ TEST(SoilNutrients, MineralPhosphorusFluxKeepsPhosphorus) {
   mp(3).sta = 12.f;
   const double p0 = plant_test::total_p(1);
 
-  soil_mineral_p_flux(hru_module::ihru);
+  soil_mineral_p_flux(1);
   EXPECT_NEAR(mp(1).lab, 9.66667f, 1e-4f);
   EXPECT_NEAR(mp(1).act, 10.33333f, 1e-4f);
   EXPECT_NEAR(mp(2).lab, 2.4f, 1e-5f);  // 0.6 x (6 x 0.4 / 0.6)
@@ -329,7 +327,7 @@ TEST(SoilNutrients, MineralPhosphorusFluxKeepsPhosphorus) {
       lab0 += m.lab;
       sta0 += m.sta;
     }
-    soil_mineral_p_flux(hru_module::ihru);
+    soil_mineral_p_flux(1);
     float lab1 = 0.f, sta1 = 0.f;
     for (const auto& m : mp) {
       lab1 += m.lab;
@@ -349,7 +347,7 @@ TEST(SoilNutrients, MineralPhosphorusFluxKeepsPhosphorus) {
 
   // A profile without layers keeps zero transfers.
   soil1(1).mp = {};
-  soil_mineral_p_flux(hru_module::ihru);
+  soil_mineral_p_flux(1);
   EXPECT_EQ(nb.lab_min_p, 0.f);
   EXPECT_EQ(nb.act_sta_p, 0.f);
 }
@@ -372,7 +370,7 @@ TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
     };
     const float p0 = lab_sum();
     const float p_top = soil1(1).mp(1).lab + c.inflow_p;
-    hru_solp_move(hru_module::ihru, c.tile, c.inflow_p);
+    hru_solp_move(1, c.tile, c.inflow_p);
     const auto& ls = nutrient_day_module::hls_day(1);
     EXPECT_NEAR(lab_sum() + ls.surqsolp + ls.lchlabp + ls.tilelabp, p0 + c.inflow_p, 1e-5f) << c.runoff;
     if (c.runoff == 0.f) {
@@ -436,9 +434,9 @@ TEST(SoilNutrients, OneLayerProfileDecomposesWithItsOwnFactors) {
     const float no3 = s.mn(1).no3;
     const double n0 = plant_test::total_n(1);
     if (carbon == 0) {
-      residue_decomp_mineral(hru_module::ihru);
+      residue_decomp_mineral(1);
     } else {
-      soil_carbon_nitrogen_cycle(hru_module::ihru);
+      soil_carbon_nitrogen_cycle(1);
     }
     EXPECT_TRUE(std::isfinite(s.mn(1).no3)) << carbon;
     EXPECT_TRUE(std::isfinite(s.hact(1).nitrogen + s.microb(1).carbon + s.hs(1).carbon)) << carbon;

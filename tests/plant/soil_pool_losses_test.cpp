@@ -58,7 +58,7 @@ TEST(SoilPoolLosses, LayeredSedimentCarriesTheNitrogenThePoolsLose) {
     r.meta = {300.f, 120.f, 1.5f * c.residue_n, 0.f};
     const double n0 = layered_surface_n(1);
     ASSERT_GT(n0, 0.0);
-    sed_orgnc_loss_c2(hru_module::ihru, 1.5f);  // an enrichment ratio of 1.5
+    sed_orgnc_loss_c2(1, 1.5f);  // an enrichment ratio of 1.5
     const double lost = n0 - layered_surface_n(1);
     // The load is the common sediment form on the pools' nitrogen, capped by what they hold.
     const auto& p = soil_module::soil(1).phys(1);
@@ -78,7 +78,7 @@ TEST(SoilPoolLosses, PhosphorusRechargeIsOnlyTodays) {
   for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).prk = 20.f;
   basin_module::basin_parameters.pperco = 10.f;
   hru_module::surq_gen(1) = 0.f;
-  hru_solp_move(hru_module::ihru, 0.f, 0.f);
+  hru_solp_move(1, 0.f, 0.f);
   const float first = nutrient_day_module::solp_recharge(1);
   ASSERT_GT(first, 0.f);
   EXPECT_FLOAT_EQ(nutrient_day_module::hls_day(1).lchlabp, first);
@@ -88,7 +88,7 @@ TEST(SoilPoolLosses, PhosphorusRechargeIsOnlyTodays) {
   hru_module::sep_type(1) = 1;
   hru_module::sep_layer(1) = sol.nly;
   const float lab_bottom = soil1(1).mp(sol.nly).lab;
-  hru_solp_move(hru_module::ihru, 0.f, 0.f);
+  hru_solp_move(1, 0.f, 0.f);
   EXPECT_EQ(nutrient_day_module::hls_day(1).lchlabp, 0.f);
   EXPECT_EQ(nutrient_day_module::solp_recharge(1), 0.f);
   EXPECT_GE(soil1(1).mp(sol.nly).lab, lab_bottom);  // the septic layer keeps what it had
@@ -120,7 +120,7 @@ TEST(SoilPoolLosses, LayeredCycleOnASoilShortOfMineralNitrogen) {
       s.meta(ly) = {10000.f, 4000.f, 300.f * c.litter_n, 1.f};
     }
     const double n0 = plant_test::total_n(1);
-    soil_carbon_nitrogen_cycle(hru_module::ihru);
+    soil_carbon_nitrogen_cycle(1);
     EXPECT_NEAR(plant_test::total_n(1) + nutrient_day_module::hnb_day(1).denit, n0, 1e-5 * n0 + 1e-3) << c.no3;
     for (int ly = 1; ly <= s.nly; ++ly) {
       EXPECT_GE(s.mn(ly).no3, 0.f);
@@ -147,7 +147,7 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   hru_module::sedorgn(1) = 0.f;
   hru_module::surqno3(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru, 1.5f, 20.f);  // an enrichment ratio of 1.5, air at 20 deg C
+  hru_surq_wq(1, 1.5f, 20.f);  // an enrichment ratio of 1.5, air at 20 deg C
   const float cbod = 2.7f * 0.9f / (10.f * h.km);
   EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * oxygen_saturation(20.f), 1e-4f);
@@ -173,7 +173,7 @@ TEST(SoilPoolLosses, RunoffOxygenDemandUnderTheLayeredCarbonModelCountsTheActive
   hru_module::sedyld(1) = 2.f;
   hru_module::sedorgn(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
-  hru_surq_wq(hru_module::ihru, 0.f, 8.f);  // the carbon model's eroded carbon needs no ratio
+  hru_surq_wq(1, 0.f, 8.f);  // the carbon model's eroded carbon needs no ratio
   EXPECT_NEAR(hru_module::surq_cbod(1), 16.2f, 1e-4f * 16.2f);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * 16.2f) * oxygen_saturation(11.f), 1e-4f);
   basin_module::basin_codes.carbon_model = 0;
@@ -199,7 +199,7 @@ TEST(SoilPoolLosses, GrazingManureIsBookedUnderEveryCarbonCode) {
     auto soil_n = [&] { return plant_test::total_n(1) + (code == 0 ? soil1(1).tot(1).nitrogen : 0.f); };
     const double n0 = soil_n();
     const double p0 = plant_test::total_p(1);
-    plant_graze(hru_module::ihru);
+    plant_graze(1);
     const auto& nb = nutrient_day_module::hnb_day(1);
     EXPECT_NEAR(nb.grzn, 0.6f, 1e-5f) << code;
     EXPECT_NEAR(nb.grzp, 0.18f, 1e-5f) << code;
@@ -238,11 +238,11 @@ TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
     for (int ly = 1; ly <= s.nly; ++ly) s.mn(ly).no3 = ly == 1 ? c.no3 : 0.f;
     plant_module::pcom(1).status(1).phu_plant = c.phu;
     plant_module::n_demand(1) = 12.f;
-    EXPECT_NEAR(plant_n_fixation(hru_module::ihru, 1, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
+    EXPECT_NEAR(plant_n_fixation(1, 1, 2.f), c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
   }
   // A legume whose uptake meets its demand fixes nothing.
   plant_module::n_demand(1) = 2.f;
-  EXPECT_EQ(plant_n_fixation(hru_module::ihru, 1, 2.f), 0.f);
+  EXPECT_EQ(plant_n_fixation(1, 1, 2.f), 0.f);
 }
 
 }  // namespace

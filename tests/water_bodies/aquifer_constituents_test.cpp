@@ -53,8 +53,7 @@ class AquiferConstituents : public AquiferProject {
     sets(1).kd_born = boron;
   }
   void sorb(int i) {
-    objects_module::icmd = object_counts_module::object_counts.first_aqu + i - 1;
-    aqu_cs_sorption();
+    aqu_cs_sorption(object_counts_module::object_counts.first_aqu + i - 1);
   }
   // Dissolved plus sorbed mass of other constituent k of aquifer i, kg.
   float cs_total(int i, int k) { return cs_aqu(i).cs(k) + cs_aqu(i).cs_sorb(k) * object(i).area_ha; }

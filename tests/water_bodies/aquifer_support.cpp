@@ -81,8 +81,7 @@ void AquiferProject::day(int i, float rchrg_mm, float no3_kg_ha, float pet) {
   o.hin.flo = 10.f * rchrg_mm * o.area_ha;
   o.hin.no3 = no3_kg_ha * o.area_ha;
   climate_module::wst(o.wst).weather.pet = pet;
-  objects_module::icmd = object_counts_module::object_counts.first_aqu + i - 1;
-  aquifer_daily();
+  aquifer_daily(object_counts_module::object_counts.first_aqu + i - 1);
 }
 
 void AquiferProject::copy_fixture(const std::string& name) const {

@@ -12,6 +12,7 @@
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "support/case_names.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
@@ -66,7 +67,8 @@ TEST_P(AquiferKeepCases, TheStoreKeepsWhatItLacksOfTheClaim) {
   EXPECT_NEAR(day.ht_out.sed + vkm::ch_stor(1).sed, 0.05f, 1e-7f) << k.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AquiferKeepCases, ::testing::ValuesIn(kAkCases));
+INSTANTIATE_TEST_SUITE_P(Table, AquiferKeepCases, ::testing::ValuesIn(kAkCases),
+                         [](const auto& i) { return case_names::join(i.param.what); });
 
 // Without the linkage no channel has a claim, and the outflow flows on whole.
 TEST(AquiferKeep, NoClaimWithoutTheLinkage) {
@@ -117,7 +119,7 @@ TEST(AquiferKeep, ASubdailyReachThatPassesItsWaterKeepsTheClaim) {
   o.hin.flo = 2000.0f;
   o.hin.no3 = 4.0f;
   o.hin_sub(1) = 2000.0f;
-  vk_channel_control_alt(day);
+  vk_channel_control_alt(1, day);
   const float reach = vkm::ch_stor(1).flo + vkm::fp_stor(1).flo;
   EXPECT_NEAR(reach, 300.0f, 0.01f);
   EXPECT_NEAR(day.ht_out.flo, 1700.0f, 0.01f);

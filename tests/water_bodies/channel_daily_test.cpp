@@ -66,9 +66,8 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     ob.hin = inflow(d.in_flo, d.in_sed);
     ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
     const auto stor0 = ch_stor(1);
-    objects_module::icmd = iob;
     channel_day.ich = ob.num;
-    vk_channel_control(channel_day);
+    vk_channel_control(iob, channel_day);
 
     const auto& out = ob.hd(1);
     const auto& sur = ob.hd(3);
@@ -120,9 +119,8 @@ TEST(ChannelDaily, ErodedSoilCarriesItsPhosphorusAndOrganicN) {
   ob.hin = inflow(5.e6f, 300.f);
   ob.hin.orgn = 0.f;
   ch_stor(1) = {};
-  objects_module::icmd = iob;
   channel_day.ich = ob.num;
-  vk_channel_control(channel_day);
+  vk_channel_control(iob, channel_day);
   const auto& m = ch_morph_d(1);
   const float eroded = m(MF_DEG_BANK_T) + m(MF_DEG_BTM_T);
   ASSERT_GT(eroded, 0.1f);
@@ -145,8 +143,7 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   const int first = object_counts_module::object_counts.first_chandeg;
   // A flood in channel 1 leaves a short travel time in the shared work state.
   objects_module::spatial_object(first).hin = inflow(5.e6f, 100.f);
-  objects_module::icmd = first;
-  vk_channel_control(channel_day);
+  vk_channel_control(first, channel_day);
   EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
   const float flood_time = channel_day.rttime;
   // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
@@ -154,8 +151,7 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
   ch_stor(2) = inflow(1000.f, 0.f);
   objects_module::spatial_object(first + 1).hin = {};
-  objects_module::icmd = first + 1;
-  vk_channel_control(channel_day);
+  vk_channel_control(first + 1, channel_day);
   const float c = 24.f / (own_time + 24.f);
   EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
   EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
@@ -171,19 +167,18 @@ TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
   basin_module::basin_parameters.chan_stor_mult = 1.f;
   const int iob = object_counts_module::object_counts.first_chandeg;
   auto& ob = objects_module::spatial_object(iob);
-  objects_module::icmd = iob;
   // Water allocation returned 800 m3 to the channel; yesterday an aquifer gave it baseflow.
   ob.hin = inflow(50000.f, 0.f);
   ob.wallo_rtn_in.flo = 800.f;
   ch_morph_d(1)(MF_GEO_BF) = 7.f;
   ch_morph_d(1)(MF_AQU_IN_MM) = 2.f;
-  vk_channel_control(channel_day);
+  vk_channel_control(iob, channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50800.f, 0.05f);
   EXPECT_FLOAT_EQ(ob.wallo_rtn_in.flo, 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_GEO_BF), 0.f);
   EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_AQU_IN_MM), 0.f);
   // The next day only the linked inflow arrives.
-  vk_channel_control(channel_day);
+  vk_channel_control(iob, channel_day);
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
 }
 
@@ -207,8 +202,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
   for (int k = 0; k < 2; ++k) {
     auto& ob = objects_module::spatial_object(first + k);
     ob.hin = inflow(50000.f, 1.f);
-    objects_module::icmd = first + k;
-    vk_channel_control(channel_day);
+    vk_channel_control(first + k, channel_day);
     EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
     EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
   }
@@ -258,8 +252,7 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.in_flo, 10.f);
     ch_stor(1) = inflow(1000.f, 0.f);
-    objects_module::icmd = iob;
-    vk_channel_control(channel_day);
+    vk_channel_control(iob, channel_day);
     const float to_cell = gwflow_module::gw_terms_day(1)(gwflow_module::FPLN);
     EXPECT_NEAR(to_cell, c.to_cell, 1e-3f) << c.what;
     // start + in = out + evaporation + seepage + to the cell + end
@@ -293,9 +286,8 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     const int iob = object_counts_module::object_counts.first_chandeg;
     auto& ob = objects_module::spatial_object(iob);
     ob.hin = inflow(c.peak * 86400.f, 40.f);
-    objects_module::icmd = iob;
     channel_day.ich = ob.num;
-    vk_channel_control(channel_day);
+    vk_channel_control(iob, channel_day);
     EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
     EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
     EXPECT_NEAR(channel_day.fp_dep_t, c.deposited, 1e-4f) << c.peak;
@@ -359,9 +351,8 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     ch_stor(1).flo = store_m3;
     ch_stor(1).no3 = store_kg;
     ch_gwx_d(1) = {};
-    objects_module::icmd = iob;
     channel_day.ich = ob.num;
-    vk_channel_control(channel_day);
+    vk_channel_control(iob, channel_day);
 
     const auto& out = ob.hd(1);
     ASSERT_GT(out.flo, 0.f) << k.what;
@@ -412,9 +403,8 @@ TEST(ChannelDaily, WaterSeepsThroughTheBedItCovers) {
   ob.hin = {};
   ob.hin.flo = 30.f;
   ch_stor(1) = {};
-  objects_module::icmd = iob;
   channel_day.ich = ob.num;
-  vk_channel_control(channel_day);
+  vk_channel_control(iob, channel_day);
   EXPECT_NEAR(ch_wat_d(1).seep, 3.0580f, 1e-3f);
   // The day's water closes: in = out + seepage + what the reach keeps.
   EXPECT_NEAR(30.f, ob.hd(1).flo + ch_wat_d(1).seep + ch_stor(1).flo, 1e-4f);

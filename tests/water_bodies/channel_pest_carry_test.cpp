@@ -43,9 +43,8 @@ void pest_carry_day(vk_channel_module::CHANNEL_DAY& day, int iob, float flo, flo
   auto& in = objects_module::object_constituents(iob).hin_cs(1);
   constituent_mass_module::cs_mass_clear(in);
   in.pest(1) = pest;
-  objects_module::icmd = iob;
   pest_carry_vk::ich = ob.num;
-  vk_channel_control(day);
+  vk_channel_control(iob, day);
 }
 
 float pest_carry_out(int iob) {

@@ -33,7 +33,6 @@ struct StillReach {
     vk_ch(1).cherod = 0.f;  // no bed erosion
     basin_module::basin_parameters.chan_stor_mult = 1.f;
     iob = object_counts_module::object_counts.first_chandeg;
-    objects_module::icmd = iob;
     channel_day.ich = 1;
   }
   objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
@@ -210,7 +209,7 @@ TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
   ASSERT_NEAR(rating_point_by_volume(1, 5000.f).dep, 0.329268f, 2e-5f);
   r.ob().hin = {};
   r.ob().hin.flo = 5000.f;
-  vk_channel_control(r.channel_day);
+  vk_channel_control(r.iob, r.channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
   const float settled = 4.95f * 0.943854f;
@@ -251,7 +250,7 @@ TEST(ChannelStillWater, AReachKeepsItsWashloadFromItsStormDeposit) {
     const float held = ch_stor(1).sed;
     r.ob().hin = {};
     r.ob().hin.flo = 2000.f;
-    vk_channel_control(r.channel_day);
+    vk_channel_control(r.iob, r.channel_day);
     const auto& out = r.ob().hd(1);
     const float dep = ch_morph_d(1)(MF_DEP);
     bed_expected += dep;
@@ -303,7 +302,7 @@ TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
   r.ob().hin = {};
   r.ob().hin.flo = 30.f;
   r.ob().hin.no3 = 30.f * 15.f / 1000.f;  // 15 mg/L
-  vk_channel_control(r.channel_day);
+  vk_channel_control(r.iob, r.channel_day);
   EXPECT_NEAR(ch_wat_d(1).evap, 5.494f, 5e-3f);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);

@@ -42,6 +42,7 @@ struct StoreDrainReach : ::testing::Test {
     vk_channel_muskingum_init(1);
     channel_test::hourly_reach_object();
     drain_day.ich = 1;
+    drain_day.iob = 1;
   }
 
   // The reach starts the day holding `held` within its banks.

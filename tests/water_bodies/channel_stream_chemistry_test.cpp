@@ -57,9 +57,8 @@ struct OneReach {
   void run(const hydrograph_module::HYDROGRAPH& in) {
     ob().hin = in;
     ch_stor(1) = {};
-    objects_module::icmd = iob;
     channel_day.ich = ob().num;
-    vk_channel_control(channel_day);
+    vk_channel_control(iob, channel_day);
   }
 };
 
@@ -216,9 +215,8 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   vk_ch(1).stor_flo_left = 4000.f;
   ASSERT_NEAR(rating_point_by_volume(1, 1000.f).dep, 0.0806f, 1e-4f);
   r.ob().hin = {};
-  objects_module::icmd = r.iob;
   r.channel_day.ich = r.ob().num;
-  vk_channel_control(r.channel_day);
+  vk_channel_control(r.iob, r.channel_day);
   const auto& out = r.ob().hd(1);
   const auto& st = ch_stor(1);
   EXPECT_NEAR(out.flo + st.flo, 1000.f, 1e-3f);
@@ -236,7 +234,7 @@ TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
   ch_stor(1).sed = 4.f;
   vk_ch(1).stor_flo_left = 30000.f;
   ASSERT_NEAR(rating_point_by_volume(1, 40000.f).dep, 1.0571f, 1e-4f);
-  vk_channel_control(r.channel_day);
+  vk_channel_control(r.iob, r.channel_day);
   EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 3.6f * 0.311f / 1.0571f, 2e-3f);
 }
 
@@ -255,13 +253,12 @@ void rain_day(const OneReach& r, const hydrograph_module::HYDROGRAPH& in, bool s
   r.ob().hin = in;
   ch_stor(1) = {};
   fp_stor(1) = {};
-  objects_module::icmd = r.iob;
   rain_channel_day = {};
   rain_channel_day.ich = r.ob().num;
   if (subdaily) {
-    vk_channel_control_alt(rain_channel_day);
+    vk_channel_control_alt(r.iob, rain_channel_day);
   } else {
-    vk_channel_control(rain_channel_day);
+    vk_channel_control(r.iob, rain_channel_day);
   }
   basin_module::basin_codes.channel_routing = 0;
 }

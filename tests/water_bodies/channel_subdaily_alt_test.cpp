@@ -84,7 +84,7 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
   for (float v : {4.0e5f, 1.5e5f, 0.0f}) {
     const float water_start = vkm::ch_stor(1).flo + vkm::fp_stor(1).flo;
     inflow(v, 0.2f * v / 1000.0f);  // 200 mg/L
-    vk_channel_control_alt(channel_day);
+    vk_channel_control_alt(1, channel_day);
     const auto& o = objects_module::spatial_object(1);
     const auto& wb = vkm::ch_wb(1);
     const auto& wat = vkm::ch_wat_d(1);
@@ -130,7 +130,7 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   inflow(2.0e5f, 40.0f);
   c.hin_cs(1).pest(1) = 0.6f;
   channel_day.cs_in_work.pest(1) = 0.6f;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   const auto& d = ch_pesticide_module::ch_pest_d(1).pest(1);
   EXPECT_FLOAT_EQ(d.tot_in, 0.6f);
   EXPECT_FLOAT_EQ(d.sol_out, 0.6f);
@@ -153,7 +153,7 @@ TEST_F(AltStep, EveryTonneTheSubdailyStepSettlesLiesOnTheBed) {
   ch.ch_clay = 0.0f;
   inflow(SettlingTrickle::water, 0.0f);
   objects_module::spatial_object(1).hin.sed = SettlingTrickle::sed;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
   const auto& wb = vkm::ch_wb(1);
   ASSERT_GT(out.flo, 0.0f);
@@ -179,7 +179,7 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   o.hin.sed = SettlingTrickle::sed;
   o.hin.orgn = 0.2f;
   o.hin.sedp = 0.05f;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   const auto& m = vkm::ch_morph_d(1);
   const HYDROGRAPH& out = o.hd(1);
   ASSERT_GT(out.flo, 0.0f);
@@ -215,7 +215,7 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   climate_module::wst(1).weather.precip = 0.0f;
   inflow(0.0f, 0.0f);
   o.hin.sed = 0.0f;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   EXPECT_NEAR(m(vkm::MF_DEP), 0.3e-5f * v, 1e-4f * 0.3e-5f * v);
   EXPECT_NEAR(out.sed + st.sed + vkm::fp_stor(1).sed, 0.5e-5f * v, 1e-4f * 0.5e-5f * v);
   EXPECT_NEAR(ch.bed_fines_sed, 0.3e-5f * v, 1e-4f * 0.3e-5f * v);
@@ -250,7 +250,7 @@ TEST_F(AltStep, DayWhollyLostToBedAndAirLeavesItsNitrateWithTheSeepage) {
     basin_module::basin_parameters.evrch = 1.0f;
     inflow(2000.0f, 0.0f);
     objects_module::spatial_object(1).hin.no3 = 2.0f;  // 1 mg/L
-    vk_channel_control_alt(channel_day);
+    vk_channel_control_alt(1, channel_day);
     const auto& wb = vkm::ch_wb(1);
     ASSERT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).flo, 0.0f) << cases[i].what;
     ASSERT_GT(wb.tl + wb.ev, 0.0f) << cases[i].what;

@@ -79,7 +79,7 @@ struct SubdailyGain : ::testing::Test {
 // longer grows. Left in the store, the gain never reached the outflow.
 TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
   sg_inflow(0.0f, 0.0f);
-  vk_channel_control_alt(channel_day);  // the first day keeps the store the run starts with
+  vk_channel_control_alt(1, channel_day);  // the first day keeps the store the run starts with
   ASSERT_GE(vkm::vk_ch(1).stor_flo_left, 0.0f);
   float no3_out = 0.0f;
   for (int d = 0; d < 20; ++d) {
@@ -88,7 +88,7 @@ TEST_F(SubdailyGain, GroundwaterGainedBetweenDaysFlowsOn) {
     vkm::ch_stor(1).flo += 5000.0f;
     vkm::ch_stor(1).no3 += 10.0f;
     sg_inflow(0.0f, 0.0f);
-    vk_channel_control_alt(channel_day);
+    vk_channel_control_alt(1, channel_day);
     const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
     // out = gain - change of the store.
     EXPECT_NEAR(out.flo, 5000.0f - (sg_reach() - start), 1e-3f * 5000.0f) << d;
@@ -111,7 +111,7 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   vkm::ch_stor(1).flo += 300.0f;
   ASSERT_LT(vkm::vk_ch(1).stor_flo_left, 0.0f);
   sg_inflow(0.0f, 0.0f);
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   EXPECT_NEAR(vkm::ch_wb(1).inflo, 300.0f, 1e-3f);
   const float out = objects_module::spatial_object(1).hd(1).flo;
   EXPECT_GT(out, 0.0f);
@@ -120,10 +120,10 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
   EXPECT_LT(sg_reach(), 800.0f);
   // A day without a gain routes none of the store, and a store that lost water between days (to
   // a coupled aquifer) gains nothing either.
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
   vkm::ch_stor(1).flo *= 0.5f;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).inflo, 0.0f);
 }
 
@@ -133,13 +133,13 @@ TEST_F(SubdailyGain, TheStoreTheRunStartsWithStays) {
 TEST_F(SubdailyGain, SeepageCarriesAndBooksItsDissolvedNutrients) {
   vkm::vk_ch(1).chk = 50.0f;
   sg_inflow(8.64e4f, 0.0f);
-  vk_channel_control_alt(channel_day);  // fill the reach
+  vk_channel_control_alt(1, channel_day);  // fill the reach
   vkm::ch_gwx_d(1) = vkm::VK_GW_EXCHANGE_RECORD{};
   const float n_before = vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3;
   auto& o = objects_module::spatial_object(1);
   sg_inflow(8.64e4f, 8.64f);  // 0.1 mg/L
   o.hin.solp = 0.864f;        // 0.01 mg/L
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   const auto& wb = vkm::ch_wb(1);
   ASSERT_GT(wb.tl, 100.0f);
   const float routed = o.hd(1).flo + wb.tl;
@@ -184,7 +184,7 @@ TEST_F(SubdailyGain, EvaporationLeavesTheOxygensConcentration) {
     sg_inflow(2000.0f, 0.0f);
     objects_module::spatial_object(1).hin.dox = sat * 2.0f;  // 2000 m3 at saturation, kg
     objects_module::spatial_object(1).hin.temp = channel_water_temp(w.tave);
-    vk_channel_control_alt(channel_day);
+    vk_channel_control_alt(1, channel_day);
   }
   const HYDROGRAPH& out = objects_module::spatial_object(1).hd(1);
   ASSERT_GT(vkm::ch_wb(1).ev, 10.0f);
@@ -258,7 +258,7 @@ TEST_F(SubdailyGain, ErodedSoilCarriesItsPhosphorusAndNitrogen) {
   objects_module::spatial_object(1).hin.sed = 1.0f;
   objects_module::spatial_object(1).hin.sedp = 0.2f;
   objects_module::spatial_object(1).hin.orgn = 0.3f;
-  vk_channel_control_alt(channel_day);
+  vk_channel_control_alt(1, channel_day);
   const auto& m = vkm::ch_morph_d(1);
   const float eroded = m(vkm::MF_DEG_BANK_T) + m(vkm::MF_DEG_BTM_T);
   ASSERT_GT(eroded, 0.01f);

@@ -46,6 +46,7 @@ struct SubdailyChannel : ::testing::Test {
 
     channel_test::hourly_reach_object();
     channel_day.ich = 1;
+    channel_day.iob = 1;
   }
 
   // A day's inflow of `volume` m3 with nitrate, arriving as a six-hour storm from 06:00 and
@@ -254,6 +255,7 @@ TEST(SubdailyTrickle, SeepsThroughTheCoveredBottom) {
   climate_module::wst(1).weather.pet = 5.0f;
   vk_channel_module::CHANNEL_DAY day;
   day.ich = 1;
+  day.iob = 1;
   ASSERT_NEAR(vkm::rating_tables(1).point(1).flo, 8.036e-3f, 2e-6f);
   ASSERT_NEAR(vkm::rating_tables(1).point(1).wet_perim, 0.868328f, 1e-5f);
   auto& o = objects_module::spatial_object(1);

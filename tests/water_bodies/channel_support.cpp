@@ -91,7 +91,6 @@ void hourly_reach_object() {
   o(1).area_ha = 400.0f;
   o(1).hin_sub.allocate(1, 24, 0.0f);
   o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
-  objects_module::icmd = 1;
 }
 
 void reach_object_800ha(int steps) {
@@ -111,7 +110,6 @@ void reach_object_800ha(int steps) {
   o.aux_in.assign(1);
   objects_module::cs_on.allocate(1, 1, 0);
   objects_module::object_constituents.allocate(1, 1);
-  objects_module::icmd = 1;
 }
 
 void set_channel(int ich, float chw, float chd, float chs, float chl, float chn) {

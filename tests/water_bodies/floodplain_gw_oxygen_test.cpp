@@ -42,7 +42,6 @@ void floodplain_oxygen_day(float head) {
   vkm::ch_stor(1).flo = 1000.f;
   vkm::ch_stor(1).dox = 5.f;
   const int iob = object_counts_module::object_counts.first_chandeg;
-  objects_module::icmd = iob;
   vkm::CHANNEL_DAY day;
   vkm::channel_day_begin(day, 1, 0);
   day.iwst_ch = objects_module::spatial_object(iob).wst;

@@ -98,7 +98,6 @@ void ReservoirProject::day(int i, const hydrograph_module::HYDROGRAPH& in, float
   w.precip = precip;
   w.pet = pet;
   w.tave = tave;
-  objects_module::icmd = object_counts_module::object_counts.first_res + i - 1;
   int j = i;
   res_control(j, water_day_);
 }

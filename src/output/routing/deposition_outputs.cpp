@@ -12,12 +12,11 @@
 using namespace objects_module;
 using hydrograph_module::HYDROGRAPH;
 
-void write_deposition_outputs() {
+void write_deposition_outputs(SPATIAL_OBJECT& o) {
   const auto& pc = basin_module::basin_print_codes;
   // Like every other table, the deposition sums cover the printed years only, so that the
   // average-annual line divides by the years it summed.
   if (time_module::sim_time.yr_count <= pc.warmup_years) return;
-  SPATIAL_OBJECT& o = spatial_object(icmd);
   // The day's deposition is the object's own inflow: the sum of what its links brought today.
   HYDROGRAPH d = hydrograph_module::hyd_zero;
   for (int k = 1; k <= o.in_tot; ++k) d = hydrograph_module::hyd_add(d, o.hin_d(k));

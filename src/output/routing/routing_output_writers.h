@@ -30,7 +30,8 @@ void write_ru_outputs(int i);
 void write_hydin_outputs();
 // Outflow link i of object o: link_hyd is the part of the object's outflow that goes along it.
 void write_hydout_outputs(objects_module::SPATIAL_OBJECT& o, int i, const hydrograph_module::HYDROGRAPH& link_hyd);
-void write_deposition_outputs();
+// What the incoming links brought onto the HRU or routing unit o today.
+void write_deposition_outputs(objects_module::SPATIAL_OBJECT& o);
 // Flow-duration curve of a channel object: takes its outflow of the day; writes its line at the run's end.
 void write_flow_duration_output(objects_module::SPATIAL_OBJECT& o);
 void write_basin_aqu_outputs();

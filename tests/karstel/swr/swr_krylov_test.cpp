@@ -10,6 +10,7 @@
 #include "karstel/solvers/ilupc_symbolic.h"
 #include "karstel/solvers/swr_ilu.h"
 #include "karstel/solvers/swr_krylov.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -193,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(AllPreconditioners, KrylovAgainstDirect,
                                            SolverCase{2, 3, 0, 0.0}, SolverCase{2, 4, 3, 1.0e-4},
                                            SolverCase{2, 4, 0, 0.0}, SolverCase{3, 0, 0, 0.0},
                                            SolverCase{3, 1, 0, 0.0}, SolverCase{3, 2, 0, 0.0},
-                                           SolverCase{3, 3, 0, 0.0}, SolverCase{3, 4, 5, 0.0}));
+                                           SolverCase{3, 3, 0, 0.0}, SolverCase{3, 4, 5, 0.0}),
+                         [](const auto& i) {
+                           return case_names::join(i.param.solver == 2 ? "bicgstab" : "gmres", "pc", i.param.ipc, "levels",
+                                                   i.param.nlevels, "droptol", i.param.droptol);
+                         });
 
 TEST(SwrPreconditioner, IncompleteFactorsAreExactWhereNoFillArises) {
   // A tridiagonal chain makes no fill: ILU(0) and MILU(0) are its exact LU factors.
