@@ -49,18 +49,18 @@ void day_end_bench_state() {
   auto& oc = object_counts_module::object_counts;
   oc.objs = kObjects;
   oc.hru = kHrus;
-  soil_module::soil.allocate(1, kHrus);
+  soil_module::soil.allocate(0, kHrus);
   for (int j = 1; j <= kHrus; ++j) soil_module::soil(j).sw = 150.0f;
   aquifer_module::aqu_d.allocate(1, kChannels);
-  vk_channel_module::ch_stor.allocate(1, kChannels);
-  vk_channel_module::ch_water.allocate(1, kChannels);
+  vk_channel_module::ch_stor.allocate(0, kChannels);
+  vk_channel_module::ch_water.allocate(0, kChannels);
   for (int i = 1; i <= kChannels; ++i) {
     vk_channel_module::ch_water(i).salt.allocate(1, 8, 50.0f);
     vk_channel_module::ch_water(i).salt_conc.allocate(1, 8, 1.0f);
     vk_channel_module::ch_water(i).cs.allocate(1, 3, 5.0f);
     vk_channel_module::ch_water(i).cs_conc.allocate(1, 3, 0.1f);
   }
-  reservoir_module::res_stor.allocate(1, 5);
+  reservoir_module::res_stor.allocate(0, 5);
   auto& so = objects_module::spatial_object;
   so.allocate(1, kObjects);
   auto& cs = objects_module::object_constituents;

@@ -93,7 +93,7 @@ void build(int n) {
   db_module::chem_app_db(1).surf_frac = 0.7f;
 
   using decision_table_module::lum_dtbls;
-  lum_dtbls.allocate(1, 1);
+  lum_dtbls.allocate(0, 1);
   auto& d = lum_dtbls(1);
   d.name = "auto_mgt";
   d.num_conds = 6;

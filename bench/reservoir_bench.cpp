@@ -120,7 +120,7 @@ void BM_ReservoirAquiferDay(benchmark::State& state) {
 
   // Release tables: 0.5 m^3/s, and a drawdown to the principal volume over 20 days.
   auto& tables = decision_table_module::res_rel_dtbls;
-  tables.allocate(1, 2);
+  tables.allocate(0, 2);
   const char* options[2] = {"rate", "days"};
   for (int k = 1; k <= 2; ++k) {
     auto& tb = tables(k);

@@ -30,15 +30,15 @@ struct SAVED_COPY final : SAVED_PART {
 
 // Saved copies of the records that calibration steps change: a step changing one of their
 // parameters writes the new value into the live record and into its saved copy.
-inline plat::Array1<hru_module::HRU_RECORD> hru_saved;
-inline plat::Array1<hru_module::HRU_NAMES> hru_names_saved;
-inline plat::Array1<soil_module::SOIL_PROFILE> soil_saved;
+inline plat::Array1<hru_module::HRU_RECORD, 0> hru_saved;
+inline plat::Array1<hru_module::HRU_NAMES, 0> hru_names_saved;
+inline plat::Array1<soil_module::SOIL_PROFILE, 0> soil_saved;
 inline plat::Array1<organic_mineral_mass_module::SOIL_PROFILE_MASS1> soil_pools_saved;
 inline plat::Array1<organic_mineral_mass_module::RESIDUE_MASS1> residue_saved;
 inline plat::Array1<plant_module::PLANT_COMMUNITY> plant_community_saved;
 inline plat::Array1<organic_mineral_mass_module::PLANT_COMMUNITY_MASS> plant_mass_saved;
 inline plat::Array1<hru_lte_module::HRU_LTE_ELEMENT> hru_lte_saved;
-inline plat::Array1<vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC> vk_channel_saved;
+inline plat::Array1<vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC, 0> vk_channel_saved;
 // The curve numbers of average moisture and the retention curves derived from them: a run
 // changes them with the land use, so they are part of the saved state too.
 inline plat::Array1<float> cn2_saved;

@@ -36,7 +36,7 @@ struct LANDSCAPE_ELEMENT {
   float unit_frac = 0.0f;
   float region_frac = 0.0f;
 };
-inline plat::Array1<UNIT_DEFINITION> lsu_units;        // 0..lsu_count, 0 the default
+inline plat::Array1<UNIT_DEFINITION, 0> lsu_units;        // 0..lsu_count, 0 the default
 inline plat::Array1<LANDSCAPE_ELEMENT> lsu_elements;   // 1..lsu_elem_count, by element id
 
 // The eight switches of "codes.sft" (1 land-use water balance, 2 HRU hydrology, 3 plant growth,
@@ -92,9 +92,9 @@ struct UPDATE_PARAMETERS {
 };
 
 inline int cal_parms_count = 0;  // definitions read, entry 0 the default
-inline plat::Array1<CALIBRATION_PARAMETER> cal_parms = plat::Array1<CALIBRATION_PARAMETER>(0, 0);
+inline plat::Array1<CALIBRATION_PARAMETER, 0> cal_parms = plat::Array1<CALIBRATION_PARAMETER, 0>(0, 0);
 inline int cal_upd_count = 0;  // changes read
-inline plat::Array1<UPDATE_PARAMETERS> cal_upd = plat::Array1<UPDATE_PARAMETERS>(0, 0);
+inline plat::Array1<UPDATE_PARAMETERS, plat::ANY_LBOUND> cal_upd = plat::Array1<UPDATE_PARAMETERS, plat::ANY_LBOUND>(0, 0);
 // "y" when a hard-calibration re-run follows the first run (and the initial state is saved).
 inline plat::Chr<1> cal_hard = "n";
 
@@ -109,9 +109,9 @@ inline void reset_calibration_module() {
   lsu_elements = {};
   cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
   cal_parms_count = 0;
-  cal_parms = plat::Array1<CALIBRATION_PARAMETER>(0, 0);
+  cal_parms = plat::Array1<CALIBRATION_PARAMETER, 0>(0, 0);
   cal_upd_count = 0;
-  cal_upd = plat::Array1<UPDATE_PARAMETERS>(0, 0);
+  cal_upd = plat::Array1<UPDATE_PARAMETERS, plat::ANY_LBOUND>(0, 0);
   cal_hard = "n";
 }
 

@@ -110,24 +110,24 @@ struct CH_SED_REGION {
   plat::Array1<CH_SED_CALIB> items;   // 1..item_count
 };
 
-inline plat::Array1<CALIB_REGION_DEF> wb_regions;  // 0..wb_region_count, 0 the default
-inline plat::Array1<REGION_WB_CALIB> wb_soft;      // 0..wb_region_count
+inline plat::Array1<CALIB_REGION_DEF, 0> wb_regions;  // 0..wb_region_count, 0 the default
+inline plat::Array1<REGION_WB_CALIB, 0> wb_soft;      // 0..wb_region_count
 // The same regions and land-use targets for the hru_lte elements, built when switch 2 is on.
-inline plat::Array1<REGION_WB_CALIB> wb_soft_lte;  // 0..wb_region_count
+inline plat::Array1<REGION_WB_CALIB, 0> wb_soft_lte;  // 0..wb_region_count
 inline int wb_region_count = 0;
-inline plat::Array1<WB_CALIB_PARM> wb_parms;       // 1..wb_parms_count (0 only when absent)
+inline plat::Array1<WB_CALIB_PARM, plat::ANY_LBOUND> wb_parms;       // 1..wb_parms_count (0 only when absent)
 inline int wb_parms_count = 0;
 
-inline plat::Array1<CH_SED_REGION> ch_sed_regions;  // 1..ch_sed_region_count (0 only when absent)
+inline plat::Array1<CH_SED_REGION, plat::ANY_LBOUND> ch_sed_regions;  // 1..ch_sed_region_count (0 only when absent)
 inline int ch_sed_region_count = 0;
-inline plat::Array1<CH_SED_CALIB_PARM> ch_sed_parms;
+inline plat::Array1<CH_SED_CALIB_PARM, plat::ANY_LBOUND> ch_sed_parms;
 
 // Channel catchment units ("ch_catunit.def"), channel regions ("ch_reg.def") and their elements
 // ("element.ccu"); each channel region's objects and areas (ha) are in ch_cal_regions.
-inline plat::Array1<UNIT_DEFINITION> ccu_units;       // 0..units, 0 the default
-inline plat::Array1<UNIT_DEFINITION> ch_regions;      // 0..regions; elements index ccu_elements
+inline plat::Array1<UNIT_DEFINITION, 0> ccu_units;       // 0..units, 0 the default
+inline plat::Array1<UNIT_DEFINITION, 0> ch_regions;      // 0..regions; elements index ccu_elements
 inline plat::Array1<LANDSCAPE_ELEMENT> ccu_elements;  // 1..largest id, placed by id
-inline plat::Array1<CALIB_REGION_DEF> ch_cal_regions;  // 0..regions
+inline plat::Array1<CALIB_REGION_DEF, 0> ch_cal_regions;  // 0..regions
 
 // One line of "ls_reg.ele": an HRU ("hru") or a whole landscape unit ("lsu").
 struct REGION_ELEMENT {
@@ -138,7 +138,7 @@ struct REGION_ELEMENT {
 };
 // Landscape calibration regions of "ls_reg.def" (elements index lsreg_elements) and the land
 // uses to be calibrated.
-inline plat::Array1<UNIT_DEFINITION> lsreg_defs;       // 0..regions
+inline plat::Array1<UNIT_DEFINITION, 0> lsreg_defs;       // 0..regions
 inline plat::Array1<REGION_ELEMENT> lsreg_elements;    // 1..lsreg_element_count, placed by id
 inline int lsreg_element_count = 0;
 inline plat::Array1<plat::Chr<40>> cal_lum_names;      // 1..cal_lum_count

@@ -43,7 +43,7 @@ bool read_parm_line(dbio::InputFile& f, cal::WB_CALIB_PARM& p) {
 }
 
 // "wb_parms.sft" and "ch_sed_parms.sft": title, count m, header, then m lines of bounds.
-void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM>& tab, int& count) {
+void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM, plat::ANY_LBOUND>& tab, int& count) {
   tab.allocate(0, 0);
   count = 0;
   if (!soft_file_present(name)) return;

@@ -122,7 +122,7 @@ void pcp_measured(int i, int lookahead) {
 
 // Today's value of a measured single-valued variable, generated when missing.
 template <class Generate>
-void measured_or_generated(int i, const plat::Chr<50>& gage, int ix, plat::Array1<CLIMATE_MEASURED_DATA>& table,
+void measured_or_generated(int i, const plat::Chr<50>& gage, int ix, plat::Array1<CLIMATE_MEASURED_DATA, 0>& table,
                            float& field, Generate generate) {
   const int iwgn = wst(i).gage_ix.wgn;
   if (cli_is_sim(gage)) {

@@ -15,7 +15,7 @@ using namespace climate_module;
 inline float draw(int k, int iwgn) { return rand_uniform(rnd_seed(rnd_stream(k), iwgn)); }
 
 // A normal deviate from stream k, pairing the stored previous uniform deviate with a fresh one.
-inline float normal_deviate(int k, int iwgn, plat::Array1<float>& prev) {
+inline float normal_deviate(int k, int iwgn, plat::Array1<float, 0>& prev) {
   const float u = draw(k, iwgn);
   const float z = rand_normal(prev(iwgn), u);
   prev(iwgn) = u;

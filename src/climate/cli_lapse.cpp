@@ -11,7 +11,7 @@ namespace {
 // Elevation the station's values refer to: its series' elevation when measured, its
 // generator's when generated. A series name that no series file bears links no series, and
 // the generator then supplies every day, so its elevation is the reference.
-float reference_elev(const plat::Array1<climate_module::CLIMATE_MEASURED_DATA>& series, int ix,
+float reference_elev(const plat::Array1<climate_module::CLIMATE_MEASURED_DATA, 0>& series, int ix,
                      const plat::Chr<50>& gage, int iwgn) {
   using namespace climate_module;
   if (cli_is_sim(gage) || ix < 1) return wgn.in_bounds(iwgn) ? wgn(iwgn).elev : 0.0f;

@@ -30,7 +30,7 @@ enum class Layout { Single, Precip, Temp };
 struct SeriesKind {
   const input_file_module::FILE_NAME& list_file;
   const input_file_module::FOLDER_NAME* folder;  // nullptr: series files in the working folder
-  plat::Array1<CLIMATE_MEASURED_DATA>& table;
+  plat::Array1<CLIMATE_MEASURED_DATA, 0>& table;
   plat::Array1<plat::Chr<50>>& names;
   int& count;
   Layout layout;

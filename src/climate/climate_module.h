@@ -159,35 +159,35 @@ struct ATMO_DEPOSITION {
 };
 
 // Weather stations (0..n; 0 and 1 are defaults when there is no station file) and their names.
-inline plat::Array1<WEATHER_STATION> wst;
+inline plat::Array1<WEATHER_STATION, 0> wst;
 inline plat::Array1<plat::Chr<50>> weather_station_names;
 
 // Measured series, element 0 a dummy without values, and the series file names (1..n).
-inline plat::Array1<CLIMATE_MEASURED_DATA> pcp_series, tmp_series, slr_series, hmd_series,
+inline plat::Array1<CLIMATE_MEASURED_DATA, 0> pcp_series, tmp_series, slr_series, hmd_series,
     wnd_series, pet_series;
 inline plat::Array1<plat::Chr<50>> pcp_names, tmp_names, slr_names, hmd_names, wnd_names,
     pet_names;
 
 // Generator records (0..n; 0 and 1 are defaults when there is no generator file); their count
 // is the generator count of the database counts.
-inline plat::Array1<WEATHER_GENERATOR> wgn;
+inline plat::Array1<WEATHER_GENERATOR, 0> wgn;
 inline plat::Array1<plat::Chr<50>> wgn_names;
-inline plat::Array1<WEATHER_GENERATOR_DERIVED> wgn_pms;
+inline plat::Array1<WEATHER_GENERATOR_DERIVED, 0> wgn_pms;
 
 // Random streams: ten seeds per generator record (rows 1..10), the seed row of each stream,
 // the last uniform deviate of the four streams that feed normal deviates, the last residuals
 // of maximum and minimum temperature and solar radiation (rows 1..3).
-inline plat::Array2<int> rnd_seed;
+inline plat::Array2<int, 1, 0> rnd_seed;
 inline plat::Array1<int> rnd_stream;  // 1..9
-inline plat::Array1<float> unif_prev_pcp, unif_prev_res1, unif_prev_res2, unif_prev_res3;
-inline plat::Array2<float> weather_residual;
+inline plat::Array1<float, 0> unif_prev_pcp, unif_prev_res1, unif_prev_res2, unif_prev_res3;
+inline plat::Array2<float, 1, 0> weather_residual;
 inline int window_len = 30;  // days of the precipitation and PET windows
 inline int window_pos = 0;   // current ring position of the windows
 inline int prob_seed = 748932582;  // seed of the decision tables' probability conditions
 
 // Atmospheric deposition.
 inline ATMO_DEPOSITION_CONTROL atmodep_cntrl;
-inline plat::Array1<ATMO_DEPOSITION> atmodep;
+inline plat::Array1<ATMO_DEPOSITION, 0> atmodep;
 inline plat::Array1<plat::Chr<50>> atmodep_names;
 
 // CO2 concentration of every simulation year (1 = the start year), ppm.

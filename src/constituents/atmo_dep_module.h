@@ -18,8 +18,8 @@ struct ATMO_CONSTITUENT_DEP {
 };
 
 // Stations 0..count (station 0 empty), each with one record per constituent of its group.
-inline plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>> salt_atmo_dep;
-inline plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>> cs_atmo_dep;
+inline plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>, 0> salt_atmo_dep;
+inline plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>, 0> cs_atmo_dep;
 inline plat::Chr<1> salt_dep_on = "n";
 inline plat::Chr<1> cs_dep_on = "n";
 

@@ -23,7 +23,7 @@ void statement_ok(const dbio::InputFile& f, plat::ListReader& r, const std::stri
 // The deposition of every station of "atmodep.cli", station blocks in station order, laid out by
 // the time code: a station line, then one line per constituent with its wet values (mg/L), then
 // one per constituent with its dry values. `labelled`: each constituent line starts with a label.
-void read_stations(dbio::InputFile& f, plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>>& dep, int n, bool labelled) {
+void read_stations(dbio::InputFile& f, plat::Array1<plat::Array1<ATMO_CONSTITUENT_DEP>, 0>& dep, int n, bool labelled) {
   const auto& c = climate_module::atmodep_cntrl;
   const int nsta = std::max(c.num_sta, 0);
   const bool aa = c.time_code == "aa", mo = c.time_code == "mo", yr = c.time_code == "yr";

@@ -55,7 +55,7 @@ inline int cs_ini_count = 0;
 // Plant-database record x constituent: daily uptake, kg/ha per day.
 inline plat::Array2<float> cs_uptake_rates;
 inline bool cs_uptake_on = false;
-inline plat::Array1<FERT_CS> fert_cs;  // 0..fertilizer records, element 0 blank
+inline plat::Array1<FERT_CS, 0> fert_cs;  // 0..fertilizer records, element 0 blank
 inline bool fert_cs_on = false;
 inline plat::Array1<CS_IRR_SET> cs_irr_sets;  // 1..cs_irr_count
 inline int cs_irr_count = 0;

@@ -193,7 +193,7 @@ void read_fractions(int highest) {
 
 // The index file: a title and a header, then per line an id (the recall object's number), a
 // name, the series type (1 daily, 2 monthly, 3 yearly, 4 average annual) and the data file.
-void read_index(const char* file, plat::Array1<RECALL_CONSTITUENT_SERIES>& db, plat::Array1<CONSTITUENT_MASS>& ps,
+void read_index(const char* file, plat::Array1<RECALL_CONSTITUENT_SERIES, 0>& db, plat::Array1<CONSTITUENT_MASS>& ps,
                 plat::Array1<CONSTITUENT_MASS>& in, GroupList list, int n, bool fractions) {
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;

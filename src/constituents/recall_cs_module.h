@@ -20,8 +20,8 @@ struct RECALL_CONSTITUENT_SERIES {
 };
 
 // Records 0..highest id; the id is the recall-object number.
-inline plat::Array1<RECALL_CONSTITUENT_SERIES> salt_recall_db;
-inline plat::Array1<RECALL_CONSTITUENT_SERIES> cs_recall_db;
+inline plat::Array1<RECALL_CONSTITUENT_SERIES, 0> salt_recall_db;
+inline plat::Array1<RECALL_CONSTITUENT_SERIES, 0> cs_recall_db;
 // The day's loads by record, 1..highest id: point sources and incoming water.
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_ps_day;
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_in_day;

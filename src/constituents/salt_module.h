@@ -90,7 +90,7 @@ inline int salt_threshold_shift = 0;
 inline int salt_stress_combine = 0;
 
 // Road salt: stations 0..count, each with one record per ion (station 0 empty).
-inline plat::Array1<plat::Array1<SALT_ROAD_ION>> salt_road_db;
+inline plat::Array1<plat::Array1<SALT_ROAD_ION>, 0> salt_road_db;
 
 inline SALT_EQ_WORK salt_eq;
 // Concentrations (mg/L) handed between plant water uptake and the single-layer chemistry.

@@ -28,8 +28,8 @@ struct CS_WATER_SET {
 
 // "om_water.ini": per set a hydrograph of concentrations (mg/L) whose flo is the initial
 // volume as a fraction of the water body's principal volume or bankfull depth.
-inline plat::Array1<hydrograph_module::HYDROGRAPH> om_water_ini;
-inline plat::Array1<plat::Chr<16>> om_water_names;
+inline plat::Array1<hydrograph_module::HYDROGRAPH, 0> om_water_ini;
+inline plat::Array1<plat::Chr<16>, 0> om_water_names;
 inline plat::Array1<PEST_WATER_SET> pest_water_ini;
 inline plat::Array1<plat::Chr<16>> pest_water_names;
 inline plat::Array1<SALT_AQU_INIT> salt_aqu_init_db;
@@ -60,7 +60,7 @@ struct WETLAND_CS_SETS {
 };
 inline plat::Array1<CS_CHANNEL_SET> cs_channel_ini_sets;  // 1..cs_channel_ini_count
 inline int cs_channel_ini_count = 0;
-inline plat::Array1<CHANNEL_CS_SETS> channel_cs_sets;     // 0..records, element 0 the default
+inline plat::Array1<CHANNEL_CS_SETS, 0> channel_cs_sets;     // 0..records, element 0 the default
 inline plat::Array1<WETLAND_CS_SETS> wetland_cs_sets;     // one per record of "wetland.wet"
 // "cs_streamobs": the channels whose daily concentrations and loads are written.
 inline bool cs_obs_on = false;

@@ -38,7 +38,7 @@ bool read_pest_set(const dbio::InputFile& f, plat::Chr<16>& name, wi::PEST_WATER
 }  // namespace
 
 void om_water_ini_read() {
-  plat::Array1<OM_SET> sets;
+  plat::Array1<OM_SET, 0> sets;
   const int n = dbio::read_hydrograph_sets(input_file_module::input_file_names.initial.om_water_ini.view(), sets,
                                            &OM_SET::hyd, "organic-mineral water set");
   wi::om_water_ini.allocate(0, n);

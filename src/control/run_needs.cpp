@@ -21,7 +21,7 @@ using basin_module::prints_any_period;
 
 // A condition on the tile flow of the HRU's latest day, or a tile control action, in a set of
 // decision tables, compared as the table reader and the action executor compare them.
-bool reads_tile_flow(const plat::Array1<decision_table_module::DECISION_TABLE>& set) {
+bool reads_tile_flow(const plat::Array1<decision_table_module::DECISION_TABLE, 0>& set) {
   namespace dt = decision_table_module;
   for (const auto& t : set) {
     for (const auto& c : t.conds)

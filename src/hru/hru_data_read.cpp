@@ -30,8 +30,8 @@ namespace {
 // The records of tab(1..) by name: a look-up gives the first record whose name matches, or 0.
 // Names compare with trailing blanks ignored, so a long name never matches a shorter database
 // name. Formed once for the file, as the tables may hold a record for every HRU.
-template <class T>
-dbio::NameIndex hru_table_names(const plat::Array1<T>& tab) {
+template <class T, int LB>
+dbio::NameIndex hru_table_names(const plat::Array1<T, LB>& tab) {
   return dbio::NameIndex(tab, tab.ubound());
 }
 

@@ -107,7 +107,7 @@ struct HRU_LTE_DAY {
   float strsw = 0.0f, strsa = 0.0f, strstmp = 0.0f;
 };
 
-inline plat::Array1<HRU_LTE_DATA> hlt_db;    // 0..largest record number of "hru-lte.hru"
+inline plat::Array1<HRU_LTE_DATA, 0> hlt_db;    // 0..largest record number of "hru-lte.hru"
 inline plat::Array1<HRU_LTE_ELEMENT> hlt;    // 1..number of "hru_lte" objects
 inline plat::Array1<HRU_LTE_DAY> hlt_day;    // 1..number of "hru_lte" objects
 

@@ -229,17 +229,17 @@ struct HRU_CHANNEL_GEOMETRY {
   float ttime_low = 0.0f;  // h
 };
 
-inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
-inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
+inline plat::Array1<HRU_RECORD, 0> hru;            // 0..number of HRUs, element 0 the default
+inline plat::Array1<HRU_DATA_RECORD, 0> hru_data;  // 0..largest record number of "hru-data.hru"
 // Line of "hru-data.hru" that gives each record of hru_data (0..largest); 0 for a record no line gives.
-inline plat::Array1<long> hru_data_line;
-inline plat::Array1<HRU_NAMES> hru_names;       // 0..number of HRUs, like hru
+inline plat::Array1<long, 0> hru_data_line;
+inline plat::Array1<HRU_NAMES, 0> hru_names;       // 0..number of HRUs, like hru
 // The names of each HRU's records as its "hru-data.hru" record gives them (0..number of HRUs):
 // the set-up's checks of the named databases and the wetlands read them, and the set-up frees
 // them once the last check is done.
-inline plat::Array1<HRU_DATA_NAMES> hru_db_names;
+inline plat::Array1<HRU_DATA_NAMES, 0> hru_db_names;
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
-inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
+inline plat::Array1<HRU_CHANNEL_GEOMETRY, 0> hru_chan_geom;  // 0..number of HRUs
 
 // HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), the pond's
 // geometry, its wetted area (ha), the day's balance and the masses the day's seepage carried into

@@ -99,8 +99,8 @@ struct alignas(64) SOIL_PROFILE {
   plat::Chr<16> texture;
 };
 
-inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default
-inline plat::Array1<SOIL_PROFILE> soil_templates;  // 0..number of "soils.sol" records
+inline plat::Array1<SOIL_PROFILE, 0> soil;            // 0..number of HRUs, element 0 the default
+inline plat::Array1<SOIL_PROFILE, 0> soil_templates;  // 0..number of "soils.sol" records
 
 // Takes up to `want` mm from a layer's water `st`, leaving it at least 1e-6 mm (or what it holds,
 // when less); returns what was taken, which is what the layer lost.

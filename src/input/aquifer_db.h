@@ -37,7 +37,7 @@ struct AQU_CS_INIT {
   plat::Chr<16> cs;    // "cs_aqu.ini" set
 };
 
-inline plat::Array1<AQUIFER_PARAMETERS> aqu_dat;
+inline plat::Array1<AQUIFER_PARAMETERS, 0> aqu_dat;
 inline plat::Array1<AQU_CS_INIT> aqu_cs_init;  // 1..count
 
 inline void reset_aquifer_db() {

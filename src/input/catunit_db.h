@@ -45,16 +45,16 @@ inline plat::Array1<CATUNIT_ELEMENT> rec_elem;        // 1..largest element numb
 inline plat::Array1<REGION_MEMBERS> rec_reg_members;  // 1..count of "rec_reg.def"
 
 // Aquifer and reservoir units and regions are indexed from 0, element 0 the default "basin".
-inline plat::Array1<CATUNIT_DEF> aqu_cat;         // 0..count of "aqu_catunit.def"
-inline plat::Array1<CATUNIT_DEF> aqu_reg;         // 0..count of "aqu_reg.def"
+inline plat::Array1<CATUNIT_DEF, 0> aqu_cat;         // 0..count of "aqu_catunit.def"
+inline plat::Array1<CATUNIT_DEF, 0> aqu_reg;         // 0..count of "aqu_reg.def"
 inline plat::Array1<CATUNIT_ELEMENT> aqu_elem;    // 1..largest element number
-inline plat::Array1<REGION_LINK> aqu_reg_link;    // 0..count of "aqu_reg.def"
+inline plat::Array1<REGION_LINK, 0> aqu_reg_link;    // 0..count of "aqu_reg.def"
 // Aquifer balances per catchment unit for the day, month, year and whole run.
-inline plat::Array1<aquifer_module::AQUIFER_BALANCE> aqu_cat_bal_d, aqu_cat_bal_m, aqu_cat_bal_y, aqu_cat_bal_a;
-inline plat::Array1<CATUNIT_DEF> res_cat;         // 0..count of "res_catunit.def"
-inline plat::Array1<CATUNIT_DEF> res_reg;         // 0..count of "res_reg.def"
+inline plat::Array1<aquifer_module::AQUIFER_BALANCE, 0> aqu_cat_bal_d, aqu_cat_bal_m, aqu_cat_bal_y, aqu_cat_bal_a;
+inline plat::Array1<CATUNIT_DEF, 0> res_cat;         // 0..count of "res_catunit.def"
+inline plat::Array1<CATUNIT_DEF, 0> res_reg;         // 0..count of "res_reg.def"
 inline plat::Array1<CATUNIT_ELEMENT> res_elem;    // 1..largest element number
-inline plat::Array1<REGION_LINK> res_reg_link;    // 0..count of "res_reg.def"
+inline plat::Array1<REGION_LINK, 0> res_reg_link;    // 0..count of "res_reg.def"
 
 inline void reset_catunit_db() {
   rec_cat = {};

@@ -15,7 +15,8 @@
 
 namespace db = db_module;
 
-void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab, int lower, int max_elem,
+template <int LB>
+void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF, LB>& tab, int lower, int max_elem,
                       int all_count, const db::CATUNIT_DEF& init) {
   tab.allocate(lower, lower == 0 ? 0 : lower - 1, init);
   if (!dbio::input_present(name)) return;
@@ -73,6 +74,8 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
     for (int k = 1; k <= d.elem_tot; ++k) d.elem(k) = expanded[static_cast<std::size_t>(k - 1)];
   }
 }
+template void catunit_def_read<0>(std::string_view, plat::Array1<db::CATUNIT_DEF, 0>&, int, int, int, const db::CATUNIT_DEF&);
+template void catunit_def_read<1>(std::string_view, plat::Array1<db::CATUNIT_DEF, 1>&, int, int, int, const db::CATUNIT_DEF&);
 
 int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab, std::string_view obj_type,
                      bool repeat_keeps_later) {
@@ -140,8 +143,8 @@ namespace {
 
 // Region links of aquifer or reservoir regions: the object number of each listed element.
 // Elements the element file does not hold are reported and left out.
-void region_link(const plat::Array1<db::CATUNIT_DEF>& reg, const plat::Array1<db::CATUNIT_ELEMENT>& elem,
-                 plat::Array1<db::REGION_LINK>& link, std::string_view reg_file, std::string_view ele_file) {
+void region_link(const plat::Array1<db::CATUNIT_DEF, 0>& reg, const plat::Array1<db::CATUNIT_ELEMENT>& elem,
+                 plat::Array1<db::REGION_LINK, 0>& link, std::string_view reg_file, std::string_view ele_file) {
   link.allocate(reg.lbound(), reg.ubound());
   for (int r = reg.lbound(); r <= reg.ubound(); ++r) {
     const auto& g = reg(r);
@@ -204,7 +207,7 @@ bool ccu_file_named(std::string_view name) {
   return false;
 }
 
-void to_unit_definitions(const plat::Array1<db::CATUNIT_DEF>& in, plat::Array1<calibration_module::UNIT_DEFINITION>& out) {
+void to_unit_definitions(const plat::Array1<db::CATUNIT_DEF, 0>& in, plat::Array1<calibration_module::UNIT_DEFINITION, 0>& out) {
   out.allocate(0, in.ubound());
   for (int i = 1; i <= in.ubound(); ++i) {
     auto& u = out(i);
@@ -237,7 +240,7 @@ void ch_catunit_def_read() {
     c.unit_frac = elem(e).frac;
     c.region_frac = elem(e).val3;
   }
-  plat::Array1<db::CATUNIT_DEF> defs;
+  plat::Array1<db::CATUNIT_DEF, 0> defs;
   const db::CATUNIT_DEF basin = basin_unit();
   defs.allocate(0, 0, basin);
   if (ccu_file_named(names.ch_catunit_def.view())) catunit_def_read(names.ch_catunit_def.view(), defs, 0, m, ncha, basin);

@@ -13,7 +13,8 @@
 // record value that does not read stops the run naming the file, the line and the field; a
 // record cut short by the end of the file (its list reported) ends the reading: it and the
 // records after it keep `init`.
-void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF>& tab, int lower, int max_elem,
+template <int LB>
+void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF, LB>& tab, int lower, int max_elem,
                       int all_count, const db_module::CATUNIT_DEF& init = {});
 // An element file: title, header, then one element per line placed by the number in its first
 // column; the table runs 1..largest number. Returns that largest number. With `obj_type` given

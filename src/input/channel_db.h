@@ -152,14 +152,14 @@ struct WATER_TEMP_PARAMETERS {
   float temp_intercept = 1.16f;  // b, deg C
 };
 
-inline plat::Array1<CHANNEL_DEF_NAMES> ch_dat_c;
-inline plat::Array1<CHANNEL_DEF_LINKS> ch_dat;
-inline plat::Array1<CHANNEL_HYDROLOGY> ch_hyd;
-inline plat::Array1<CHANNEL_INIT_SETS> ch_init;
-inline plat::Array1<CHANNEL_INIT_LINKS> ini_xref;  // beside ch_init
-inline plat::Array1<CHANNEL_NUTRIENT_PARAMS> ch_nut;
-inline plat::Array1<RTE_NUTRIENT_PARAMS> rte_nut;
-inline plat::Array1<CHANNEL_HYD_SED_PARAMS> hyd_sed;
+inline plat::Array1<CHANNEL_DEF_NAMES, 0> ch_dat_c;
+inline plat::Array1<CHANNEL_DEF_LINKS, 0> ch_dat;
+inline plat::Array1<CHANNEL_HYDROLOGY, 0> ch_hyd;
+inline plat::Array1<CHANNEL_INIT_SETS, 0> ch_init;
+inline plat::Array1<CHANNEL_INIT_LINKS, 0> ini_xref;  // beside ch_init
+inline plat::Array1<CHANNEL_NUTRIENT_PARAMS, 0> ch_nut;
+inline plat::Array1<RTE_NUTRIENT_PARAMS, 0> rte_nut;
+inline plat::Array1<CHANNEL_HYD_SED_PARAMS, 0> hyd_sed;
 inline WATER_TEMP_PARAMETERS w_temp;
 
 inline void reset_channel_db() {

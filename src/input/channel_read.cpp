@@ -250,7 +250,8 @@ void hyd_sed_lte_read() {
 namespace {
 
 // Position (from 1) of the first of names(1..) equal to `name`, or 0.
-int find_in_names(const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>& name) {
+template <int LB>
+int find_in_names(const plat::Array1<plat::Chr<16>, LB>& names, const plat::Chr<16>& name) {
   if (!names.allocated()) return 0;
   for (int i = names.lbound() > 1 ? names.lbound() : 1; i <= names.ubound(); ++i)
     if (plat::same_text(names(i).view(), name.view())) return i;
@@ -285,7 +286,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at, con
     const auto& ini = input_file_names.initial;
     const std::size_t kk = static_cast<std::size_t>(k);
     const dbio::Place set_at{nm.initial_cha.trim(), kk < initial_cha_lines.size() ? initial_cha_lines[kk] : 0};
-    auto water_set = [&](const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>& name, int& idx,
+    auto water_set = [&](const auto& names, const plat::Chr<16>& name, int& idx,
                          const plat::Chr<25>& file, std::string_view what) {
       const int i = find_in_names(names, name);
       const int held = names.allocated() ? std::max(0, names.ubound()) : 0;

@@ -86,11 +86,11 @@ struct SNOW_RECORD {
   float init_mm = 0.f;
 };
 
-inline plat::Array1<PESTICIDE_RECORD> pestdb;
-inline plat::Array1<PESTICIDE_DECAY_RECORD> pestcp;
-inline plat::Array1<FERTILIZER_RECORD> fertdb;
-inline plat::Array1<SEPTIC_STRUCTURE_RECORD> sep;
-inline plat::Array1<SNOW_RECORD> snodb;
+inline plat::Array1<PESTICIDE_RECORD, 0> pestdb;
+inline plat::Array1<PESTICIDE_DECAY_RECORD, 0> pestcp;
+inline plat::Array1<FERTILIZER_RECORD, 0> fertdb;
+inline plat::Array1<SEPTIC_STRUCTURE_RECORD, 0> sep;
+inline plat::Array1<SNOW_RECORD, 0> snodb;
 
 inline void reset_chem_db() {
   pestdb = {};

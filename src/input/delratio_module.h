@@ -30,7 +30,7 @@ struct DR_PATH_SET {
 };
 
 inline plat::Array1<DELRATIO_RECORD> delratio_db;  // 1..count
-inline plat::Array1<DR_OM_SET> dr_om = plat::Array1<DR_OM_SET>(0, 0);  // 0..count; element 0 all zero
+inline plat::Array1<DR_OM_SET, 0> dr_om = plat::Array1<DR_OM_SET, 0>(0, 0);  // 0..count; element 0 all zero
 inline plat::Array1<DR_PATH_SET> dr_path;          // 1..count
 // Per delivery-ratio record: its organic-mineral and pathogen sets (0 = none).
 inline plat::Array1<int> dr_om_pos;
@@ -38,7 +38,7 @@ inline plat::Array1<int> dr_path_pos;
 
 inline void reset_delratio_module() {
   delratio_db = {};
-  dr_om = plat::Array1<DR_OM_SET>(0, 0);
+  dr_om = plat::Array1<DR_OM_SET, 0>(0, 0);
   dr_path = {};
   dr_om_pos = {};
   dr_path_pos = {};

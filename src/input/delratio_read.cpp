@@ -27,8 +27,8 @@ namespace {
 
 
 // Position (from 1) of the first set named `name`, 0 when none.
-template <class T>
-int find_set(const plat::Array1<T>& sets, const plat::Chr<16>& name) {
+template <class T, int LB>
+int find_set(const plat::Array1<T, LB>& sets, const plat::Chr<16>& name) {
   return dbio::find_name(sets, sets.ubound(), name.view());
 }
 

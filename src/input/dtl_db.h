@@ -13,7 +13,7 @@ struct SCEN_DTBL_UPDATE {
   int dtbl = 0;        // its index in the "scen_lu.dtl" tables, 0 when none has the name
 };
 
-inline plat::Array1<SCEN_DTBL_UPDATE> scen_dtbl_upd;
+inline plat::Array1<SCEN_DTBL_UPDATE, 0> scen_dtbl_upd;
 
 inline void reset_dtl_db() {
   scen_dtbl_upd = {};

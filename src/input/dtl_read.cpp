@@ -110,7 +110,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
 
 }  // namespace
 
-int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, bool separator) {
+int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE, 0>& set, bool separator) {
   set.allocate(0, 0);
   if (!dbio::input_present(name)) return 0;
   // Each table line, condition and action is read from its own line, its alternative entries and

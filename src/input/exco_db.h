@@ -36,8 +36,8 @@ struct EXCO_CS_RECORD {
   plat::Array1<float> load;
 };
 
-inline plat::Array1<EXCO_DEF> exco_db;         // 0..count
-inline plat::Array1<EXCO_OM_SET> exco_om;      // 0..count; element 0 all zero
+inline plat::Array1<EXCO_DEF, 0> exco_db;         // 0..count
+inline plat::Array1<EXCO_OM_SET, 0> exco_om;      // 0..count; element 0 all zero
 inline plat::Array1<EXCO_PEST_SET> exco_pest;  // 1..count
 inline plat::Array1<EXCO_CS_RECORD> exco_hmet_db;  // 1..count
 inline plat::Array1<EXCO_CS_RECORD> exco_salt_db;  // 1..count

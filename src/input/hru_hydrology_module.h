@@ -42,14 +42,14 @@ struct FIELD_DB {
   float field_ang = 30.0f;   // field orientation angle
 };
 
-inline plat::Array1<HYDROLOGY_DB> hyd_db = plat::Array1<HYDROLOGY_DB>(0, 0);
-inline plat::Array1<TOPOGRAPHY_DB> topo_db = plat::Array1<TOPOGRAPHY_DB>(0, 0);
-inline plat::Array1<FIELD_DB> field_db = plat::Array1<FIELD_DB>(0, 0);
+inline plat::Array1<HYDROLOGY_DB, 0> hyd_db = plat::Array1<HYDROLOGY_DB, 0>(0, 0);
+inline plat::Array1<TOPOGRAPHY_DB, 0> topo_db = plat::Array1<TOPOGRAPHY_DB, 0>(0, 0);
+inline plat::Array1<FIELD_DB, 0> field_db = plat::Array1<FIELD_DB, 0>(0, 0);
 
 inline void reset_hru_hydrology_module() {
-  hyd_db = plat::Array1<HYDROLOGY_DB>(0, 0);
-  topo_db = plat::Array1<TOPOGRAPHY_DB>(0, 0);
-  field_db = plat::Array1<FIELD_DB>(0, 0);
+  hyd_db = plat::Array1<HYDROLOGY_DB, 0>(0, 0);
+  topo_db = plat::Array1<TOPOGRAPHY_DB, 0>(0, 0);
+  field_db = plat::Array1<FIELD_DB, 0>(0, 0);
 }
 
 }  // namespace hru_hydrology_module

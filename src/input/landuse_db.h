@@ -59,11 +59,11 @@ struct OVN_TABLE_DB {
   float ovn_c = 0.5f;
 };
 
-inline plat::Array1<LANDUSE_DB> lum;
-inline plat::Array1<LANDUSE_LINKS> lum_links;  // same bounds as lum
-inline plat::Array1<CN_TABLE_DB> cn_table_db;
-inline plat::Array1<CONS_PRACTICE_DB> cons_prac_db;
-inline plat::Array1<OVN_TABLE_DB> ovn_table_db;
+inline plat::Array1<LANDUSE_DB, 0> lum;
+inline plat::Array1<LANDUSE_LINKS, 0> lum_links;  // same bounds as lum
+inline plat::Array1<CN_TABLE_DB, 0> cn_table_db;
+inline plat::Array1<CONS_PRACTICE_DB, 0> cons_prac_db;
+inline plat::Array1<OVN_TABLE_DB, 0> ovn_table_db;
 
 inline void reset_landuse_db() {
   lum = {};

@@ -43,8 +43,8 @@ void ovn_table_read() {
 namespace {
 
 // Position of the first of records 1..count of a table whose name equals `name`; 0 for "null".
-template <class T>
-int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
+template <class T, int LB>
+int lookup(const plat::Array1<T, LB>& tab, int count, const plat::Chr<40>& name) {
   if (dbio::is_null_name(name.view()) || count < 1) return 0;
   return dbio::find_name(tab, count, name.view());
 }

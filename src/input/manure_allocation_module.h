@@ -48,7 +48,7 @@ struct MANURE_ALLOCATION {
 };
 
 inline int manure_allo_count = 0;
-inline plat::Array1<MANURE_ALLOCATION> manure_allocation;  // 0..manure_allo_count
+inline plat::Array1<MANURE_ALLOCATION, 0> manure_allocation;  // 0..manure_allo_count
 
 // The object and demand whose decision table runs, for the "manure_demand" action.
 inline int imallo_cur = 0;

@@ -42,9 +42,9 @@ struct CHEM_APP_RECORD {
   float spare_r6 = 0.f;
 };
 
-inline plat::Array1<TILLAGE_RECORD> tillage_db;
-inline plat::Array1<HARVEST_RECORD> harvest_db;
-inline plat::Array1<CHEM_APP_RECORD> chem_app_db;
+inline plat::Array1<TILLAGE_RECORD, 0> tillage_db;
+inline plat::Array1<HARVEST_RECORD, 0> harvest_db;
+inline plat::Array1<CHEM_APP_RECORD, 0> chem_app_db;
 
 inline void reset_mgt_db() {
   tillage_db = {};

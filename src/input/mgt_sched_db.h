@@ -44,7 +44,7 @@ struct MANAGEMENT_SCHEDULE {
   plat::Array1<int> auto_lines;            // 1..auto_count: line of the file that names each table
 };
 
-inline plat::Array1<MANAGEMENT_SCHEDULE> sched;
+inline plat::Array1<MANAGEMENT_SCHEDULE, 0> sched;
 
 inline void reset_mgt_sched_db() {
   sched = {};

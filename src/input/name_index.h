@@ -20,8 +20,8 @@ namespace dbio {
 // names stay as they are.
 class NameIndex {
  public:
-  template <class T, class GetName>
-  NameIndex(const plat::Array1<T>& tab, int count, GetName&& get) {
+  template <class T, int LB, class GetName>
+  NameIndex(const plat::Array1<T, LB>& tab, int count, GetName&& get) {
     if (!tab.allocated()) return;
     const int hi = count < tab.ubound() ? count : tab.ubound();
     const int lo = tab.lbound() > 1 ? tab.lbound() : 1;
@@ -29,8 +29,8 @@ class NameIndex {
     // A name given twice keeps its first record: emplace leaves a key that is there.
     for (int i = lo; i <= hi; ++i) at_.emplace(plat::rtrim(get(tab(i))), i);
   }
-  template <class T>
-  NameIndex(const plat::Array1<T>& tab, int count) : NameIndex(tab, count, [](const T& t) { return t.name.view(); }) {}
+  template <class T, int LB>
+  NameIndex(const plat::Array1<T, LB>& tab, int count) : NameIndex(tab, count, [](const T& t) { return t.name.view(); }) {}
 
   int find(std::string_view name) const {
     const auto it = at_.find(plat::rtrim(name));

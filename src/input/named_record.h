@@ -158,8 +158,8 @@ inline void require_record_after_header(InputFile& f, std::string_view record) {
 // line of `follower_file` that belongs to the repeat (its last line when the file is shorter),
 // the database and both records. `line_of(k)` is the line of record k's data line, or 0 when the
 // file holds no line for it.
-template <class T, class LineOf>
-void require_no_repeat_under_lines(const plat::Array1<T>& tab, int count, const NamedDatabase& db,
+template <class T, int LB, class LineOf>
+void require_no_repeat_under_lines(const plat::Array1<T, LB>& tab, int count, const NamedDatabase& db,
                                    std::string_view follower_file, LineOf&& line_of) {
   const int n = std::min(count, tab.ubound());
   long last = 0;

@@ -50,11 +50,11 @@ struct PUDDLE_OP_RECORD {
   float extra[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
 };
 
-inline plat::Array1<BURN_OP_RECORD> fire_db;
-inline plat::Array1<IRRIGATION_OP_RECORD> irrop_db;
-inline plat::Array1<SWEEP_OP_RECORD> sweepop_db;
-inline plat::Array1<GRAZE_OP_RECORD> grazeop_db;
-inline plat::Array1<PUDDLE_OP_RECORD> pudl_db;
+inline plat::Array1<BURN_OP_RECORD, 0> fire_db;
+inline plat::Array1<IRRIGATION_OP_RECORD, 0> irrop_db;
+inline plat::Array1<SWEEP_OP_RECORD, 0> sweepop_db;
+inline plat::Array1<GRAZE_OP_RECORD, 0> grazeop_db;
+inline plat::Array1<PUDDLE_OP_RECORD, 0> pudl_db;
 
 inline void reset_ops_db() {
   fire_db = {};

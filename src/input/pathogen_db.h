@@ -29,7 +29,7 @@ struct PATHOGEN_RECORD {
   float pop_min = 0.f;       // lower bound of the soil and foliage populations
 };
 
-inline plat::Array1<PATHOGEN_RECORD> pathogen_db;
+inline plat::Array1<PATHOGEN_RECORD, 0> pathogen_db;
 
 inline void reset_pathogen_db() {
   pathogen_db = {};

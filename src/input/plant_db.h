@@ -113,10 +113,10 @@ struct TRANSPLANT_RECORD {
   float population = 0.f;  // plant population
 };
 
-inline plat::Array1<PLANT_DB_RECORD> plant_db;               // 0..plant_db_count
-inline plat::Array1<PLANT_CURVES> plant_curves;              // indexed like plant_db
-inline plat::Array1<PLANT_COMMUNITY_INI> plant_communities;  // 0..plant_community_count
-inline plat::Array1<TRANSPLANT_RECORD> transplants;          // 0..transplant_count
+inline plat::Array1<PLANT_DB_RECORD, 0> plant_db;               // 0..plant_db_count
+inline plat::Array1<PLANT_CURVES, 0> plant_curves;              // indexed like plant_db
+inline plat::Array1<PLANT_COMMUNITY_INI, 0> plant_communities;  // 0..plant_community_count
+inline plat::Array1<TRANSPLANT_RECORD, 0> transplants;          // 0..transplant_count
 
 inline void reset_plant_db() {
   plant_db = {};

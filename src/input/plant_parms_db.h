@@ -28,7 +28,7 @@ struct PLANT_PARM_REGION {
 };
 
 // 1..plant_parm_region_count; a single default region at index 0 when no file is read.
-inline plat::Array1<PLANT_PARM_REGION> plant_parm_regions;
+inline plat::Array1<PLANT_PARM_REGION, plat::ANY_LBOUND> plant_parm_regions;
 
 inline void reset_plant_parms_db() {
   plant_parm_regions = {};

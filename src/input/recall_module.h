@@ -23,7 +23,7 @@ struct RECALL_INPUT {
   int end_yr = 0;    // last calendar year of the file
 };
 
-inline plat::Array1<RECALL_INPUT> recall;  // 0..largest number of "recall.rec"
+inline plat::Array1<RECALL_INPUT, 0> recall;  // 0..largest number of "recall.rec"
 inline plat::Array1<HYDROGRAPH> recall_sum_day;  // 1..largest number
 inline plat::Array1<HYDROGRAPH> recall_sum_mon;
 inline plat::Array1<HYDROGRAPH> recall_sum_yr;

@@ -84,13 +84,13 @@ struct RES_SALT_INIT {
   plat::Array1<float> salt_conc;
 };
 
-inline plat::Array1<RES_HYDROLOGY> res_hyddb;
-inline plat::Array1<RES_SEDIMENT> res_seddb;
-inline plat::Array1<RES_WEIR> res_weir;
-inline plat::Array1<RES_CS_PARAMETERS> res_csdb;
+inline plat::Array1<RES_HYDROLOGY, 0> res_hyddb;
+inline plat::Array1<RES_SEDIMENT, 0> res_seddb;
+inline plat::Array1<RES_WEIR, 0> res_weir;
+inline plat::Array1<RES_CS_PARAMETERS, 0> res_csdb;
 inline plat::Array1<RES_CS_ASSIGNMENT> res_cs_assign;  // 1..count of "reservoir.res"
-inline plat::Array1<RES_SALT_INIT> res_salt_db;
-inline plat::Array1<RES_NUTRIENT_PARAMS> res_nut;
+inline plat::Array1<RES_SALT_INIT, 0> res_salt_db;
+inline plat::Array1<RES_NUTRIENT_PARAMS, 0> res_nut;
 
 inline void reset_reservoir_db() {
   res_hyddb = {};

@@ -188,7 +188,7 @@ void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const 
   const auto& files = input_file_module::input_file_names;
   const auto& lines = reservoir_module::res_init_lines;
   const dbio::Place at{files.reservoir.initial_res.trim(), lines.in_bounds(k) ? lines(k) : 0};
-  auto first = [&](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos,
+  auto first = [&](const auto& names, int count, const plat::Chr<25>& name, int& pos,
                    const char* file, const plat::Chr<25>& set_file, std::string_view what) {
     pos = 0;
     if (dbio::is_null_name(name.view())) return;

@@ -61,8 +61,8 @@ struct SOIL_PLANT_INIT_RECORD {
   int cs = 1;
 };
 
-inline plat::Array1<SOIL_DB_RECORD> soildb;
-inline plat::Array1<SOIL_LTE_RECORD> soil_lte;
+inline plat::Array1<SOIL_DB_RECORD, 0> soildb;
+inline plat::Array1<SOIL_LTE_RECORD, plat::ANY_LBOUND> soil_lte;
 inline plat::Array1<SOIL_PLANT_INIT_RECORD> sol_plt_ini;
 
 inline void reset_soil_db() {

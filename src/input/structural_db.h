@@ -52,10 +52,10 @@ struct BMPUSER_DB {
   float bmp_red6 = 0.f;
 };
 
-inline plat::Array1<TILEDRAIN_DB> tile_db;
-inline plat::Array1<GRASSWW_DB> grwaterway_db;
-inline plat::Array1<FILTERSTRIP_DB> filtstrip_db;
-inline plat::Array1<BMPUSER_DB> bmpuser_db;
+inline plat::Array1<TILEDRAIN_DB, 0> tile_db;
+inline plat::Array1<GRASSWW_DB, 0> grwaterway_db;
+inline plat::Array1<FILTERSTRIP_DB, 0> filtstrip_db;
+inline plat::Array1<BMPUSER_DB, 0> bmpuser_db;
 
 inline void reset_structural_db() {
   tile_db = {};

@@ -358,8 +358,8 @@ int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(i
 // values), or after(record, j, place) when it reports on the record's line. A file that is
 // absent, "null", or ends before its data lines leaves the default element 0 only (an empty
 // table when the layout starts at 1). Returns the count of data lines (0 when none).
-template <class T, class Fields, class After>
-int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
+template <class T, int LB, class Fields, class After>
+int read_table_then(std::string_view name, plat::Array1<T, LB>& tab, Fields&& read_fields, After&& after,
                     const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
   std::vector<NamedLine> names;
@@ -389,8 +389,8 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
   return n < 0 ? 0 : n;
 }
 
-template <class T, class Fields>
-int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields,
+template <class T, int LB, class Fields>
+int read_table(std::string_view name, plat::Array1<T, LB>& tab, Fields&& read_fields,
                const TableLayout& lay = {}) {
   return read_table_then(name, tab, read_fields, [](T&, int) {}, lay);
 }
@@ -409,8 +409,8 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
                         FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
 
 // read_fields(reader, record) or read_fields(reader, record, place) when it reports on the line.
-template <class T, class Fields>
-int read_id_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
+template <class T, int LB, class Fields>
+int read_id_table(std::string_view name, plat::Array1<T, LB>& tab, OnBad on_bad, Fields&& read_fields,
                   const TableLayout& lay = {}) {
   tab.allocate(0, 0);
   auto create = [&](int imax) { tab.allocate(0, imax); };
@@ -438,8 +438,8 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h);
 // all zero, no name); list sets fill 1..p, each with `count` values (zero when not read). `values`
 // is the set's member that holds them. Return the number of sets.
 // `what` names the sets, which the objects look up by name: a name given twice stops the run.
-template <class Set>
-int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values,
+template <class Set, int LB>
+int read_hydrograph_sets(std::string_view name, plat::Array1<Set, LB>& sets, hydrograph_module::HYDROGRAPH Set::*values,
                          std::string_view what) {
   return read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     r >> s.name;
@@ -447,8 +447,8 @@ int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrogr
   }, named_layout(what, water_body_layout(INPUT_UNIT)));
 }
 
-template <class Set>
-int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count,
+template <class Set, int LB>
+int read_list_sets(std::string_view name, plat::Array1<Set, LB>& sets, plat::Array1<float> Set::*values, int count,
                    std::string_view what) {
   TableLayout lay = named_layout(what, water_body_layout(INPUT_UNIT));
   lay.lower = 1;
@@ -465,16 +465,16 @@ int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<
 
 // Position (from 1) of the first record whose name equals `name` (trailing blanks ignored),
 // among records 1..count of a table; 0 when none matches.
-template <class T, class GetName>
-int find_name(const plat::Array1<T>& tab, int count, std::string_view name, GetName&& get) {
+template <class T, int LB, class GetName>
+int find_name(const plat::Array1<T, LB>& tab, int count, std::string_view name, GetName&& get) {
   int hi = count < tab.ubound() ? count : tab.ubound();
   for (int i = tab.lbound() > 1 ? tab.lbound() : 1; i <= hi; ++i)
     if (plat::same_text(get(tab(i)), name)) return i;
   return 0;
 }
 
-template <class T>
-int find_name(const plat::Array1<T>& tab, int count, std::string_view name) {
+template <class T, int LB>
+int find_name(const plat::Array1<T, LB>& tab, int count, std::string_view name) {
   return find_name(tab, count, name, [](const T& t) { return t.name.view(); });
 }
 

@@ -9,8 +9,8 @@
 
 namespace db_module {
 
-inline plat::Array1<plat::Chr<16>> trt_name;
-inline plat::Array1<hydrograph_module::HYDROGRAPH> trt;
+inline plat::Array1<plat::Chr<16>, 0> trt_name;
+inline plat::Array1<hydrograph_module::HYDROGRAPH, 0> trt;
 
 inline void reset_treatment_db() {
   trt_name = {};

@@ -36,8 +36,8 @@ struct SEPTIC_DB {
   float sep_mix = 0.f;    // mixed by volume into a decaying concentration of the septic zone
 };
 
-inline plat::Array1<URBAN_DB> urban_db;
-inline plat::Array1<SEPTIC_DB> septic_db;
+inline plat::Array1<URBAN_DB, 0> urban_db;
+inline plat::Array1<SEPTIC_DB, 0> septic_db;
 
 inline void reset_urban_septic_db() {
   urban_db = {};

@@ -44,9 +44,9 @@ struct WETLAND_DATA {
   int cs = 0;
 };
 
-inline plat::Array1<WET_HYDROLOGY> wet_hyd;
-inline plat::Array1<WETLAND_NAMES> wet_names;  // 0..wetland count, in file order from 1
-inline plat::Array1<WETLAND_DATA> wet_data;    // same positions
+inline plat::Array1<WET_HYDROLOGY, 0> wet_hyd;
+inline plat::Array1<WETLAND_NAMES, 0> wet_names;  // 0..wetland count, in file order from 1
+inline plat::Array1<WETLAND_DATA, 0> wet_data;    // same positions
 
 inline void reset_wetland_db() {
   wet_hyd = {};

@@ -416,8 +416,8 @@ void sized_zero(plat::Array2<float>& a, int n1, int n2) {
 
 // Adds the day's masses m (ion or constituent, water body) to the seepage term that `field`
 // gives of water body j's balance entry k, for every entry the balance holds.
-template <class LIST, class FIELD>
-void add_to_balances(const plat::Array2<float>& m, plat::Array1<LIST>& bal, FIELD field) {
+template <class LIST, int LB, class FIELD>
+void add_to_balances(const plat::Array2<float>& m, plat::Array1<LIST, LB>& bal, FIELD field) {
   if (!m.allocated()) return;
   for (int j = 1; j <= m.ubound(2) && bal.in_bounds(j); ++j)
     for (int k = 1; k <= m.ubound(1) && bal(j).in_bounds(k); ++k) field(bal(j)(k)) += m(k, j);

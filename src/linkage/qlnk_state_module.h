@@ -14,10 +14,10 @@ inline qlnk_module::QLNK_CONTROL qlnk_control_saved;
 inline qlnk_module::QLNK_DAY_STATE qlnk_day_saved;
 inline qlnk_module::QLNK_OUTPUT_SUMS qlnk_output_sums_saved;
 // The channels' groundwater exchange of the day and its period sums.
-inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD> ch_gwx_d_saved;
-inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD> ch_gwx_m_saved;
-inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD> ch_gwx_y_saved;
-inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD> ch_gwx_a_saved;
+inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD, 0> ch_gwx_d_saved;
+inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD, 0> ch_gwx_m_saved;
+inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD, 0> ch_gwx_y_saved;
+inline plat::Array1<vk_channel_module::VK_GW_EXCHANGE_RECORD, 0> ch_gwx_a_saved;
 inline bool qlnk_state_saved = false;
 
 inline void reset_qlnk_state_module() {

@@ -86,10 +86,10 @@ struct DECISION_TABLE {
 };
 
 // The table sets of "lum.dtl", "res_rel.dtl", "scen_lu.dtl" and "flo_con.dtl".
-inline plat::Array1<DECISION_TABLE> lum_dtbls;
-inline plat::Array1<DECISION_TABLE> res_rel_dtbls;
-inline plat::Array1<DECISION_TABLE> scen_lu_dtbls;
-inline plat::Array1<DECISION_TABLE> flo_con_dtbls;
+inline plat::Array1<DECISION_TABLE, 0> lum_dtbls;
+inline plat::Array1<DECISION_TABLE, 0> res_rel_dtbls;
+inline plat::Array1<DECISION_TABLE, 0> scen_lu_dtbls;
+inline plat::Array1<DECISION_TABLE, 0> flo_con_dtbls;
 
 // Numbers of tables declared by "lum.dtl" and "flo_con.dtl".
 inline int lum_dtbl_count = 0;

@@ -196,6 +196,6 @@ void dtbl_resolve(DECISION_TABLE& t, std::string_view file) {
   t.resolved = true;
 }
 
-void dtbl_resolve_set(plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
+void dtbl_resolve_set(plat::Array1<DECISION_TABLE, 0>& set, int n, std::string_view file) {
   for (int i = 1; i <= n && set.in_bounds(i); ++i) dtbl_resolve(set(i), file);
 }

@@ -30,4 +30,4 @@ const std::vector<std::string_view>& dtbl_condition_words();
 // the file and the condition's line.
 void dtbl_resolve(decision_table_module::DECISION_TABLE& t, std::string_view file);
 // The same for tables 1..n of a set.
-void dtbl_resolve_set(plat::Array1<decision_table_module::DECISION_TABLE>& set, int n, std::string_view file);
+void dtbl_resolve_set(plat::Array1<decision_table_module::DECISION_TABLE, 0>& set, int n, std::string_view file);

@@ -52,8 +52,8 @@ float unif_prob_of(const plat::Chr<25>& item, int line) {
 }
 
 // The last record of a table with the name (the "graze" look-up), 0 when none has it.
-template <class T>
-int find_last_name(const plat::Array1<T>& tab, int count, std::string_view name) {
+template <class T, int LB>
+int find_last_name(const plat::Array1<T, LB>& tab, int count, std::string_view name) {
   int found = 0;
   const int hi = count < tab.ubound() ? count : tab.ubound();
   for (int i = 1; i <= hi; ++i)
@@ -186,7 +186,7 @@ ObjectKind condition_object(const decision_table_module::DTBL_CONDITION& c) {
 // no object of the kind its variable reads (only the variables `pick` selects). Such a
 // condition is never met when the tables are evaluated.
 template <class Pick>
-void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, Pick pick) {
+void report_missing_objects(const plat::Array1<DECISION_TABLE, 0>& set, int n, std::string_view file, Pick pick) {
   for (int i = 1; i <= n && set.in_bounds(i); ++i) {
     const auto& t = set(i);
     for (int ic = 1; ic <= t.num_conds && t.conds.in_bounds(ic); ++ic) {
@@ -208,7 +208,7 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std:
 // that is none of its choices made the condition, entry or action do nothing (as any other word
 // did) or take a default; the run stops at its line instead. Release tables are read by
 // their option: their action type is "release".
-void require_table_words(plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, bool release) {
+void require_table_words(plat::Array1<DECISION_TABLE, 0>& set, int n, std::string_view file, bool release) {
   using decision_table_module::DtblVar;
   static constexpr std::string_view entries[] = {"-", "<", ">", "<=", ">=", "=", "/=", "/"};
   static constexpr std::string_view release_options[] = {"rate", "rate_pct", "inflo_rate", "inflo_frac",
@@ -383,7 +383,7 @@ namespace {
 
 // A condition on a water-allocation object while "water_allocation.wro" is missing or empty
 // stops at its line: it could never be met, and the actions it guards would never be taken.
-void require_wro_file(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
+void require_wro_file(const plat::Array1<DECISION_TABLE, 0>& set, int n, std::string_view file) {
   const std::string_view wro = input_file_names.water_allocation.water_allocation_wro.view();
   if (water_allocation_module::wallo_count > 0 || !dbio::names_a_record(wro)) return;
   for (int i = 1; i <= n && set.in_bounds(i); ++i) {
@@ -462,7 +462,7 @@ bool acts_on_named_hru(DtblAct kind) {
 // as its object number, or, with 0, as the HRU that runs the table). An object beyond its count
 // would make the action pass over in silence every time its table fires: the run stops at set-up
 // naming the table, the action and the count.
-void require_action_objects(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
+void require_action_objects(const plat::Array1<DECISION_TABLE, 0>& set, int n, std::string_view file) {
   const auto& oc = object_counts_module::object_counts;
   const std::string_view f = plat::rtrim(file);
   for (int i = 1; i <= n && set.in_bounds(i); ++i) {

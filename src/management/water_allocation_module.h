@@ -97,7 +97,7 @@ struct WALLO_OUTPUT {
 };
 
 inline int wallo_count = 0;
-inline plat::Array1<WATER_ALLOCATION> wallo;  // 0..wallo_count (0 an empty object)
+inline plat::Array1<WATER_ALLOCATION, 0> wallo;  // 0..wallo_count (0 an empty object)
 inline plat::Array1<WALLO_OUTPUT> wallo_day, wallo_mon, wallo_yr, wallo_aa;  // 1..wallo_count
 
 // Diversion accounts by recall object, present when some object has a "div" source.

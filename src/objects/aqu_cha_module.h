@@ -28,13 +28,13 @@ struct AQU_CHA_LINK {
 };
 
 // One link record per aquifer (1..aquifers), or the single default record 0 without a file.
-inline plat::Array1<AQU_CHA_LINK> aq_ch = plat::Array1<AQU_CHA_LINK>(0, 0);
+inline plat::Array1<AQU_CHA_LINK, plat::ANY_LBOUND> aq_ch = plat::Array1<AQU_CHA_LINK, plat::ANY_LBOUND>(0, 0);
 // Constituents that each aquifer hands to its linked channels (1..aquifers; only with links
 // and constituents).
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> aqu_cha_cs;
 
 inline void reset_aqu_cha_module() {
-  aq_ch = plat::Array1<AQU_CHA_LINK>(0, 0);
+  aq_ch = plat::Array1<AQU_CHA_LINK, plat::ANY_LBOUND>(0, 0);
   aqu_cha_cs = {};
 }
 

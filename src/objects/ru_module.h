@@ -47,7 +47,7 @@ struct RU_DEFINITION {
 };
 
 // Unit table 0..n (entry 0 keeps the defaults), elements 1..m, definitions 1..n.
-inline plat::Array1<ROUTING_UNIT> ru = plat::Array1<ROUTING_UNIT>(0, 0);
+inline plat::Array1<ROUTING_UNIT, 0> ru = plat::Array1<ROUTING_UNIT, 0>(0, 0);
 inline plat::Array1<RU_ELEMENT> ru_elem;
 inline plat::Array1<RU_DEFINITION> ru_def;
 // Membership count of each element number.
@@ -59,8 +59,8 @@ inline plat::Array1<HYDROGRAPH> ru_m;
 inline plat::Array1<HYDROGRAPH> ru_y;
 inline plat::Array1<HYDROGRAPH> ru_a;
 // Time of concentration (hours) and area-weighted unit value, 0..n.
-inline plat::Array1<float> ru_tc;
-inline plat::Array1<float> ru_n;
+inline plat::Array1<float, 0> ru_tc;
+inline plat::Array1<float, 0> ru_n;
 
 // Salt-ion and other-constituent output records (5 outflow records each) and balances
 // (position 1..20 for salt ions, 1..21 for other constituents, by constituent), 1..n.
@@ -70,7 +70,7 @@ inline plat::Array1<objects_module::OBJECT_CONSTITUENTS> ru_hru_cs_d, ru_hru_cs_
 inline plat::Array1<plat::Array2<float>> ru_cs_bal_d, ru_cs_bal_m, ru_cs_bal_y, ru_cs_bal_a;
 
 inline void reset_ru_module() {
-  ru = plat::Array1<ROUTING_UNIT>(0, 0);
+  ru = plat::Array1<ROUTING_UNIT, 0>(0, 0);
   ru_elem = {};
   ru_def = {};
   ru_elem_members = {};

@@ -15,7 +15,7 @@ struct NUTRIENTS_SOL_RECORD {
   float spare[7] = {10.0f, 80.0f, 0.5f, 0.15f, 0.25f, 1.2f, 0.85f};
 };
 
-inline plat::Array1<NUTRIENTS_SOL_RECORD> sol_nut;
+inline plat::Array1<NUTRIENTS_SOL_RECORD, 0> sol_nut;
 
 inline void reset_nutrients_sol_db() {
   sol_nut = {};

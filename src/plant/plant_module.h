@@ -149,7 +149,7 @@ inline plat::Array1<CROP_YIELD> crop_yld_bsn;       // per entry of plant_list_b
 inline plat::Array1<CROP_YIELD> crop_yld_aa;        // of the run
 // Class and growth trigger of every plant-database record as bits (see plant_support.h), so
 // that the daily steps need not compare texts; built with the communities.
-inline plat::Array1<int> pl_class_bits;
+inline plat::Array1<int, 0> pl_class_bits;
 // The grazing period's daily rates; the grazing operation sets them.
 inline db_module::GRAZE_OP_RECORD graze;
 

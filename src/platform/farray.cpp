@@ -15,7 +15,17 @@ void bounds_fail(const char* what, long index, long lb, long ub) {
   std::abort();
 }
 
+void lbound_fail(const char* what, long lb, long fixed) {
+  std::fprintf(stderr, "%s: lower bound %ld given to an array whose lower bound is %ld\n", what, lb, fixed);
+  std::abort();
+}
+
 namespace array_detail {
+
+void place_fail(const char* what, std::ptrdiff_t place, std::size_t count) {
+  std::fprintf(stderr, "%s: place %td outside its block of %zu elements\n", what, place, count);
+  std::abort();
+}
 
 namespace {
 

@@ -158,34 +158,102 @@ struct BlockAllocator {
   bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
 };
 
-// One-dimensional array a(lb:ub). It keeps the place its element 0 would have (its origin), so
-// that an element is found from its index alone, without the lower bound; the elements
-// themselves start at origin + lb. The origin may lie outside the block, where standard C++
-// leaves pointer arithmetic undefined: the arrays rely on the flat addressing of the compilers
-// they are built with (GCC, Clang), and the tests check every element's place for lower bounds
-// across the int range, under the sanitizers too.
-template <class T>
+// Where an element lies. An array keeps the place of its first element (element lb, or (lb1,
+// lb2)), and element i lies i - lb places after it: a pointer into the block, or to its end, is
+// all the arrays form, which standard C++ defines. Where the declarations fix the lower bound it
+// is a parameter of the type (the default 1; 0 for the tables whose element 0 holds the
+// defaults), so that i - lb is i less a constant, which the compilers fold into the access's
+// displacement (a(i) of a(1:n) floats is one load at -4 bytes from the first element plus 4 i),
+// and the array stores no lower bound. An array whose lower bound differs from one allocation
+// to the next is declared with ANY_LBOUND and keeps its lower bound, which each access
+// subtracts. A fixed-bound array given another lower bound to allocate stops the program in
+// every build (its elements would lie where no index finds them). Bounds-checked builds check
+// at every access the index against the bounds and the place against the block. The arrays rely
+// on nothing beyond the standard; [[no_unique_address]] keeps a fixed bound from taking room.
+inline constexpr int ANY_LBOUND = INT_MIN;
+
+[[noreturn]] void lbound_fail(const char* what, long lb, long fixed);
+
+#ifdef PLOV_BOUNDS_CHECK
+#define PLAT_CHECK_PLACE(what, k, n)                                                        \
+  do {                                                                                       \
+    if ((k) < 0 || static_cast<std::size_t>(k) >= (n)) ::plat::array_detail::place_fail(what, (k), (n)); \
+  } while (0)
+#else
+#define PLAT_CHECK_PLACE(what, k, n) ((void)0)
+#endif
+
+namespace array_detail {
+
+[[noreturn]] void place_fail(const char* what, std::ptrdiff_t place, std::size_t count);
+
+// The lower bound of one index: a constant of the type (no storage), or held per array.
+template <int LB, int Dim>
+struct LowerBound {
+  static constexpr int get() { return LB; }
+  static void take(int lb, const char* what) {
+    if (lb != LB) lbound_fail(what, lb, LB);
+  }
+  static constexpr int unallocated() { return LB; }
+};
+template <int Dim>
+struct LowerBound<ANY_LBOUND, Dim> {
+  int v = 1;
+  int get() const { return v; }
+  void take(int lb, const char*) { v = lb; }
+  static constexpr int unallocated() { return 1; }
+};
+
+// Built with PLOV_LBOUND_AUDIT, an allocation of a fixed-bound array whose lower bound is not a
+// constant equal to the type's does not compile, so that the build lists every one of them.
+#ifdef PLOV_LBOUND_AUDIT
+template <int LB>
+struct LbParam {
+  int v;
+  consteval LbParam(int x) : v(x) { if (x != LB) throw "lower bound differs"; }
+  operator int() const { return v; }
+};
+template <>
+struct LbParam<ANY_LBOUND> {
+  int v;
+  LbParam(int x) : v(x) {}
+  operator int() const { return v; }
+};
+#define PLAT_LB(LB) ::plat::array_detail::LbParam<LB>
+#else
+#define PLAT_LB(LB) int
+#endif
+
+}  // namespace array_detail
+
+// One-dimensional array a(lb:ub): the block's first element and the bounds (the lower bound only
+// where it is not fixed by the type). Unallocated, the block is null and the bounds are lb..lb-1,
+// with lb 1 where the lower bound is not fixed.
+template <class T, int LB = 1>
 class Array1 {
+  using Lower = array_detail::LowerBound<LB, 1>;
+
  public:
   Array1() = default;
-  Array1(int lb, int ub, const T& init = T()) { allocate(lb, ub, init); }
+  Array1(PLAT_LB(LB) lb, int ub, const T& init = T()) { allocate(lb, ub, init); }
   Array1(const Array1& o)
-      : o_(o.o_ ? origin_of(array_detail::copy_block(o.first(), o.count()), o.lb_) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
-  Array1(Array1&& o) noexcept : o_(std::exchange(o.o_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
+      : p_(o.p_ ? array_detail::copy_block(o.p_, o.count()) : nullptr), ub_(o.ub_), lb_(o.lb_) {}
+  Array1(Array1&& o) noexcept
+      : p_(std::exchange(o.p_, nullptr)), ub_(std::exchange(o.ub_, Lower::unallocated() - 1)),
+        lb_(std::exchange(o.lb_, Lower{})) {}
   Array1& operator=(const Array1& o) {
     if (this == &o) return *this;
-    if (o_ && o.o_ && count() == o.count() && count() > 0) {
+    if (p_ && o.p_ && count() == o.count() && count() > 0) {
       // A list of a few elements (a day's steps, a layer's ions) is copied in line: the library's
       // block copy is a call for as little as one element.
       const std::size_t n = count();
-      T* const p = first();
-      const T* const q = o.first();
+      T* const p = p_;
+      const T* const q = o.p_;
       if (n <= 4) {
         for (std::size_t i = 0; i < n; ++i) p[i] = q[i];
       } else {
         std::copy_n(q, n, p);
       }
-      o_ = origin_of(p, o.lb_);
       lb_ = o.lb_;
       ub_ = o.ub_;
       return *this;
@@ -201,97 +269,88 @@ class Array1 {
     }
     return *this;
   }
-  ~Array1() {
-    if (o_) array_detail::free_block(first(), count());
-  }
+  ~Array1() { array_detail::free_block(p_, count()); }
   void swap(Array1& o) noexcept {
-    std::swap(o_, o.o_);
-    std::swap(lb_, o.lb_);
+    std::swap(p_, o.p_);
     std::swap(ub_, o.ub_);
+    std::swap(lb_, o.lb_);
   }
 
   // (Re)creates the array with bounds lb..ub (empty when ub < lb), every element set to init.
   // An array of the same element count keeps its storage.
-  void allocate(int lb, int ub, const T& init = T()) {
+  void allocate(PLAT_LB(LB) lb, int ub, const T& init = T()) {
+    Lower lower = lb_;
+    lower.take(lb, "Array1");
     const int kept = kept_ubound(lb, ub);
     const std::size_t n = array_detail::extent_of(lb, kept);
-    if (o_ && n == count()) {
-      T* const p = first();
-      std::fill_n(p, n, init);
-      o_ = origin_of(p, lb);
+    if (p_ && n == count()) {
+      std::fill_n(p_, n, init);
     } else {
       T* q = array_detail::make_block(n, init);  // before the old storage goes: init may be one of its elements
-      if (o_) array_detail::free_block(first(), count());
-      o_ = origin_of(q, lb);
+      array_detail::free_block(p_, count());
+      p_ = q;
     }
-    lb_ = lb;
+    lb_ = lower;
     ub_ = kept;
   }
   void deallocate() {
-    if (o_) array_detail::free_block(first(), count());
-    o_ = nullptr;
-    lb_ = 1;
-    ub_ = 0;
+    array_detail::free_block(p_, count());
+    p_ = nullptr;
+    lb_ = Lower{};
+    ub_ = Lower::unallocated() - 1;
   }
-  bool allocated() const { return o_ != nullptr; }
-  int lbound() const { return lb_; }
+  bool allocated() const { return p_ != nullptr; }
+  int lbound() const { return lb_.get(); }
   int ubound() const { return ub_; }
-  int size() const { return ub_ - lb_ + 1; }
-  bool empty() const { return ub_ < lb_; }
-  bool in_bounds(int i) const { return i >= lb_ && i <= ub_; }
+  int size() const { return ub_ - lb_.get() + 1; }
+  bool empty() const { return ub_ < lb_.get(); }
+  bool in_bounds(int i) const { return i >= lb_.get() && i <= ub_; }
 
-  T& operator()(int i) {
-    PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return o_[i];
-  }
-  const T& operator()(int i) const {
-    PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return o_[i];
-  }
-  void fill(const T& x) { std::fill_n(begin(), count(), x); }
+  T& operator()(int i) { return p_[place(i)]; }
+  const T& operator()(int i) const { return p_[place(i)]; }
+  void fill(const T& x) { std::fill_n(p_, count(), x); }
 
-  T* data() { return count() > 0 ? first() : nullptr; }
-  const T* data() const { return count() > 0 ? first() : nullptr; }
-  T* begin() { return o_ ? first() : nullptr; }
-  T* end() { return begin() + count(); }
-  const T* begin() const { return o_ ? first() : nullptr; }
-  const T* end() const { return begin() + count(); }
-  // The place of element lb, without the test of begin for an unallocated array, for asks of the
-  // memory alone (prefetches): of an unallocated array an address near 0 that holds nothing, which
-  // an ask may name as it may name the null address.
-  const T* place_to_ask() const { return first(); }
+  T* data() { return count() > 0 ? p_ : nullptr; }
+  const T* data() const { return count() > 0 ? p_ : nullptr; }
+  T* begin() { return p_; }
+  T* end() { return p_ + count(); }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + count(); }
+  // The place of element lb, for asks of the memory alone (prefetches): null for an unallocated
+  // array, which an ask may name.
+  const T* place_to_ask() const { return p_; }
 
  private:
-  // The origin of elements that start at p with lower bound lb: the address lb places before p,
-  // formed as an address number (it may lie outside the block; see above).
-  static T* origin_of(T* p, int lb) {
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
-                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb)) * sizeof(T));
+  // Element i's distance from the first.
+  std::ptrdiff_t place(int i) const {
+    PLAT_CHECK_BOUND("Array1", i, lb_.get(), ub_);
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i) - lb_.get();
+    PLAT_CHECK_PLACE("Array1", k, count());
+    return k;
   }
-  // Element lb_ (allocated arrays only).
-  T* first() const {
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
-                                static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(lb_)) * sizeof(T));
-  }
-  std::size_t count() const { return o_ ? array_detail::extent_of(lb_, ub_) : 0; }
-  T* o_ = nullptr;  // null until allocated
-  int lb_ = 1, ub_ = 0;
+  std::size_t count() const { return array_detail::extent_of(lb_.get(), ub_); }
+  T* p_ = nullptr;  // null until allocated
+  int ub_ = Lower::unallocated() - 1;
+  [[no_unique_address]] Lower lb_;
 };
 
-// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest. Like Array1 it keeps the
-// place of its element (0, 0), so that an element is found from its indices alone.
-template <class T>
+// Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest: the block's first element, the
+// upper bounds, the first index's extent and the lower bounds not fixed by the type.
+template <class T, int LB1 = 1, int LB2 = 1>
 class Array2 {
+  using Lower1 = array_detail::LowerBound<LB1, 1>;
+  using Lower2 = array_detail::LowerBound<LB2, 2>;
+
  public:
   Array2() = default;
-  Array2(int lb1, int ub1, int lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
+  Array2(PLAT_LB(LB1) lb1, int ub1, PLAT_LB(LB2) lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
   Array2(const Array2& o)
-      : lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {
-    if (o.o_) o_ = origin_of(array_detail::copy_block(o.first(), o.size()));
-  }
+      : p_(o.p_ ? array_detail::copy_block(o.p_, o.size()) : nullptr), n1_(o.n1_), ub1_(o.ub1_), ub2_(o.ub2_),
+        lb1_(o.lb1_), lb2_(o.lb2_) {}
   Array2(Array2&& o) noexcept
-      : o_(std::exchange(o.o_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
-        lb2_(std::exchange(o.lb2_, 1)), ub2_(std::exchange(o.ub2_, 0)), n1_(std::exchange(o.n1_, 0)) {}
+      : p_(std::exchange(o.p_, nullptr)), n1_(std::exchange(o.n1_, 0)),
+        ub1_(std::exchange(o.ub1_, Lower1::unallocated() - 1)), ub2_(std::exchange(o.ub2_, Lower2::unallocated() - 1)),
+        lb1_(std::exchange(o.lb1_, Lower1{})), lb2_(std::exchange(o.lb2_, Lower2{})) {}
   Array2& operator=(const Array2& o) {
     if (this != &o) {
       Array2 t(o);
@@ -306,90 +365,78 @@ class Array2 {
     }
     return *this;
   }
-  ~Array2() {
-    if (o_) array_detail::free_block(first(), size());
-  }
+  ~Array2() { array_detail::free_block(p_, size()); }
   void swap(Array2& o) noexcept {
-    std::swap(o_, o.o_);
-    std::swap(lb1_, o.lb1_);
-    std::swap(ub1_, o.ub1_);
-    std::swap(lb2_, o.lb2_);
-    std::swap(ub2_, o.ub2_);
+    std::swap(p_, o.p_);
     std::swap(n1_, o.n1_);
+    std::swap(ub1_, o.ub1_);
+    std::swap(ub2_, o.ub2_);
+    std::swap(lb1_, o.lb1_);
+    std::swap(lb2_, o.lb2_);
   }
 
-  void allocate(int lb1, int ub1, int lb2, int ub2, const T& init = T()) {
+  void allocate(PLAT_LB(LB1) lb1, int ub1, PLAT_LB(LB2) lb2, int ub2, const T& init = T()) {
+    Lower1 lower1 = lb1_;
+    Lower2 lower2 = lb2_;
+    lower1.take(lb1, "Array2 dim 1");
+    lower2.take(lb2, "Array2 dim 2");
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
     const std::size_t n1 = array_detail::extent_of(lb1, k1);
     const std::size_t n = array_detail::storable_count<T>(checked_product(n1, array_detail::extent_of(lb2, k2)));
-    T* p = nullptr;
-    if (o_ && n == size()) {
-      p = first();
-      std::fill_n(p, n, init);
+    if (p_ && n == size()) {
+      std::fill_n(p_, n, init);
     } else {
-      p = array_detail::make_block(n, init);
-      if (o_) array_detail::free_block(first(), size());
+      T* q = array_detail::make_block(n, init);
+      array_detail::free_block(p_, size());
+      p_ = q;
     }
-    lb1_ = lb1;
+    lb1_ = lower1;
+    lb2_ = lower2;
     ub1_ = k1;
-    lb2_ = lb2;
     ub2_ = k2;
-    n1_ = static_cast<int>(n1);
-    o_ = origin_of(p);
+    n1_ = static_cast<std::ptrdiff_t>(n1);
   }
   void deallocate() {
-    if (o_) array_detail::free_block(first(), size());
-    o_ = nullptr;
-    lb1_ = lb2_ = 1;
-    ub1_ = ub2_ = 0;
+    array_detail::free_block(p_, size());
+    p_ = nullptr;
     n1_ = 0;
+    lb1_ = Lower1{};
+    lb2_ = Lower2{};
+    ub1_ = Lower1::unallocated() - 1;
+    ub2_ = Lower2::unallocated() - 1;
   }
-  bool allocated() const { return o_ != nullptr; }
-  int lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
+  bool allocated() const { return p_ != nullptr; }
+  int lbound(int dim) const { return dim == 1 ? lb1_.get() : lb2_.get(); }
   int ubound(int dim) const { return dim == 1 ? ub1_ : ub2_; }
-  int extent(int dim) const { return dim == 1 ? ub1_ - lb1_ + 1 : ub2_ - lb2_ + 1; }
-  std::size_t size() const {
-    return o_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
-  }
+  int extent(int dim) const { return dim == 1 ? ub1_ - lb1_.get() + 1 : ub2_ - lb2_.get() + 1; }
+  std::size_t size() const { return static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_.get(), ub2_); }
 
-  T& operator()(int i, int j) {
-    PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
-    PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return o_[at(i, j)];
-  }
-  const T& operator()(int i, int j) const {
-    PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
-    PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return o_[at(i, j)];
-  }
-  void fill(const T& x) { std::fill_n(begin(), size(), x); }
+  T& operator()(int i, int j) { return p_[place(i, j)]; }
+  const T& operator()(int i, int j) const { return p_[place(i, j)]; }
+  void fill(const T& x) { std::fill_n(p_, size(), x); }
 
-  T* data() { return size() > 0 ? first() : nullptr; }
-  const T* data() const { return size() > 0 ? first() : nullptr; }
-  T* begin() { return o_ ? first() : nullptr; }
-  T* end() { return begin() + size(); }
-  const T* begin() const { return o_ ? first() : nullptr; }
-  const T* end() const { return begin() + size(); }
+  T* data() { return size() > 0 ? p_ : nullptr; }
+  const T* data() const { return size() > 0 ? p_ : nullptr; }
+  T* begin() { return p_; }
+  T* end() { return p_ + size(); }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + size(); }
 
  private:
-  // Places after the origin: element (i, j) at i + j n1.
-  std::ptrdiff_t at(int i, int j) const {
-    return static_cast<std::ptrdiff_t>(i) + static_cast<std::ptrdiff_t>(j) * static_cast<std::ptrdiff_t>(n1_);
+  // Element (i, j)'s distance from the first: (i - lb1) + (j - lb2) n1.
+  std::ptrdiff_t place(int i, int j) const {
+    PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_.get(), ub1_);
+    PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_.get(), ub2_);
+    const std::ptrdiff_t k = (static_cast<std::ptrdiff_t>(i) - lb1_.get()) +
+                             (static_cast<std::ptrdiff_t>(j) - lb2_.get()) * n1_;
+    PLAT_CHECK_PLACE("Array2", k, size());
+    return k;
   }
-  // The origin of elements that start at p with the array's bounds: (lb1 + lb2 n1) places before
-  // p, formed as an address number (it may lie outside the block, as Array1's).
-  T* origin_of(T* p) const {
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(p) -
-                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
-  }
-  // Element (lb1, lb2) (allocated arrays only).
-  T* first() const {
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(o_) +
-                                static_cast<std::uintptr_t>(at(lb1_, lb2_)) * sizeof(T));
-  }
-  T* o_ = nullptr;  // null until allocated
-  int lb1_ = 1, ub1_ = 0, lb2_ = 1, ub2_ = 0;
-  int n1_ = 0;
+  T* p_ = nullptr;  // null until allocated
+  std::ptrdiff_t n1_ = 0;
+  int ub1_ = Lower1::unallocated() - 1, ub2_ = Lower2::unallocated() - 1;
+  [[no_unique_address]] Lower1 lb1_;
+  [[no_unique_address]] Lower2 lb2_;
 };
 
 // Three-dimensional array a(lb1:ub1, lb2:ub2, lb3:ub3), first index fastest
@@ -473,12 +520,14 @@ class Array3 {
     PLAT_CHECK_BOUND("Array3 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array3 dim 2", j, lb2_, ub2_);
     PLAT_CHECK_BOUND("Array3 dim 3", k, lb3_, ub3_);
+    PLAT_CHECK_PLACE("Array3", static_cast<std::ptrdiff_t>(at(i, j, k)), size());
     return p_[at(i, j, k)];
   }
   const T& operator()(int i, int j, int k) const {
     PLAT_CHECK_BOUND("Array3 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array3 dim 2", j, lb2_, ub2_);
     PLAT_CHECK_BOUND("Array3 dim 3", k, lb3_, ub3_);
+    PLAT_CHECK_PLACE("Array3", static_cast<std::ptrdiff_t>(at(i, j, k)), size());
     return p_[at(i, j, k)];
   }
   void fill(const T& x) { std::fill_n(p_, size(), x); }

@@ -126,8 +126,8 @@ inline plat::Array1<AQUIFER_PEST_BALANCE> basin_aqu_pest_d, basin_aqu_pest_m, ba
 inline plat::Array1<AQU_SALT_LIST> aqu_salt_d, aqu_salt_m, aqu_salt_y, aqu_salt_a;
 inline plat::Array1<AQU_CS_LIST> aqu_cs_d, aqu_cs_m, aqu_cs_y, aqu_cs_a;
 // "initial.aqu": records 0..count (entry 0 holds no record).
-inline plat::Array1<AQU_INIT_NAMES> aqu_init_names;
-inline plat::Array1<AQU_INIT_LINKS> aqu_init_links;
+inline plat::Array1<AQU_INIT_NAMES, 0> aqu_init_names;
+inline plat::Array1<AQU_INIT_LINKS, 0> aqu_init_links;
 
 inline void reset_aquifer_module() {
   aqu_prm = {};

@@ -29,10 +29,10 @@ struct CH_PESTICIDE_OUTPUT {
   plat::Array1<CH_PESTICIDE_PROCESSES> pest;
 };
 
-inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_d;  // 0..channels
-inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_m;
-inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_y;
-inline plat::Array1<CH_PESTICIDE_OUTPUT> ch_pest_a;
+inline plat::Array1<CH_PESTICIDE_OUTPUT, 0> ch_pest_d;  // 0..channels
+inline plat::Array1<CH_PESTICIDE_OUTPUT, 0> ch_pest_m;
+inline plat::Array1<CH_PESTICIDE_OUTPUT, 0> ch_pest_y;
+inline plat::Array1<CH_PESTICIDE_OUTPUT, 0> ch_pest_a;
 inline CH_PESTICIDE_OUTPUT ch_pest_wrk0;  // zeros, to reset the day's balance
 inline CH_PESTICIDE_OUTPUT bch_pest_d;    // basin sums of all channels
 inline CH_PESTICIDE_OUTPUT bch_pest_m;

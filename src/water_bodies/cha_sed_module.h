@@ -43,7 +43,7 @@ struct CHANNEL_WATER_QUALITY {
   float rch_dox = 0.0f;   // dissolved oxygen
 };
 
-inline plat::Array1<CHA_SED_RECORD> cha_sed;
+inline plat::Array1<CHA_SED_RECORD, 0> cha_sed;
 inline plat::Array1<CHA_BED_MATERIAL> cha_bed;                           // 1.."cha" channels
 inline plat::Array1<vk_channel_module::VK_CHANNEL_GEOMETRY> cha_geo;    // 1.."cha" channels
 inline plat::Array1<CHANNEL_WATER_QUALITY> cha_wq;                       // 1.."cha" channels

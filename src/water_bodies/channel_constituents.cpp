@@ -17,7 +17,7 @@ constexpr float kLeastOutflow = 1.e-6f;  // m3: the least outflow the channel st
 
 // The day's balance list of a group for the current channel, created at the group's count
 // when set-up left it empty.
-BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST>& all, int ich, int n) {
+BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST, 0>& all, int ich, int n) {
   auto& list = all(ich);
   if (!list.allocated() || list.size() != n) list.allocate(1, n);
   return list;

@@ -34,8 +34,8 @@ SurfaceAreaRelation res_surface_area_relation(float psa, float pvol, float esa, 
 namespace {
 
 // The record at position k of a table, or nullptr when the table has no such record.
-template <class T>
-const T* record_at(const plat::Array1<T>& tab, int k, int count) {
+template <class T, int LB>
+const T* record_at(const plat::Array1<T, LB>& tab, int k, int count) {
   if (k < 1 || k > count || !tab.in_bounds(k)) return nullptr;
   return &tab(k);
 }

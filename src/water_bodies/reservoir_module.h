@@ -169,13 +169,13 @@ struct RELEASE_STATE {
   float rel_irr_dmd = 0.f;
 };
 
-inline plat::Array1<RESERVOIR_DATA> res_ob;        // 0..number of reservoirs
-inline plat::Array1<RES_DATABASE_NAMES> res_names;  // 0..count of "reservoir.res"
-inline plat::Array1<RES_DATABASE_LINKS> res_links;  // 0..count of "reservoir.res"
-inline plat::Array1<RES_INIT_NAMES> res_init_names;  // 0..count of "initial.res"
-inline plat::Array1<long> res_init_lines;            // 0..count of "initial.res": the line of each set
-inline plat::Array1<RES_INIT_LINKS> res_init_links;  // 0..count of "initial.res", for reservoirs
-inline plat::Array1<RES_INIT_LINKS> wet_init_links;  // 0..count of "initial.res", for HRU wetlands
+inline plat::Array1<RESERVOIR_DATA, 0> res_ob;        // 0..number of reservoirs
+inline plat::Array1<RES_DATABASE_NAMES, 0> res_names;  // 0..count of "reservoir.res"
+inline plat::Array1<RES_DATABASE_LINKS, 0> res_links;  // 0..count of "reservoir.res"
+inline plat::Array1<RES_INIT_NAMES, 0> res_init_names;  // 0..count of "initial.res"
+inline plat::Array1<long, 0> res_init_lines;            // 0..count of "initial.res": the line of each set
+inline plat::Array1<RES_INIT_LINKS, 0> res_init_links;  // 0..count of "initial.res", for reservoirs
+inline plat::Array1<RES_INIT_LINKS, 0> wet_init_links;  // 0..count of "initial.res", for HRU wetlands
 inline plat::Array1<RES_CONDS> res_conds;            // 1..count of "res_conds.dat"
 
 using hydrograph_module::HYDROGRAPH;
@@ -186,8 +186,8 @@ using PeriodPest = plat::Array1<RES_PESTICIDE_OUTPUT>;
 using PeriodSalt = plat::Array1<plat::Array1<RES_SALT_BALANCE>>;
 using PeriodCs = plat::Array1<plat::Array1<RES_CS_BALANCE>>;
 
-inline plat::Array1<HYDROGRAPH> res_stor;       // 0..reservoirs: water m^3 and masses stored
-inline plat::Array1<HYDROGRAPH> res_stor_init;  // 0..reservoirs: the storage at the start of the run
+inline plat::Array1<HYDROGRAPH, 0> res_stor;       // 0..reservoirs: water m^3 and masses stored
+inline plat::Array1<HYDROGRAPH, 0> res_stor_init;  // 0..reservoirs: the storage at the start of the run
 // Day, month, year and average-annual records, 1..reservoirs.
 inline PeriodHyd res_in_d, res_in_m, res_in_y, res_in_a;
 inline PeriodHyd res_out_d, res_out_m, res_out_y, res_out_a;

@@ -210,56 +210,56 @@ enum SaltField { SF_IN = 1, SF_GW, SF_OUT, SF_SEEP, SF_IRR, SF_DIV, SF_MASS, SF_
 
 // ---- Per-channel arrays (0..n; element 0 keeps the defaults) ----
 inline plat::Array1<float> vk_hc_seed;  // 1..7 headcut seed values (zero; values 5..7 used)
-inline plat::Array1<ZEVEVIV_CHANNEL_DYNAMIC> vk_ch;
-inline plat::Array1<VK_RATING_TABLE> rating_tables;
-inline plat::Array1<VK_CHANNEL_GEOMETRY> vk_ch_geo;
-inline plat::Array1<VK_MORPH_RECORD> ch_morph_d;
-inline plat::Array1<VK_MORPH_RECORD> ch_morph_m;
-inline plat::Array1<VK_MORPH_RECORD> ch_morph_y;
-inline plat::Array1<VK_MORPH_RECORD> ch_morph_a;
-inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_water;    // constituents of the reach water
-inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_benthic;  // constituents of the bed
-inline plat::Array1<HYDROGRAPH> ch_stor;   // water in the banks
-inline plat::Array1<HYDROGRAPH> fp_stor;   // water above bankfull (flood plain)
-inline plat::Array1<HYDROGRAPH> tot_stor;  // all water in the reach (sub-daily routing)
-inline plat::Array1<HYDROGRAPH> wet_stor;  // wetland storage of the flood-plain HRUs
-inline plat::Array1<VK_STORAGE_BALANCE> ch_wb;
-inline plat::Array1<WATER_BODY_BALANCE> ch_wat_d;
-inline plat::Array1<WATER_BODY_BALANCE> ch_wat_m;
-inline plat::Array1<WATER_BODY_BALANCE> ch_wat_y;
-inline plat::Array1<WATER_BODY_BALANCE> ch_wat_a;
-inline plat::Array1<HYDROGRAPH> ch_in_d;   // the day's inflow (flow m3/s)
-inline plat::Array1<HYDROGRAPH> ch_in_m;
-inline plat::Array1<HYDROGRAPH> ch_in_y;
-inline plat::Array1<HYDROGRAPH> ch_in_a;
+inline plat::Array1<ZEVEVIV_CHANNEL_DYNAMIC, 0> vk_ch;
+inline plat::Array1<VK_RATING_TABLE, 0> rating_tables;
+inline plat::Array1<VK_CHANNEL_GEOMETRY, 0> vk_ch_geo;
+inline plat::Array1<VK_MORPH_RECORD, 0> ch_morph_d;
+inline plat::Array1<VK_MORPH_RECORD, 0> ch_morph_m;
+inline plat::Array1<VK_MORPH_RECORD, 0> ch_morph_y;
+inline plat::Array1<VK_MORPH_RECORD, 0> ch_morph_a;
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS, 0> ch_water;    // constituents of the reach water
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS, 0> ch_benthic;  // constituents of the bed
+inline plat::Array1<HYDROGRAPH, 0> ch_stor;   // water in the banks
+inline plat::Array1<HYDROGRAPH, 0> fp_stor;   // water above bankfull (flood plain)
+inline plat::Array1<HYDROGRAPH, 0> tot_stor;  // all water in the reach (sub-daily routing)
+inline plat::Array1<HYDROGRAPH, 0> wet_stor;  // wetland storage of the flood-plain HRUs
+inline plat::Array1<VK_STORAGE_BALANCE, 0> ch_wb;
+inline plat::Array1<WATER_BODY_BALANCE, 0> ch_wat_d;
+inline plat::Array1<WATER_BODY_BALANCE, 0> ch_wat_m;
+inline plat::Array1<WATER_BODY_BALANCE, 0> ch_wat_y;
+inline plat::Array1<WATER_BODY_BALANCE, 0> ch_wat_a;
+inline plat::Array1<HYDROGRAPH, 0> ch_in_d;   // the day's inflow (flow m3/s)
+inline plat::Array1<HYDROGRAPH, 0> ch_in_m;
+inline plat::Array1<HYDROGRAPH, 0> ch_in_y;
+inline plat::Array1<HYDROGRAPH, 0> ch_in_a;
 // The chandeg channels' outflow hydrographs (flow m3/s): the day's, and the month, year and
 // whole-run sums, named for their outflow apart from the "cha" channels' output records, so
 // that the two do not share a name.
-inline plat::Array1<HYDROGRAPH> ch_outflow_d;
-inline plat::Array1<HYDROGRAPH> ch_outflow_m;
-inline plat::Array1<HYDROGRAPH> ch_outflow_y;
-inline plat::Array1<HYDROGRAPH> ch_outflow_a;
-inline plat::Array1<HYDROGRAPH> ch_stor_ini;  // storages at the start, for calibration re-runs
+inline plat::Array1<HYDROGRAPH, 0> ch_outflow_d;
+inline plat::Array1<HYDROGRAPH, 0> ch_outflow_m;
+inline plat::Array1<HYDROGRAPH, 0> ch_outflow_y;
+inline plat::Array1<HYDROGRAPH, 0> ch_outflow_a;
+inline plat::Array1<HYDROGRAPH, 0> ch_stor_ini;  // storages at the start, for calibration re-runs
 // Seepage (m3 a day, into the aquifer) that the KARSTEL linkage's river and canal cells of each
 // channel take at the aquifer's latest heads, written after each aquifer day: what the channel's
 // day keeps in its store for the aquifer's next day (channel_keep_for_aquifer). 0 without it.
 inline plat::Array1<float> ch_aqu_claim;
-inline plat::Array1<HYDROGRAPH> fp_stor_ini;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_m;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_y;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_a;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_d;    // per channel, one record per constituent
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_m;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_y;
-inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_a;
-inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_d;
-inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_m;
-inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_y;
-inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_a;
+inline plat::Array1<HYDROGRAPH, 0> fp_stor_ini;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_salt_d;  // per channel, one record per salt ion
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_salt_m;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_salt_y;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_salt_a;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_cs_d;    // per channel, one record per constituent
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_cs_m;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_cs_y;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>, 0> ch_cs_a;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD, 0> ch_gwx_d;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD, 0> ch_gwx_m;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD, 0> ch_gwx_y;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD, 0> ch_gwx_a;
 inline plat::Array2<float> ch_sed_cls;      // (1..7, 1..n): size-class values held in the reach
 inline plat::Array2<float> ch_sed_cls_out;  // (1..n, 1..8): class outflows of the day, m3/s, and 0
-inline plat::Array1<VK_LTE_RECORD> vk_lte;  // 0..largest id of "channel-lte.cha"
+inline plat::Array1<VK_LTE_RECORD, 0> vk_lte;  // 0..largest id of "channel-lte.cha"
 // Separation of each channel's flow of the day by source (m3/s): 1 surface runoff, 2 soil
 // lateral flow, 3 groundwater discharge, 4 seepage to the aquifer, 5 groundwater saturation
 // excess, 6 saturation-excess runoff, 7 tile drains.

@@ -51,14 +51,14 @@ class CalApply : public ::testing::Test {
     plant(1, {"corn", "bean"});
     plant(2, {"bean"});
     auto& t = decision_table_module::res_rel_dtbls;
-    t.allocate(1, 1);
+    t.allocate(0, 1);
     t(1).num_acts = 5;
     t(1).acts.allocate(1, 5);
     // Two stations, two simulated years 2001-2002, the series starting with the run.
     time_module::sim_time.yr_start = 2001;
     time_module::sim_time.yr_end = 2002;
     auto& pcp = climate_module::pcp_series;
-    pcp.allocate(1, 2);
+    pcp.allocate(0, 2);
     for (int s = 1; s <= 2; ++s) {
       pcp(s).daily.allocate(1, 366, 1, 2, 10.0f);
       pcp(s).year_offset = 0;

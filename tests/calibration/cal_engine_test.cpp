@@ -76,14 +76,14 @@ class CalEngine : public ::testing::Test {
     auto& pc = plant_module::pcom(1);
     pc.npl = 2;
     pc.status.allocate(1, 2);
-    vk_channel_module::vk_ch.allocate(1, 2);
+    vk_channel_module::vk_ch.allocate(0, 2);
     aquifer_module::aqu_prm.allocate(1, 1);
     aquifer_module::aqu_fct.allocate(1, 1);
     aquifer_module::aqu_d.allocate(1, 1);
     aquifer_module::aqu_prm(1).dep_bot = 10.0f;
     aquifer_module::aqu_d(1).dep_wt = 4.0f;
     auto& tables = decision_table_module::res_rel_dtbls;
-    tables.allocate(1, 1);
+    tables.allocate(0, 1);
     tables(1).num_acts = 3;
     tables(1).acts.allocate(1, 3);
   }

@@ -23,7 +23,7 @@ class CalsoftChan : public ::testing::Test {
  protected:
   CalsoftChan() {
     reset_all_modules();
-    chan_vk::vk_ch.allocate(1, 3);
+    chan_vk::vk_ch.allocate(0, 3);
     const char* cls[] = {"upper", "upper", "lower"};
     for (int c = 1; c <= 3; ++c) {
       chan_vk::vk_ch(c).hs_label = cls[c - 1];

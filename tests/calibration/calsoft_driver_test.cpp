@@ -37,7 +37,7 @@ class CalsoftDriver : public ::testing::Test {
   CalsoftDriver() : dir("", true) {
     reset_all_modules();
     object_counts_module::object_counts.hru = 2;
-    hru_module::hru.allocate(1, 2);
+    hru_module::hru.allocate(0, 2);
     for (int j = 1; j <= 2; ++j) {
       auto& h = hru_module::hru(j);
       const float f = static_cast<float>(j);

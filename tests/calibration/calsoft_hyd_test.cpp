@@ -67,8 +67,8 @@ class CalsoftHyd : public ::testing::Test {
   CalsoftHyd() {
     reset_all_modules();
     using namespace hru_module;
-    hru.allocate(1, 4);
-    hru_names.allocate(1, 4);
+    hru.allocate(0, 4);
+    hru_names.allocate(0, 4);
     const char* group[] = {"agrl", "past", "past", "past"};
     for (int j = 1; j <= 4; ++j) {
       auto& h = hru(j);
@@ -81,7 +81,7 @@ class CalsoftHyd : public ::testing::Test {
       h.esco = 0.9f;
     }
     hru(3).tiledrain = 1;
-    soil_module::soil.allocate(1, 4);
+    soil_module::soil.allocate(0, 4);
     for (auto& s : soil_module::soil) {
       s.sumfc = 100.0f;
       s.sumul = 200.0f;

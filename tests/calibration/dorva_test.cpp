@@ -61,7 +61,7 @@ class DorvaWrite : public ::testing::Test {
     db_module::wet_hyd(1).esa = 0.3f;
     db_module::wet_hyd(1).edep = 600.0f;
     landscape_output_module::hru_wb_aa.allocate(1, 2, std::array<float, 6>{1000.0f, 300.0f, 100.0f, 100.0f, 50.0f, 50.0f});
-    climate_module::wst.allocate(1, 1);
+    climate_module::wst.allocate(0, 1);
     climate_module::wst(1).precip_sum = 900.0f;
     objects_module::spatial_object.allocate(1, 3);
     auto& ch = objects_module::spatial_object(3);
@@ -70,7 +70,7 @@ class DorvaWrite : public ::testing::Test {
     ch.hd_out_sum.flo = 90.0f;
     ch.hd_out_sum.no3 = 5.0f;
     ch.hd_out_sum.solp = 1.0f;
-    vk_channel_module::vk_ch.allocate(1, 1);
+    vk_channel_module::vk_ch.allocate(0, 1);
     vk_channel_module::vk_ch(1).name = "reach_one";
     calibration_module::yrs_prt_saved = 0.0f;
   }

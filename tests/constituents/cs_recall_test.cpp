@@ -62,11 +62,11 @@ class CsRecall : public ::testing::Test {
       for (int d = 1; d <= 366; ++d) rec(i).series(d, 1).flo = flow;
     }
     using namespace vk_channel_module;
-    ch_stor.allocate(1, 1);
+    ch_stor.allocate(0, 1);
     ch_stor(1).flo = water;
-    ch_water.allocate(1, 1);
+    ch_water.allocate(0, 1);
     ch_water(1).cs.allocate(1, 3, 2.f);
-    ch_cs_d.allocate(1, 1);
+    ch_cs_d.allocate(0, 1);
     ch_cs_d(1).allocate(1, 3);
   }
   static void day(int yr, int jday, int mon) {

@@ -38,18 +38,18 @@ void day_end_finite_state() {
   reset_all_modules();
   object_counts_module::object_counts.objs = 2;
   object_counts_module::object_counts.hru = 2;
-  soil_module::soil.allocate(1, 2);
+  soil_module::soil.allocate(0, 2);
   for (int j = 1; j <= 2; ++j) soil_module::soil(j).sw = 150.0f;
   aquifer_module::aqu_d.allocate(1, 2);
-  vk_channel_module::ch_stor.allocate(1, 2);
+  vk_channel_module::ch_stor.allocate(0, 2);
   vk_channel_module::ch_stor(2).flo = 5.0e4f;
   vk_channel_module::ch_stor(2).no3 = 3.0f;
-  vk_channel_module::ch_water.allocate(1, 2);
+  vk_channel_module::ch_water.allocate(0, 2);
   for (int i = 1; i <= 2; ++i) {
     vk_channel_module::ch_water(i).salt.allocate(1, 2, 50.0f);
     vk_channel_module::ch_water(i).salt_conc.allocate(1, 2, 1.0f);
   }
-  reservoir_module::res_stor.allocate(1, 2);
+  reservoir_module::res_stor.allocate(0, 2);
   karstel_grid_block::HNEW.allocate(1, 2, 1, 3, 1, 2, 100.0);
   // A head far beyond single precision is still a number.
   karstel_grid_block::HNEW(1, 1, 2) = 1.0e300;

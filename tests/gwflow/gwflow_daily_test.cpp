@@ -197,7 +197,7 @@ TEST(GwflowDay, EvapotranspirationScalesWithDepthBelowTheGround) {
     make_row({{1, cs.head}});
     gw_cell(1).exdp = cs.exdp;
     gw_cell(1).stor = 1.0e6f;
-    hru_module::hru.allocate(1, 1);
+    hru_module::hru.allocate(0, 1);
     hru_module::hru(1).area_ha = 1.0f;
     gw_control.conn_type = 1;
     hru_gw_et.allocate(1, 1, 10.0f);
@@ -210,7 +210,7 @@ TEST(GwflowDay, EvapotranspirationScalesWithDepthBelowTheGround) {
 TEST(GwflowDay, RechargeIsDelayedSharedAndReportedWhenItFindsNoCell) {
   GwProject p;
   make_row({{2, 20.0f}, {1, 20.0f}, {0, 20.0f}});
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   hru_module::hru(1).area_ha = 1.0f;
   hru_module::hru(2).area_ha = 1.0f;
   gw_control.conn_type = 1;
@@ -242,7 +242,7 @@ TEST(GwflowDay, RechargeSharesThatRoundBelowOneAreNotReportedAsUnplaced) {
     std::vector<CellSpec> row(98, CellSpec{1, 20.0f});
     row.back().status = 0;
     make_row(row);
-    hru_module::hru.allocate(1, 1);
+    hru_module::hru.allocate(0, 1);
     hru_module::hru(1).area_ha = 297.0625f;
     gw_control.conn_type = 1;
     hru_gw_rech.allocate(1, 1, 2.0f);
@@ -267,10 +267,10 @@ TEST(GwflowDay, RechargeBringsTheTemperatureOfTheBottomSoilLayer) {
   GwProject p;
   make_row({{1, 20.0f}});  // 20 m saturated: 40,000 m3 stored
   with_heat({15.0f}, 0.0f);
-  hru_module::hru.allocate(1, 1);
+  hru_module::hru.allocate(0, 1);
   hru_module::hru(1).area_ha = 1.0f;
   auto& sol = soil_module::soil;
-  sol.allocate(1, 1);
+  sol.allocate(0, 1);
   sol(1).nly = 2;
   sol(1).phys.allocate(1, 2);
   sol(1).phys(1).tmp = 20.0f;
@@ -439,10 +439,10 @@ namespace {
 // Channel 1, 10 m wide and 1 m deep, holding `volume` m3 at `temp` deg C, crossing cell 1 over
 // 100 m at elevation 50 m (streambed 1 m below), bed K 1 m/day and 0.5 m thick.
 void make_channel(float volume, float temp) {
-  vk_channel_module::vk_ch.allocate(1, 1);
+  vk_channel_module::vk_ch.allocate(0, 1);
   vk_channel_module::vk_ch(1).chw = 10.0f;
   vk_channel_module::vk_ch(1).chd = 1.0f;
-  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor.allocate(0, 1);
   vk_channel_module::ch_stor(1).flo = volume;
   vk_channel_module::ch_stor(1).temp = temp;
   gw_control.stream_bed = 1.0f;
@@ -567,7 +567,7 @@ TEST(GwflowDay, EvapotranspirationLeavesTheCellsTemperature) {
   with_heat({10.0f}, 0.0f);
   gwflow_setup::open_water_balance_files();
   gwflow_setup::open_heat_balance_files();
-  hru_module::hru.allocate(1, 1);
+  hru_module::hru.allocate(0, 1);
   hru_module::hru(1).area_ha = 10.0f;
   hru_gw_et.allocate(1, 1, 10.0f);
   hru_cells.assign(1, {{1, GWFLOW_HRU_CELL{1, 1.0f, 1.0f}}});
@@ -591,7 +591,7 @@ TEST(GwflowDay, EvapotranspirationOfBoundaryCellsAndOfCellsOfTwoHrus) {
   make_row({{2, 59.0f}, {1, 59.0f}});  // 1 m below the ground: half of each demand
   with_heat({8.0f, 10.0f}, 0.0f);
   for (int i = 1; i <= 2; ++i) gw_cell(i).stor = 1.0e6f;
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   hru_module::hru(1).area_ha = 1.0f;
   hru_module::hru(2).area_ha = 1.0f;
   hru_gw_et.allocate(1, 2, 10.0f);  // 100 m3 each

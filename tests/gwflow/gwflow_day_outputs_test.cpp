@@ -271,7 +271,7 @@ TEST(GwflowObservationOutputs, MonthlyFlowIsTheMeanOfTheMonthsDailyOutflows) {
     sim_flow_counted.allocate(1, 12, 0);
     obs_chan_flow_sum.allocate(1, 1, 0.0);
     basin_module::basin_print_codes.warmup_years = cs.warmup_years;
-    vk_channel_module::ch_outflow_d.allocate(1, 1);
+    vk_channel_module::ch_outflow_d.allocate(0, 1);
     gwflow_setup::open_obs_flow_file();
     auto& t = time_module::sim_time;
     for (int d = 1; d <= cs.last_day; ++d) {

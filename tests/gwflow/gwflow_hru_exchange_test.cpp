@@ -74,7 +74,7 @@ void exchange_solutes(float conc, float mass) {
 // HRU 1 of 0.1 ha (1000 m2) on a soil of three layers with bottoms at 300, 600 and 1000 mm, each
 // holding 50 mm of its 200 mm of room up to saturation, at 20 deg C.
 void soil_hru(float st = 50.0f) {
-  hru_module::hru.allocate(1, 1);
+  hru_module::hru.allocate(0, 1);
   hru_module::hru(1).area_ha = 0.1f;
   hru_module::gwsoilq.allocate(1, 1, 0.0f);
   hru_module::gwsoiln.allocate(1, 1, 0.0f);
@@ -255,7 +255,7 @@ TEST(GwflowGwToSoil, WaterTakenAfterTheSolutionIsNotTakenAgainTheNextDay) {
 // HRU 1 of 1 ha at 100 m with a wetland of 0.5 ha holding `vol` m3 (stage 100 m + vol / 5000),
 // a bed of 1 mm/h and the given thickness.
 void wetland_hru(float vol, float bed_thk) {
-  hru_module::hru.allocate(1, 1);
+  hru_module::hru.allocate(0, 1);
   auto& h = hru_module::hru(1);
   h.area_ha = 1.0f;
   h.obj_no = 1;
@@ -370,7 +370,7 @@ TEST(GwflowGwToWetland, NitrateAndPhosphorusComeWithTheWaterAndOtherSolutesStay)
 // unit 2 holds HRU 3. Each HRU is 1 ha.
 void two_units() {
   namespace cal = calibration_module;
-  hru_module::hru.allocate(1, 3);
+  hru_module::hru.allocate(0, 3);
   for (int h = 1; h <= 3; ++h) hru_module::hru(h).area_ha = 1.0f;
   cal::lsu_count = 2;
   cal::lsu_elem_count = 4;
@@ -446,7 +446,7 @@ TEST(GwflowLandscapeUnits, ConnectionTypeTwoFallingBackOnHruLinksUsesThem) {
   gw_cell(1).exdp = 2.0f;
   gw_control.conn_type = 2;
   gw_control.lsu_link_flag = 0;
-  hru_module::hru.allocate(1, 1);
+  hru_module::hru.allocate(0, 1);
   hru_module::hru(1).area_ha = 0.1f;
   link_hru({GWFLOW_HRU_CELL{1, 1.0f, 1.0f}});
   hru_gw_rech.allocate(1, 1, 10.0f);  // 10 m3

@@ -78,7 +78,7 @@ void one_reservoir(const GwProject& p) {
   auto& cs = db_module::res_csdb(0);
   for (int i = 0; i < 3; ++i) cs.cs_settle[i] = cs.cs_rate[i] = 0.0f;
   auto& t = decision_table_module::res_rel_dtbls;
-  t.allocate(1, 1);
+  t.allocate(0, 1);
   t(1).num_acts = 1;
   t(1).acts.allocate(1, 1);
   t(1).acts(1).option = "rate";

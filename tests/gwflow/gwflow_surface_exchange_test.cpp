@@ -77,8 +77,8 @@ void day_of(int jday) {
 // Channels 1 and 2 of the grid, 4 m wide and 0.5 m deep, empty.
 void two_channels() {
   namespace vk = vk_channel_module;
-  vk::vk_ch.allocate(1, 2);
-  vk::ch_stor.allocate(1, 2);
+  vk::vk_ch.allocate(0, 2);
+  vk::ch_stor.allocate(0, 2);
   vk::ch_gwx_d.allocate(0, 2);
   for (int c = 1; c <= 2; ++c) {
     vk::vk_ch(c).chw = 4.0f;

@@ -109,7 +109,7 @@ TEST(FetchAheadLayout, TheLayerAsksReadOnlyWhatTheHrusTablesHold) {
   auto& soil1 = om::soil1;
   // The tables as other tests left them, given back at the end.
   auto saved = std::make_tuple(layers, exchangers, first, solves, hrus, soil1);
-  hrus.allocate(1, 3);
+  hrus.allocate(0, 3);
   layers.allocate(1, 3);
   layers(1).allocate(1, 3);  // HRU 2 has no layers, HRU 3 one
   layers(3).allocate(1, 1);

@@ -23,7 +23,7 @@ void two_hrus(float precip = 12.0f) {
                             {250.5f, 40.0f, 60.0f, 30.0f, 10.0f},
                             {400.0f, 40.0f, 60.0f, 30.0f, 10.0f}});
   objects_module::spatial_object.allocate(1, 2);
-  climate_module::wst.allocate(1, 1);
+  climate_module::wst.allocate(0, 1);
   climate_module::wst(1).weather.precip = precip;
   climate_module::wst(1).weather.tave = 15.0f;
   for (int j = 1; j <= 2; ++j) {
@@ -189,7 +189,7 @@ TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusRunoff) {
 // HRU 2's day, which forms no sediment.
 TEST(HruDaily, TheNextHruDayStartsWithNoneOfTheLastHrusEnrichment) {
   two_hrus();
-  climate_module::wst.allocate(1, 2);
+  climate_module::wst.allocate(0, 2);
   climate_module::wst(1).weather.precip = 12.0f;
   climate_module::wst(1).weather.tave = 15.0f;
   climate_module::wst(2).weather.tave = 15.0f;

@@ -26,9 +26,9 @@ namespace {
 
 // HRU records 1..n with their names records, as hru_allocate sizes them.
 void hru_data_records(int n) {
-  hru_module::hru.allocate(1, n);
-  hru_module::hru_names.allocate(1, n);
-  hru_module::hru_db_names.allocate(1, n);
+  hru_module::hru.allocate(0, n);
+  hru_module::hru_names.allocate(0, n);
+  hru_module::hru_db_names.allocate(0, n);
 }
 
 const char* const heading = "hru-data.hru: test\nid name topo hyd soil lu init wet snow field\n";
@@ -99,7 +99,7 @@ TEST_F(HruData, NameADatabaseHoldingRecordsLacksStops) {
   auto& c = database_counts_module::database_counts;
   db_module::lum.allocate(0, 1);
   db_module::lum(1).name = "lu1";
-  db_module::sol_plt_ini.allocate(0, 1);
+  db_module::sol_plt_ini.allocate(1, 1);
   db_module::sol_plt_ini(1).name = "spi1";
   db_module::soildb.allocate(0, 1);
   db_module::soildb(1).name = "soil1";

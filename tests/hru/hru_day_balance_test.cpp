@@ -100,7 +100,7 @@ void loam_hru_on_station() {
   tconc(1) = 1.5f;
   objects_module::spatial_object.allocate(1, 1);
   objects_module::spatial_object(1).wst = 1;
-  climate_module::wst.allocate(1, 1);
+  climate_module::wst.allocate(0, 1);
   hru_output_allocate();  // the day's water-balance record, whose transpiration the balances read
 }
 
@@ -541,7 +541,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
   ops(1).runoff_frac = c.runoff_frac;
   // One alternative that always holds and one "irrigate" action, at most once a year.
   auto& tables = decision_table_module::lum_dtbls;
-  tables.allocate(1, 1);
+  tables.allocate(0, 1);
   auto& t = tables(1);
   t.name = "irr_dmd";
   t.num_alts = 1;

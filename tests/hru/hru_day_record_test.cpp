@@ -25,7 +25,7 @@ void two_dry_hrus_on_one_station() {
                             {400.0f, 40.0f, 60.0f, 30.0f, 10.0f}});
   hru_output_allocate();
   objects_module::spatial_object.allocate(1, 2);
-  climate_module::wst.allocate(1, 1);
+  climate_module::wst.allocate(0, 1);
   climate_module::wst(1).weather.tave = 15.0f;
   for (int j = 1; j <= 2; ++j) {
     hru_module::hru(j).obj_no = j;

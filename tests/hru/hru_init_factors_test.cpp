@@ -70,9 +70,9 @@ TEST(HruInitFactors, LagFactorsAndInitialWater) {
     hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 100.0f, 0.0f, 10.0f},
                               {800.0f, 80.0f, 120.0f, 0.0f, 4.0f}});
     objects_module::spatial_object.allocate(1, 1);
-    climate_module::wst.allocate(1, 1);
-    climate_module::wgn.allocate(1, 1);
-    climate_module::wgn_pms.allocate(1, 1);
+    climate_module::wst.allocate(0, 1);
+    climate_module::wgn.allocate(0, 1);
+    climate_module::wgn_pms.allocate(0, 1);
     climate_module::wgn_pms(1).precip_annual = 1000.0f;
     climate_module::wgn(1).tmax_mean(12) = 3.5f;
     db_module::tile_db.allocate(0, 1);
@@ -129,11 +129,11 @@ TEST(HruInitFactors, FirstDayDormancyFollowsTheDayLength) {
     SCOPED_TRACE(c.what);
     hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 100.0f, 0.0f, 10.0f}});
     objects_module::spatial_object.allocate(1, 1);
-    climate_module::wst.allocate(1, 1);
+    climate_module::wst.allocate(0, 1);
     climate_module::wst(1).gage_ix.wgn = 1;
     objects_module::spatial_object(1).wst = 1;
-    climate_module::wgn.allocate(1, 1);
-    climate_module::wgn_pms.allocate(1, 1);
+    climate_module::wgn.allocate(0, 1);
+    climate_module::wgn_pms.allocate(0, 1);
     auto& g = climate_module::wgn_pms(1);
     g.lat_sin = std::sin(c.lat / 57.296f);
     g.lat_cos = std::cos(c.lat / 57.296f);

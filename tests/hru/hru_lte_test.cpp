@@ -64,7 +64,7 @@ class HruLte : public ::testing::Test {
       o.props = p;
       o.hd.allocate(1, 1);
     }
-    climate_module::wst.allocate(1, 1);
+    climate_module::wst.allocate(0, 1);
   }
   std::optional<test_support::TestFolder> folder_;
 };
@@ -113,7 +113,7 @@ TEST_F(HruLte, NameADatabaseHoldingRecordsLacksStops) {
     elements({3});
     db_module::plant_db.allocate(0, 1);
     db_module::plant_db(1).name = c.plant;
-    decision_table_module::lum_dtbls.allocate(1, 1);
+    decision_table_module::lum_dtbls.allocate(0, 1);
     decision_table_module::lum_dtbls(1).name = c.table;
     folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
     test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }), c.message);

@@ -58,8 +58,8 @@ void paddy_hru(const SupplyCase& c) {
   irrig(1).frac_surq = 0.25f;
   vk_channel_module::ch_stor.allocate(0, 1);
   reservoir_module::res_stor.allocate(0, 1);
-  aquifer_module::aqu_d.allocate(0, 1);
-  aquifer_module::aqu_fct.allocate(0, 1);
+  aquifer_module::aqu_d.allocate(1, 1);
+  aquifer_module::aqu_fct.allocate(1, 1);
   aquifer_module::aqu_fct(1).area_ha = 10.f;
   const std::string src = c.src;
   if (src.rfind("cha", 0) == 0 || src.rfind("vkc", 0) == 0) {

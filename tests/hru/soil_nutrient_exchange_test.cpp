@@ -121,9 +121,9 @@ void deposition_hru(const char* code, int record_ix, int num, hru_module::HRU_DA
   hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
   objects_module::spatial_object.allocate(1, 1);
   hru_module::hru(1).obj_no = 1;
-  climate_module::wst.allocate(1, 1);
+  climate_module::wst.allocate(0, 1);
   climate_module::wst(1).gage_ix.atmodep = 1;
-  climate_module::atmodep.allocate(1, 1);
+  climate_module::atmodep.allocate(0, 1);
   auto& d = climate_module::atmodep(1);
   d.no3_rain = 1.5f;
   d.nh4_rain = 0.5f;

@@ -88,7 +88,7 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     hday.w.tave = hday.w.tmax = hday.w.tmin = c.start;
     hday.albedo_day = 0.f;
     hday.w.solar = 0.f;
-    climate_module::wgn_pms.allocate(1, 1);
+    climate_module::wgn_pms.allocate(0, 1);
     climate_module::wgn_pms(1).tave_annual = c.start;
     soil_temperature(hday, 1);
     EXPECT_NEAR(sol.phys(1).tmp, c.start, 1e-4f);

@@ -273,7 +273,7 @@ TEST_F(DecisionTables, UnreadableNumberStopsNamingFileLineAndField) {
   const struct {
     const char* name;
     void (*read)();
-    plat::Array1<dt::DECISION_TABLE>* set;
+    plat::Array1<dt::DECISION_TABLE, 0>* set;
   } files[] = {
       {"lum.dtl", dtbl_lum_read, &dt::lum_dtbls},
       {"res_rel.dtl", read_res_rel_dtl, &dt::res_rel_dtbls},

@@ -87,7 +87,7 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   db::chem_app_db(1).name = "inject";
   db::chem_app_db(2).name = "broadcast";
   database_counts.chem_app_count = 2;
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
 
   read_manure_allo_mnu();
   ASSERT_EQ(ma::manure_allo_count, 2);
@@ -141,7 +141,7 @@ TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
   auto& t = decision_table_module::lum_dtbls;
   t.allocate(0, 1);
   t(1).name = "manure_tbl";
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   put("manure_allo.mnu",
       "title\n1\nheader\nobj alloc 2 2\nheader\n3 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n"
       "1 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\nheader\n1 hru 9 manure_tbl x\n1 hru 1 manure_tbl y\n");
@@ -163,7 +163,7 @@ TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
 // A count, an amount or an HRU number that does not read stops the run at set-up naming the
 // file, the line and the field; the readable file reads as written.
 TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   decision_table_module::lum_dtbls.allocate(0, 1);
   decision_table_module::lum_dtbls(1).name = "manure_tbl";
   const char* counts = "obj alloc 1 1";
@@ -207,7 +207,7 @@ TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
 // A demand naming "null" is read without a table; a demand of another object type than "hru"
 // would never receive manure and stops, naming the word and the one choice.
 TEST_F(ManureTreatment, HruDemandNamingNoDecisionTableStops) {
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   auto file = [](const char* demand) {
     return std::string("title\n1\nheader\nobj alloc 0 1\nheader\nheader\n") + demand + "\n";
   };

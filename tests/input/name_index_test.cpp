@@ -22,7 +22,7 @@ struct NamedRow {
 // A table with element 0 (the defaults), a name given twice, one with blanks inside and a
 // blank one: each name finds its first record up to the count, and none beyond it.
 TEST(NameIndex, FindsTheFirstRecordOfTheNameWithinTheCount) {
-  plat::Array1<NamedRow> tab;
+  plat::Array1<NamedRow, 0> tab;
   tab.allocate(0, 6);
   const char* names[] = {"zero", "topo_a", "topo b", "topo_a", "", "hyd_1", "late"};
   for (int i = 0; i <= 6; ++i) {

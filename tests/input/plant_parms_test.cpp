@@ -26,7 +26,7 @@ class PlantParms : public input_test::ProjectDir {
   void SetUp() override {
     ProjectDir::SetUp();
     object_counts_module::object_counts.hru = 10;
-    hru_module::hru.allocate(1, 10);
+    hru_module::hru.allocate(0, 10);
   }
   static std::vector<int> regions_of_hrus() {
     std::vector<int> r;

@@ -25,7 +25,7 @@ struct TableFile {
   const char* name;
   bool separator;  // a line follows every table
   void (*read)();
-  plat::Array1<dt::DECISION_TABLE>* set;
+  plat::Array1<dt::DECISION_TABLE, 0>* set;
   int* count;
 };
 

@@ -70,7 +70,7 @@ TEST_F(Regions, NullNamesReadNothing) {
 TEST_F(Regions, PlantGrowthRegionsMarkTheirHrus) {
   copy_fixture("plant_gro.sft");
   object_counts_module::object_counts.hru = 4;
-  hru_module::hru.allocate(1, 4);
+  hru_module::hru.allocate(0, 4);
   read_plant_gro_sft();
   ASSERT_EQ(db::plant_gro_region_count, 3);
   const auto& n = db::plant_gro_regions(1);
@@ -96,7 +96,7 @@ TEST_F(Regions, PlantGrowthRegionsMarkTheirHrus) {
 TEST_F(Regions, PlantGrowthHrusOutsideTheWatershedAreReported) {
   put("plant_gro.sft", "title\n1\nheader\nr1 0 2 2 7\n");
   object_counts_module::object_counts.hru = 3;
-  hru_module::hru.allocate(1, 3);
+  hru_module::hru.allocate(0, 3);
   read_plant_gro_sft();
   EXPECT_EQ(list(db::plant_gro_regions(1).elem), (std::vector<int>{2}));
   EXPECT_EQ(hru_module::hru(2).plant_gro_region, 1);

@@ -108,7 +108,7 @@ TEST_F(TableReader, ReadsRecordsInFileOrderWithDefaultsInElementZero) {
       "\n"
       "'two words', 2, 20, 21\n"
       "three_is_long 3 30 31 extra values ignored\n");
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   int n = dbio::read_table("t.db", t, read_rec);
   ASSERT_EQ(n, 3);  // blank lines are not records
   ASSERT_EQ(t.lbound(), 0);
@@ -132,7 +132,7 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
   put("null", "title\nheader\nx 1 2 3\n");  // a file named null is still no input
   for (const char* name : {"missing.db", "null", "  null   ", "title_only.db", "empty.db", "no_records.db"}) {
     SCOPED_TRACE(name);
-    plat::Array1<REC> t;
+    plat::Array1<REC, 0> t;
     EXPECT_EQ(dbio::read_table(name, t, read_rec), 0);
     ASSERT_EQ(t.lbound(), 0);
     ASSERT_EQ(t.ubound(), 0);
@@ -147,7 +147,7 @@ TEST_F(TableReader, UnreadableValueOfARecordStopsNamingFileLineAndField) {
       "title\nheader\n"
       "one 1 x 11\n"
       "two 2 20 21\n");
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   testing::internal::CaptureStdout();
   EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("bad.db", t, read_rec); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -158,7 +158,7 @@ TEST_F(TableReader, UnreadableValueOfARecordStopsNamingFileLineAndField) {
 // A value outside its allowed range stops at its line with the value and the range.
 TEST_F(TableReader, ValueOutsideItsRangeStopsAtItsLine) {
   put("r.db", "title\nheader\none 1 10 11\ntwo 2 -20 21\n");
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   testing::internal::CaptureStdout();
   const int status = test_support::stop_status([&] {
     dbio::read_table_then("r.db", t, read_rec, [](const REC& x, int, dbio::Place at) {
@@ -171,7 +171,7 @@ TEST_F(TableReader, ValueOutsideItsRangeStopsAtItsLine) {
 }
 
 TEST_F(TableReader, ShortRecordStopsAtItsOwnLine) {
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   // Record 1 is one line short of its reals: the run stops at its own line, whatever the next
   // line holds (the next record's name, or numbers that would convert).
   for (const char* text : {"title\nheader\none 1\ntwo 2 20 21\nthree 3 30 31\n",
@@ -188,7 +188,7 @@ TEST_F(TableReader, ShortRecordStopsAtItsOwnLine) {
 
 TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
   put("d.db", "title\nheader\none 1 0 0\n");
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   int calls = 0;
   dbio::read_table_then("d.db", t, read_rec,
       [&](REC& x, int j) {
@@ -230,7 +230,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
       "-3 minus 0 0 0\n"
       "x4 bad 0 0 0\n"
       "2 two 20 21 22\n");
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   database_counts_module::database_counts.lines_passed_over = 0;
   int n = dbio::read_id_table("id.db", t, dbio::OnBad::warn, read_rec);
   EXPECT_EQ(n, 6);
@@ -272,7 +272,7 @@ TEST_F(TableReader, IdGivenOnTwoLinesStopsOrIsNoted) {
     lay.repeated_id_keeps_later = c.keeps_later;
     database_counts_module::database_counts.result_notes = 0;
     for (dbio::OnBad on_bad : {dbio::OnBad::stop, dbio::OnBad::warn}) {
-      plat::Array1<REC> t;
+      plat::Array1<REC, 0> t;
       const bool read = input_test::reader_returns_or_stops_with(
           [&] { dbio::read_id_table("id.db", t, on_bad, read_rec, lay); }, c.keeps_later ? "" : c.message);
       EXPECT_EQ(read, c.keeps_later);
@@ -289,7 +289,7 @@ TEST_F(TableReader, IdGivenOnTwoLinesStopsOrIsNoted) {
 }
 
 TEST_F(TableReader, IdTableWithoutFileHoldsDefaults) {
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   EXPECT_EQ(dbio::read_id_table("missing.db", t, dbio::OnBad::warn, read_rec), 0);
   EXPECT_EQ(t.ubound(), 0);
   EXPECT_EQ(t(0).n, 7);
@@ -306,7 +306,7 @@ TEST_F(TableReader, PolicyOfARead) {
   };
   for (const Case& c : {Case{dbio::OnBad::stop, 1, 0}, Case{dbio::OnBad::warn, 1, 0}}) {
     SCOPED_TRACE(c.on_bad == dbio::OnBad::stop ? "stop" : "warn");
-    plat::Array1<REC> t;
+    plat::Array1<REC, 0> t;
     testing::internal::CaptureStdout();
     const int status = test_support::stop_status([&] { dbio::read_table("p.db", t, read_rec); });
     const std::string console = testing::internal::GetCapturedStdout();
@@ -387,7 +387,7 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   put("h.set", "sets\nname flo sed ... temp\n"
                "a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"
                "b 1 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
-  plat::Array1<HSET> h;
+  plat::Array1<HSET, 0> h;
   ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h, "set"), 2);
   ASSERT_EQ(h.lbound(), 0);
   EXPECT_FLOAT_EQ(h(0).h.flo, 0.f);
@@ -453,7 +453,7 @@ TEST_F(TableReader, RecordThatTheEndOfTheFileCutsShortStops) {
     SCOPED_TRACE(c.what);
     put("short.db", std::string("title\nheader\n") + c.text);
     for (dbio::OnBad on_bad : {dbio::OnBad::stop, dbio::OnBad::warn}) {
-      plat::Array1<REC> t;
+      plat::Array1<REC, 0> t;
       const bool read = input_test::reader_returns_or_stops_with(
           [&] {
             if (c.by_id) {
@@ -518,7 +518,7 @@ TEST_F(TableReader, FileThatCannotBeReadStopsWithTheReason) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser can read a file without read permission";
   put("locked.db", "title\nheader\none 1 2 3\n");
   std::filesystem::permissions(dir_ / "locked.db", std::filesystem::perms::none);
-  plat::Array1<REC> t;
+  plat::Array1<REC, 0> t;
   testing::internal::CaptureStdout();
   EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("locked.db", t, read_rec); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -526,7 +526,7 @@ TEST_F(TableReader, FileThatCannotBeReadStopsWithTheReason) {
 }
 
 TEST(FindName, FirstMatchOverTheCountWithTrailingBlanksIgnored) {
-  plat::Array1<REC> t(0, 4);
+  plat::Array1<REC, 0> t(0, 4);
   t(1).name = "corn";
   t(2).name = "soy";
   t(3).name = "corn";

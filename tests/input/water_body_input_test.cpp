@@ -482,9 +482,9 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   read_sediment_res();
   res_nutrient_read();
   auto& hru = hru_module::hru;
-  hru.allocate(1, 4);
+  hru.allocate(0, 4);
   auto& db_names = hru_module::hru_db_names;
-  db_names.allocate(1, 4);
+  db_names.allocate(0, 4);
   db_names(1).surf_stor = "wet_rice";
   db_names(2).surf_stor = "null";
   db_names(3).surf_stor = "wet_lost";
@@ -537,8 +537,8 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
 
 TEST_F(WaterBodyInput, MissingWetlandFileGivesNoWetlandAndNoReport) {
   auto& hru = hru_module::hru;
-  hru.allocate(1, 1);
-  hru_module::hru_db_names.allocate(1, 1);
+  hru.allocate(0, 1);
+  hru_module::hru_db_names.allocate(0, 1);
   hru_module::hru_db_names(1).surf_stor = "wet_rice";
   wet_read();
   EXPECT_EQ(database_counts.wetland_count, 0);

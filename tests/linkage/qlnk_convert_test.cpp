@@ -228,7 +228,7 @@ TEST_F(QlnkSeepageLimitTest, ReservoirSeepsNoMoreThanItHolds) {
   namespace rm = reservoir_module;
   namespace rb = res_reservoir_block;
   rm::res_stor.allocate(0, 1);
-  rm::res_wb_d.allocate(0, 1);
+  rm::res_wb_d.allocate(1, 1);
   rm::res_wb_d(1).area = 0.001f;
   rm::res_stor(1).flo = 25.0f;
   qlnk_plov_to_karstel();

@@ -260,7 +260,7 @@ TEST_F(SeepageSolutesTest, AReservoirCellThatTurnsToLosingTakesNoMoreThanItsRese
   q.resv_cell_row.allocate(1, 1, 1);
   q.resv_cell_col.allocate(1, 1, 3);
   rm::res_stor.allocate(0, 1);
-  rm::res_wb_d.allocate(0, 1);
+  rm::res_wb_d.allocate(1, 1);
   rm::res_wb_d(1).area = 0.001f;
   rm::res_stor(1).flo = 25.0f;
   gb::HNEW(3, 1, 1) = 83.0;

@@ -39,7 +39,7 @@ class Conditions : public mgt_test::ProjectDir {
     ob(oc.first_res).hin.flo = 4.0f * 86400.0f;
 
     auto& w = climate_module::wst;
-    w.allocate(1, 1);
+    w.allocate(0, 1);
     w(1).weather.precip = 12.0f;
     w(1).weather.precip_next = 3.0f;
     w(1).weather.phu_base0 = 0.4f;
@@ -234,7 +234,7 @@ TEST_F(Conditions, OtherObjectsTileFlowDemandAndChannelUse) {
   wa::wallo(1).tot_demand = 1500.0f;
   wa::wallo(2).tot_demand = 0.0f;
   auto& ch = vk_channel_module::vk_ch;
-  ch.allocate(1, 2);
+  ch.allocate(0, 2);
   ch(1).hs_label = "irrigation";
   ch(2).hs_label = "natural";
   struct Case {

@@ -81,7 +81,7 @@ DECISION_TABLE make_table(const char* name, std::vector<Act> acts, int alts = 3)
 void run_tables(int n, std::vector<DECISION_TABLE> tables) {
   mgt_test::make_hrus(n, {300.f, 1000.f}, 0, 3000.f, 500.f);
   mgt_test::make_mgt_db();
-  lum_dtbls.allocate(1, static_cast<int>(tables.size()));
+  lum_dtbls.allocate(0, static_cast<int>(tables.size()));
   auto& sc = db_module::sched;
   sc.allocate(0, 1);
   auto& s = sc(1);
@@ -172,7 +172,7 @@ TEST(ActionObject, ObjectNumberNamesTheHruAndItsCounters) {
 
 TEST(DtblCounters, PositionsOfScheduleAndIrrigationTables) {
   mgt_test::make_hrus(2);
-  lum_dtbls.allocate(1, 3);
+  lum_dtbls.allocate(0, 3);
   lum_dtbls(1) = make_table("a", {{"till", "", 0.f, 1.f, 1, 0, 0, "t", "null"},
                                   {"fert_future", "urea", 30.f, 1.f, 0, 0, 1, "ff", "broadcast"}});
   lum_dtbls(2) = make_table("b", {{"fert_future", "urea", 20.f, 1.f, 0, 0, 1, "fb", "null"}});
@@ -256,10 +256,10 @@ TEST(ActionFertilize, AppliesNoSaltFertilizer) {
 TEST(ChannelChange, SetsTheUseLabelAndValueOfTheCallingChannel) {
   reset_all_modules();
   auto& ch = vk_channel_module::vk_ch;
-  ch.allocate(1, 2);
+  ch.allocate(0, 2);
   ch(1).hs_label = "natural";
   ch(2).hs_label = "natural";
-  decision_table_module::flo_con_dtbls.allocate(1, 1);
+  decision_table_module::flo_con_dtbls.allocate(0, 1);
   decision_table_module::flo_con_dtbls(1) = make_table("ch", {{"chan_change", "null", 3.5f, 0.f, 0, 0, 0, "c", "irrigation"}}, 1);
   int ob = 2, iob = 7, id = 1;
   dtbl_actions(decision_table_module::flo_con_dtbls(1), ob, iob, id);
@@ -330,7 +330,7 @@ namespace {
 // The irrigation-demand table keeps its own counters whatever position its caller passes.
 TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
   run_tables(1, {make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}})});
-  lum_dtbls.allocate(1, 2);
+  lum_dtbls.allocate(0, 2);
   lum_dtbls(1) = make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}});
   lum_dtbls(2) = make_table("irr_t", {{"irr_demand", "null", 25.f, 1.f, 0, 0, 0, "i", "null"}});
   hru_module::hru(1).irr_dtbl = 2;
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Divert,
 // table keeps its number.
 TEST(DtblCounters, SchedulesAreLinkedToTheirTablesByNameOnce) {
   mgt_test::make_hrus(1);
-  lum_dtbls.allocate(1, 3);
+  lum_dtbls.allocate(0, 3);
   lum_dtbls(1) = make_table("a", {});
   lum_dtbls(2) = make_table("b", {});
   lum_dtbls(3) = make_table("a", {});
@@ -588,7 +588,7 @@ TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
   run_tables(1, {make_table("man", {{"manure_demand", "broadcast", 40.f, 1.f, 2, 5, 3, "m", "null"}})});
   namespace ma = manure_allocation_module;
   ma::manure_allo_count = 1;
-  ma::manure_allocation.allocate(1, 1);
+  ma::manure_allocation.allocate(0, 1);
   ma::manure_allocation(1).dmd.allocate(1, 1);
   int ob = 1, iob = 1, id = 1;
   dtbl_actions(lum_dtbls(1), ob, iob, id);
@@ -679,7 +679,7 @@ TEST_P(IrrigationNutrients, WhatLeavesTheSourceReachesTheField) {
   w.orgn = 25.f;  // 40 kg of nitrogen
   w.solp = 1.5f;
   w.sedp = 0.5f;  // 2 kg of phosphorus
-  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor.allocate(0, 1);
   vk_channel_module::ch_stor(1) = w;
   reservoir_module::res_stor.allocate(0, 1);
   reservoir_module::res_stor(1) = w;
@@ -731,7 +731,7 @@ void irrigation_constituent_set_up(const std::string& type) {
     aquifer_module::cs_aqu.allocate(1, 1);
     aquifer_module::cs_aqu(1) = m;
   } else if (type == "cha") {
-    vk_channel_module::ch_water.allocate(1, 1);
+    vk_channel_module::ch_water.allocate(0, 1);
     vk_channel_module::ch_water(1) = m;
   } else {
     reservoir_module::res_water_cs.allocate(1, 1);
@@ -779,7 +779,7 @@ TEST_P(IrrigationConstituents, WhatLeavesTheSourceReachesTheHru) {
   aquifer_module::aqu_fct.allocate(1, 1);
   aquifer_module::aqu_fct(1).area_ha = 100.f;
   aquifer_module::aqu_d(1).stor = 10.f;  // mm over 100 ha: 10,000 m3
-  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor.allocate(0, 1);
   vk_channel_module::ch_stor(1).flo = 10000.f;
   reservoir_module::res_stor.allocate(0, 1);
   reservoir_module::res_stor(1).flo = 10000.f;
@@ -819,7 +819,7 @@ TEST(IrrigationNutrientsCancelled, ACancelledIrrigationBringsNothing) {
   ops.allocate(0, 1);
   ops(1).irr_eff = 0.8f;
   hru_module::hru(1).area_ha = 10.f;
-  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor.allocate(0, 1);
   vk_channel_module::ch_stor(1).flo = 2000.f;  // 2,500 m3 asked
   vk_channel_module::ch_stor(1).no3 = 8.f;
   hru_module::irrig(1).water.flo = 300.f;

@@ -90,10 +90,10 @@ void two_channels_on_a_split_table(float yesterday) {
   two_way_source(3, yesterday);
   two_way_source(6, yesterday);
   auto& ch = vkm::vk_ch;
-  ch.allocate(1, 2);
+  ch.allocate(0, 2);
   ch(1).obj_no = 3;
   ch(2).obj_no = 6;
-  dtm::flo_con_dtbls.allocate(1, 1);
+  dtm::flo_con_dtbls.allocate(0, 1);
   dtm::flo_con_dtbls(1) = min_cms_split_table(2.f);
 }
 
@@ -123,7 +123,7 @@ void split_day_channels() {
   split_day_project->put("outlet.con", head + "1 out 1 0 45.0 -93.0 250.0 1 sta1 0 0 null 0\n");
   hyd_connect();
   auto& stations = climate_module::wst;
-  stations.allocate(1, 1);
+  stations.allocate(0, 1);
   stations(1).weather.tave = 20.f;
   auto& so = objects_module::spatial_object;
   for (int i = so.lbound(); i <= so.ubound(); ++i) so(i).wst = 1;
@@ -158,7 +158,7 @@ void split_day_channels() {
   d.acts(1).const1 = 3.5f;
   d.acts(1).target_name = "irrigation";
   d.resolved = true;
-  dtm::flo_con_dtbls.allocate(1, 1);
+  dtm::flo_con_dtbls.allocate(0, 1);
   dtm::flo_con_dtbls(1) = d;
   wa::wallo_count = 1;
   wa::wallo.allocate(0, 1);
@@ -233,7 +233,7 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   vk_channel_module::CHANNEL_DAY channel_day;
   reset_all_modules();
   auto& ch = vkm::vk_ch;
-  ch.allocate(1, 2);
+  ch.allocate(0, 2);
   ch(1).obj_no = 3;
   ch(2).obj_no = 6;
   dtm::DECISION_TABLE d = min_cms_split_table(0.f);
@@ -241,7 +241,7 @@ TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) 
   d.acts(1).option = "null";
   d.acts(1).const1 = 3.5f;
   d.acts(1).target_name = "irrigation";
-  dtm::flo_con_dtbls.allocate(1, 1);
+  dtm::flo_con_dtbls.allocate(0, 1);
   dtm::flo_con_dtbls(1) = d;
   vkm::channel_day_begin(channel_day, 1, 0);
   run_split_table(2, 3, &channel_day.ht_out.flo);

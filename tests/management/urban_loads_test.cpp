@@ -40,9 +40,9 @@ class Urban : public mgt_test::ProjectDir {
     for (auto* a : {&sedyld, &sed_san, &sed_sil, &sed_cla, &sed_sag, &sed_lag, &sedorgn, &sedorgp, &surqno3,
                     &surqsolp, &surq_gen, &urban_dry_days, &tconc})
       a->allocate(1, 1, 0.0f);
-    climate_module::wst.allocate(1, 1);
+    climate_module::wst.allocate(0, 1);
     climate_module::wst(1).gage_ix.wgn = 1;
-    climate_module::wgn.allocate(1, 1);
+    climate_module::wgn.allocate(0, 1);
     objects_module::spatial_object(1).wst = 1;
   }
   HRU_DAY day{};  // the HRU's day: its weather and peak runoff rate

@@ -121,9 +121,9 @@ TEST_F(WalloSalt, ChannelBooksWhatItGivesInBothGroups) {
   hru_cs_bal.allocate(1, 1);
   hru_cs_bal(1).allocate(1, 1);
   ch_water(1).cs(1) = 80.f;
-  ch_salt_d.allocate(1, 1);
+  ch_salt_d.allocate(0, 1);
   ch_salt_d(1).allocate(1, 2);
-  ch_cs_d.allocate(1, 1);
+  ch_cs_d.allocate(0, 1);
   ch_cs_d(1).allocate(1, 1);
   run_day(10000.f);
   // 500 m3 of 10000: a twentieth of the channel's masses.

@@ -34,7 +34,7 @@ class WalloRead : public wallo_test::WalloProject {
     aquifers(1, 50.f, 0.2f, 2.f, 100.f);
     recalls(1, 0.f);
     namespace dt = decision_table_module;
-    dt::lum_dtbls.allocate(1, 2);
+    dt::lum_dtbls.allocate(0, 2);
     dt::lum_dtbls(2).name = "irr_tbl";
     dt::lum_dtbls(2).num_acts = 1;
     dt::lum_dtbls(2).acts.allocate(1, 1);
@@ -222,7 +222,7 @@ TEST_F(WalloRead, HruDemandNamingNoDecisionTableStops) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    decision_table_module::lum_dtbls.allocate(1, c.tables);
+    decision_table_module::lum_dtbls.allocate(0, c.tables);
     if (c.file_there) folder_->put("lum.dtl", "");
     const auto out = test_support::run_capturing_stop([&] { read_wro(file("irr_tlb")); });
     EXPECT_EQ(out.status, 1);
@@ -232,7 +232,7 @@ TEST_F(WalloRead, HruDemandNamingNoDecisionTableStops) {
     SCOPED_TRACE(rule);
     TearDown();
     SetUp();
-    decision_table_module::lum_dtbls.allocate(1, 0);
+    decision_table_module::lum_dtbls.allocate(0, 0);
     read_wro(file(rule));
     ASSERT_EQ(wa::wallo_count, 1);
     EXPECT_EQ(hru_module::hru(1).irr_dtbl, 0);

@@ -37,7 +37,7 @@ void WalloProject::SetUp() {
   // The land-use decision table that the tests' HRU demands name, without actions: a demand
   // naming a table that "lum.dtl" lacks stops the reading, and the tests set the irrigation
   // efficiency and runoff share themselves.
-  decision_table_module::lum_dtbls.allocate(1, 1);
+  decision_table_module::lum_dtbls.allocate(0, 1);
   decision_table_module::lum_dtbls(1).name = "irr_tbl";
 }
 

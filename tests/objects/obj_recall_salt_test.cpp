@@ -74,16 +74,16 @@ class ObjSaltRecall : public ::testing::Test {
       }
     }
     for (auto* a : {&recall_salt_ps_day, &recall_salt_in_day}) {
-      a->allocate(0, 2);
+      a->allocate(1, 2);
       for (auto& m : *a) m.salt.allocate(1, kObjIons, 0.0f);
     }
 
     using namespace vk_channel_module;
-    ch_stor.allocate(1, 1);
+    ch_stor.allocate(0, 1);
     ch_stor(1).flo = water;
-    ch_water.allocate(1, 1);
+    ch_water.allocate(0, 1);
     ch_water(1).salt.allocate(1, kObjIons, 4.0f);
-    ch_salt_d.allocate(1, 1);
+    ch_salt_d.allocate(0, 1);
     ch_salt_d(1).allocate(1, kObjIons);
   }
 

@@ -99,10 +99,10 @@ class CsProject {
     }
     using namespace vk_channel_module;
     for (auto* a : {&ch_cs_d, &ch_cs_m, &ch_cs_y, &ch_cs_a}) {
-      a->allocate(1, c.chandeg);
+      a->allocate(0, c.chandeg);
       for (auto& l : *a) l.allocate(1, n);
     }
-    ch_outflow_d.allocate(1, c.chandeg);
+    ch_outflow_d.allocate(0, c.chandeg);
     using namespace reservoir_module;
     for (auto* a : {&res_cs_d, &res_cs_m, &res_cs_y, &res_cs_a}) {
       a->allocate(1, c.res);

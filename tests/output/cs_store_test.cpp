@@ -223,7 +223,7 @@ TEST(CsReservoirStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
   rm::res_wb_d.allocate(1, 1);
   rm::res_wb_d(1).seep = 300.0f;
   rm::res_wb_d(1).area = 8.0f;
-  db_module::res_csdb.allocate(1, 1);
+  db_module::res_csdb.allocate(0, 1);
   constituent_mass_module::CONSTITUENT_MASS in, out;
   rm::WATER_BODY_DAY water_day;
   in.cs.allocate(1, 3, 0.0f);

@@ -331,7 +331,7 @@ TEST_F(ObjectPrint, PlantLinesTwoPlantsToALine) {
 TEST_F(ObjectPrint, StorageLinesOfEveryVkChannel) {
   requests("1 vkc 0 ch_fp fp.txt\n2 vkc 2 ch_fp fp2.txt\n");
   ASSERT_EQ(read_message(), "");
-  vk_channel_module::ch_wb.allocate(1, 2);
+  vk_channel_module::ch_wb.allocate(0, 2);
   vk_channel_module::ch_wb(2).inflo = 7.0f;
   today();
   write_object_prt_outputs();

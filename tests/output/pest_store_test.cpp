@@ -58,7 +58,7 @@ TEST(PestReservoirStore, DayToDayTheStoresChangeByWhatTheColumnsSay) {
   rm::res_stor.allocate(0, 1);
   rm::res_wb_d.allocate(1, 1);
   rm::res_wb_d(1).area = 2.f;
-  rm::res_ob.allocate(1, 1);
+  rm::res_ob.allocate(0, 1);
   rm::res_ob(1).pest_diff.allocate(1, 2, 0.02f);
   rm::res_water_cs.allocate(1, 1);
   rm::res_benthic_cs.allocate(1, 1);

@@ -81,7 +81,7 @@ void cropped_hru() {
   // which holds none either, volatilises nothing.
   auto& c = climate_module::atmodep_cntrl;
   c.time_code = "aa";
-  climate_module::atmodep.allocate(1, 1);
+  climate_module::atmodep.allocate(0, 1);
   climate_module::atmodep(1).no3_rain = 2.f;
   climate_module::atmodep(1).no3_dry = 3.65f;
   climate_module::wst(1).gage_ix.atmodep = 1;

@@ -121,7 +121,7 @@ void make_plant_db() {
 void make_community(int j, std::initializer_list<Plant> plants, float biomass, float residue) {
   auto& coms = db_module::plant_communities;
   int k = coms.allocated() ? coms.ubound() + 1 : 1;
-  plat::Array1<db_module::PLANT_COMMUNITY_INI> grown(0, k);
+  plat::Array1<db_module::PLANT_COMMUNITY_INI, 0> grown(0, k);
   for (int i = 0; i < k; ++i) grown(i) = coms.in_bounds(i) ? coms(i) : db_module::PLANT_COMMUNITY_INI{};
   auto& c = grown(k);
   c.name = "com";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <new>
@@ -14,7 +15,7 @@
 #include "platform/fchar.h"
 
 TEST(Array, KeepsLowerBoundsAndColumnMajorOrder) {
-  plat::Array1<int> a(0, 3, 7);
+  plat::Array1<int, 0> a(0, 3, 7);
   EXPECT_EQ(a.size(), 4);
   a(0) = 1;
   EXPECT_EQ(a(0), 1);
@@ -46,7 +47,7 @@ TEST(Array, BoundsBeyondAnIntIndexAreTooLargeToHold) {
   // keeps what it held.
   const std::pair<int, int> ranges[] = {{INT_MIN, INT_MAX}, {-2, INT_MAX}, {INT_MIN, 1}};
   for (const auto& [lb, ub] : ranges) {
-    plat::Array1<int> a(0, 2, 5);
+    plat::Array1<int, plat::ANY_LBOUND> a(0, 2, 5);
     EXPECT_THROW(a.allocate(lb, ub), std::bad_alloc) << lb << ".." << ub;
     EXPECT_EQ(a.lbound(), 0);
     EXPECT_EQ(a.ubound(), 2);
@@ -59,7 +60,7 @@ TEST(Array, BoundsBeyondAnIntIndexAreTooLargeToHold) {
   EXPECT_THROW(g.allocate(1, INT_MAX, 1, INT_MAX, 1, INT_MAX), std::bad_alloc);  // overflows 64 bits
   EXPECT_EQ(g.size(), 8u);
 
-  plat::Array1<int> top(INT_MAX, INT_MAX);  // the largest index still works
+  plat::Array1<int, plat::ANY_LBOUND> top(INT_MAX, INT_MAX);  // the largest index still works
   EXPECT_EQ(top.size(), 1);
   top.allocate(INT_MAX, INT_MAX - 1);
   EXPECT_TRUE(top.empty());
@@ -87,8 +88,8 @@ TEST(Array, CopiesAreDeepAndMovesLeaveTheSourceUnallocated) {
   const plat::Array1<int> never_copy = never;
   EXPECT_FALSE(never_copy.allocated());
 
-  plat::Array2<double> g(1, 2, 0, 1, 1.5);
-  plat::Array2<double> h;
+  plat::Array2<double, 1, 0> g(1, 2, 0, 1, 1.5);
+  plat::Array2<double, 1, 0> h;
   h = g;
   g(2, 1) = 0.0;
   EXPECT_EQ(h(2, 1), 1.5);
@@ -103,7 +104,7 @@ TEST(Array, CopiesAreDeepAndMovesLeaveTheSourceUnallocated) {
 // lower bound of its own, takes the source's.
 TEST(Array, AssignmentIntoAnArrayOfTheSameSizeCopiesEveryElement) {
   for (int n = 1; n <= 6; ++n) {
-    plat::Array1<float> from(1, n), to(0, n - 1, -1.0f);
+    plat::Array1<float, plat::ANY_LBOUND> from(1, n), to(0, n - 1, -1.0f);
     for (int i = 1; i <= n; ++i) from(i) = 0.5f * i;
     const float* const own = &to(0);
     to = from;
@@ -118,7 +119,7 @@ TEST(Array, AssignmentIntoAnArrayOfTheSameSizeCopiesEveryElement) {
     nested(1)(2) = 8.0f;
     EXPECT_EQ(other(1)(2), 3.0f) << n;
     EXPECT_EQ(other(n).size(), 2) << n;
-    plat::Array1<float> longer(1, n + 1, 1.0f);
+    plat::Array1<float, plat::ANY_LBOUND> longer(1, n + 1, 1.0f);
     to = longer;
     EXPECT_EQ(to.size(), n + 1) << n;
   }
@@ -132,7 +133,7 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
   for (const int lb : lbs) {
     for (int n = lb == INT_MIN ? 1 : 0; n <= 6; ++n) {  // INT_MIN - 1 is no int
       const int ub = lb + (n - 1);
-      plat::Array1<double> a(lb, ub);
+      plat::Array1<double, plat::ANY_LBOUND> a(lb, ub);
       ASSERT_TRUE(a.allocated());
       EXPECT_EQ(a.size(), n);
       EXPECT_EQ(a.end() - a.begin(), n) << lb << " " << n;
@@ -142,9 +143,9 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
         EXPECT_EQ(&a(lb + k), a.begin() + k) << lb << " " << n << " " << k;
         a(lb + k) = 0.25 * k - 1.0;
       }
-      const plat::Array1<double> copy = a;
-      plat::Array1<double> moved = plat::Array1<double>(a);
-      plat::Array1<double> swapped;
+      const plat::Array1<double, plat::ANY_LBOUND> copy = a;
+      plat::Array1<double, plat::ANY_LBOUND> moved = plat::Array1<double, plat::ANY_LBOUND>(a);
+      plat::Array1<double, plat::ANY_LBOUND> swapped;
       swapped.swap(moved);
       EXPECT_FALSE(moved.allocated());
       for (int k = 0; k < n; ++k) {
@@ -167,7 +168,7 @@ TEST(Array, ElementsLieInOrderFromTheFirstForEveryLowerBound) {
       EXPECT_EQ(a(ub), copy(ub)) << lb << " " << n;
     }
   }
-  plat::Array1<float> never;
+  plat::Array1<float, plat::ANY_LBOUND> never;
   EXPECT_EQ(never.begin(), nullptr);
   EXPECT_EQ(never.end(), nullptr);
   EXPECT_EQ(never.data(), nullptr);
@@ -187,7 +188,7 @@ TEST(Array, TwoIndexElementsLieInOrderFromTheFirstForEveryLowerBound) {
   for (const int lb1 : lbs) {
     for (const int lb2 : lbs) {
       for (const auto& [n1, n2] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{1, 1}, std::pair{2, 5}, std::pair{7, 3}}) {
-        plat::Array2<float> a(lb1, lb1 + n1 - 1, lb2, lb2 + n2 - 1);
+        plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND> a(lb1, lb1 + n1 - 1, lb2, lb2 + n2 - 1);
         ASSERT_TRUE(a.allocated());
         EXPECT_EQ(a.end() - a.begin(), n1 * n2);
         EXPECT_EQ(a.data() == nullptr, n1 * n2 == 0);
@@ -196,9 +197,9 @@ TEST(Array, TwoIndexElementsLieInOrderFromTheFirstForEveryLowerBound) {
             EXPECT_EQ(&a(lb1 + i, lb2 + j), a.begin() + (i + j * n1)) << lb1 << " " << lb2 << " " << i << " " << j;
             a(lb1 + i, lb2 + j) = static_cast<float>(i - 2 * j);
           }
-        const plat::Array2<float> copy = a;
-        plat::Array2<float> swapped;
-        plat::Array2<float> moved = plat::Array2<float>(a);
+        const plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND> copy = a;
+        plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND> swapped;
+        plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND> moved = plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND>(a);
         swapped.swap(moved);
         EXPECT_FALSE(moved.allocated());
         for (int j = 0; j < n2; ++j)
@@ -216,7 +217,7 @@ TEST(Array, TwoIndexElementsLieInOrderFromTheFirstForEveryLowerBound) {
       }
     }
   }
-  plat::Array2<double> never;
+  plat::Array2<double, plat::ANY_LBOUND, plat::ANY_LBOUND> never;
   EXPECT_EQ(never.begin(), nullptr);
   EXPECT_EQ(never.end(), nullptr);
   EXPECT_EQ(never.data(), nullptr);
@@ -331,8 +332,8 @@ TEST(Array, LargeArraysStartOnALargePageAndKeepTheirValues) {
     a(static_cast<int>(n)) = -1.0;
     EXPECT_EQ(a(1), 2.5);
     EXPECT_EQ(a(static_cast<int>(n)), -1.0);
-    a.allocate(0, static_cast<int>(n), a(1));
-    EXPECT_EQ(a(static_cast<int>(n)), 2.5) << n;
+    a.allocate(1, static_cast<int>(n) + 1, a(1));
+    EXPECT_EQ(a(static_cast<int>(n) + 1), 2.5) << n;
     std::vector<double, plat::BlockAllocator<double>> v(n, 3.0);
     v.resize(n + 1, 4.0);
     EXPECT_EQ(v.front(), 3.0);
@@ -340,11 +341,133 @@ TEST(Array, LargeArraysStartOnALargePageAndKeepTheirValues) {
   }
 }
 
+namespace {
+
+// Element i of a one-index array with its lower bound fixed by the type lies i - LB places after
+// the first, through copies, moves, swaps and a reallocation of the same count; unallocated, the
+// array holds nothing and its bounds are LB..LB-1.
+template <int LB>
+void check_fixed_lower_bound() {
+  plat::Array1<double, LB> never;
+  EXPECT_FALSE(never.allocated());
+  EXPECT_EQ(never.lbound(), LB);
+  EXPECT_EQ(never.ubound(), LB - 1);
+  EXPECT_EQ(never.size(), 0);
+  EXPECT_TRUE(never.empty());
+  EXPECT_EQ(never.begin(), nullptr);
+  EXPECT_EQ(never.end(), nullptr);
+  EXPECT_EQ(never.place_to_ask(), nullptr);
+  for (int n = 0; n <= 6; ++n) {
+    const int ub = LB + n - 1;
+    plat::Array1<double, LB> a(LB, ub, 1.5);
+    ASSERT_TRUE(a.allocated());
+    EXPECT_EQ(a.lbound(), LB);
+    EXPECT_EQ(a.size(), n);
+    EXPECT_EQ(a.end() - a.begin(), n);
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(&a(LB + k), a.begin() + k) << LB << " " << n << " " << k;
+      a(LB + k) = 0.5 * k;
+    }
+    const plat::Array1<double, LB> copy = a;
+    plat::Array1<double, LB> moved = plat::Array1<double, LB>(a);
+    plat::Array1<double, LB> swapped;
+    swapped.swap(moved);
+    EXPECT_FALSE(moved.allocated());
+    EXPECT_EQ(moved.lbound(), LB);
+    EXPECT_EQ(moved.ubound(), LB - 1);
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(copy(LB + k), 0.5 * k);
+      EXPECT_EQ(swapped(LB + k), 0.5 * k);
+      EXPECT_EQ(&swapped(LB + k), swapped.begin() + k);
+    }
+    if (n == 0) continue;
+    double* const block = a.begin();
+    a.allocate(LB, ub, -1.0);  // the same count keeps the block
+    EXPECT_EQ(a.begin(), block);
+    EXPECT_EQ(a(ub), -1.0);
+    a = copy;
+    EXPECT_EQ(a.begin(), block);
+    EXPECT_EQ(a(ub), copy(ub));
+    a.deallocate();
+    EXPECT_EQ(a.ubound(), LB - 1);
+    EXPECT_EQ(a.begin(), nullptr);
+  }
+}
+
+// The same for a two-index array with both lower bounds fixed by the type.
+template <int LB1, int LB2>
+void check_fixed_lower_bounds() {
+  for (const auto& [n1, n2] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{1, 1}, std::pair{3, 4}}) {
+    plat::Array2<float, LB1, LB2> a(LB1, LB1 + n1 - 1, LB2, LB2 + n2 - 1);
+    ASSERT_TRUE(a.allocated());
+    EXPECT_EQ(a.lbound(1), LB1);
+    EXPECT_EQ(a.lbound(2), LB2);
+    EXPECT_EQ(a.end() - a.begin(), n1 * n2);
+    for (int j = 0; j < n2; ++j)
+      for (int i = 0; i < n1; ++i) {
+        EXPECT_EQ(&a(LB1 + i, LB2 + j), a.begin() + (i + j * n1)) << n1 << " " << n2 << " " << i << " " << j;
+        a(LB1 + i, LB2 + j) = static_cast<float>(i + 10 * j);
+      }
+    const plat::Array2<float, LB1, LB2> copy = a;
+    plat::Array2<float, LB1, LB2> swapped, moved = plat::Array2<float, LB1, LB2>(a);
+    swapped.swap(moved);
+    EXPECT_FALSE(moved.allocated());
+    EXPECT_EQ(moved.size(), 0u);
+    for (int j = 0; j < n2; ++j)
+      for (int i = 0; i < n1; ++i) {
+        EXPECT_EQ(copy(LB1 + i, LB2 + j), static_cast<float>(i + 10 * j));
+        EXPECT_EQ(swapped(LB1 + i, LB2 + j), static_cast<float>(i + 10 * j));
+      }
+  }
+}
+
+}  // namespace
+
+TEST(Array, ElementsLieInOrderFromTheFirstForAFixedLowerBound) {
+  check_fixed_lower_bound<1>();
+  check_fixed_lower_bound<0>();
+  check_fixed_lower_bound<-3>();
+  check_fixed_lower_bounds<1, 1>();
+  check_fixed_lower_bounds<1, 0>();
+  check_fixed_lower_bounds<0, 1>();
+}
+
+// A fixed lower bound takes no room: an array is its block's place and its bounds, and one whose
+// lower bound varies keeps that bound in what would otherwise be padding (one index) or beside
+// its other bounds (two).
+TEST(Array, AFixedLowerBoundTakesNoRoom) {
+  EXPECT_EQ(sizeof(plat::Array1<float>), 2 * sizeof(void*));
+  EXPECT_EQ(sizeof(plat::Array1<float, 0>), 2 * sizeof(void*));
+  EXPECT_EQ(sizeof(plat::Array1<float, plat::ANY_LBOUND>), 2 * sizeof(void*));
+  EXPECT_EQ(sizeof(plat::Array2<float>), sizeof(void*) + sizeof(std::ptrdiff_t) + 2 * sizeof(int));
+  EXPECT_LE(sizeof(plat::Array2<float, plat::ANY_LBOUND, plat::ANY_LBOUND>),
+            sizeof(void*) + sizeof(std::ptrdiff_t) + 4 * sizeof(int));
+}
+
+// A fixed-bound array given another lower bound would hold elements that no index finds: the
+// program stops in every build, before the array changes.
+TEST(ArrayDeath, AnotherLowerBoundForAFixedBoundArrayStops) {
+  plat::Array1<int> a(1, 3);
+  EXPECT_DEATH(a.allocate(0, 3), "lower bound 0 given to an array whose lower bound is 1");
+  plat::Array1<int, 0> t;
+  EXPECT_DEATH(t.allocate(1, 4), "lower bound 1 given to an array whose lower bound is 0");
+  plat::Array2<float, 1, 0> g;
+  EXPECT_DEATH(g.allocate(1, 2, 1, 2), "dim 2: lower bound 1 given");
+  EXPECT_DEATH((plat::Array1<float>(-1, 2)), "lower bound -1 given");
+}
+
 #ifdef PLOV_BOUNDS_CHECK
 TEST(ArrayDeath, OutOfBoundsIsCaught) {
   plat::Array1<int> a(1, 3);
   EXPECT_DEATH(a(4) = 1, "outside bounds");
   EXPECT_DEATH(a(0) = 1, "outside bounds");
+  plat::Array1<int, 0> t(0, 2);
+  EXPECT_DEATH(t(3) = 1, "outside bounds");
+  plat::Array2<float, 1, 0> g(1, 2, 0, 1);
+  EXPECT_DEATH(g(1, 2) = 1.f, "outside bounds");
+  EXPECT_DEATH(g(0, 0) = 1.f, "outside bounds");
+  plat::Array1<int> never;
+  EXPECT_DEATH(never(1) = 1, "outside bounds");
 }
 #endif
 

@@ -22,9 +22,9 @@ namespace {
 // holds 60 kg/ha of humus P (0.4 kg per t) and 75 kg/ha of active humus N (0.5 kg per t).
 void bank_soil_hrus() {
   namespace om = organic_mineral_mass_module;
-  hru_module::hru.allocate(1, 2);
+  hru_module::hru.allocate(0, 2);
   om::soil1.allocate(1, 2);
-  soil_module::soil.allocate(1, 2);
+  soil_module::soil.allocate(0, 2);
   const float area[] = {100.f, 300.f};
   for (int j = 1; j <= 2; ++j) {
     hru_module::hru(j).area_ha = area[j - 1];
@@ -116,7 +116,7 @@ TEST(ChannelBankSoil, SurfaceSoilContentPerTonOfSoil) {
   for (const auto& c : cases) {
     reset_all_modules();
     om::soil1.allocate(1, 1);
-    soil_module::soil.allocate(1, 1);
+    soil_module::soil.allocate(0, 1);
     soil_module::soil(1).phys.allocate(1, 1);
     auto& l = soil_module::soil(1).phys(1);
     l.bd = 1.3f;

@@ -191,7 +191,7 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
   p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
   p.connect(0.f, 0.f, 4.f);
   auto& st = climate_module::wst;
-  st.allocate(1, 2);
+  st.allocate(0, 2);
   st(1).weather.tave = 4.f;
   st(2).weather.tave = 24.f;
   channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);

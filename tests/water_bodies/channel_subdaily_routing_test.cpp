@@ -39,9 +39,9 @@ struct SubdailyChannel : ::testing::Test {
     hru.allocate(0, 1);
     hru(1).db.surf_stor = 1;
     hru(1).area_ha = 10.0f;
-    hru_wet_stor.allocate(0, 1);
-    hru_wet_body.allocate(0, 1);
-    hru_wet_bal.allocate(0, 1);
+    hru_wet_stor.allocate(1, 1);
+    hru_wet_body.allocate(1, 1);
+    hru_wet_bal.allocate(1, 1);
     hru_wet_body(1).evol = 5000.0f;
 
     channel_test::hourly_reach_object();

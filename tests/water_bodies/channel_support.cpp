@@ -40,7 +40,7 @@ ChannelProject::~ChannelProject() {
 void ChannelProject::connect(float precip, float pet, float tave) const {
   hyd_connect();
   auto& st = climate_module::wst;
-  st.allocate(1, 1);
+  st.allocate(0, 1);
   st(1).weather.precip = precip;
   st(1).weather.pet = pet;
   st(1).weather.tave = tave;

@@ -75,7 +75,7 @@ TEST(ReservoirWaterBalance, HandValues) {
 // A release table of one "rate" action without alternatives: 0.01 m^3/s every day.
 void rate_table(float rate) {
   auto& t = decision_table_module::res_rel_dtbls;
-  t.allocate(1, 1);
+  t.allocate(0, 1);
   t(1).name = "steady";
   t(1).num_acts = 1;
   t(1).acts.allocate(1, 1);

@@ -32,7 +32,7 @@ TEST_F(ReservoirRun, EveryMassClosesOverWeeksOfFillingAndDraining) {
   build({.k_res = 0.05f, .evrsv = 0.6f, .rise_co = 0.5f, .fall_co = 0.3f}, 1, "20 0 1.5 1.4 0.6 0.5");
   // Release 0.05 m^3/s (4320 m^3 a day) by a decision table without alternatives.
   auto& t = decision_table_module::res_rel_dtbls;
-  t.allocate(1, 1);
+  t.allocate(0, 1);
   t(1).num_acts = 1;
   t(1).acts.allocate(1, 1);
   t(1).acts(1).option = "rate";

@@ -108,7 +108,7 @@ TEST_F(ReservoirSetup, InitialVolumesAndConstituents) {
   db::res_seddb.allocate(0, 1);
   db::res_seddb(1).sed_bd = 1.325f;
   dc.sediment_res_count = 1;
-  wi::om_water_ini.allocate(1, 1);
+  wi::om_water_ini.allocate(0, 1);
   wi::om_water_ini(1) = {.flo = 0.5f, .sed = 20.f, .no3 = 2.f};
   dc.om_water_ini_count = 1;
   wi::pest_water_ini.allocate(1, 1);

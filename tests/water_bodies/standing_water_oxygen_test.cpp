@@ -182,7 +182,7 @@ constexpr const char* kConditionTable =
 
 void steady_decision_table() {
   auto& t = decision_table_module::res_rel_dtbls;
-  t.allocate(1, 1);
+  t.allocate(0, 1);
   t(1).name = "steady";
   t(1).num_acts = 1;
   t(1).acts.allocate(1, 1);

@@ -53,7 +53,7 @@ class WaterBodyDayRecord : public reservoir_test::ReservoirProject {};
 // release or the inflow of the reservoir or day before, misses these.
 TEST_F(WaterBodyDayRecord, EachReservoirWorksOnItsOwnWaterWithNothingLeftFromTheOneBefore) {
   build({}, 2);
-  decision_table_module::res_rel_dtbls.allocate(1, 2);
+  decision_table_module::res_rel_dtbls.allocate(0, 2);
   wbd_draw_down_table(1, "pvol");
   wbd_draw_down_table(2, "last");
   rm::res_stor(1).flo = 1.2e5f;

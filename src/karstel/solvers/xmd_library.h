@@ -53,14 +53,16 @@ inline RealArray xiter;
 inline RealArray rowval;
 inline IntArray rowmark;
 // Iteration vectors (columns of n_black values) and the ORTHOMIN directions, products and norms.
-inline plat::Array2<double> itvec, orthodir, orthoprod;
-inline RealArray orthonorm;
+inline plat::Array2<double> itvec;
+inline plat::Array2<double, 1, 0> orthodir, orthoprod;
+inline plat::Array1<double, 0> orthonorm;
 }  // namespace xmd_library_storage
 
 inline void reset_xmd_library_storage() {
   using namespace xmd_library_storage;
   for (IntArray* p : {&ordnode, &rbnode, &rbnum, &lastblk, &lurow, &ludiag, &lucol, &lulev, &rowmark}) p->deallocate();
-  for (RealArray* p : {&luval, &xiter, &rowval, &orthonorm}) p->deallocate();
+  for (RealArray* p : {&luval, &xiter, &rowval}) p->deallocate();
+  orthonorm.deallocate();
   itvec.deallocate();
   orthodir.deallocate();
   orthoprod.deallocate();

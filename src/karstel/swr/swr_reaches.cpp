@@ -322,7 +322,7 @@ void SSWR_ALLO_SOLN(int n) {
   const int old = SWR->NTMAX;
   if (n <= old) return;
   plat::wfmt(IOUT, "(/,/,1X,A,1X,I10,1X,A,1X,I10)", "REALLOCATING SOLUTION SPACE:", old, "TO", n);
-  plat::Array2<double> rs = std::move(SWR->RCHSTG), gs = std::move(SWR->RCHGRPSTG);
+  plat::Array2<double, 1, 0> rs = std::move(SWR->RCHSTG), gs = std::move(SWR->RCHGRPSTG);
   plat::Array1<TSWRSTEP> steps = std::move(SWR->SWRSTEP);
   SWR->NTMAX = n;
   SWR->SWRSTEP.allocate(1, n);

@@ -216,7 +216,7 @@ struct GWFSWRMODULE {
   plat::Array2<double> CELLRCHVAL;
   int IUZFZERO = 0;
   const plat::Array3<float>* CELLHK = nullptr;
-  plat::Array2<double> RCHSTG, RCHGRPSTG;  // (reach or group, 0..NTMAX)
+  plat::Array2<double, 1, 0> RCHSTG, RCHGRPSTG;  // (reach or group, 0..NTMAX)
   plat::Array1<TTABS> TABITEM;
   plat::Array1<TREACH> REACH;
   plat::Array1<TRCHGRP> RCHGRP;

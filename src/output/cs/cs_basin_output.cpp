@@ -287,8 +287,8 @@ void reset_day_records(int n) {
   }
 }
 
-template <class T>
-void clear_lists(plat::Array1<plat::Array1<T>>& a) {
+template <class T, int LB>
+void clear_lists(plat::Array1<plat::Array1<T>, LB>& a) {
   for (auto& l : a)
     for (auto& r : l) r = T{};
 }

@@ -303,7 +303,7 @@ inline std::vector<RUNOFF_LINK> hru_runoff_link_pool;
 inline plat::Array1<LANDSCAPE_SET> hlt_out;
 // The basin, and per landscape unit 1..number of units (0 holds nothing).
 inline LANDSCAPE_SET bsn_out;
-inline plat::Array1<LANDSCAPE_SET> lsu_out;
+inline plat::Array1<LANDSCAPE_SET, 0> lsu_out;
 
 // Land-use tables of one landscape calibration region (a landscape unit's HRUs): its land uses
 // in ascending number, their areas, and per land use the day, month, year and interval records.

@@ -24,11 +24,11 @@ struct OBJECT_PRINT_REQUEST {
 };
 
 // Requests 1..object_print_count in the order of the file; entry 0 is unused.
-inline plat::Array1<OBJECT_PRINT_REQUEST> object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST>(0, 0);
+inline plat::Array1<OBJECT_PRINT_REQUEST, 0> object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST, 0>(0, 0);
 inline int object_print_count = 0;
 
 inline void reset_object_prt_module() {
-  object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST>(0, 0);
+  object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST, 0>(0, 0);
   object_print_count = 0;
 }
 

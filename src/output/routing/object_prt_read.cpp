@@ -152,7 +152,7 @@ void create(dbio::Place at, int unit, const std::string& name) {
 
 void object_prt_read() {
   const std::string path = input_file_module::input_file_names.sim.object_prt.str();
-  op::object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST>(0, 0);
+  op::object_print_requests = plat::Array1<OBJECT_PRINT_REQUEST, 0>(0, 0);
   op::object_print_count = 0;
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(path, plat::INPUT_UNIT, 2, lines) <= 0) return;
@@ -162,7 +162,7 @@ void object_prt_read() {
                         "the most requests a table holds");
 
   auto& req = op::object_print_requests;
-  req = plat::Array1<OBJECT_PRINT_REQUEST>(0, static_cast<int>(n));
+  req = plat::Array1<OBJECT_PRINT_REQUEST, 0>(0, static_cast<int>(n));
   const std::set<std::string> inputs = input_names();
   std::set<std::string> taken;
   const auto& cat = constituent_mass_module::constituent_catalog;
