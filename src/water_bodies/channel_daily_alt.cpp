@@ -130,7 +130,8 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
   // The water the aquifer takes from the reach on its coming day stays in the store, which the
   // routing leaves nearly empty at the day's end, and with it its share of what the outflow
   // carries.
-  if (const float f = channel_keep_for_aquifer(day); f > 0.0f) {
+  if (const float f = channel_keep_for_aquifer(day.ht_out, ch_stor(day.ich), channel_aquifer_claim(day.ich));
+      f > 0.0f) {
     tot_stor(day.ich) = vk_channel_reach_store(day.ich);
     VK_STORAGE_BALANCE& wbal = ch_wb(day.ich);
     wbal.outflo = day.ht_out.flo;

@@ -115,26 +115,25 @@ void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, floa
   }
 }
 
-float channel_keep_for_aquifer(CHANNEL_DAY& day) {
-  if (!ch_aqu_claim.in_bounds(day.ich)) return 0.0f;
-  HYDROGRAPH& st = ch_stor(day.ich);
-  HYDROGRAPH& out = day.ht_out;
-  const float lack = ch_aqu_claim(day.ich) - std::max(0.0f, st.flo);
+float channel_keep_for_aquifer(HYDROGRAPH& out, HYDROGRAPH& store, float claim) {
+  const float lack = claim - std::max(0.0f, store.flo);
   if (!(lack > 0.0f) || !(out.flo > 0.0f)) return 0.0f;
   const float kept = std::min(lack, out.flo);
   // Less than the driest store the reach keeps is left to flow: the dry reach's rule holds.
   if (kept < channel_dry_volume) return 0.0f;
   if (!(kept < out.flo)) {
-    st = hydrograph_module::hyd_add(st, out);
+    store = hydrograph_module::hyd_add(store, out);
     out = hydrograph_module::hyd_mult_const(0.0f, out);
     return 1.0f;
   }
   const float f = kept / out.flo;
   const HYDROGRAPH part = hydrograph_module::hyd_mult_const(f, out);
-  st = hydrograph_module::hyd_add(st, part);
+  store = hydrograph_module::hyd_add(store, part);
   out = hydrograph_module::hyd_subtract(out, part);
   return f;
 }
+
+float channel_aquifer_claim(int ich) { return ch_aqu_claim.in_bounds(ich) ? ch_aqu_claim(ich) : 0.0f; }
 
 namespace {
 

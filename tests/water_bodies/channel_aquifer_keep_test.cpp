@@ -55,7 +55,7 @@ TEST_P(AquiferKeepCases, TheStoreKeepsWhatItLacksOfTheClaim) {
   day.ht_out.flo = k.out;
   day.ht_out.no3 = 1.0f;
   day.ht_out.sed = 0.05f;
-  const float share = channel_keep_for_aquifer(day);
+  const float share = channel_keep_for_aquifer(day.ht_out, vkm::ch_stor(1), channel_aquifer_claim(1));
   EXPECT_NEAR(share, k.share, 1e-6f) << k.what;
   EXPECT_NEAR(vkm::ch_stor(1).flo, k.store_after, 1e-3f) << k.what;
   EXPECT_NEAR(day.ht_out.flo, k.out_after, 1e-3f) << k.what;
@@ -75,7 +75,7 @@ TEST(AquiferKeep, NoClaimWithoutTheLinkage) {
   vkm::CHANNEL_DAY day;
   day.ich = 1;
   day.ht_out.flo = 500.0f;
-  EXPECT_EQ(channel_keep_for_aquifer(day), 0.0f);
+  EXPECT_EQ(channel_keep_for_aquifer(day.ht_out, vkm::ch_stor(1), channel_aquifer_claim(1)), 0.0f);
   EXPECT_EQ(day.ht_out.flo, 500.0f);
   EXPECT_EQ(vkm::ch_stor(1).flo, 0.0f);
 }
