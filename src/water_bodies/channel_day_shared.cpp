@@ -248,38 +248,6 @@ void channel_outflow_constituents(const CHANNEL_DAY& day, constituent_mass_modul
   if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, day.cs_out_work.cs);
 }
 
-namespace {
-
-// The rating point p of channel ich's table, looked up by a key below the table's lowest point
-// (below_lowest), with the shallow water covering the channel's bottom: its top width, water
-// surface and wetted perimeter on the in-bank lines through the lowest point and bankfull at the
-// point's depth (in a trapezoid all are linear in depth), which meet the bottom width at depth 0.
-VK_RATING_POINT channel_section_covering_bottom(int ich, VK_RATING_POINT p, bool below_lowest) {
-  const VK_RATING_TABLE& t = rating_tables(ich);
-  const VK_RATING_POINT& p1 = t.point(1);
-  const VK_RATING_POINT& p2 = t.point(2);
-  if (below_lowest && p2.dep > p1.dep) {
-    p.top_wid = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-    p.wet_perim = p1.wet_perim + (p2.wet_perim - p1.wet_perim) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-    p.surf_area = p.top_wid * vk_ch(ich).chl;
-  }
-  return p;
-}
-
-}  // namespace
-
-// Below the table's lowest point the lookup scales every field with the flow, the widths too, but
-// the shallow water still covers the channel's bottom (channel_section_covering_bottom).
-VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
-  if (!(flo > 0.0f)) return VK_RATING_POINT{};
-  return channel_section_covering_bottom(ich, rating_point_by_flow(ich, flo), flo < rating_tables(ich).point(1).flo);
-}
-
-VK_RATING_POINT channel_section_at_volume(int ich, float vol) {
-  if (!(vol > 0.0f)) return VK_RATING_POINT{};
-  return channel_section_covering_bottom(ich, rating_point_by_volume(ich, vol), vol < rating_tables(ich).point(1).vol);
-}
-
 float channel_water_surface(const CHANNEL_DAY& day, float flo) {
   if (!(flo > 0.0f)) return 0.0f;
   return std::max(0.0f, channel_section_at_flow(day.ich, flo).top_wid) * vk_ch(day.ich).chl * 1000.0f;

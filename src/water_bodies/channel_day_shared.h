@@ -63,12 +63,6 @@ void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from)
 void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day,
                                   constituent_mass_module::CONSTITUENT_MASS& out_cs);
 
-// The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
-// rating table's point, whose water below the table's lowest point covers the channel's bottom
-// (top width, water surface and wetted perimeter on the line of its in-bank points down to the
-// bottom width); an empty point without water. One rule for both channel steps' losses.
-vk_channel_module::VK_RATING_POINT channel_section_at_flow(int ich, float flo);
-vk_channel_module::VK_RATING_POINT channel_section_at_volume(int ich, float vol);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
@@ -12,7 +11,6 @@
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
 #include "platform/stop.h"
-#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
@@ -80,35 +78,6 @@ float muskingum_store_release(float store, float inflow, float k, float x, float
   const float above = store - x * k * inflow / t;
   if (!(above > 0.0f)) return 0.0f;
   return std::min(store, above * (1.0f - std::exp(-t / lag)));
-}
-
-FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
-                          const vk_channel_module::VK_RATING_POINT& at_flow, float q) {
-  FLOW_SECTION f{at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f, at_flow.dep};
-  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return f;
-  // The trapezoid of the table's in-bank points: top width b + 2 z d.
-  const float z = p2.dep > p1.dep ? std::max(0.0f, (p2.top_wid - p1.top_wid) / (2.0f * (p2.dep - p1.dep))) : 0.0f;
-  const float b = std::max(0.0f, p1.top_wid - 2.0f * z * p1.dep);
-  const float side = 2.0f * std::sqrt(1.0f + z * z);
-  const float r1 = p1.area / p1.wet_perim;
-  // Manning's flow at depth d relative to the table's lowest point, same roughness and slope.
-  const auto flow_at = [&](float d, float& r) {
-    const float a = (b + z * d) * d;
-    const float perim = b + side * d;
-    r = perim > 0.0f ? a / perim : 0.0f;
-    return p1.flo * (a / p1.area) * std::pow(r / r1, 2.0f / 3.0f);
-  };
-  float lo = 0.0f, hi = p1.dep, r = 0.0f;
-  for (int i = 0; i < 40; ++i) {
-    const float d = 0.5f * (lo + hi);
-    if (flow_at(d, r) < q) {
-      lo = d;
-    } else {
-      hi = d;
-    }
-  }
-  flow_at(hi, r);
-  return {r, hi};
 }
 
 }  // namespace channel_subdaily_routing
@@ -361,7 +330,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       // Below the table's lowest point the lookup scales area and wetted perimeter alike and
       // keeps that point's hydraulic radius and depth; the erosion takes the radius and the depth
       // of the water's own section, so that a trickle's shear is a trickle's.
-      const auto section = channel_subdaily_routing::flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
+      const auto section = channel_flow_section(rt.point(1), rt.point(2), rt.in2, i2 / dt_s);
       day.step_hyd_rad(s) = section.radius;
       day.step_ttime(s) = rt.in2.ttime;
       day.step_dep(s) = section.depth;

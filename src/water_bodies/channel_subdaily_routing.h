@@ -43,19 +43,6 @@ float muskingum_travel_time(float b, float d, float chss, float chl, float chn, 
 // it without a lag, none at or below x K I. At most `store`.
 float muskingum_store_release(float store, float inflow, float k, float x, float t);
 
-// Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
-// `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
-// scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
-// the water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's
-// flow (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q, and its
-// radius.
-struct FLOW_SECTION {
-  float radius = 0.0f;
-  float depth = 0.0f;
-};
-FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
-                          const vk_channel_module::VK_RATING_POINT& at_flow, float q);
-
 }  // namespace channel_subdaily_routing
 
 // Routes the day's chandeg channel (the record's ich) through the day: the day's

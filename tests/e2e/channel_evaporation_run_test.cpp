@@ -118,7 +118,8 @@ TEST_P(ChannelEvaporationRun, DoesNotDependOnTheStep) {
   for (const auto& [name, days] : sub.days) {
     CeDay before;  // the reach's water at the day's start: the end of the day before
     for (const auto& [day, d] : days) {
-      const std::string at = example + " " + name + " " + std::to_string(day / 1000) + " day " + std::to_string(day % 1000);
+      const std::string at =
+          example + " " + name + " " + std::to_string(day / 1000) + " day " + std::to_string(day % 1000);
       const double received = d.in + d.rain + before.held;
       if (d.out > 1.0) {
         ++checked;
