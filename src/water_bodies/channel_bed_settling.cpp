@@ -15,7 +15,6 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/numeric_routines.h"
 #include "water_bodies/channel_rating.h"
-#include "water_bodies/channel_subdaily_routing.h"
 
 using namespace vk_channel_module;
 using hydrograph_module::HYDROGRAPH;
@@ -297,7 +296,7 @@ float channel_transit_settling(const CHANNEL_DAY& day, ZEVEVIV_CHANNEL_DYNAMIC& 
   if (q < t.point(1).flo) {
     // Below the table's lowest point the lookup scales depth and travel time with the flow: the
     // water's own depth in the trapezoid, and the time its Manning velocity takes along the reach.
-    const auto section = channel_subdaily_routing::flow_section(t.point(1), t.point(2), p, q);
+    const auto section = channel_flow_section(t.point(1), t.point(2), p, q);
     depth = section.depth;
     const float v = manning_flow(1.0f, section.radius, ch.chn, ch.chs);
     hours = v > 0.0f ? ch.chl / (3.6f * v) : 24.0f;

@@ -208,7 +208,7 @@ void vk_channel_control(int iob, CHANNEL_DAY& day) {
   }
   // The water the aquifer takes from the reach on its coming day stays in the store, and with it
   // its share of what the outflow carries.
-  c *= 1.0f - channel_keep_for_aquifer(day);
+  c *= 1.0f - channel_keep_for_aquifer(day.ht_out, ch_stor(day.ich), channel_aquifer_claim(day.ich));
   // The day's outflow passed over the reach's bed and takes up from it what it lacks of the
   // washload, as the kept water does, so that after a day that leaves the reach dry the clear water
   // of the next carries the sediment and phosphorus of low flow.

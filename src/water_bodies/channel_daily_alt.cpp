@@ -121,18 +121,17 @@ void vk_channel_control_alt(int iob, CHANNEL_DAY& day) {
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
-  // The rain on the water surface joined the routed outflow before the bed and the air took their
-  // losses from it at the water's oxygen concentration: it brings its oxygen at saturation, and
-  // the outflow keeps the share of it that the losses left (the outflow over the water before them).
-  if (const float before_losses = day.ht_out.flo + bal.tl + bal.ev; before_losses > 0.0f)
-    day.ht_out.dox += channel_rain_oxygen(day) * (day.ht_out.flo / before_losses);
+  // The rain on the water surface joins the routed outflow after the bed and the air took their
+  // losses from the reach's water: it brings its oxygen at saturation, all of it.
+  if (day.ht_out.flo > 0.0f) day.ht_out.dox += channel_rain_oxygen(day);
   const float ttime = day.rating.ttime;
   channel_oxygen_reaeration(day, ttime);
 
   // The water the aquifer takes from the reach on its coming day stays in the store, which the
   // routing leaves nearly empty at the day's end, and with it its share of what the outflow
   // carries.
-  if (const float f = channel_keep_for_aquifer(day); f > 0.0f) {
+  if (const float f = channel_keep_for_aquifer(day.ht_out, ch_stor(day.ich), channel_aquifer_claim(day.ich));
+      f > 0.0f) {
     tot_stor(day.ich) = vk_channel_reach_store(day.ich);
     VK_STORAGE_BALANCE& wbal = ch_wb(day.ich);
     wbal.outflo = day.ht_out.flo;

@@ -115,26 +115,25 @@ void channel_groundwater_oxygen(HYDROGRAPH& st, int iwst, float flo_before, floa
   }
 }
 
-float channel_keep_for_aquifer(CHANNEL_DAY& day) {
-  if (!ch_aqu_claim.in_bounds(day.ich)) return 0.0f;
-  HYDROGRAPH& st = ch_stor(day.ich);
-  HYDROGRAPH& out = day.ht_out;
-  const float lack = ch_aqu_claim(day.ich) - std::max(0.0f, st.flo);
+float channel_keep_for_aquifer(HYDROGRAPH& out, HYDROGRAPH& store, float claim) {
+  const float lack = claim - std::max(0.0f, store.flo);
   if (!(lack > 0.0f) || !(out.flo > 0.0f)) return 0.0f;
   const float kept = std::min(lack, out.flo);
   // Less than the driest store the reach keeps is left to flow: the dry reach's rule holds.
   if (kept < channel_dry_volume) return 0.0f;
   if (!(kept < out.flo)) {
-    st = hydrograph_module::hyd_add(st, out);
+    store = hydrograph_module::hyd_add(store, out);
     out = hydrograph_module::hyd_mult_const(0.0f, out);
     return 1.0f;
   }
   const float f = kept / out.flo;
   const HYDROGRAPH part = hydrograph_module::hyd_mult_const(f, out);
-  st = hydrograph_module::hyd_add(st, part);
+  store = hydrograph_module::hyd_add(store, part);
   out = hydrograph_module::hyd_subtract(out, part);
   return f;
 }
+
+float channel_aquifer_claim(int ich) { return ch_aqu_claim.in_bounds(ich) ? ch_aqu_claim(ich) : 0.0f; }
 
 namespace {
 
@@ -247,38 +246,6 @@ void channel_outflow_constituents(const CHANNEL_DAY& day, constituent_mass_modul
   if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, day.cs_out_work.pest);
   if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, day.cs_out_work.salt);
   if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, day.cs_out_work.cs);
-}
-
-namespace {
-
-// The rating point p of channel ich's table, looked up by a key below the table's lowest point
-// (below_lowest), with the shallow water covering the channel's bottom: its top width, water
-// surface and wetted perimeter on the in-bank lines through the lowest point and bankfull at the
-// point's depth (in a trapezoid all are linear in depth), which meet the bottom width at depth 0.
-VK_RATING_POINT channel_section_covering_bottom(int ich, VK_RATING_POINT p, bool below_lowest) {
-  const VK_RATING_TABLE& t = rating_tables(ich);
-  const VK_RATING_POINT& p1 = t.point(1);
-  const VK_RATING_POINT& p2 = t.point(2);
-  if (below_lowest && p2.dep > p1.dep) {
-    p.top_wid = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-    p.wet_perim = p1.wet_perim + (p2.wet_perim - p1.wet_perim) * (p.dep - p1.dep) / (p2.dep - p1.dep);
-    p.surf_area = p.top_wid * vk_ch(ich).chl;
-  }
-  return p;
-}
-
-}  // namespace
-
-// Below the table's lowest point the lookup scales every field with the flow, the widths too, but
-// the shallow water still covers the channel's bottom (channel_section_covering_bottom).
-VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
-  if (!(flo > 0.0f)) return VK_RATING_POINT{};
-  return channel_section_covering_bottom(ich, rating_point_by_flow(ich, flo), flo < rating_tables(ich).point(1).flo);
-}
-
-VK_RATING_POINT channel_section_at_volume(int ich, float vol) {
-  if (!(vol > 0.0f)) return VK_RATING_POINT{};
-  return channel_section_covering_bottom(ich, rating_point_by_volume(ich, vol), vol < rating_tables(ich).point(1).vol);
 }
 
 float channel_water_surface(const CHANNEL_DAY& day, float flo) {

@@ -27,15 +27,17 @@ float channel_groundwater_exchanges(vk_channel_module::CHANNEL_DAY& day);
 // the day's inflow in the constituent balance); the sediment and algae that water carried settle.
 // Returns the sediment settled (t).
 float channel_inflow_to_store(vk_channel_module::CHANNEL_DAY& day, float want);
-// With the KARSTEL linkage, which runs ahead of the channels, the current channel's day keeps
-// back in its store, from its outflow, what the store lacks of the largest seepage its losing
-// river and canal cells can take on the aquifer's next day (ch_aqu_claim), at most the outflow: the water the
-// reach carried on its day, not only what its routing keeps, is what the aquifer can take from it,
-// and the reaches downstream receive what is left. The water kept is a share of the reach's water
-// with everything it carries; the caller keeps that share of the outflow's salt ions, other
-// constituents and size classes. Nothing under the dry reach's volume is kept. Returns the share
-// of the outflow kept (0 to 1).
-float channel_keep_for_aquifer(vk_channel_module::CHANNEL_DAY& day);
+// With the KARSTEL linkage, which runs ahead of the channels, a channel's day keeps back in its
+// store `store` (its ch_stor), from its day's outflow `out`, what the store lacks of `claim`, the
+// largest seepage its losing river and canal cells can take on the aquifer's next day
+// (channel_aquifer_claim), at most the outflow: the water the reach carried on its day, not only
+// what its routing keeps, is what the aquifer can take from it, and the reaches downstream receive
+// what is left. The water kept is a share of the reach's water with everything it carries; the
+// caller keeps that share of the outflow's salt ions, other constituents and size classes. Nothing
+// under the dry reach's volume is kept. Returns the share of the outflow kept (0 to 1).
+float channel_keep_for_aquifer(hydrograph_module::HYDROGRAPH& out, hydrograph_module::HYDROGRAPH& store, float claim);
+// The aquifer's claim on channel ich for its next day (ch_aqu_claim, m3); 0 without the linkage.
+float channel_aquifer_claim(int ich);
 // The oxygen of a channel's store `st` after the gwflow cells changed its water from `flo_before`
 // m3 holding `dox_before` kg: a net gain brings dissolved oxygen at saturation for the channel's
 // water temperature on the air temperature of weather station `iwst`, as all groundwater does; a
@@ -61,12 +63,6 @@ void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from)
 void channel_outflow_constituents(const vk_channel_module::CHANNEL_DAY& day,
                                   constituent_mass_module::CONSTITUENT_MASS& out_cs);
 
-// The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
-// rating table's point, whose water below the table's lowest point covers the channel's bottom
-// (top width, water surface and wetted perimeter on the line of its in-bank points down to the
-// bottom width); an empty point without water. One rule for both channel steps' losses.
-vk_channel_module::VK_RATING_POINT channel_section_at_flow(int ich, float flo);
-vk_channel_module::VK_RATING_POINT channel_section_at_volume(int ich, float vol);
 // The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
 // depth in the rating table (below its lowest point, on the line of its in-bank points down to the
 // bottom width), along the reach; none without flow.

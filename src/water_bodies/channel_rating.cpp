@@ -5,6 +5,7 @@
 // per vertical, from the bankfull top width.
 #include "water_bodies/channel_rating.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/numeric_routines.h"
@@ -154,3 +155,66 @@ void rating_by_flow(int ich, float flo) { vk_channel_module::rating_result = rat
 VK_RATING_POINT rating_point_by_flow(int ich, float flo) { return rating_lookup(ich, flo, RatingKey::flow); }
 
 VK_RATING_POINT rating_point_by_volume(int ich, float vol) { return rating_lookup(ich, vol, RatingKey::volume); }
+
+namespace {
+
+// The rating point p of channel ich's table, looked up by a key below the table's lowest point
+// (below_lowest), with the shallow water covering the channel's bottom: its top width, water
+// surface and wetted perimeter on the in-bank lines through the lowest point and bankfull at the
+// point's depth (in a trapezoid all are linear in depth), which meet the bottom width at depth 0.
+VK_RATING_POINT channel_section_covering_bottom(int ich, VK_RATING_POINT p, bool below_lowest) {
+  const vk_channel_module::VK_RATING_TABLE& t = vk_channel_module::rating_tables(ich);
+  const VK_RATING_POINT& p1 = t.point(1);
+  const VK_RATING_POINT& p2 = t.point(2);
+  if (below_lowest && p2.dep > p1.dep) {
+    p.top_wid = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+    p.wet_perim = p1.wet_perim + (p2.wet_perim - p1.wet_perim) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+    p.surf_area = p.top_wid * vk_channel_module::vk_ch(ich).chl;
+  }
+  return p;
+}
+
+}  // namespace
+
+// Below the table's lowest point the lookup scales every field with the flow, the widths too, but
+// the shallow water still covers the channel's bottom (channel_section_covering_bottom).
+VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
+  if (!(flo > 0.0f)) return VK_RATING_POINT{};
+  const bool below_lowest = flo < vk_channel_module::rating_tables(ich).point(1).flo;
+  return channel_section_covering_bottom(ich, rating_point_by_flow(ich, flo), below_lowest);
+}
+
+VK_RATING_POINT channel_section_at_volume(int ich, float vol) {
+  if (!(vol > 0.0f)) return VK_RATING_POINT{};
+  const bool below_lowest = vol < vk_channel_module::rating_tables(ich).point(1).vol;
+  return channel_section_covering_bottom(ich, rating_point_by_volume(ich, vol), below_lowest);
+}
+
+FLOW_SECTION channel_flow_section(const VK_RATING_POINT& p1, const VK_RATING_POINT& p2, const VK_RATING_POINT& at_flow,
+                                  float q) {
+  FLOW_SECTION f{at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f, at_flow.dep};
+  if (!(q > 0.0f) || !(q < p1.flo) || !(p1.dep > 0.0f) || !(p1.area > 0.0f) || !(p1.wet_perim > 0.0f)) return f;
+  // The trapezoid of the table's in-bank points: top width b + 2 z d.
+  const float z = p2.dep > p1.dep ? std::max(0.0f, (p2.top_wid - p1.top_wid) / (2.0f * (p2.dep - p1.dep))) : 0.0f;
+  const float b = std::max(0.0f, p1.top_wid - 2.0f * z * p1.dep);
+  const float side = 2.0f * std::sqrt(1.0f + z * z);
+  const float r1 = p1.area / p1.wet_perim;
+  // Manning's flow at depth d relative to the table's lowest point, same roughness and slope.
+  const auto flow_at = [&](float d, float& r) {
+    const float a = (b + z * d) * d;
+    const float perim = b + side * d;
+    r = perim > 0.0f ? a / perim : 0.0f;
+    return p1.flo * (a / p1.area) * std::pow(r / r1, 2.0f / 3.0f);
+  };
+  float lo = 0.0f, hi = p1.dep, r = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float d = 0.5f * (lo + hi);
+    if (flow_at(d, r) < q) {
+      lo = d;
+    } else {
+      hi = d;
+    }
+  }
+  flow_at(hi, r);
+  return {r, hi};
+}

@@ -24,3 +24,23 @@ vk_channel_module::VK_RATING_POINT rating_rec_interp(const vk_channel_module::VK
 // vertical); a trapezoid whose sides would meet above the bottom gets a bottom of half its
 // top and the side slope that joins the two (z rewritten).
 float channel_bottom_width(float w, float d, float& z);
+// The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
+// rating table's point, whose water below the table's lowest point covers the channel's bottom
+// (top width, water surface and wetted perimeter on the line of its in-bank points down to the
+// bottom width); an empty point without water. One rule for both channel steps' losses.
+vk_channel_module::VK_RATING_POINT channel_section_at_flow(int ich, float flo);
+vk_channel_module::VK_RATING_POINT channel_section_at_volume(int ich, float vol);
+// Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
+// `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
+// scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
+// the water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's
+// flow (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q, and its
+// radius.
+struct FLOW_SECTION {
+  float radius = 0.0f;
+  float depth = 0.0f;
+};
+FLOW_SECTION channel_flow_section(const vk_channel_module::VK_RATING_POINT& p1,
+                                  const vk_channel_module::VK_RATING_POINT& p2,
+                                  const vk_channel_module::VK_RATING_POINT& at_flow, float q);
+

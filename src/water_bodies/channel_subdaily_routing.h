@@ -43,19 +43,6 @@ float muskingum_travel_time(float b, float d, float chss, float chl, float chn, 
 // it without a lag, none at or below x K I. At most `store`.
 float muskingum_store_release(float store, float inflow, float k, float x, float t);
 
-// Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
-// `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
-// scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there
-// the water's own depth in the trapezoid of the in-bank points p1 and p2, at which Manning's
-// flow (with the table's roughness and slope, A R^(2/3) in proportion to p1's) is q, and its
-// radius.
-struct FLOW_SECTION {
-  float radius = 0.0f;
-  float depth = 0.0f;
-};
-FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk_channel_module::VK_RATING_POINT& p2,
-                          const vk_channel_module::VK_RATING_POINT& at_flow, float q);
-
 }  // namespace channel_subdaily_routing
 
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
@@ -63,10 +50,11 @@ FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk
 // sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
 // Muskingum outflow of each sub-step, at least what the store sustains by the storage relation
 // (muskingum_store_release), leaves the reach store, the store is split between the banks and the
-// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. The routed
-// outflow, less transmission losses and surface evaporation and plus rain on the water surface,
-// ends in the record's ht_out; the water held at the day's end loses what the bed and the surface
-// at its own depth take beyond the outflow's losses; then the dry reach (channel_reach_dry_rule)
+// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. Each sub-step the
+// reach's water loses its share of the day's seepage and evaporation over the section of the
+// water it holds and carries then (the deeper of the sections at its inflow rate and at its
+// volume), at most that water, before its outflow leaves. The routed outflow plus rain on the
+// water surface ends in the record's ht_out; then the dry reach (channel_reach_dry_rule)
 // applies. ch_wat_d and ch_wb record the day, and the
 // dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
 // in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).

@@ -56,7 +56,7 @@ TEST_P(AquiferKeepCases, TheStoreKeepsWhatItLacksOfTheClaim) {
   day.ht_out.flo = k.out;
   day.ht_out.no3 = 1.0f;
   day.ht_out.sed = 0.05f;
-  const float share = channel_keep_for_aquifer(day);
+  const float share = channel_keep_for_aquifer(day.ht_out, vkm::ch_stor(1), channel_aquifer_claim(1));
   EXPECT_NEAR(share, k.share, 1e-6f) << k.what;
   EXPECT_NEAR(vkm::ch_stor(1).flo, k.store_after, 1e-3f) << k.what;
   EXPECT_NEAR(day.ht_out.flo, k.out_after, 1e-3f) << k.what;
@@ -77,7 +77,7 @@ TEST(AquiferKeep, NoClaimWithoutTheLinkage) {
   vkm::CHANNEL_DAY day;
   day.ich = 1;
   day.ht_out.flo = 500.0f;
-  EXPECT_EQ(channel_keep_for_aquifer(day), 0.0f);
+  EXPECT_EQ(channel_keep_for_aquifer(day.ht_out, vkm::ch_stor(1), channel_aquifer_claim(1)), 0.0f);
   EXPECT_EQ(day.ht_out.flo, 500.0f);
   EXPECT_EQ(vkm::ch_stor(1).flo, 0.0f);
 }
@@ -129,6 +129,59 @@ TEST(AquiferKeep, ASubdailyReachThatPassesItsWaterKeepsTheClaim) {
   EXPECT_NEAR(vkm::ch_wb(1).outflo, 1700.0f, 0.01f);
   EXPECT_NEAR(o.hyd_flo(1, 1), 1700.0f, 0.01f);
   EXPECT_NEAR(86400.0f * vkm::ch_outflow_d(1).flo, 1700.0f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+// The same day on the default step, the reach carrying a salt ion and another constituent: 2000 m3
+// with 10 kg of the ion and 4 kg of the constituent flow in, the storage coefficient lets the
+// whole day's water leave (c = 1), and the aquifer claims 300 m3. The reach keeps 300 m3, a share
+// 0.15 of the day's water, and with it 0.15 of the ion (1.5 kg) and of the constituent (0.6 kg);
+// 1700 m3 pass on with 8.5 and 3.4 kg.
+TEST(AquiferKeep, ADailyReachKeepsTheClaimWithItsShareOfSaltAndConstituents) {
+  reset_all_modules();
+  auto& t = time_module::sim_time;
+  t.step = 1;
+  t.dtm = 1440.0f;
+  basin_module::basin_codes.channel_routing = 0;
+  basin_module::basin_codes.karstel_coupling = 1;
+  basin_module::basin_parameters.chan_stor_mult = 100.0f;
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.salt_list.num = 1;
+  cat.cs_list.num = 1;
+  cat.total = 2;
+  constituent_mass_module::cs_work_records_allocate();
+  vkm::vk_channel_records_ensure(1);
+  channel_test::set_channel(1, 5.0f, 0.8f, 0.002f, 2.0f, 0.04f);
+  vkm::vk_ch(1).cherod = 0.0f;
+  vkm::ch_aqu_claim.allocate(1, 1, 300.0f);
+  vkm::CHANNEL_DAY day;
+  day.cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  day.cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  channel_test::reach_object_800ha(1);
+  objects_module::cs_on(1) = 1;
+  auto& c = objects_module::object_constituents(1);
+  c.hin_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
+  c.hd_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
+  c.hin_cs(1).salt(1) = 10.0f;
+  c.hin_cs(1).cs(1) = 4.0f;
+  auto& o = objects_module::spatial_object(1);
+  o.hin = HYDROGRAPH{};
+  o.hin.flo = 2000.0f;
+  o.hin_sub(1) = 2000.0f;
+  vk_channel_control(day);
+  EXPECT_NEAR(vkm::ch_stor(1).flo, 300.0f, 0.01f);
+  EXPECT_NEAR(o.hd(1).flo, 1700.0f, 0.01f);
+  const auto& kept = vkm::ch_water(1);
+  ASSERT_TRUE(kept.salt.allocated() && kept.cs.allocated());
+  EXPECT_NEAR(kept.salt(1), 1.5f, 1e-4f);
+  EXPECT_NEAR(kept.cs(1), 0.6f, 1e-4f);
+  const auto& out = c.hd_cs(1);
+  ASSERT_TRUE(out.salt.allocated() && out.cs.allocated());
+  EXPECT_NEAR(out.salt(1), 8.5f, 1e-4f);
+  EXPECT_NEAR(out.cs(1), 3.4f, 1e-4f);
 }
 
 }  // namespace

@@ -208,15 +208,15 @@ TEST(SubdailyGainSection, TrickleTakesItsOwnDepthAndRadius) {
   const float q = p1.flo * (0.04f / 0.2f) * std::pow((0.04f / 2.04f) / (0.2f / 2.2f), 2.0f / 3.0f);
   ASSERT_NEAR(q / p1.flo, 0.0718f, 5e-4f);
   scaled = rating_rec_scale(p1, q / p1.flo);
-  const auto s = channel_subdaily_routing::flow_section(p1, p2, scaled, q);
+  const auto s = channel_flow_section(p1, p2, scaled, q);
   EXPECT_NEAR(s.depth, 0.02f, 1e-5f);
   EXPECT_NEAR(s.radius, 0.04f / 2.04f, 1e-5f);
   // At and above the lowest point the table's own lookup stands.
-  const auto at = channel_subdaily_routing::flow_section(p1, p2, p1, p1.flo);
+  const auto at = channel_flow_section(p1, p2, p1, p1.flo);
   EXPECT_FLOAT_EQ(at.radius, 0.2f / 2.2f);
   EXPECT_FLOAT_EQ(at.depth, 0.1f);
   // No flow, no section.
-  EXPECT_FLOAT_EQ(channel_subdaily_routing::flow_section(p1, p2, rating_rec_scale(p1, 0.0f), 0.0f).radius, 0.0f);
+  EXPECT_FLOAT_EQ(channel_flow_section(p1, p2, rating_rec_scale(p1, 0.0f), 0.0f).radius, 0.0f);
 }
 
 // The banks erode up to the water's own depth: 0.1 m of water in a channel with banks 1 m high at
