@@ -23,6 +23,19 @@
 # watershed's channel_vk_day.txt). None is kept: none reaches the instruction figures, and none
 # gains processor time beyond the pairs' noise.
 #
+# Figures of 2027-01-01 (fourteenth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed:
+#   70f2f74e (before the settling)                                     27,772 / 29,804
+#   main cb86b3a8                                                      26,607 / 28,167
+#   the day's per-HRU arrays cleared in line, eight floats to a pair
+#   of lane stores (the library's block fill of a few KiB takes its
+#   string stores, which callgrind counts a step a byte), and the
+#   activity coefficients formed in one place                          26,509 / 28,069
+# Processor seconds of 10,000 varied HRUs against cb86b3a8, both at the same time, six pairs at a
+# load of 27 to 31 on 15 cores: 20.26, 19.56, 23.95, 20.84, 23.08, 20.46 against 21.15, 20.40,
+# 21.63, 20.09, 19.04, 20.48 (median 0.983, the pairs 0.83 to 1.04: the load's noise). Peak
+# memory an HRU: 19.92 to 19.99 (cb86b3a8 19.97 to 20.01).
+#
 # Figures of 2027-01-01 (thirteenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804

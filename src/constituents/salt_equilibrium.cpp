@@ -109,22 +109,34 @@ constexpr float half_z2[7] = {-0.5f * z_squared[0], -0.5f * z_squared[1], -0.5f 
 constexpr float size_term[7] = {0.33f * size[0], 0.33f * size[1], 0.33f * size[2], 0.33f * size[3],
                                 0.33f * size[4], 0.33f * size[5], 0.33f * size[6]};
 
-// The activity coefficient of ion n (ordered as salt_eq.gamma) at ionic strength I: extended
-// Debye-Hueckel up to 0.1, Davies below 5, and from 5 on the Davies value at 0.5. Above 0.1 the
-// ion size does not enter, so the ions of one charge share one value.
+// log10 of the activity coefficient of ion n (ordered as salt_eq.gamma) at ionic strength I, s
+// being the square root of I, in the precision T: extended Debye-Hueckel up to 0.1 (debye), Davies
+// below 5 (davies), and from 5 on the Davies value at 0.5 (fixed). Above 0.1 the ion size does not
+// enter, so the ions of one charge share one value. The solve forms them in single precision; the
+// bounds of the products below in double.
+template <class T>
+[[gnu::always_inline]] inline T log_coefficient_debye(int n, T s) {
+  return static_cast<T>(half_z2[n]) * s / (T{1} + static_cast<T>(size_term[n]) * s);
+}
+template <class T>
+[[gnu::always_inline]] inline T log_coefficient_davies(int n, T s, T I) {
+  return static_cast<T>(half_z2[n]) * (s / (T{1} + s) - static_cast<T>(0.3) * I);
+}
+template <class T>
+[[gnu::always_inline]] inline T log_coefficient_fixed(int n) {
+  return static_cast<T>(-0.13210677) * static_cast<T>(z_squared[n]);
+}
+// The single-precision constants are the decimal ones rounded once.
+static_assert(static_cast<float>(0.3) == 0.3f && static_cast<float>(-0.13210677) == -0.13210677f);
+
+// The coefficient of a log10 formed in single precision, as the solve takes it.
+[[gnu::always_inline]] inline double coefficient_of(float lg) { return static_cast<double>(std::pow(10.0f, lg)); }
+
+// The activity coefficient of ion n at single-precision ionic strength I.
 double activity_coefficient(int n, float I) {
-  float lg;
-  if (I >= 5.0f) {
-    lg = -0.13210677f * z_squared[n];
-  } else {
-    const float s = std::sqrt(std::max(I, 0.0f));
-    if (I <= 0.1f) {
-      lg = half_z2[n] * s / (1.0f + size_term[n] * s);
-    } else {
-      lg = half_z2[n] * (s / (1.0f + s) - 0.3f * I);
-    }
-  }
-  return static_cast<double>(std::pow(10.0f, lg));
+  if (I >= 5.0f) return coefficient_of(log_coefficient_fixed<float>(n));
+  const float s = std::sqrt(std::max(I, 0.0f));
+  return coefficient_of(I <= 0.1f ? log_coefficient_debye(n, s) : log_coefficient_davies(n, s, I));
 }
 
 // The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
@@ -138,8 +150,7 @@ void product_coefficients(float& I, double* g) {
   } else {
     // activity_coefficient's extended Debye-Hueckel branch for each ion, with one square root.
     const float s = std::sqrt(std::max(I, 0.0f));
-    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA})
-      g[n] = static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = coefficient_of(log_coefficient_debye(n, s));
   }
   if (I >= 5.0f) I = 0.5f;
 }
@@ -154,10 +165,10 @@ inline double conditional_product(int m, float I, const double ksp[5], bool guar
     ga = gb = activity_coefficient(p.ga == G_NA ? G_NA : G_CA, I);
   } else {
     const float s = std::sqrt(std::max(I, 0.0f));
-    const float xa = half_z2[p.ga] * s / (1.0f + size_term[p.ga] * s);
-    const float xb = half_z2[p.gb] * s / (1.0f + size_term[p.gb] * s);
-    ga = static_cast<double>(std::pow(10.0f, xa));
-    gb = p.gb == p.ga ? ga : static_cast<double>(std::pow(10.0f, xb));
+    const float xa = log_coefficient_debye(p.ga, s);
+    const float xb = log_coefficient_debye(p.gb, s);
+    ga = coefficient_of(xa);
+    gb = p.gb == p.ga ? ga : coefficient_of(xb);
   }
   const double prod = ga * gb;
   return (guarded && !(prod > 0.0)) ? 0.0 : ksp[m] / prod;
@@ -181,16 +192,12 @@ struct SoilProductFloor {
 
 // The greatest coefficient of ion n (as salt_eq.gamma) at the strengths from lo to hi.
 double greatest_coefficient(int n, double lo, double hi) {
-  const double hz = half_z2[n], a = size_term[n];
-  const auto debye = [&](double I) { const double s = std::sqrt(I); return std::pow(10.0, hz * s / (1.0 + a * s)); };
-  const auto davies = [&](double I) {
-    const double s = std::sqrt(I);
-    return std::pow(10.0, hz * (s / (1.0 + s) - 0.3 * I));
-  };
+  const auto debye = [n](double I) { return std::pow(10.0, log_coefficient_debye(n, std::sqrt(I))); };
+  const auto davies = [n](double I) { return std::pow(10.0, log_coefficient_davies(n, std::sqrt(I), I)); };
   double g = 0.0;
   if (lo <= 0.1) g = std::max(g, debye(lo));
   if (hi > 0.1 && lo < 5.0) g = std::max({g, davies(std::max(lo, 0.1)), davies(std::min(hi, 5.0))});
-  if (hi >= 5.0) g = std::max(g, std::pow(10.0, -0.13210677 * z_squared[n]));
+  if (hi >= 5.0) g = std::max(g, std::pow(10.0, log_coefficient_fixed<double>(n)));
   return g * (1.0 + 0x1p-12);
 }
 
@@ -522,18 +529,18 @@ inline bool stays_within_at(const double* pair, const double* kp, float I_kp, fl
 // to the end the stop rule gives; then, while the water they leave lies above some mineral's
 // solubility at the products of its own strength (ksp, guarded), the sweeps again from there at
 // those products, within the solve's 500 sweeps; p is left with the products of the last pass.
-// Returns the sweeps run. (Departure: the products of the starting strength alone, which leave a
-// water that precipitates much of its salt, and so loses strength and gains activity, above its
-// minerals' solubility at its own strength: a drying soil layer's calcite up to 3.6 times, its
-// gypsum 1.06 times.)
+// Returns the sweeps run. The passes at the products of the water's own strength are what bring it
+// to solubility: a water that precipitates much of its salt loses strength and gains activity, and
+// the products of its starting strength alone left it above its minerals' solubility at its own
+// strength (a drying soil layer's calcite up to 3.6 times, its gypsum 1.06 times).
 int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
   int sweeps = 0;
   double pair[5];
   for (int pass = 1;; ++pass) {
     // The sweeps end at 500, or by the stop rule once no pair lies above its mineral's
-    // conditional product (departure: the stop rule alone ends a solve whose carbonate, some 1e-4
-    // mol/L, changes by less than its 0.001 mol/L while calcite's pair stays above its product).
+    // conditional product: the stop rule alone would end a solve whose carbonate, some 1e-4 mol/L,
+    // changes by less than its 0.001 mol/L while calcite's pair stays above its product.
     while (true) {
       const double change = sweep(ion, mineral, p);
       if (++sweeps >= max_sweeps) return sweeps;

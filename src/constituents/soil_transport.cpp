@@ -524,8 +524,8 @@ void move(int j, float qtile, const Group& g, int n) {
       }
       const unsigned held = ph.st > 0.0f && had_solution ? mineral_ions_held(layer.salt_min, n) : 0u;
       // The dry layer's salt leaves by no path: it is worked as a still layer's, whose finite
-      // masses give the water leaving it a concentration of +0, rather than leaching it by its flows
-      // alone.
+      // masses give the water leaving it a concentration of +0. A layer without solution has no
+      // water for its flows to carry the salt in, so its flows alone do not leach it.
       const bool kept_whole = still || !solution;
       // A layer below the top that drains no tile (most layers) has a walk without those paths.
       if (!top && !drain)
@@ -534,7 +534,7 @@ void move(int j, float qtile, const Group& g, int n) {
         salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v_solution, kept_whole, held);
     } else {
       // A dry layer's constituents, as a layer's without soil water: none leaves, and their
-      // concentrations are 0, rather than their masses over a film of soil water.
+      // concentrations are 0, since the film the layer keeps holds no solution to carry them.
       const float st_solution = solution ? ph.st : 0.0f;
       if (!top && !drain)
         cs_layer_move(p, n, false, false, mass, conc, st_solution, lat_mult, prk, v_solution, still,

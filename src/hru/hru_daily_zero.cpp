@@ -17,6 +17,20 @@ namespace {
   plat::store_zeros(a.begin(), a.size());
 }
 
+// Sets every element of a per-HRU array to +0, as fill does: eight floats to a pair of lane
+// stores, the last few by the stores of a short list, all in line. The library's block fill of an
+// array of a few KiB takes its string-store path, which the instruction counts take a step a byte.
+[[gnu::always_inline]] inline void zero_whole(plat::Array1<float>& a) {
+  float* p = a.begin();
+  int k = a.allocated() ? a.size() : 0;
+  const plat::Float4 zero = {};
+  for (; k >= 8; k -= 8, p += 8) {
+    plat::store4(p, zero);
+    plat::store4(p + 4, zero);
+  }
+  plat::store_zeros(p, k);
+}
+
 }  // namespace
 
 void hru_daily_zero() {
@@ -24,7 +38,7 @@ void hru_daily_zero() {
                   &p_uptake_day, &wateryld, &sedminp_act, &sedminp_sta, &sedorgn, &sedorgp, &sedyld, &sed_san,
                   &sed_sil, &sed_cla, &sed_sag, &sed_lag, &sed_grv, &perc, &surq_gen, &surqno3, &surqsolp,
                   &tileno3, &gwsoilq, &gwsoiln, &gwsoilp, &sat_excess})
-    a->fill(0.0f);
+    zero_whole(*a);
   surq_steps.fill(0.0f);
   urb_sed_steps.fill(0.0f);
   surq_step.fill(0.0f);

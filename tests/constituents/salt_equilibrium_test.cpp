@@ -72,6 +72,40 @@ TEST(SaltEquilibrium, ActivityCoefficientsFollowTheIonicStrengthRange) {
   }
 }
 
+// The seven coefficients at strengths over the three ranges, their bounds, and the ends (none,
+// a subnormal, a negative strength, infinity), each the formula's own single-precision value
+// written out here: log10 g = -z^2/2 s / (1 + 0.33 a s) up to 0.1 (a: the ion's size, 1e-10 m),
+// -z^2/2 (s / (1 + s) - 0.3 I) below 5, its value at 0.5 from 5 on (s: the square root of I, 0 for
+// a negative I). Every product's solve and every bound of the products takes its coefficients
+// from that one formula, so every one has these bits.
+TEST(SaltEquilibrium, ActivityCoefficientsAreTheFormulasBitForBit) {
+  const float z2[7] = {4.0f, 4.0f, 4.0f, 1.0f, 4.0f, 1.0f, 1.0f};  // ca, so4, co3, hco3, mg, na, k
+  const float size[7] = {6.0f, 4.0f, 4.5f, 4.0f, 8.0f, 4.5f, 3.0f};
+  const auto written = [&](int n, float I) {
+    const float hz = -0.5f * z2[n];
+    float lg;
+    if (I >= 5.0f) {
+      lg = -0.13210677f * z2[n];
+    } else {
+      const float s = std::sqrt(std::max(I, 0.0f));
+      lg = I <= 0.1f ? hz * s / (1.0f + 0.33f * size[n] * s) : hz * (s / (1.0f + s) - 0.3f * I);
+    }
+    return static_cast<double>(std::pow(10.0f, lg));
+  };
+  std::vector<float> strengths = {0.0f,  1.0e-40f, -1.0e-3f, 1.0e-6f, 0.0123f, 0.1f, std::nextafter(0.1f, 1.0f),
+                                  0.5f, 1.0f,     4.999f,   5.0f,    7.0f,    std::numeric_limits<float>::infinity()};
+  for (float I = 1.0e-5f; I < 20.0f; I *= 1.37f) strengths.push_back(I);
+  for (const float I0 : strengths) {
+    clear_work();
+    float I = I0;
+    salt_activity_coef(I);
+    for (int n = 0; n < 7; ++n)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(salt_eq.gamma[n]), std::bit_cast<std::uint64_t>(written(n, I0)))
+          << "I " << I0 << " ion " << n;
+    EXPECT_EQ(I, I0 >= 5.0f ? 0.5f : I0);
+  }
+}
+
 TEST(SaltEquilibrium, CalciteAndGypsumDissolveToTheirSolubilityInPureWater) {
   struct Case {
     int mineral;            // 0 CaCO3, 2 CaSO4

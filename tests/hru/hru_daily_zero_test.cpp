@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
@@ -26,6 +27,23 @@ TEST(HruDailyZero, ClearsEveryHruDailyArray) {
     EXPECT_EQ(surq_step(j, 2), 0.0f);
   }
   EXPECT_EQ(canopy_store(2), 5.0f);
+}
+
+// The day's arrays of every HRU count, eight to a pair of lane stores and the rest one by one:
+// every element from the first HRU to the last takes the bits of +0, whatever it held (-0, a NaN,
+// a subnormal), as the block fill gives it.
+TEST(HruDailyZero, ClearsEveryElementOfEveryLengthToPositiveZero) {
+  const float held[] = {-0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0e-40f, -3.5f};
+  for (const int n : {1, 7, 8, 9, 15, 16, 17, 31}) {
+    hru_test_setup(n, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 1);
+    for (auto* a : {&surq_cbod, &latq, &wateryld, &sed_grv, &perc, &surq_gen, &sat_excess}) {
+      ASSERT_EQ(a->ubound(), n);
+      for (int j = 1; j <= n; ++j) (*a)(j) = held[j % 4];
+    }
+    hru_daily_zero();
+    for (auto* a : {&surq_cbod, &latq, &wateryld, &sed_grv, &perc, &surq_gen, &sat_excess})
+      for (int j = 1; j <= n; ++j) EXPECT_EQ(std::bit_cast<std::uint32_t>((*a)(j)), 0u) << n << " HRU " << j;
+  }
 }
 
 TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
