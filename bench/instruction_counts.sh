@@ -31,10 +31,12 @@
 #   of lane stores (the library's block fill of a few KiB takes its
 #   string stores, which callgrind counts a step a byte), and the
 #   activity coefficients formed in one place                          26,509 / 28,069
-# Processor seconds of 10,000 varied HRUs against cb86b3a8, both at the same time, six pairs at a
-# load of 27 to 31 on 15 cores: 20.26, 19.56, 23.95, 20.84, 23.08, 20.46 against 21.15, 20.40,
-# 21.63, 20.09, 19.04, 20.48 (median 0.983, the pairs 0.83 to 1.04: the load's noise). Peak
-# memory an HRU: 19.92 to 19.99 (cb86b3a8 19.97 to 20.01).
+# Processor seconds of 10,000 varied HRUs against cb86b3a8, both at the same time, twelve pairs:
+# at a load of 27 to 31 on 15 cores 20.26, 19.56, 23.95, 20.84, 23.08, 20.46 against 21.15,
+# 20.40, 21.63, 20.09, 19.04, 20.48 (median 0.983, the pairs 0.83 to 1.04: the load's noise); at
+# 16 to 24 17.62, 16.42, 16.77, 16.40, 16.52, 16.60 against 16.95, 16.51, 16.30, 17.38, 16.26,
+# 16.61 (median 0.992); all twelve 0.993. Peak memory an HRU: 19.92 to 19.99 (cb86b3a8 19.97 to
+# 20.01): the in-line clear moves no memory.
 #
 # Figures of 2027-01-01 (thirteenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
