@@ -377,7 +377,8 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   wat.area = ch.chl * ch.chw / 10.0f;
   wat.precip = 10.0f * wat.area * w.precip;
 
-  // Rain on the water surface joins the outflow, spread evenly over the time steps.
+  // Rain on the water surface joins the outflow, spread evenly over the time steps, after the
+  // sub-steps' losses, which the reach's water gave, rather than before the day's losses.
   out.flo += wat.precip;
   if (row_steps > 0) {
     const float rain = wat.precip / static_cast<float>(row_steps);
