@@ -261,7 +261,7 @@ TEST(HruDaily, AnHruWithoutItsOwnStationTakesNoGeneratorOfTheHruBefore) {
     two_hrus(0.0f);
     climate_module::wst(1).weather.tave = 0.0f;
     climate_module::wst(1).gage_ix.wgn = 2;
-    climate_module::wgn_pms.allocate(1, 2);
+    climate_module::wgn_pms.allocate(0, 2);
     climate_module::wgn_pms(1).tave_annual = 5.0f;
     climate_module::wgn_pms(2).tave_annual = 25.0f;
     objects_module::spatial_object(2).wst = 2;  // no such station

@@ -171,7 +171,7 @@ TEST(AquiferKeep, ADailyReachKeepsTheClaimWithItsShareOfSaltAndConstituents) {
   o.hin = HYDROGRAPH{};
   o.hin.flo = 2000.0f;
   o.hin_sub(1) = 2000.0f;
-  vk_channel_control(day);
+  vk_channel_control(1, day);
   EXPECT_NEAR(vkm::ch_stor(1).flo, 300.0f, 0.01f);
   EXPECT_NEAR(o.hd(1).flo, 1700.0f, 0.01f);
   const auto& kept = vkm::ch_water(1);
