@@ -847,6 +847,43 @@ RfUnitsOutletDays rf_units_outlet_days(const std::vector<RfDay>& run_days) {
 
 const char* const kRfUnitsReaches[] = {"cha_head", "cha_middle", "cha_lower"};
 
+// How the reaches lose to their river cells over the run's days: none gains on any day, each loses
+// on every day after one it ends holding water (the aquifer's day runs ahead of the channels' and
+// takes from the water the reach holds), and what the cells take (m3 a day, the mean over the
+// run's days and the most).
+struct RfUnitsLosing {
+  std::string words;
+  std::vector<double> mean_take, most_take;
+};
+RfUnitsLosing rf_units_losing(const e2e::DailyTable& t) {
+  RfUnitsLosing r;
+  std::vector<int> losing;
+  std::size_t days = 0;
+  for (const char* name : kRfUnitsReaches) {
+    int n = 0;
+    double sum = 0.0, most = 0.0;
+    double held_before = 0.0;  // the water the reach held at the end of the day before
+    const auto run_days = rf_run_days(t, name);
+    days = run_days.size();
+    for (const auto& d : run_days) {
+      EXPECT_LE(d.gwsw, 0.0) << name << " gains from the aquifer on day " << d.jday << " of " << d.year;
+      if (held_before > 0.0) {
+        EXPECT_LT(d.gwsw, 0.0) << name << " holds water and loses none on day " << d.jday << " of " << d.year;
+      }
+      held_before = d.stor;
+      n += d.gwsw < 0.0 ? 1 : 0;
+      sum -= d.gwsw;
+      most = std::max(most, -d.gwsw);
+    }
+    losing.push_back(n);
+    r.mean_take.push_back(days > 0 ? sum / static_cast<double>(days) : 0.0);
+    r.most_take.push_back(most);
+  }
+  r.words = rf_text("the reaches lose to their cells on %d (cha_head), %d and %d of the %zu days and gain on none",
+                    losing[0], losing[1], losing[2], days);
+  return r;
+}
+
 TEST(ReadmeFigures, CoupledUnits) {
   e2e::ProjectRun run("examples/coupled_units");
   e2e::print_channel_days(run);
@@ -864,30 +901,8 @@ TEST(ReadmeFigures, CoupledUnits) {
           rf_text("on the daily channel step the outlet cha_lower carries more than 1 m3 of outflow on %d of the run's "
                   "%d days (%d of them in 2023) and nothing on %d;",
                   od.flowing, od.days, od.flowing_2023, od.dry));
-  std::vector<int> losing;
-  std::vector<double> mean_take, most_take;
-  for (const char* name : kRfUnitsReaches) {
-    int n = 0;
-    double sum = 0.0, most = 0.0;
-    double held_before = 0.0;  // the water the reach held at the end of the day before
-    for (const auto& d : rf_run_days(t, name)) {
-      EXPECT_LE(d.gwsw, 0.0) << name << " gains from the aquifer on day " << d.jday << " of " << d.year;
-      // The aquifer's day runs ahead of the channels' and takes from the water the reach holds.
-      if (held_before > 0.0) {
-        EXPECT_LT(d.gwsw, 0.0) << name << " holds water and loses none on day " << d.jday << " of " << d.year;
-      }
-      held_before = d.stor;
-      n += d.gwsw < 0.0 ? 1 : 0;
-      sum -= d.gwsw;
-      most = std::max(most, -d.gwsw);
-    }
-    losing.push_back(n);
-    mean_take.push_back(sum / static_cast<double>(lower_run.size()));
-    most_take.push_back(most);
-  }
-  rf_says(readme, "coupled_units",
-          rf_text("the reaches lose to their cells on %d (cha_head), %d and %d of the %zu days and gain on none", losing[0],
-                  losing[1], losing[2], lower_run.size()));
+  const RfUnitsLosing losing = rf_units_losing(t);
+  rf_says(readme, "coupled_units", losing.words);
   const auto beds = rf_units_beds(run);
   ASSERT_EQ(beds.size(), 3u);
   for (const auto& b : beds) {
@@ -901,7 +916,8 @@ TEST(ReadmeFigures, CoupledUnits) {
                   beds[1].largest_seepage, beds[2].largest_seepage));
   rf_says(readme, "coupled_units",
           rf_text("on the daily step they take %.0f, %.0f and %.0f m3 a day over the run (at most %.0f, %.0f and %.0f)",
-                  mean_take[0], mean_take[1], mean_take[2], most_take[0], most_take[1], most_take[2]));
+                  losing.mean_take[0], losing.mean_take[1], losing.mean_take[2], losing.most_take[0],
+                  losing.most_take[1], losing.most_take[2]));
   double drains = 0.0;
   for (const auto& d : lower_run) drains += d.drng;
   rf_says(readme, "coupled_units",
@@ -1056,11 +1072,8 @@ TEST(ReadmeFigures, CoupledUnitsSubdailyStep) {
       EXPECT_NEAR(d.stor, claim, 0.5) << "cha_lower flows on day " << d.jday << " of " << d.year;
     }
   }
-  for (const char* name : kRfUnitsReaches) {
-    for (const auto& d : rf_run_days(t, name)) {
-      EXPECT_LE(d.gwsw, 0.0) << name << " gains from the aquifer on day " << d.jday << " of " << d.year;
-    }
-  }
+  // The reaches lose on the same days as on the daily step.
+  rf_says(readme, "coupled_units", rf_units_losing(t).words);
   const auto delivered = rf_delivery(t);
   EXPECT_GE(rf_run_carried(lower_run).phosphorus, 0.05);
   EXPECT_LE(rf_run_carried(lower_run).phosphorus, 0.5);
