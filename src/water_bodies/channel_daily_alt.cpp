@@ -121,11 +121,9 @@ void vk_channel_control_alt(CHANNEL_DAY& day) {
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);
 
-  // The rain on the water surface joined the routed outflow before the bed and the air took their
-  // losses from it at the water's oxygen concentration: it brings its oxygen at saturation, and
-  // the outflow keeps the share of it that the losses left (the outflow over the water before them).
-  if (const float before_losses = day.ht_out.flo + bal.tl + bal.ev; before_losses > 0.0f)
-    day.ht_out.dox += channel_rain_oxygen(day) * (day.ht_out.flo / before_losses);
+  // The rain on the water surface joins the routed outflow after the bed and the air took their
+  // losses from the reach's water: it brings its oxygen at saturation, all of it.
+  if (day.ht_out.flo > 0.0f) day.ht_out.dox += channel_rain_oxygen(day);
   const float ttime = day.rating.ttime;
   channel_oxygen_reaeration(day, ttime);
 

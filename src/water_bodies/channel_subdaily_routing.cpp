@@ -167,88 +167,51 @@ void scale_dissolved_with_seepage(HYDROGRAPH& h, float f) {
   h.dox *= f;
 }
 
-// The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
-// sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
-// settles the seeped water's share of them on the bed, as the default step does: the N and P bound
-// to the sediment stay with the sediment, not with the seeping water.
-void scale_with_water(HYDROGRAPH& h, float f) {
-  h.flo *= f;
-  scale_dissolved_with_seepage(h, f);
+// The section of the reach's water in a sub-step, by the one section rule of both channel steps
+// (channel_section_at_flow, channel_section_at_volume): the deeper of the section at the flow
+// that enters it (m3/s), as the default step's losses are over the section of the day's flow into
+// the reach, and the section at the volume it holds (m3), so that still water and water on the
+// flood plain lose over their own surface and bed.
+vkm::VK_RATING_POINT reach_water_section(int ic, float flo, float vol) {
+  const vkm::VK_RATING_POINT at_flow = channel_section_at_flow(ic, flo);
+  const vkm::VK_RATING_POINT at_volume = channel_section_at_volume(ic, vol);
+  return at_volume.dep > at_flow.dep ? at_volume : at_flow;
 }
 
-// An outflow that lost all its water: its sediment stays in the reach, and so do its
-// dissolved and organic masses when the water evaporated (not when it seeped away with them);
-// the outflow becomes empty.
-void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDROGRAPH& total,
-                   const HYDROGRAPH& plain) {
-  HYDROGRAPH left = dissolved_stay ? out : hyd_zero;
-  left.flo = 0.0f;
-  left.dox = 0.0f;  // the oxygen of evaporated water returns to the air
-  left.sed = out.sed;
-  left.san = out.san;
-  left.sil = out.sil;
-  left.cla = out.cla;
-  left.sag = out.sag;
-  left.lag = out.lag;
-  left.grv = out.grv;
-  banks = hydrograph_module::hyd_add(banks, left);
-  total = hydrograph_module::hyd_add(banks, plain);
-  out = hyd_zero;
-}
+// The day's losses of a reach to its bed and the air so far (m3) and the dissolved nitrogen and
+// soluble P (kg) that its seepage carried.
+struct REACH_LOSSES {
+  float seep = 0.0f, evap = 0.0f, seep_n = 0.0f, seep_p = 0.0f;
+};
 
-// Seepage and evaporation of the water the reach holds at the day's end (tot_stor of channel
-// ic). The day's bed loss is the bed conductivity over the wetted perimeter of the deeper of the
-// day's flow (perimeter p_flow m) and the held water (the rating table's point at its volume), and
-// its evaporation is over the wider of their water surfaces (surf_flow, top width m x length km):
-// the reach's bed and surface count once a day. The day's outflow loses its share first
-// (tl_out, ev_out m3); the held water loses the rest, so still water loses to its bed and the air
-// too. Seepage takes the dissolved masses with its water at the concentration the evaporation
-// raises (the dissolved N and soluble P booked, negative, in the groundwater exchange);
-// evaporation takes water alone, the oxygen keeping its concentration. The banks and the flood plain share what is left by the bankfull volume.
-// Returns {seepage, evaporation}, m3.
-std::pair<float, float> lose_from_held_water(int ic, float p_flow, float surf_flow, float tl_out, float ev_out,
-                                             float pet) {
-  using namespace vk_channel_module;
-  HYDROGRAPH& held = tot_stor(ic);
-  if (!(held.flo > 0.0f)) return {0.0f, 0.0f};
-  const auto& ch = vk_ch(ic);
-  const VK_RATING_POINT pt = rating_point_by_volume(ic, held.flo);
-  // The held water's bed by its volume covers the bottom below the lowest point, not the lookup's scaled one.
+// One sub-step's seepage and evaporation of the reach's water `store` (m3), over the section
+// `sec` of its water for the sub-step's share `part` of the day: the bed conductivity chk (mm a
+// day) over the wetted perimeter (m) along the reach (km) and evrch x PET (mm) over the top width,
+// as on the default step. Seepage comes first, then evaporation, each cut to the water the reach
+// holds; the water the reach holds is one parcel losing to the bed and the air at once, keeping
+// the dissolved share channel_dissolved_kept_share gives (the seepage carrying the rest); the
+// oxygen keeps its concentration in the water left.
+void lose_to_bed_and_air(HYDROGRAPH& store, const vkm::VK_RATING_POINT& sec, const vkm::ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                         float pet, float part, REACH_LOSSES& lost) {
+  const float v0 = store.flo;
+  if (!(v0 > 0.0f) || !(part > 0.0f)) return;
   const float bed = basin_module::basin_codes.karstel_coupling == 1
                         ? 0.0f
-                        : std::max(channel_section_at_volume(ic, held.flo).wet_perim, p_flow) * ch.chk * ch.chl;
-  const float seep = std::min(held.flo, std::max(0.0f, bed - tl_out));
-  const float surface = std::max(pt.surf_area, surf_flow);
-  const float evap = std::min(held.flo - seep,
-                              std::max(0.0f, surface * basin_module::basin_parameters.evrch * pet - ev_out));
-  if (!(seep > 0.0f) && !(evap > 0.0f)) return {0.0f, 0.0f};
-  // The held water is one parcel losing to the bed and the air at once: it keeps the dissolved
-  // share channel_dissolved_kept_share gives, the seepage carrying the rest; the oxygen keeps its
-  // concentration in the water left.
-  const float v0 = held.flo;
+                        : std::max(0.0f, sec.wet_perim) * ch.chk * ch.chl * part;
+  const float seep = std::min(v0, bed);
+  const float air = std::max(0.0f, sec.top_wid) * ch.chl * basin_module::basin_parameters.evrch * pet * part;
+  const float evap = std::min(v0 - seep, std::max(0.0f, air));
+  if (!(seep > 0.0f) && !(evap > 0.0f)) return;
   const float left = std::max(0.0f, v0 - seep - evap);
-  const float n0 = held.no3 + held.nh3 + held.no2, p0 = held.solp;
-  // A reach whose bed took water in the day and that dries sends its last water into the bed
-  // with what it holds, as the outflow does.
-  const float kept = left > 0.0f || !(seep + tl_out > 0.0f) ? channel_dissolved_kept_share(v0, seep, left) : 0.0f;
-  const float dox = held.dox * (left / v0);
-  scale_dissolved_with_seepage(held, kept);
-  held.dox = dox;
-  held.flo = left;
-  if (kept < 1.0f && ch_gwx_d.in_bounds(ic)) {
-    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n0 - (held.no3 + held.nh3 + held.no2));
-    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p0 - held.solp);
-  }
-  const float bankfull_vol = rating_tables(ic).point(2).vol_ch;
-  if (held.flo > bankfull_vol) {
-    const float g = (held.flo - bankfull_vol) / held.flo;
-    fp_stor(ic) = hydrograph_module::hyd_mult_const(g, held);
-    ch_stor(ic) = hydrograph_module::hyd_mult_const(1.0f - g, held);
-  } else {
-    ch_stor(ic) = held;
-    fp_stor(ic) = hyd_zero;
-  }
-  return {seep, evap};
+  const float n0 = store.no3 + store.nh3 + store.no2, p0 = store.solp;
+  const float dox = store.dox * (left / v0);
+  scale_dissolved_with_seepage(store, channel_dissolved_kept_share(v0, seep, left));
+  store.dox = dox;
+  store.flo = left;
+  lost.seep += seep;
+  lost.evap += evap;
+  lost.seep_n += std::max(0.0f, n0 - (store.no3 + store.nh3 + store.no2));
+  lost.seep_p += std::max(0.0f, p0 - store.solp);
 }
 
 // Banks and flood plain: the reach's water `store` above the bankfull volume lies on the flood
@@ -381,6 +344,10 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   const float k_sum = bsn.msk_co1 + bsn.msk_co2;
   const float k_h = k_sum > 0.0f ? (bsn.msk_co1 * ch.msk_kbf + bsn.msk_co2 * ch.msk_k01) / k_sum
                                  : 0.5f * (ch.msk_kbf + ch.msk_k01);
+  const auto& w = climate_module::wst(ob.wst).weather;
+  // Each sub-step loses its share of the day's potential losses.
+  const float part = 1.0f / static_cast<float>(nsub_day);
+  REACH_LOSSES lost;
   for (int k = 1; k <= nsub_day; ++k) {
     const int s = (k - 1) / nsub + 1;
     const int j = (k - 1) % nsub + 1;
@@ -417,11 +384,16 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
     // so that a store keeps draining once its inflow stops instead of falling by c3 a sub-step.
     o2 = std::max(o2, channel_subdaily_routing::muskingum_store_release(store.flo, i2, k_h, bsn.msk_x, dt_s / 3600.0f));
     o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
+    // The bed and the air take their sub-step's share of the day's losses from the water the
+    // reach holds and carries in the sub-step, over the section of that water, not once a day
+    // over the last sub-step's outflow: the outflow is at most what is left.
+    lose_to_bed_and_air(store, reach_water_section(ic, i2 / dt_s, store.flo), ch, w.pet, part, lost);
+    o2 = std::min(o2, std::max(0.0f, store.flo));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
     rt.out2 = rating_point_by_flow(ic, o2 / dt_s);
     day.rating = rt.out2;
-    const float f = std::min(1.0f, o2 / store.flo);
+    const float f = store.flo > 0.0f ? std::min(1.0f, o2 / store.flo) : 0.0f;
     hydrograph_module::hyd_add_scaled(out, f, store);
     if (s <= row_steps) ob.hyd_flo(1, s) += o2;
     store = hydrograph_module::hyd_mult_const(1.0f - f, store);
@@ -432,93 +404,24 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
   }
 
   // Water balance of the reach surface.
-  const auto& w = climate_module::wst(ob.wst).weather;
   auto& wat = ch_wat_d(ic);
   wat.area = ch.chl * ch.chw / 10.0f;
   wat.precip = 10.0f * wat.area * w.precip;
 
   // Rain on the water surface joins the outflow, spread evenly over the time steps.
-  const float q = out.flo + wat.precip;
+  out.flo += wat.precip;
   if (row_steps > 0) {
     const float rain = wat.precip / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
   }
-  // Transmission losses through the wetted perimeter, taken first from the day's outflow. With the
-  // KARSTEL linkage on, the linkage owns the exchange with the ground below the channel, as in
-  // the default step.
-  // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
-  // (m) x length (km) x 1000 m2 x chk / 1000 is the day's loss in m3, with no factor 24 of hours.
-  // The bed is the section at the flow the lookup gave, covering the bottom below the table's
-  // lowest point as in the default step, not the lookup's perimeter scaled with the flow.
-  const VK_RATING_POINT bed_section = channel_section_at_flow(ic, day.rating.flo);
-  const float bed_loss =
-      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : bed_section.wet_perim * ch.chk * ch.chl;
-  float tl = 0.0f;
-  // The dissolved nitrogen and soluble P of the day's routed water, before the bed takes its share.
-  const auto dissolved_n = [](const HYDROGRAPH& h) { return h.no3 + h.nh3 + h.no2; };
-  const float n_routed = dissolved_n(out), p_routed = out.solp;
-  // The outflow's losses below, worked out ahead so that the held water loses the rest first.
-  const float tl_out = q > 1.0e-6f ? std::min(bed_loss, q) : 0.0f;
-  const float ev_surf = rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f;
-  const bool out_evaporates = q - tl_out > 1.0e-6f && q > tl_out;
-  const float ev_out = out_evaporates ? std::min(std::max(0.0f, ev_surf), q - tl_out) : 0.0f;
-  const auto [tl_held, ev_held] = lose_from_held_water(ic, q > 1.0e-6f ? bed_section.wet_perim : 0.0f,
-                                                       out_evaporates ? rt.out2.surf_area : 0.0f, tl_out, ev_out, w.pet);
-  if (q > 1.0e-6f) {
-    // The outflow's loss is bounded by the outflow it is taken from, so that a reach that drains
-    // within the day still loses to its bed; the held water loses the rest above.
-    tl = std::min(bed_loss, q);
-    if (q > tl) {
-      const float keep = 1.0f - tl / q;
-      out.flo = q;
-      scale_with_water(out, keep);
-      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
-    } else {
-      tl = q;
-      keep_in_reach(out, false, ch_stor(ic), tot_stor(ic), fp_stor(ic));
-      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
-    }
-  } else {
-    out.flo = q;
-  }
-
-  // Evaporation from the water surface (top width m x length km x 1000 = m2) takes water only.
-  float ev = 0.0f;
-  if (out.flo > 1.0e-6f) {
-    ev = std::max(0.0f, rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f);
-    if (out.flo > ev) {
-      const float keep = 1.0f - ev / out.flo;
-      out.flo -= ev;
-      // The dissolved oxygen keeps its concentration as the water evaporates, held by the
-      // exchange with the air, as in the default step, so the water left stays at or below
-      // saturation.
-      out.dox *= keep;
-      // The seepage leaves the water at the concentration the evaporation raises, not at the
-      // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
-      if (tl > 0.0f && q > tl) {
-        const float dox = out.dox;
-        scale_dissolved_with_seepage(out, channel_dissolved_kept_share(q, tl, out.flo) * q / (q - tl));
-        out.dox = dox;  // the oxygen keeps its concentration through the seepage too
-      }
-      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
-    } else {
-      ev = out.flo;
-      out.flo = 0.0f;
-      // After seepage the last of the water goes into the bed with what it holds; only
-      // a reach that loses nothing to its bed keeps the dissolved masses of evaporated water.
-      keep_in_reach(out, !(tl > 0.0f), ch_stor(ic), tot_stor(ic), fp_stor(ic));
-      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
-    }
-  }
-  ev += ev_held;
-  tl += tl_held;
+  const float tl = lost.seep, ev = lost.evap;
   wat.evap = ev;
   wat.seep = tl;
   // What seeps with the transmission losses is booked with the channel's groundwater exchange,
   // as the default step books its seepage, so that the reach's balance keeps it.
-  if (tl > 0.0f && ch_gwx_d.in_bounds(ic)) {
-    ch_gwx_d(ic).gwsw_n -= std::max(0.0f, n_routed - dissolved_n(out));
-    ch_gwx_d(ic).gwsw_p -= std::max(0.0f, p_routed - out.solp);
+  if (ch_gwx_d.in_bounds(ic)) {
+    ch_gwx_d(ic).gwsw_n -= lost.seep_n;
+    ch_gwx_d(ic).gwsw_p -= lost.seep_p;
   }
 
   apply_dry_reach(out, tot_stor(ic), ch_stor(ic), fp_stor(ic), ob.hyd_flo, row_steps);

@@ -63,10 +63,11 @@ FLOW_SECTION flow_section(const vk_channel_module::VK_RATING_POINT& p1, const vk
 // sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
 // Muskingum outflow of each sub-step, at least what the store sustains by the storage relation
 // (muskingum_store_release), leaves the reach store, the store is split between the banks and the
-// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. The routed
-// outflow, less transmission losses and surface evaporation and plus rain on the water surface,
-// ends in the record's ht_out; the water held at the day's end loses what the bed and the surface
-// at its own depth take beyond the outflow's losses; then the dry reach (channel_reach_dry_rule)
+// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. Each sub-step the
+// reach's water loses its share of the day's seepage and evaporation over the section of the
+// water it holds and carries then (the deeper of the sections at its inflow rate and at its
+// volume), at most that water, before its outflow leaves. The routed outflow plus rain on the
+// water surface ends in the record's ht_out; then the dry reach (channel_reach_dry_rule)
 // applies. ch_wat_d and ch_wb record the day, and the
 // dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
 // in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).

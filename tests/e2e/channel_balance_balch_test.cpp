@@ -578,9 +578,10 @@ TEST(ChannelBalanceRun, FloodPlainWaterIsPrintedWithTheStore) {
   for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
   const CbFloodDay& flood = day[165];
   // The flood's water drains from the flood plain within the day by the reach's storage relation:
-  // at the day's end the reach (3,843 m3 on the way down) is within its banks (26,880 m3).
+  // at the day's end the reach (some 700 m3 on the way down, after the flood plain's water lost
+  // its share to the bed and the air) is within its banks (26,880 m3).
   EXPECT_EQ(flood.plain.flo, 0.0f);
-  EXPECT_GT(flood.banks.flo, 1000.0f);
+  EXPECT_GT(flood.banks.flo, 100.0f);
   cb_expect_flood_days_close(day, 165, 166, "cha_east");
   // The printed store (columns 8 and 9 after the seven leading: flo_stor, sed_stor) is the banks'
   // and the flood plain's together.

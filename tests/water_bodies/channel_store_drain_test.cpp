@@ -162,13 +162,13 @@ TEST_F(StoreDrainReach, StillStoreDrainsWithoutInflow) {
 // 0: a rectangle 6 m wide, 1 m deep, 3 km long) starts the day holding 9000 m^3, 0.5 m deep, and
 // drains slowly, so that it flows out and still holds water at the day's end. Worked by hand:
 // - evaporation over its water surface, top width x length x evrch x pet, is the same at every
-//   depth within the banks: 6 m x 3000 m x 1 x 5 mm = 90 m^3 for the day, counted once over the
-//   outflow and the held water;
+//   depth within the banks: 6 m x 3000 m x 1 x 5 mm = 90 m^3 for the day, each hour's share
+//   taken from the water the reach holds in that hour;
 // - seepage, bed conductivity x wetted perimeter x length, with the perimeter 6 m + 2 x depth of
-//   the deeper water, lies between the bed's bottom and the starting water's perimeter: at
+//   the water held, lies between the bed's bottom and the starting water's perimeter: at
 //   10 mm a day between 6 m x 10 mm x 3000 m = 180 m^3 and 7 m x 10 mm x 3000 m = 210 m^3;
-// - a bed of 600 mm a day takes 10800 m^3 through its bottom alone: all 9000 m^3, leaving no
-//   outflow and no water.
+// - a bed of 14,400 mm a day takes 6 m x 600 mm x 3000 m = 10800 m^3 in the first hour through its
+//   bottom alone: all 9000 m^3, before any of it flows out, leaving no outflow and no water.
 TEST_F(StoreDrainReach, StillWaterLosesThroughItsWettedBed) {
   struct Case {
     const char* what;
@@ -180,7 +180,7 @@ TEST_F(StoreDrainReach, StillWaterLosesThroughItsWettedBed) {
       {"evaporation alone", 0.0f, 5.0f, 0.0f, 0.0f, 90.0f, false},
       {"seepage alone", 10.0f, 0.0f, 180.0f, 210.0f, 0.0f, false},
       {"seepage and evaporation", 10.0f, 5.0f, 180.0f, 210.0f, 90.0f, false},
-      {"a bed that takes it all", 600.0f, 0.0f, 9000.0f, 9000.0f, 0.0f, true},
+      {"a bed that takes it all", 14400.0f, 0.0f, 9000.0f, 9000.0f, 0.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -174,6 +174,11 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   auto& ch = vkm::vk_ch(1);
   ch.cherod = 0.0f;  // no bank or bed erosion
   ch.ch_clay = 0.0f;
+  // A rough reach (n 3) holding 2000 m3 of clear water, which it keeps through the day.
+  ch.chn = 3.0f;
+  rating_table_build(1);
+  vk_channel_muskingum_init(1);
+  vkm::ch_stor(1).flo = 2000.0f;
   inflow(SettlingTrickle::water, 0.0f);
   auto& o = objects_module::spatial_object(1);
   o.hin.sed = SettlingTrickle::sed;

@@ -12,6 +12,7 @@
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_subdaily_routing.h"
@@ -61,8 +62,30 @@ struct SubdailyChannel : ::testing::Test {
     vk_channel_route_subday(channel_day);
   }
 
+  // Days of a steady inflow of 1 m3/s without masses, the same every hour, into a reach that
+  // already carries that flow and holds nothing besides.
+  void run_steady_days(int days) {
+    auto& o = objects_module::spatial_object(1);
+    vkm::vk_ch(1).in1_vol = vkm::vk_ch(1).out1_vol = 3600.0f;
+    for (int d = 0; d < days; ++d) {
+      for (int s = 1; s <= 24; ++s) o.hin_sub(s) = 3600.0f;
+      HYDROGRAPH in;
+      in.flo = 8.64e4f;
+      channel_day.ht_in = in;
+      vk_channel_route_subday(channel_day);
+    }
+  }
+
   static float reach_water() { return vkm::ch_stor(1).flo + vkm::fp_stor(1).flo; }
 };
+
+// The rating table of the 3 km channel (6 m top, 1 m deep, side slope 2: a 2 m bottom; slope
+// 0.001, Manning's A R^0.6666 S^0.5 / (n + 0.001) with n 0.04) carries 0.0340572 m3/s at its
+// lowest point (0.1 m deep, 2.4 m wide, wetting 2.447214 m) and 2.238541 m3/s at bankfull (6 m
+// wide, wetting 6.472136 m). A flow of 1 m3/s lies 0.438172 of the way between them: top width
+// 3.977419 m, wetted perimeter 4.210822 m; the reach holds 5629 m3 at that flow, more than the
+// 3600 m3 an hour brings, so the flow's section is the deeper one.
+constexpr float kSteadyTopWidth = 3.977419f, kSteadyWetPerim = 4.210822f;
 
 }  // namespace
 
@@ -135,13 +158,16 @@ TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
   EXPECT_GT(channel_day.step_ttime(1), 0.0f);
 }
 
+// Evaporation over the water surface of the flow, in square metres, each hour's share of the day
+// taken from the water the reach carries that hour: at a steady 1 m3/s the day evaporates
+// 3.977419 m x 3000 m x 0.6 x 5 mm = 35.7968 m3, what the default step evaporates from the same
+// day's flow.
 TEST_F(SubdailyChannel, EvaporationFromTheWaterSurfaceInSquareMetres) {
   climate_module::wst(1).weather.pet = 5.0f;
-  run_day(8.64e4f, 0.0f);
-  // Top width (m) x length (km) x 1000 m2, times 0.6 x 5 mm.
-  const float surface = vkm::rating_tables(1).out2.surf_area * 1000.0f;
-  EXPECT_NEAR(vkm::ch_wb(1).ev, surface * 0.6f * 0.005f, 1e-3f * vkm::ch_wb(1).ev);
-  EXPECT_GT(vkm::ch_wb(1).ev, 10.0f);
+  run_steady_days(4);
+  EXPECT_NEAR(vkm::ch_wb(1).ev, kSteadyTopWidth * 3000.0f * 0.6f * 0.005f, 1e-3f);
+  EXPECT_NEAR(vkm::ch_wb(1).ev, 0.6f * 5.0f * channel_water_surface(channel_day, 1.0f) / 1000.0f, 1e-3f);
+  EXPECT_NEAR(channel_day.ht_out.flo, 8.64e4f - vkm::ch_wb(1).ev, 0.05f);
 }
 
 TEST_F(SubdailyChannel, LossesLargerThanTheOutflowLeaveNothing) {
@@ -201,38 +227,29 @@ TEST_F(SubdailyChannel, LinkedGroundwaterOwnsTheBedExchange) {
 }
 
 // Transmission losses: wetted perimeter (m) x bed conductivity (mm/day) x length (km) is the
-// day's loss in m3 (m x 1000 m x mm / 1000), taken from the routed outflow first; the outflow
-// keeps the share 1 - loss / outflow, and a loss beyond the outflow takes the reach's water.
-TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
-  // The routing does not depend on the bed conductivity: a day without losses gives the outflow
-  // Q, the water T left in the reach and the wetted perimeter P of the last lookup. The storm of
-  // 3e5 m3 passes the 3 km reach whole by the end of its steady hours: T is 0.
-  run_day(3.0e5f, 0.0f);
-  const float q = channel_day.ht_out.flo;
-  const float stored = vkm::tot_stor(1).flo;
-  const float perim = channel_day.rating.wet_perim;
-  ASSERT_GT(perim, 0.0f);
-  ASSERT_EQ(stored, 0.0f);
-  ASSERT_GT(q, 1.0e5f);
-  const float chl = vkm::vk_ch(1).chl;
+// day's loss in m3 (m x 1000 m x mm / 1000), no factor of 24 hours, each hour's share taken from
+// the water the reach carries that hour. At a steady 1 m3/s the wetted perimeter is 4.210822 m:
+// a bed conductivity of L / (4.210822 x 3) mm a day takes L m3 of the day's 86400 m3, and the
+// outflow is the rest; the default step's bed under the same flow is the same.
+TEST_F(SubdailyChannel, TransmissionLossesOverTheBedOfTheFlow) {
   struct Case {
     const char* what;
-    float loss;      // P x chk x length, m3
-    float expected;  // the day's transmission loss, m3
+    float loss;  // m3 a day
   } cases[] = {
-      // A tenth of the outflow: one day's loss, no factor of 24 hours (24 times it would be 2.4 Q).
-      {"a loss below the outflow", 0.1f * q, 0.1f * q},
-      {"a loss of most of the outflow", 0.9f * q, 0.9f * q},
-      // Twice the outflow: the outflow's water, and the outflow is gone.
-      {"a loss above the outflow", 2.0f * q, q},
+      {"a tenth of the flow", 8640.0f},
+      {"most of the flow", 77760.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    vkm::vk_ch(1).chk = c.loss / (perim * chl);
-    run_day(3.0e5f, 0.0f);
-    EXPECT_NEAR(vkm::ch_wb(1).tl, c.expected, 1e-4f * c.expected);
-    EXPECT_NEAR(channel_day.ht_out.flo, std::max(0.0f, q - c.expected), 1e-4f * q);
+    vkm::vk_ch(1).chk = c.loss / (kSteadyWetPerim * 3.0f);
+    run_steady_days(4);
+    EXPECT_NEAR(vkm::ch_wb(1).tl, c.loss, 1e-4f * c.loss);
+    EXPECT_NEAR(vkm::ch_wb(1).tl, vkm::vk_ch(1).chk * channel_wetted_bed(channel_day, 1.0f) / 1000.0f, 1e-4f * c.loss);
+    EXPECT_NEAR(channel_day.ht_out.flo, 8.64e4f - c.loss, 1e-4f * 8.64e4f);
+    float rows = 0.0f;
+    for (int s = 1; s <= 24; ++s) rows += objects_module::spatial_object(1).hyd_flo(1, s);
+    EXPECT_NEAR(rows, channel_day.ht_out.flo, 1e-4f * 8.64e4f);
   }
 }
 
