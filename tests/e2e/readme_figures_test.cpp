@@ -852,12 +852,12 @@ const char* const kRfUnitsReaches[] = {"cha_head", "cha_middle", "cha_lower"};
 // takes from the water the reach holds), and what the cells take (m3 a day, the mean over the
 // run's days and the most).
 struct RfUnitsLosing {
+  std::vector<int> losing;  // days
   std::string words;
   std::vector<double> mean_take, most_take;
 };
 RfUnitsLosing rf_units_losing(const e2e::DailyTable& t) {
   RfUnitsLosing r;
-  std::vector<int> losing;
   std::size_t days = 0;
   for (const char* name : kRfUnitsReaches) {
     int n = 0;
@@ -875,12 +875,12 @@ RfUnitsLosing rf_units_losing(const e2e::DailyTable& t) {
       sum -= d.gwsw;
       most = std::max(most, -d.gwsw);
     }
-    losing.push_back(n);
+    r.losing.push_back(n);
     r.mean_take.push_back(days > 0 ? sum / static_cast<double>(days) : 0.0);
     r.most_take.push_back(most);
   }
   r.words = rf_text("the reaches lose to their cells on %d (cha_head), %d and %d of the %zu days and gain on none",
-                    losing[0], losing[1], losing[2], days);
+                    r.losing[0], r.losing[1], r.losing[2], days);
   return r;
 }
 
@@ -1072,8 +1072,12 @@ TEST(ReadmeFigures, CoupledUnitsSubdailyStep) {
       EXPECT_NEAR(d.stor, claim, 0.5) << "cha_lower flows on day " << d.jday << " of " << d.year;
     }
   }
-  // The reaches lose on the same days as on the daily step.
-  rf_says(readme, "coupled_units", rf_units_losing(t).words);
+  {
+    const RfUnitsLosing losing = rf_units_losing(t);
+    rf_says(readme, "coupled_units",
+            rf_text("and gain on none (%d, %d and %d on the sub-daily step;", losing.losing[0], losing.losing[1],
+                    losing.losing[2]));
+  }
   const auto delivered = rf_delivery(t);
   EXPECT_GE(rf_run_carried(lower_run).phosphorus, 0.05);
   EXPECT_LE(rf_run_carried(lower_run).phosphorus, 0.5);
