@@ -53,17 +53,19 @@ void rf_says(const std::string& readme, const std::string& example, const std::s
 }
 
 // One day of a channel: outflow (m3) and what it carries (kg, sediment t), with its inflow (m3),
-// the inflow's nitrate-N (kg) and evaporation (m3).
+// the inflow's nitrate-N (kg), evaporation (m3), its exchange with the aquifer and the drains (m3,
+// gained positive), the water it holds at the day's end (m3), the outflow's dissolved oxygen (kg)
+// and the water temperature (deg C).
 struct RfDay {
   int year = 0, jday = 0;
   double q = 0.0, sedp = 0.0, solp = 0.0, sed_t = 0.0, no3 = 0.0, inflow = 0.0, no3_in = 0.0, evap = 0.0;
+  double gwsw = 0.0, drng = 0.0, stor = 0.0, dox = 0.0, temp = 0.0;
   double tp_mg_l() const { return (sedp + solp) * 1000.0 / q; }
   double no3_mg_l() const { return no3 * 1000.0 / q; }
 };
 
-// A channel's days over the whole run; with `any_flow` false only those of more than 1 m3 of
-// outflow.
-std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel, bool any_flow = false) {
+// Every day of a channel over the whole run, the first included, whatever its outflow.
+std::vector<RfDay> rf_run_days(const e2e::DailyTable& t, const std::string& channel) {
   std::vector<RfDay> days;
   for (const auto& w : t.rows) {
     if (w[t.col("name")] != channel) continue;
@@ -71,7 +73,6 @@ std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel,
     d.year = static_cast<int>(t.at(w, "yr"));
     d.jday = static_cast<int>(t.at(w, "jday"));
     d.q = 86400.0 * t.at(w, "flo_out");
-    if (d.q <= (any_flow ? 0.0 : 1.0)) continue;
     d.sedp = t.at(w, "sedp_out");
     d.solp = t.at(w, "solp_out");
     d.sed_t = t.at(w, "sed_out");
@@ -79,8 +80,23 @@ std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel,
     d.inflow = 86400.0 * t.at(w, "flo_in");
     d.no3_in = t.at(w, "no3_in");
     d.evap = t.at(w, "evap");
+    d.gwsw = t.at(w, "gwsw");
+    d.drng = t.at(w, "drng");
+    d.stor = t.at(w, "flo_stor");
+    d.dox = t.at(w, "dox_out");
+    d.temp = t.at(w, "water_temp");
     days.push_back(d);
   }
+  EXPECT_FALSE(days.empty()) << channel;
+  return days;
+}
+
+// A channel's days over the whole run; with `any_flow` false only those of more than 1 m3 of
+// outflow, with it true those of any outflow.
+std::vector<RfDay> rf_days(const e2e::DailyTable& t, const std::string& channel, bool any_flow = false) {
+  std::vector<RfDay> days;
+  for (const auto& d : rf_run_days(t, channel))
+    if (d.q > (any_flow ? 0.0 : 1.0)) days.push_back(d);
   EXPECT_FALSE(days.empty()) << channel;
   return days;
 }
@@ -477,7 +493,9 @@ RfSubdaily rf_subdaily(const std::string& example) {
 // the outlet, within the streams' 0.05 to 0.5 mg/L, the sediment the reaches deliver and the
 // storm days that carry it.
 TEST(ReadmeFigures, SubdailyStepOutlets) {
-  for (const char* example : {"soft_cal", "coupled", "coupled_streams", "coupled_units"}) {
+  // coupled_units, whose outlet flows on a part of the run's days, takes its storm days over the
+  // run's days (ReadmeFigures.CoupledUnitsSubdailyStep).
+  for (const char* example : {"soft_cal", "coupled", "coupled_streams"}) {
     const RfSubdaily sub = rf_subdaily(example);
     const RfOutlet& o = sub.outlet;
     const auto& delivered = sub.delivered;
@@ -712,6 +730,160 @@ TEST(ReadmeFigures, CutDownReachLosesOnBothSteps) {
                   rf_sig(d, 3), rf_sig(s, 3)));
 }
 
+// examples/coupled_units is a losing valley whose outlet flows on a part of the run's days only,
+// so each of its figures names the days it is taken over: the run's days (every day, the first
+// included, whatever its outflow), or those with more than 1 m3 of outflow, of the run or of a
+// year. The figures of both channel steps follow.
+
+// What the run's days of the outlet carry, weighted by flow: dissolved oxygen and its saturation
+// at the day's water temperature, nitrate-N, total phosphorus (mg/L).
+struct RfRunCarried {
+  double oxygen = 0.0, saturation = 0.0, nitrate = 0.0, phosphorus = 0.0;
+};
+RfRunCarried rf_run_carried(const std::vector<RfDay>& days) {
+  double q = 0.0, dox = 0.0, sat = 0.0, no3 = 0.0, tp = 0.0;
+  for (const auto& d : days) {
+    q += d.q;
+    dox += d.dox;
+    sat += e2e::oxygen_saturation(d.temp) * d.q / 1000.0;
+    no3 += d.no3;
+    tp += d.sedp + d.solp;
+  }
+  RfRunCarried c;
+  if (q <= 0.0) return c;
+  c.oxygen = dox * 1000.0 / q;
+  c.saturation = sat * 1000.0 / q;
+  c.nitrate = no3 * 1000.0 / q;
+  c.phosphorus = tp * 1000.0 / q;
+  return c;
+}
+
+// The storm days of the outlet taken over the run's days: the 5 % of them with the most outflow,
+// the share of the water and the phosphorus they carry, and the rest of the days.
+std::string rf_run_storm_words(const std::vector<RfDay>& run_days) {
+  const RfOutlet o = rf_outlet(run_days);
+  return rf_text("%.0f %% of the outlet's water leaves on the 5 %% of the run's days with the most flow (%d of its %zu "
+                 "days), at %.2f mg/L of total phosphorus and %.0f %% of the run's phosphorus, the rest of the days at "
+                 "%.2f mg/L",
+                 o.top_water_pct, o.top.days, run_days.size(), o.top.tp_mg_l(), o.top_p_pct, o.rest.tp_mg_l());
+}
+
+// The river cells of each channel as the inputs give them: the cells' conductance (m2/d), the
+// channel's width times the river length in the cell times the bed's conductivity over its
+// thickness ("qlnk.chancells", "hyd-sed-lte.cha"), and the largest seepage the channel's cells
+// can take in a day (m3), that conductance times the channel's full depth, the stage above the
+// river bottom.
+struct RfUnitsChannelBed {
+  std::vector<double> conductance;  // of each cell
+  double largest_seepage = 0.0;
+};
+std::vector<RfUnitsChannelBed> rf_units_beds(const e2e::ProjectRun& run) {
+  std::map<int, std::pair<double, double>> zones;  // conductivity, thickness
+  std::vector<std::vector<double>> cells;          // cell, layer, bottom, channel, length, zone
+  std::string part;
+  for (const auto& line : test_support::lines_of(run.file("qlnk.chancells"))) {
+    std::istringstream l(line);
+    std::vector<std::string> w;
+    for (std::string x; l >> x;) w.push_back(x);
+    if (w.empty()) continue;
+    if (w[0] == "zone" || w[0] == "cell") {
+      part = w[0];
+      continue;
+    }
+    char* end = nullptr;
+    std::strtod(w[0].c_str(), &end);
+    if (*end != '\0') {
+      part.clear();
+      continue;
+    }
+    if (part == "zone" && w.size() == 3) zones[std::stoi(w[0])] = {std::stod(w[1]), std::stod(w[2])};
+    if (part == "cell" && w.size() == 6) {
+      std::vector<double> c;
+      for (const auto& x : w) c.push_back(std::stod(x));
+      cells.push_back(c);
+    }
+  }
+  const auto sections = e2e::table_rows(run.file("hyd-sed-lte.cha"), 2);  // name, order, width, depth ...
+  std::vector<RfUnitsChannelBed> beds(sections.size());
+  EXPECT_EQ(cells.size(), 6u);
+  for (const auto& c : cells) {
+    const auto ch = static_cast<std::size_t>(c[3]);
+    if (ch < 1 || ch > beds.size() || !zones.count(static_cast<int>(c[5]))) {
+      ADD_FAILURE() << "qlnk.chancells: a cell of no channel or zone";
+      continue;
+    }
+    const auto [k, thick] = zones.at(static_cast<int>(c[5]));
+    const double width = std::stod(sections[ch - 1][2]), depth = std::stod(sections[ch - 1][3]);
+    const double cond = width * c[4] * k / thick;
+    beds[ch - 1].conductance.push_back(cond);
+    beds[ch - 1].largest_seepage += cond * depth;
+  }
+  return beds;
+}
+
+// The outlet's days on one channel step: how many carry more than 1 m3 of outflow (of the run and
+// of 2023), how many carry none, and the days it releases nothing of more than 100 m3 of inflow,
+// with the mean of the water it holds at their ends.
+struct RfUnitsOutletDays {
+  int flowing = 0, flowing_2023 = 0, dry = 0, kept = 0, days = 0;
+  double kept_mean_held = 0.0;
+};
+RfUnitsOutletDays rf_units_outlet_days(const std::vector<RfDay>& run_days) {
+  RfUnitsOutletDays o;
+  o.days = static_cast<int>(run_days.size());
+  double held = 0.0;
+  for (const auto& d : run_days) {
+    o.flowing += d.q > 1.0 ? 1 : 0;
+    o.flowing_2023 += d.q > 1.0 && d.year == 2023 ? 1 : 0;
+    o.dry += d.q > 0.0 ? 0 : 1;
+    if (d.q <= 0.0 && d.inflow > 100.0) {
+      ++o.kept;
+      held += d.stor;
+    }
+  }
+  if (o.kept > 0) o.kept_mean_held = held / o.kept;
+  return o;
+}
+
+const char* const kRfUnitsReaches[] = {"cha_head", "cha_middle", "cha_lower"};
+
+// How the reaches lose to their river cells over the run's days: none gains on any day, each loses
+// on every day after one it ends holding water (the aquifer's day runs ahead of the channels' and
+// takes from the water the reach holds), and what the cells take (m3 a day, the mean over the
+// run's days and the most).
+struct RfUnitsLosing {
+  std::vector<int> losing;  // days
+  std::string words;
+  std::vector<double> mean_take, most_take;
+};
+RfUnitsLosing rf_units_losing(const e2e::DailyTable& t) {
+  RfUnitsLosing r;
+  std::size_t days = 0;
+  for (const char* name : kRfUnitsReaches) {
+    int n = 0;
+    double sum = 0.0, most = 0.0;
+    double held_before = 0.0;  // the water the reach held at the end of the day before
+    const auto run_days = rf_run_days(t, name);
+    days = run_days.size();
+    for (const auto& d : run_days) {
+      EXPECT_LE(d.gwsw, 0.0) << name << " gains from the aquifer on day " << d.jday << " of " << d.year;
+      if (held_before > 0.0) {
+        EXPECT_LT(d.gwsw, 0.0) << name << " holds water and loses none on day " << d.jday << " of " << d.year;
+      }
+      held_before = d.stor;
+      n += d.gwsw < 0.0 ? 1 : 0;
+      sum -= d.gwsw;
+      most = std::max(most, -d.gwsw);
+    }
+    r.losing.push_back(n);
+    r.mean_take.push_back(days > 0 ? sum / static_cast<double>(days) : 0.0);
+    r.most_take.push_back(most);
+  }
+  r.words = rf_text("the reaches lose to their cells on %d (cha_head), %d and %d of the %zu days and gain on none",
+                    r.losing[0], r.losing[1], r.losing[2], days);
+  return r;
+}
+
 TEST(ReadmeFigures, CoupledUnits) {
   e2e::ProjectRun run("examples/coupled_units");
   e2e::print_channel_days(run);
@@ -719,20 +891,64 @@ TEST(ReadmeFigures, CoupledUnits) {
   const std::string readme = rf_readme("coupled_units");
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   const auto lower = rf_days(t, "cha_lower");
-  const RfOutlet o = rf_outlet(lower);
+  const auto lower_run = rf_run_days(t, "cha_lower");
+  ASSERT_EQ(lower_run.size(), 731u);
+
+  // How often the outlet flows, and why: the reaches lose to their cells on the days they hold
+  // water, each keeping back the largest seepage its cells can take.
+  const RfUnitsOutletDays od = rf_units_outlet_days(lower_run);
   rf_says(readme, "coupled_units",
-          rf_storm_words(o) + rf_text(", the rest of the days at %.2f mg/L. Over the run %.0f %% of the outlet's "
-                                      "phosphorus is bound to sediment (%.0f mg/L at %.0f mg/kg of P)",
-                                      o.rest.tp_mg_l(), o.run.bound_pct(), rf_sig(o.run.sediment_mg_l(), 3),
-                                      rf_sig(o.run.sediment_p_mg_kg(), 3)));
+          rf_text("on the daily channel step the outlet cha_lower carries more than 1 m3 of outflow on %d of the run's "
+                  "%d days (%d of them in 2023) and nothing on %d;",
+                  od.flowing, od.days, od.flowing_2023, od.dry));
+  const RfUnitsLosing losing = rf_units_losing(t);
+  rf_says(readme, "coupled_units", losing.words);
+  const auto beds = rf_units_beds(run);
+  ASSERT_EQ(beds.size(), 3u);
+  for (const auto& b : beds) {
+    ASSERT_EQ(b.conductance.size(), 2u);
+    EXPECT_EQ(b.conductance[0], b.conductance[1]) << "the cells of a channel alike";
+  }
+  rf_says(readme, "coupled_units",
+          rf_text("%.0f, %.0f and %.0f m2/d a cell) times the full depth: %.0f (cha_head), %.0f and %.0f (cha_lower) m3 a "
+                  "day",
+                  beds[0].conductance[0], beds[1].conductance[0], beds[2].conductance[0], beds[0].largest_seepage,
+                  beds[1].largest_seepage, beds[2].largest_seepage));
+  rf_says(readme, "coupled_units",
+          rf_text("on the daily step they take %.0f, %.0f and %.0f m3 a day over the run (at most %.0f, %.0f and %.0f)",
+                  losing.mean_take[0], losing.mean_take[1], losing.mean_take[2], losing.most_take[0],
+                  losing.most_take[1], losing.most_take[2]));
+  double drains = 0.0;
+  for (const auto& d : lower_run) drains += d.drng;
+  rf_says(readme, "coupled_units",
+          rf_text("little more than the %.0f m3 a day of the field drains", drains / static_cast<double>(lower_run.size())));
+  rf_says(readme, "coupled_units",
+          rf_text("on %d days it releases nothing of more than 100 m3 of inflow, holding %.0f m3 on the mean of those days",
+                  od.kept, od.kept_mean_held));
+
+  // What the outlet carries, weighted by flow over the run's days.
+  {
+    const RfRunCarried c = rf_run_carried(lower_run);
+    rf_says(readme, "coupled_units",
+            rf_text("%.1f mg/L of dissolved oxygen (%.0f %% of saturation at its water temperature), %.2f mg/L of "
+                    "nitrate-N and %.2f mg/L of total phosphorus",
+                    c.oxygen, 100.0 * c.oxygen / c.saturation, c.nitrate, c.phosphorus));
+  }
+  const RfOutlet o = rf_outlet(lower_run);
+  rf_says(readme, "coupled_units",
+          rf_run_storm_words(lower_run) +
+              rf_text(". Over the run %.0f %% of the outlet's phosphorus is bound to sediment (%.0f mg/L at %.0f mg/kg of P)",
+                      o.run.bound_pct(), rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3)));
   rf_says(readme, "coupled_units", rf_delivery_words(t));
   rf_says(readme, "coupled_units", rf_bankfull_words(run));
   rf_says(readme, "coupled_units", rf_rain_words(run));
-  // The head channel's trickle of the dry summer of 2023 (June to September, days 152 to 273):
-  // what it receives and what evaporates over the day's water surface.
+  // The head channel's trickle over the days of the dry summer of 2023 (June to September, days
+  // 152 to 273): what it receives and what evaporates over the day's water surface.
   double in_least = 1e30, in_most = 0.0, evap_least = 1e30, evap_most = 0.0, no3_least = 1e30, no3_most = 0.0;
-  for (const auto& d : rf_days(t, "cha_head", true)) {
+  int summer = 0;
+  for (const auto& d : rf_run_days(t, "cha_head")) {
     if (d.year != 2023 || d.jday < 152 || d.jday > 273) continue;
+    ++summer;
     in_least = std::min(in_least, d.inflow);
     in_most = std::max(in_most, d.inflow);
     if (d.inflow > 0.0) {
@@ -742,6 +958,7 @@ TEST(ReadmeFigures, CoupledUnits) {
     evap_least = std::min(evap_least, d.evap);
     evap_most = std::max(evap_most, d.evap);
   }
+  EXPECT_EQ(summer, 122);
   rf_says(readme, "coupled_units",
           rf_text("In the dry summer of 2023 (June to September) the head channel cha_head receives a trickle of %.0f "
                   "to %.0f m3 a day of the corn field's and the upland pasture's subsurface flow at %.0f to %.0f mg/L of "
@@ -751,10 +968,11 @@ TEST(ReadmeFigures, CoupledUnits) {
           rf_text("a trickle covers little more than the channel's 0.6 m bottom, so that %.1f to %.1f m3 a day "
                   "evaporate here",
                   evap_least, evap_most));
-  // The channel-days of most total phosphorus: the outlet's and that of every channel.
+  // The channel-days of most total phosphorus among those of more than 1 m3 of outflow: the
+  // outlet's and that of every channel.
   RfDay top;
   std::string top_name;
-  for (const char* name : {"cha_head", "cha_middle", "cha_lower"})
+  for (const char* name : kRfUnitsReaches)
     for (const auto& d : rf_days(t, name))
       if (top_name.empty() || d.tp_mg_l() > top.tp_mg_l()) {
         top = d;
@@ -766,17 +984,22 @@ TEST(ReadmeFigures, CoupledUnits) {
           rf_text("The most that a channel-day of more than 1 m3 of outflow carries is %.1f (cha_lower) to %.1f mg/L of "
                   "total phosphorus (%s, day %d of %d",
                   outlet_most, top.tp_mg_l(), top_name.c_str(), top.jday, top.year));
-  rf_says(readme, "coupled_units",
-          rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower, 2023)) + " on the median day of 2023, " +
-              rf_median_words(rf_median_tp(lower, 2024)) + " on that of 2024)");
-  // A losing valley: no channel gains from the aquifer on any day.
-  for (const auto& w : t.rows) EXPECT_LE(t.at(w, "gwsw"), 0.0) << w[t.col("name")] << " day " << w[0];
+  // The outlet's days with more than 1 m3 of outflow below 0.001 and 0.0001 mg/L, and the median
+  // of those days of each year.
+  {
+    int n23 = 0, n24 = 0;
+    for (const auto& d : lower) (d.year == 2023 ? n23 : n24) += 1;
+    rf_says(readme, "coupled_units",
+            rf_low_words(lower) + rf_text(" (%s on the median of its %d such days of 2023, %s on that of its %d of 2024)",
+                                          rf_median_words(rf_median_tp(lower, 2023)).c_str(), n23,
+                                          rf_median_words(rf_median_tp(lower, 2024)).c_str(), n24));
+  }
 
-  // The nitrate of the channels: the channel-day of most, and the head channel's and the outlet's
-  // weighted by flow.
+  // The nitrate of the channels: the channel-day of most among those of more than 1 m3 of outflow,
+  // and the head channel's and the outlet's weighted by flow over the run's days.
   RfDay richest;
   std::string richest_name;
-  for (const char* name : {"cha_head", "cha_middle", "cha_lower"})
+  for (const char* name : kRfUnitsReaches)
     for (const auto& d : rf_days(t, name))
       if (richest_name.empty() || d.no3_mg_l() > richest.no3_mg_l()) {
         richest = d;
@@ -786,7 +1009,7 @@ TEST(ReadmeFigures, CoupledUnits) {
           rf_text("at most %.0f mg/L of nitrate-N on a channel-day of more than 1 m3 of outflow (%s, day %d of %d); "
                   "weighted by flow the head channel carries %.2f mg/L over the run, and the outlet %.2f mg/L.",
                   richest.no3_mg_l(), richest_name.c_str(), richest.jday, richest.year,
-                  rf_load(rf_days(t, "cha_head")).no3_mg_l(), o.run.no3_mg_l()));
+                  rf_run_carried(rf_run_days(t, "cha_head")).nitrate, rf_run_carried(lower_run).nitrate));
 
   // The water table of the losing valley: the mean head of columns 2 to 13 of the aquifer's unit
   // and the linkage's groundwater below its start.
@@ -821,6 +1044,51 @@ TEST(ReadmeFigures, CoupledUnits) {
           rf_text("falls %.2f m from the start to its low of 2023, at the end of October 2023 (the linkage's "
                   "groundwater %.0f mm below its start), and is back within %.2f m at the end of 2024",
                   heads.front() - *lowest, -least_held, std::fabs(heads.back() - heads.front())));
+}
+
+// coupled_units on the sub-daily channel step (code 1 of "codes.bsn"): how often its outlet flows,
+// the days it keeps its inflow, and what it carries over the run's days. That step releases water
+// from the outlet only on days its store holds the largest seepage of its cells.
+TEST(ReadmeFigures, CoupledUnitsSubdailyStep) {
+  e2e::ProjectRun run("examples/coupled_units");
+  e2e::print_channel_days(run);
+  e2e::use_subdaily_channel_step(run);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string readme = rf_readme("coupled_units");
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  const auto lower_run = rf_run_days(t, "cha_lower");
+  ASSERT_EQ(lower_run.size(), 731u);
+  const RfUnitsOutletDays od = rf_units_outlet_days(lower_run);
+  rf_says(readme, "coupled_units",
+          rf_text("on the sub-daily step (channel-routing code 1 in \"codes.bsn\") on %d (%d in 2023) and nothing on %d.",
+                  od.flowing, od.flowing_2023, od.dry));
+  rf_says(readme, "coupled_units",
+          rf_text("(%d days and %.0f m3 on the sub-daily step, which releases water from cha_lower only on days its "
+                  "store holds the whole %.0f m3)",
+                  od.kept, od.kept_mean_held, rf_units_beds(run)[2].largest_seepage));
+  const double claim = rf_units_beds(run)[2].largest_seepage;
+  for (const auto& d : lower_run) {
+    if (d.q > 0.0) {
+      EXPECT_NEAR(d.stor, claim, 0.5) << "cha_lower flows on day " << d.jday << " of " << d.year;
+    }
+  }
+  {
+    const RfUnitsLosing losing = rf_units_losing(t);
+    rf_says(readme, "coupled_units",
+            rf_text("and gain on none (%d, %d and %d on the sub-daily step;", losing.losing[0], losing.losing[1],
+                    losing.losing[2]));
+  }
+  const auto delivered = rf_delivery(t);
+  EXPECT_GE(rf_run_carried(lower_run).phosphorus, 0.05);
+  EXPECT_LE(rf_run_carried(lower_run).phosphorus, 0.5);
+  rf_says(readme, "coupled_units",
+          rf_text("On the sub-daily channel step (channel-routing code 1 in \"codes.bsn\") the outlet carries %.2f "
+                  "mg/L of total phosphorus weighted by flow over the run: that step deposits no sediment on the flood "
+                  "plain, but the routed water settles what it carries above its washload on its way along each reach, "
+                  "so the reaches deliver %.2f, %.2f and %.2f of the sediment they receive and ",
+                  rf_run_carried(lower_run).phosphorus, delivered.at("cha_head"), delivered.at("cha_middle"),
+                  delivered.at("cha_lower")) +
+              rf_run_storm_words(lower_run) + ".");
 }
 
 // A gwflow solute table's rows: the lines after its heading line (whose first word is "year") whose
