@@ -26,10 +26,16 @@ bool input_present(std::string_view name) {
 
 std::string where(Place at) { return std::string(at.file) + " line " + std::to_string(at.line) + ": "; }
 
+plat::NoteEffect warning_effect(std::string_view what) {
+  // A line passed over is a record the run goes without; any other warning on a line keeps a
+  // default in place of what the line says.
+  return what.find("passed over") != std::string_view::npos ? plat::NoteEffect::passes_line_over
+                                                             : plat::NoteEffect::changes_results;
+}
+
 void report(Place at, OnBad on_bad, std::string_view what) {
   if (on_bad == OnBad::stop) stop_at(at, what);
-  if (what.find("passed over") != std::string_view::npos) ++database_counts_module::database_counts.lines_passed_over;
-  plat::warning(where(at) + std::string(what));
+  plat::note(warning_effect(what), where(at) + std::string(what));
 }
 
 void stop_at(Place at, std::string_view what) { plat::stop(where(at) + std::string(what)); }
@@ -96,7 +102,7 @@ bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
   if (st > 0) {
     const std::string message = r.message() + std::string(note);
     if (on_bad == OnBad::stop) plat::stop(message);
-    plat::warning(message);
+    plat::note(warning_effect(message), message);
   }
   return st >= 0;
 }
@@ -111,7 +117,6 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   plat::ListReader r(f.unit());
   r >> id;
   if (!read_ok(r, on_bad, " (the record id must be an integer; line passed over)")) return 0;
-  if (r.iostat() != 0) ++database_counts_module::database_counts.lines_passed_over;
   return r.iostat() == 0 ? 1 : -1;
 }
 

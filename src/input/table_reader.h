@@ -29,6 +29,7 @@
 #include "platform/farray.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/value_range.h"
 
@@ -79,9 +80,11 @@ struct Place {
 };
 std::string where(Place at);
 
-// Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
-// A warning whose text says "passed over" counts the line among those the run passed over
-// (database_counts.lines_passed_over).
+// The effect of a reader's warning on a line: a warning whose text says "passed over" tells of a
+// line passed over; any other keeps a default in place of what the line says (it changes results).
+plat::NoteEffect warning_effect(std::string_view what);
+// Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out" with
+// the effect warning_effect gives (both are counted on the console).
 void report(Place at, OnBad on_bad, std::string_view what);
 [[noreturn]] void stop_at(Place at, std::string_view what);
 // A value that must lie in its allowed range: outside it the run stops with
