@@ -107,10 +107,10 @@ bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
   return st >= 0;
 }
 
-void diag_text(std::string_view record) {
-  // The warning adds the leading blank of a free-format line itself.
+void diag_text(plat::NoteEffect effect, std::string_view record) {
+  // The note adds the leading blank of a free-format line itself.
   if (!record.empty() && record.front() == ' ') record.remove_prefix(1);
-  plat::warning(record);
+  plat::note(effect, record);
 }
 
 int read_line_id(InputFile& f, int& id, OnBad on_bad) {

@@ -192,17 +192,17 @@ void allocate_checked(const InputFile& f, A& list, std::string_view what, Bounds
   }
 }
 
-// One free-format line of "diagnostics.out" made of the given items (the reader warnings
-// such as "<name> not found (hydrology.cha)").
-void diag_text(std::string_view record);
+// One free-format line of "diagnostics.out" made of the given items (the reader notes such as
+// "<name> not found (hydrology.cha)"), written by plat::note with the effect the caller states.
+void diag_text(plat::NoteEffect effect, std::string_view record);
 template <class... A>
-void diag(const A&... items) {
+void diag(plat::NoteEffect effect, const A&... items) {
   std::string s;
   {
     plat::ListWriter w(s);
     (w << ... << items);
   }
-  diag_text(s);
+  diag_text(effect, s);
 }
 
 // Reads one data line's first value as an integer id, the read used by tables placed by id.
