@@ -107,8 +107,9 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
                              std::to_string(first_year) + "; the series of record " + rec.name.str() + " stays 0");
   } else {
     const bool daily = rec.typ == 1;
-    const bool late = begins > first_year || (daily ? first_head[0] > t.day_start : first_head[1] > 1);
-    if (late || last_head[3] < t.yr_end) {
+    const int code = daily ? 1 : rec.typ == 2 ? 2 : 3;
+    if (!series_covers_run(code, {0, first_head[0], first_head[1], first_head[3]},
+                           {0, last_head[0], last_head[1], last_head[3]})) {
       auto period = [&](const int* d) {
         if (daily) return "day " + std::to_string(d[0]) + " of " + std::to_string(d[3]);
         if (rec.typ == 2) return "month " + std::to_string(d[1]) + " of " + std::to_string(d[3]);

@@ -267,7 +267,7 @@ void require_cio_files_present() {
         // Read before file.cio under its standard name: the name given here chooses nothing.
         const std::string read(plat::rtrim(standard_lines[k][i].name.view()));
         if (file != read) {
-          plat::note(plat::NoteEffect::changes_results, at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
+          plat::note(plat::NoteEffect::informs, at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
                         "\" is read, under its standard name, before file.cio; the name given there is not used");
         }
         continue;

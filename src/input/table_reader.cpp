@@ -381,16 +381,21 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
 
 namespace {
 void check_names_unique_by(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
-                           const FnRef<bool(int, int)>* same_records) {
+                           const FnRef<bool(int, int)>* same_records, RepeatedName repeated = RepeatedName::stops) {
   std::unordered_map<std::string_view, const NamedLine*> first;
   first.reserve(names.size());
   for (const NamedLine& n : names) {
     const std::string_view key = plat::rtrim(n.name);
     const auto [at, added] = first.emplace(key, &n);
     if (added || (same_records && (*same_records)(at->second->record, n.record))) continue;
-    stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
-                                std::to_string(at->second->line) +
-                                " holds it already, and records are looked up by their names");
+    const std::string again = std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
+                              std::to_string(at->second->line) + " holds it already";
+    if (repeated == RepeatedName::stops) stop_at({file, n.line}, again + ", and records are looked up by their names");
+    // The look-up finds the line the file's rule names: the first one, or the latest one given.
+    note_result_change(where({file, n.line}) + again + "; a look-up of the name finds " +
+                       (repeated == RepeatedName::first_found ? "line " + std::to_string(at->second->line)
+                                                              : std::string("this line")));
+    if (repeated == RepeatedName::later_found) at->second = &n;
   }
 }
 }  // namespace
@@ -402,6 +407,11 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
 
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
   check_names_unique_by(file, names, what, nullptr);
+}
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records, RepeatedName repeated) {
+  check_names_unique_by(file, names, what, &same_records, repeated);
 }
 
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,

@@ -265,6 +265,10 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
 
 // ---- Tables of the common layout -------------------------------------------------------
 
+// What a name given on two lines of a table of named records does: it stops the run, or the
+// look-up by name finds the first line, or the later one, with a counted note naming both.
+enum class RepeatedName { stops, first_found, later_found };
+
 struct TableLayout {
   int unit = INPUT_UNIT;
   int lower = 0;                // 0: element 0 holds the defaults; 1: table starts at 1
@@ -275,8 +279,10 @@ struct TableLayout {
   // passed over with it.
   bool whole_line_heading = false;
   // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
-  // twice stops the run naming both lines. Empty: the names are not checked.
+  // twice stops the run naming both lines, unless `repeated_name` says which of the two lines
+  // the look-up finds: then a counted note names both. Empty: the names are not checked.
   std::string_view named_records;
+  RepeatedName repeated_name = RepeatedName::stops;
   // Records of numbers: a line that holds more values than the record's fields and a decimal
   // comma stops the run (the comma reads as two values and shifts every later field).
   bool no_values_after_record = false;
@@ -301,6 +307,10 @@ struct NamedLine {
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
                         FnRef<bool(int, int)> same_records);
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
+// The same with the rule of `repeated`: under first_found or later_found a name given again is a
+// counted note naming both lines and the line the look-up finds.
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records, RepeatedName repeated);
 
 // The same over records 1..count of a table read from text lines, record k named by
 // `name_of(k)` on line `line_of(k)`.
@@ -323,6 +333,12 @@ inline TableLayout layout_on(int unit) {
 // A layout whose records are looked up by their names (`what` is the word for them).
 inline TableLayout named_layout(std::string_view what, TableLayout lay = {}) {
   lay.named_records = what;
+  return lay;
+}
+// The same where a name given twice is found at the line `repeated` says, with a counted note.
+inline TableLayout named_layout(std::string_view what, RepeatedName repeated, TableLayout lay = {}) {
+  lay.named_records = what;
+  lay.repeated_name = repeated;
   return lay;
 }
 
@@ -384,9 +400,11 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
   if (!lay.named_records.empty()) {
     if constexpr (std::is_trivially_copyable_v<T>) {
       auto same = [&](int a, int b) { return std::memcmp(&tab(a), &tab(b), sizeof(T)) == 0; };
-      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same));
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same), lay.repeated_name);
     } else {
-      check_names_unique(plat::rtrim(name), names, lay.named_records);
+      auto never_same = [](int, int) { return false; };
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(never_same),
+                         lay.repeated_name);
     }
   }
   return n < 0 ? 0 : n;

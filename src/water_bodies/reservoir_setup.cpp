@@ -41,7 +41,9 @@ void initial_res_read() {
         if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
         lines[static_cast<std::size_t>(j)] = at.line;
       },
-      dbio::named_layout("reservoir initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
+      // A reservoir or wetland that names a set given twice links to the later one.
+      dbio::named_layout("reservoir initial set", dbio::RepeatedName::later_found,
+                         dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_res_count = n;
   rm::res_init_lines.allocate(0, n, 0);
   for (int j = 1; j <= n && static_cast<std::size_t>(j) < lines.size(); ++j)
