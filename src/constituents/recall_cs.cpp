@@ -217,6 +217,17 @@ void read_index(const char* file, plat::Array1<RECALL_CONSTITUENT_SERIES>& db, p
     plat::ListReader r{std::string_view(l.text)};
     r >> skip >> rec.name >> rec.typ >> rec.filename;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the line needs an id, a name, a type and a file name");
+    {
+      // One record a line: values after its four (a line joined with the next) would lose the
+      // next record without a word.
+      std::string more;
+      r >> more;
+      if (r.iostat() == 0 && !plat::rtrim(more).empty()) {
+        dbio::note_result_change(std::string(file) + " line " + std::to_string(l.number) +
+                                 ": the line holds more values than the 4 of its record; \"" +
+                                 std::string(plat::rtrim(more)) + "\" (value 5) and any after it are passed over");
+      }
+    }
     if (rec.typ < 1 || rec.typ > 4) {
       stop_at(file, l.number, "series type " + std::to_string(rec.typ) + " is outside 1 to 4");
     }

@@ -64,6 +64,11 @@ TEST(CountedNotes, EachEditThatChangesTheRunIsNotedAndCounted) {
        "ps_wwtp.dat: the file ends at line 734 (day 366 of 2024), before the end of 2025, the last of the 3 years its "
        "count announces; the periods after it are 0",
        " 1 input file is empty or ends before all it may hold (see diagnostics.out)"},
+      {"cs_recall.rec with two lines joined",
+       [](e2e::ProjectRun& p) { p.replace("cs_recall.rec", "cs_ps_wwtp.dat\n3", "cs_ps_wwtp.dat 3"); },
+       "cs_recall.rec line 3: the line holds more values than the 4 of its record; \"3\" (value 5) and any after it "
+       "are passed over",
+       kOneNote},
       // A name given twice where the file's rule names the record the look-up finds.
       {"initial.res names a set twice",
        [](e2e::ProjectRun& p) {
