@@ -156,8 +156,9 @@ void ls_unit_ele_read(std::string_view name) {
     // A share of the basin or of the unit above the whole would weigh the sums beyond any number.
     else if (e.basin_frac > 1.0f || e.unit_frac > 1.0f) why = "a fraction is above 1";
     if (why.empty()) continue;
-    plat::note(plat::NoteEffect::changes_results, std::string(name) + ": element " + std::to_string(k) + " (" + e.name.str() + "): " + why +
-                  "; the element is left out of the basin and landscape-unit sums");
+    plat::note(plat::NoteEffect::changes_results, std::string(name) + ": element " + std::to_string(k) + " (" +
+                                                      e.name.str() + "): " + why +
+                                                      "; the element is left out of the basin and landscape-unit sums");
     e.basin_frac = 0.0f;
     e.unit_frac = 0.0f;
     share_rounding.left_out[static_cast<std::size_t>(k)] = 1;
@@ -188,8 +189,9 @@ void report_unlisted_objects(std::string_view name) {
       const std::string object_name =
           objects_module::spatial_object.in_bounds(iob) ? " (" + objects_module::spatial_object(iob).name.str() + ")"
                                                         : std::string();
-      plat::note(plat::NoteEffect::informs, std::string(name) + ": no element lists " + std::string(what) + " " + std::to_string(j) +
-                    object_name + "; it is left out of the basin and landscape-unit tables");
+      plat::note(plat::NoteEffect::informs, std::string(name) + ": no element lists " + std::string(what) + " " +
+                                                std::to_string(j) + object_name +
+                                                "; it is left out of the basin and landscape-unit tables");
       ++unlisted;
     }
   };
@@ -376,5 +378,5 @@ void ls_unit_read() {
     basin_on = basin_on || basin_module::prints_any_period(*row);
   if (basin_on && cal::lsu_elem_count == 0)
     plat::note(plat::NoteEffect::informs, "basin water-balance, nutrient, losses and plant tables receive no lines: " +
-                  names.ls_unit_ele.str() + " gives no landscape elements");
+                                              names.ls_unit_ele.str() + " gives no landscape elements");
 }

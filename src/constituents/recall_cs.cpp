@@ -223,9 +223,17 @@ void read_index(const char* file, plat::Array1<RECALL_CONSTITUENT_SERIES>& db, p
       std::string more;
       r >> more;
       if (r.iostat() == 0 && !plat::rtrim(more).empty()) {
-        dbio::note_result_change(std::string(file) + " line " + std::to_string(l.number) +
-                                 ": the line holds more values than the 4 of its record; \"" +
-                                 std::string(plat::rtrim(more)) + "\" (value 5) and any after it are passed over");
+        // The values after the record that read as a record of their own are a record lost.
+        int next_id = 0, next_typ = 0;
+        std::string next_name, next_file;
+        r >> next_name >> next_typ >> next_file;
+        plat::ListReader id_of{std::string_view(more)};
+        id_of >> next_id;
+        const bool record_lost = r.iostat() == 0 && id_of.iostat() == 0;
+        plat::note(record_lost ? plat::NoteEffect::changes_results : plat::NoteEffect::informs,
+                   std::string(file) + " line " + std::to_string(l.number) +
+                       ": the line holds more values than the 4 of its record; \"" + std::string(plat::rtrim(more)) +
+                       "\" (value 5) and any after it are passed over");
       }
     }
     if (rec.typ < 1 || rec.typ > 4) {

@@ -242,5 +242,6 @@ void report_empty_inputs() {
   dbio::require_cio_files_present();
   for (const std::string& file : database_counts_module::database_counts.empty_inputs)
     plat::note(plat::NoteEffect::informs, file + ": the file is empty; it is read as holding no records");
-  for (const std::string& note : database_counts_module::database_counts.short_input_notes) plat::note(plat::NoteEffect::informs, note);
+  for (const std::string& note : database_counts_module::database_counts.short_input_notes)
+    plat::note(plat::NoteEffect::informs, note);
 }

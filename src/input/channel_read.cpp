@@ -35,7 +35,8 @@ int link_set(const dbio::NameIndex& tab, int count, const plat::Chr<16>& set, co
   if (count > 0) dbio::require_named_record(at, user, {db_file.view(), count, what}, set.view(), k);
   // The name "null" says the channel has no such set: position 0 without a warning, where a
   // name that is looked up and missed is reported.
-  if (k == 0 && !dbio::is_null_name(set.view())) dbio::diag(plat::NoteEffect::changes_results, set, std::string(" not found (") + file + ")");
+  if (k == 0 && !dbio::is_null_name(set.view()))
+    dbio::diag(plat::NoteEffect::changes_results, set, std::string(" not found (") + file + ")");
   return k;
 }
 

@@ -30,7 +30,7 @@ plat::NoteEffect warning_effect(std::string_view what) {
   // A line passed over is a record the run goes without; any other warning on a line keeps a
   // default in place of what the line says.
   return what.find("passed over") != std::string_view::npos ? plat::NoteEffect::passes_line_over
-                                                             : plat::NoteEffect::changes_results;
+                                                            : plat::NoteEffect::changes_results;
 }
 
 void report(Place at, OnBad on_bad, std::string_view what) {

@@ -37,8 +37,9 @@ void wet_hydrology_derive(db::WET_HYDROLOGY& w, const std::string& where) {
   if (w.esa <= 0.f) w.esa = std::min(1.5f * w.psa, 1.f);
   if (w.evrsv <= 0.f) w.evrsv = 0.6f;
   if (w.psa > 1.f || w.esa > 1.f)
-    plat::note(plat::NoteEffect::informs, where + "record " + w.name.str() + " has a surface-area fraction above 1 (psa " +
-                  std::to_string(w.psa) + ", esa " + std::to_string(w.esa) + ")");
+    plat::note(plat::NoteEffect::informs, where + "record " + w.name.str() +
+                                              " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) +
+                                              ", esa " + std::to_string(w.esa) + ")");
 }
 
 // Bed thicknesses of the wetland-hydrology records when gwflow exchanges water with wetlands.
@@ -53,8 +54,9 @@ void gwflow_wetland_read(int n) {
     if (!f.skip_line()) return;
   }
   if (n > wetl_bed_thk.ubound()) {
-    plat::note(plat::NoteEffect::changes_results, "gwflow.wetland: " + std::to_string(n) + " wetland-hydrology records but room for " +
-                  std::to_string(wetl_bed_thk.ubound()) + " bed thicknesses; the others are not read");
+    plat::note(plat::NoteEffect::changes_results,
+               "gwflow.wetland: " + std::to_string(n) + " wetland-hydrology records but room for " +
+                   std::to_string(wetl_bed_thk.ubound()) + " bed thicknesses; the others are not read");
     n = wetl_bed_thk.ubound();
   }
   for (int i = 1; i <= n; ++i) {

@@ -322,8 +322,9 @@ void res_props_link() {
                  file + " there");
     }
     if (r.props < 0 || r.props > n) {
-      plat::note(plat::NoteEffect::changes_results, "reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
-                    "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
+      plat::note(plat::NoteEffect::changes_results,
+                 "reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
+                     "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
       r.props = 0;
     }
     // A record that no line of the file filled (its line passed over) would leave the reservoir
