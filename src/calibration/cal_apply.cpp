@@ -80,8 +80,8 @@ void climate_change(const cal::UPDATE_PARAMETERS& u, int n, const cal::PARAMETER
   if (!precip && !(chg.name == "temp")) return;
   auto& series = precip ? climate_module::pcp_series : climate_module::tmp_series;
   if (n < 1 || !series.in_bounds(n)) {
-    plat::warning("calibration.cal: " + u.name.str() + " names weather station " + std::to_string(n) +
-                  ", which does not exist; left out");
+    plat::note(plat::NoteEffect::changes_results, "calibration.cal: " + u.name.str() + " names weather station " +
+                                                      std::to_string(n) + ", which does not exist; left out");
     return;
   }
   auto& s = series(n);

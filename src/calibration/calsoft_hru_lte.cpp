@@ -177,8 +177,8 @@ void calsoft_hru_lte(const SoftRerun& rerun) {
   for (const LtePass& p : passes) {
     if (p.slot > cal::wb_parms_count || !cal::wb_parms.in_bounds(p.slot)) {
       if (cal::wb_region_count > 0 && missing.insert(p.slot).second)
-        plat::warning("wb_parms.sft: no record " + std::to_string(p.slot) +
-                      ": its hru_lte soft-calibration passes are skipped");
+        plat::note(plat::NoteEffect::changes_results, "wb_parms.sft: no record " + std::to_string(p.slot) +
+                                                          ": its hru_lte soft-calibration passes are skipped");
       continue;
     }
     const bool changed = lte_pass(p);

@@ -212,8 +212,9 @@ void run_passes(std::initializer_list<HydPass> passes, const SoftRerun& rerun) {
   for (const HydPass& p : passes) {
     if (p.parm->record > cal::wb_parms_count || !cal::wb_parms.in_bounds(p.parm->record)) {
       if (cal::wb_region_count > 0 && missing.insert(p.parm->name).second)
-        plat::warning(std::string("wb_parms.sft: no record ") + std::to_string(p.parm->record) + " (" +
-                      p.parm->name + "): its soft-calibration passes are skipped");
+        plat::note(plat::NoteEffect::changes_results, std::string("wb_parms.sft: no record ") +
+                                                          std::to_string(p.parm->record) + " (" + p.parm->name +
+                                                          "): its soft-calibration passes are skipped");
       continue;
     }
     for (int r = 1; r <= p.runs; ++r) {

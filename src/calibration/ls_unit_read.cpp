@@ -32,7 +32,7 @@ namespace {
 bool ls_unit_file_present(std::string_view name) {
   if (dbio::is_null_name(name)) return false;
   if (dbio::input_present(name)) return true;
-  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  plat::note(plat::NoteEffect::changes_results, std::string(plat::rtrim(name)) + ": file not found; it is skipped");
   return false;
 }
 
@@ -156,8 +156,9 @@ void ls_unit_ele_read(std::string_view name) {
     // A share of the basin or of the unit above the whole would weigh the sums beyond any number.
     else if (e.basin_frac > 1.0f || e.unit_frac > 1.0f) why = "a fraction is above 1";
     if (why.empty()) continue;
-    plat::warning(std::string(name) + ": element " + std::to_string(k) + " (" + e.name.str() + "): " + why +
-                  "; the element is left out of the basin and landscape-unit sums");
+    plat::note(plat::NoteEffect::changes_results, std::string(name) + ": element " + std::to_string(k) + " (" +
+                                                      e.name.str() + "): " + why +
+                                                      "; the element is left out of the basin and landscape-unit sums");
     e.basin_frac = 0.0f;
     e.unit_frac = 0.0f;
     share_rounding.left_out[static_cast<std::size_t>(k)] = 1;
@@ -188,8 +189,9 @@ void report_unlisted_objects(std::string_view name) {
       const std::string object_name =
           objects_module::spatial_object.in_bounds(iob) ? " (" + objects_module::spatial_object(iob).name.str() + ")"
                                                         : std::string();
-      plat::warning(std::string(name) + ": no element lists " + std::string(what) + " " + std::to_string(j) +
-                    object_name + "; it is left out of the basin and landscape-unit tables");
+      plat::note(plat::NoteEffect::informs, std::string(name) + ": no element lists " + std::string(what) + " " +
+                                                std::to_string(j) + object_name +
+                                                "; it is left out of the basin and landscape-unit tables");
       ++unlisted;
     }
   };
@@ -321,7 +323,7 @@ void check_shares_against_areas(std::string_view ele, std::string_view def) {
                              " not their objects' shares of the landscape area of " +
                              std::string(plat::rtrim(input_file_module::input_file_names.sim.object_cnt.view())) +
                              ": " + basin.text() + "; the basin sums weigh the elements by the shares as given";
-    plat::warning(note);
+    plat::note(plat::NoteEffect::informs, note);
     plat::write_line(plat::CONSOLE, " " + note);
   }
   ShareMisfit unit;
@@ -351,7 +353,7 @@ void check_shares_against_areas(std::string_view ele, std::string_view def) {
                              " not their objects' shares of the area of their landscape unit of " + std::string(def) +
                              " (the areas of its elements): " + unit.text() +
                              "; the landscape-unit sums weigh the elements by the shares as given";
-    plat::warning(note);
+    plat::note(plat::NoteEffect::informs, note);
     plat::write_line(plat::CONSOLE, " " + note);
   }
 }
@@ -375,6 +377,6 @@ void ls_unit_read() {
   for (const auto* row : {&pc.basin_wb, &pc.basin_nb, &pc.basin_ls, &pc.basin_pw})
     basin_on = basin_on || basin_module::prints_any_period(*row);
   if (basin_on && cal::lsu_elem_count == 0)
-    plat::warning("basin water-balance, nutrient, losses and plant tables receive no lines: " +
-                  names.ls_unit_ele.str() + " gives no landscape elements");
+    plat::note(plat::NoteEffect::informs, "basin water-balance, nutrient, losses and plant tables receive no lines: " +
+                                              names.ls_unit_ele.str() + " gives no landscape elements");
 }

@@ -80,9 +80,10 @@ void plant_calib_init() {
         if (r.parms.in_bounds(n) && r.parms(n).name == s.name) {
           c.parm[s.slot - 1] = n;
         } else {
-          plat::warning("plant-growth calibration: region " + r.name.str() + " has no \"" + s.name +
-                        "\" record for crop " + c.target.name.str() + " at place " + std::to_string(n) +
-                        " of \"plant_parms.sft\"; that parameter is not calibrated for it");
+          plat::note(plat::NoteEffect::changes_results,
+                     "plant-growth calibration: region " + r.name.str() + " has no \"" + s.name +
+                         "\" record for crop " + c.target.name.str() + " at place " + std::to_string(n) +
+                         " of \"plant_parms.sft\"; that parameter is not calibrated for it");
         }
       }
     }

@@ -26,7 +26,7 @@ namespace {
 bool ls_reg_file_present(std::string_view name) {
   if (dbio::is_null_name(name)) return false;
   if (dbio::input_present(name)) return true;
-  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  plat::note(plat::NoteEffect::changes_results, std::string(plat::rtrim(name)) + ": file not found; it is skipped");
   return false;
 }
 
@@ -184,8 +184,9 @@ void ls_reg_read() {
         why = "object type \"" + el.obj_type.str() + "\" is neither hru nor lsu";
       }
       if (!why.empty())
-        plat::warning(names.ls_reg_ele.str() + ": element " + std::to_string(d.elements(l)) + " (" + el.name.str() +
-                      ") of region " + d.name.str() + ": " + why + "; it adds nothing");
+        plat::note(plat::NoteEffect::changes_results,
+                   names.ls_reg_ele.str() + ": element " + std::to_string(d.elements(l)) + " (" + el.name.str() +
+                       ") of region " + d.name.str() + ": " + why + "; it adds nothing");
     }
     auto& reg = regions(i);
     reg.def.name = d.name;
@@ -204,9 +205,10 @@ void ls_reg_wb_regions_assign() {
     if (reg.hru_count > 0) continue;
     const cal::CALIB_REGION_DEF* found = ls_region_named(reg.name.view());
     if (!found) {
-      plat::warning(input_file_module::input_file_names.calibration.water_balance_sft.str() + ": region " +
-                    reg.name.str() + " is no landscape calibration region of " +
-                    input_file_module::input_file_names.regions.ls_reg_def.str() + "; it holds no HRUs");
+      plat::note(plat::NoteEffect::changes_results,
+                 input_file_module::input_file_names.calibration.water_balance_sft.str() + ": region " +
+                     reg.name.str() + " is no landscape calibration region of " +
+                     input_file_module::input_file_names.regions.ls_reg_def.str() + "; it holds no HRUs");
       continue;
     }
     reg.hru_count = found->hru_count;

@@ -27,7 +27,7 @@ namespace {
 bool soft_file_present(std::string_view name) {
   if (dbio::is_null_name(name)) return false;
   if (dbio::input_present(name)) return true;
-  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  plat::note(plat::NoteEffect::changes_results, std::string(plat::rtrim(name)) + ": file not found; it is skipped");
   return false;
 }
 

@@ -111,8 +111,9 @@ void report_absent_days(const std::string& path, int year, int day, long long co
     const int last = static_cast<int>(std::min<long long>(days_in_year(year), day + count - 1));
     const std::string days = last == day ? "day " + std::to_string(day)
                                          : "days " + std::to_string(day) + " to " + std::to_string(last);
-    plat::warning(path + ": " + days + " of " + std::to_string(year) +
-                  (last == day ? " is" : " are") + " missing from the series; generated");
+    plat::note(plat::NoteEffect::changes_results, path + ": " + days + " of " + std::to_string(year) +
+                                                      (last == day ? " is" : " are") +
+                                                      " missing from the series; generated");
     count -= last - day + 1;
     ++year;
     day = 1;
@@ -166,7 +167,9 @@ void report_days_outside(const std::string& path, const CLIMATE_MEASURED_DATA& s
   };
   add(first, std::min(last, day_before(starts)));
   add(std::max(first, day_after(ends)), last);
-  if (!ranges.empty()) plat::warning(path + ": the run's days outside the series are generated: " + ranges);
+  if (!ranges.empty())
+    plat::note(plat::NoteEffect::changes_results,
+               path + ": the run's days outside the series are generated: " + ranges);
 }
 
 // The run's days that a series file marks missing (-99): the daily weather generates them, and
@@ -182,8 +185,10 @@ class MarkedDays {
   void report(const std::string& path) const {
     if (count_ == 0) return;
     std::string more = count_ > kNamed ? " and " + std::to_string(count_ - kNamed) + " more" : "";
-    plat::warning(path + ": " + std::to_string(count_) + (count_ == 1 ? " day the series marks" : " days the series mark") +
-                  " missing (-99) " + (count_ == 1 ? "is" : "are") + " generated: " + named_ + more);
+    plat::note(plat::NoteEffect::informs, path + ": " + std::to_string(count_) +
+                                              (count_ == 1 ? " day the series marks" : " days the series mark") +
+                                              " missing (-99) " + (count_ == 1 ? "is" : "are") +
+                                              " generated: " + named_ + more);
   }
 
  private:
@@ -345,9 +350,9 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     // the run is named once with its line, and their number goes to the console. Such
     // days were taken without a word.
     if (kind.layout == Layout::Temp && !marked && rec.v1 < rec.v2 && on <= run_last_day()) {
-      plat::warning(dbio::where(f.place()) + day_text(on) + " has a maximum temperature of " +
-                    plat::value_text(rec.v1) + " below its minimum of " + plat::value_text(rec.v2) +
-                    "; the day is taken as given");
+      plat::note(plat::NoteEffect::informs, dbio::where(f.place()) + day_text(on) + " has a maximum temperature of " +
+                                                plat::value_text(rec.v1) + " below its minimum of " +
+                                                plat::value_text(rec.v2) + "; the day is taken as given");
       ++inverted_days;
     }
     if (marked && on <= run_last_day() && !(subdaily && day_records > 1 && on == marked_days.last())) {
@@ -408,8 +413,8 @@ void read_series_list(const SeriesKind& kind) {
     // its stations take no value from it.
     const std::string path = series_path(kind.folder, s.filename);
     if (!kind.unread_because.empty() && !dbio::input_present(path)) {
-      plat::warning(list.where() + "the series file \"" + path + "\" is missing; it is not read, as " +
-                    kind.unread_because);
+      plat::note(plat::NoteEffect::informs, list.where() + "the series file \"" + path +
+                                                "\" is missing; it is not read, as " + kind.unread_because);
       continue;
     }
     dbio::InputFile series(path, plat::SERIES_UNIT);

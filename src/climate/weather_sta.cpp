@@ -110,7 +110,7 @@ void link_member(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
                                    : ": the station takes generated values; name the list there, or write \"" +
                                          std::string(k.marker) + "\""));
     } else {
-      dbio::diag(k.name, k.message);
+      dbio::diag(plat::NoteEffect::changes_results, k.name, k.message);
     }
   }
 }

@@ -36,8 +36,8 @@ void note_default_sets(const char* file, int read_status, const std::vector<dbio
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.pest_list.num + cat.path_list.num + cat.salt_list.num + cat.cs_list.num == 0) return;
   if (count < 1 || (read_status > 0 && !lines.empty())) return;
-  plat::warning(std::string(file) + " " + dbio::database_state(file, 0) +
-                ": every HRU takes set 1 of every constituent starting-set file");
+  plat::note(plat::NoteEffect::changes_results, std::string(file) + " " + dbio::database_state(file, 0) +
+                                                    ": every HRU takes set 1 of every constituent starting-set file");
 }
 
 // Stops when a line names a starting set of a constituent group while the constituent list is

@@ -107,8 +107,9 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
                              std::to_string(first_year) + "; the series of record " + rec.name.str() + " stays 0");
   } else {
     const bool daily = rec.typ == 1;
-    const bool late = begins > first_year || (daily ? first_head[0] > t.day_start : first_head[1] > 1);
-    if (late || last_head[3] < t.yr_end) {
+    const int code = daily ? 1 : rec.typ == 2 ? 2 : 3;
+    if (!series_covers_run(code, {0, first_head[0], first_head[1], first_head[3]},
+                           {0, last_head[0], last_head[1], last_head[3]})) {
       auto period = [&](const int* d) {
         if (daily) return "day " + std::to_string(d[0]) + " of " + std::to_string(d[3]);
         if (rec.typ == 2) return "month " + std::to_string(d[1]) + " of " + std::to_string(d[3]);
@@ -216,6 +217,25 @@ void read_index(const char* file, plat::Array1<RECALL_CONSTITUENT_SERIES, 0>& db
     plat::ListReader r{std::string_view(l.text)};
     r >> skip >> rec.name >> rec.typ >> rec.filename;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the line needs an id, a name, a type and a file name");
+    {
+      // One record a line: values after its four (a line joined with the next) would lose the
+      // next record without a word.
+      std::string more;
+      r >> more;
+      if (r.iostat() == 0 && !plat::rtrim(more).empty()) {
+        // The values after the record that read as a record of their own are a record lost.
+        int next_id = 0, next_typ = 0;
+        std::string next_name, next_file;
+        r >> next_name >> next_typ >> next_file;
+        plat::ListReader id_of{std::string_view(more)};
+        id_of >> next_id;
+        const bool record_lost = r.iostat() == 0 && id_of.iostat() == 0;
+        plat::note(record_lost ? plat::NoteEffect::changes_results : plat::NoteEffect::informs,
+                   std::string(file) + " line " + std::to_string(l.number) +
+                       ": the line holds more values than the 4 of its record; \"" + std::string(plat::rtrim(more)) +
+                       "\" (value 5) and any after it are passed over");
+      }
+    }
     if (rec.typ < 1 || rec.typ > 4) {
       stop_at(file, l.number, "series type " + std::to_string(rec.typ) + " is outside 1 to 4");
     }

@@ -101,8 +101,9 @@ bool mineral_factors_finite(float bd, float theta) {
 void report_mineral_cut(int j, int layer, int mineral, float percent) {
   ++salt_mineral_cut_count;
   if (salt_mineral_cut_count > 10) return;
-  plat::warning("salt mineral " + std::to_string(mineral) + " of HRU " + std::to_string(j) + " layer " +
-                std::to_string(layer) + " reached " + std::to_string(percent) + " % and is held at 100 %");
+  plat::note(plat::NoteEffect::changes_results, "salt mineral " + std::to_string(mineral) + " of HRU " +
+                                                    std::to_string(j) + " layer " + std::to_string(layer) +
+                                                    " reached " + std::to_string(percent) + " % and is held at 100 %");
 }
 
 }  // namespace

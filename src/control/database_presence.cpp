@@ -241,6 +241,7 @@ void report_empty_inputs() {
   // where they can; every other one stops here, before the run's notes and first day.
   dbio::require_cio_files_present();
   for (const std::string& file : database_counts_module::database_counts.empty_inputs)
-    plat::warning(file + ": the file is empty; it is read as holding no records");
-  for (const std::string& note : database_counts_module::database_counts.short_input_notes) plat::warning(note);
+    plat::note(plat::NoteEffect::informs, file + ": the file is empty; it is read as holding no records");
+  for (const std::string& note : database_counts_module::database_counts.short_input_notes)
+    plat::note(plat::NoteEffect::informs, note);
 }

@@ -64,6 +64,18 @@ void take_switch(const dbio::InputFile& f, std::string_view user, std::string_vi
   sw = dbio::yes_no_or_other(f.place(), user, field, word, "n", "the switch off");
 }
 
+// A one-letter code of the options whose letters are its choices, read without regard to case:
+// any other letter selects what the code's reader does with it (`other_form`, which the quiet
+// choice "n" selects too), with a note counted on the console.
+void take_code(const dbio::InputFile& f, std::string_view field, plat::Chr<1>& code, dbio::Choices choices,
+               std::string_view other_form) {
+  lower_switch(code);
+  if (plat::rtrim(code.view()).empty() || dbio::is_choice(code.view(), choices)) return;
+  dbio::note_result_change(dbio::where(f.place()) + "the options give " + std::string(field) + " \"" +
+                           std::string(plat::rtrim(code.view())) + "\", which is none of " +
+                           dbio::list_of_choices(choices) + ", so it selects " + std::string(other_form));
+}
+
 // Rows are read by position: a row deleted, added or misnamed above would shift every switch
 // below it without a word. A row whose label is not the name its position holds (case aside)
 // stops the run naming the line and the expected name; a free row may carry any label but the
@@ -133,12 +145,16 @@ int read_print_file(dbio::InputFile& f) {
   const bool options_ended =
       !read_statement(f, [&](plat::ListReader& r) { r >> csv >> pc.carbon_status >> pc.spare_option; });
   take_switch(f, "the options", "csv", csv, pc.csv);
-  for (auto* o : {&pc.carbon_status, &pc.spare_option}) lower_switch(*o);
+  static constexpr std::string_view carbon_codes[] = {"d", "m", "y", "a", "n"};
+  take_code(f, "carbon_status", pc.carbon_status, carbon_codes, "no carbon status lines");
+  // The third option is consulted by nothing: any letter is taken as given.
+  lower_switch(pc.spare_option);
   if (options_ended || !f.skip_line()) return 0;
   std::string more[3] = {pc.mgt_out.str(), pc.hydcon.str(), pc.fdc.str()};
   const bool more_ended =
       !read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> more[0] >> more[1] >> more[2]; });
-  lower_switch(pc.crop_yield);
+  static constexpr std::string_view crop_yield_codes[] = {"y", "a", "b", "n"};
+  take_code(f, "crop_yld", pc.crop_yield, crop_yield_codes, "neither crop-yield table");
   take_switch(f, "the options", "mgt_out", more[0], pc.mgt_out);
   take_switch(f, "the options", "hydcon", more[1], pc.hydcon);
   take_switch(f, "the options", "fdc", more[2], pc.fdc);

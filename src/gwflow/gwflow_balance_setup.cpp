@@ -195,7 +195,7 @@ void check_time_step() {
     const std::string text = "gwflow: the time step " + std::to_string(c.ts) +
                              " days exceeds the stable explicit step of " + std::to_string(limit) + " days";
     record(text);
-    plat::warning(text);
+    plat::note(plat::NoteEffect::informs, text);
   }
 }
 

@@ -372,7 +372,8 @@ void gwflow_simulate() {
   if (rech_unplaced_day > 0.0) {
     plat::wlist(plat::GWFLOW_RECORD_UNIT, "recharge that reached no active cell (m3):", rech_unplaced_day);
     if (!rech_unplaced_warned) {
-      plat::warning("gwflow: recharge of HRUs without an active cell is not placed on the grid (see gwflow_record)");
+      plat::note(plat::NoteEffect::changes_results,
+                 "gwflow: recharge of HRUs without an active cell is not placed on the grid (see gwflow_record)");
       rech_unplaced_warned = true;
     }
     rech_unplaced_day = 0.0;

@@ -49,7 +49,7 @@ void resolve(const dbio::NameIndex& tab, const N& name, int& idx, std::string_vi
     idx = i;
     return;
   }
-  if (report) dbio::diag(name.str(), " not found (" + std::string(label) + ")");
+  if (report) dbio::diag(plat::NoteEffect::changes_results, name.str(), " not found (" + std::string(label) + ")");
   // The name's record is required rather than left on the default number.
   if (db.count > 0) dbio::require_named_record(at, user, db, name.view(), 0);
 }

@@ -172,13 +172,16 @@ void read_hru_lte_hru() {
         break;
       }
     }
-    if (e.iplant == 0) dbio::diag(d.plant.str(), " not found (plants.plt)");
+    if (e.iplant == 0) dbio::diag(plat::NoteEffect::changes_results, d.plant.str(), " not found (plants.plt)");
     for (int k = 1; k <= dtbls.ubound(); ++k) {
       if (e.dtbl_start_no == 0 && dtbls(k).name.trim() == d.dtbl_start.trim()) e.dtbl_start_no = k;
       if (e.dtbl_end_no == 0 && dtbls(k).name.trim() == d.dtbl_end.trim()) e.dtbl_end_no = k;
     }
-    if (e.dtbl_start_no == 0) dbio::diag(d.dtbl_start.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
-    if (e.dtbl_end_no == 0) dbio::diag(d.dtbl_end.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
+    if (e.dtbl_start_no == 0)
+      dbio::diag(plat::NoteEffect::changes_results, d.dtbl_start.str(),
+                 " entry in (hru-lte.hru) not found in (lum.dtl)");
+    if (e.dtbl_end_no == 0)
+      dbio::diag(plat::NoteEffect::changes_results, d.dtbl_end.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
     // A name that a database holding records lacks (a typo) would leave the element without its
     // plant or its planting and harvest tables: the run stops naming the record's line.
     // It stops rather than only reporting. A database without records is not checked.

@@ -123,9 +123,10 @@ void read_rec_catunit() {
     int valid = 0;
     for (int k = 1; k <= reg.elem_tot; ++k) valid += db::rec_elem.in_bounds(reg.elem(k));
     if (valid < reg.elem_tot)
-      plat::warning("region " + reg.name.str() + " of " + names.rec_reg_def.str() + " lists " +
-                    std::to_string(reg.elem_tot - valid) + " elements that " + names.rec_catunit_ele.str() +
-                    " does not hold; they are left out");
+      plat::note(plat::NoteEffect::changes_results, "region " + reg.name.str() + " of " + names.rec_reg_def.str() +
+                                                        " lists " + std::to_string(reg.elem_tot - valid) +
+                                                        " elements that " + names.rec_catunit_ele.str() +
+                                                        " does not hold; they are left out");
     mem.obj.allocate(1, valid);
     mem.frac.allocate(1, valid);
     int j = 0;
@@ -154,9 +155,10 @@ void region_link(const plat::Array1<db::CATUNIT_DEF, 0>& reg, const plat::Array1
     int valid = 0;
     for (int k = 1; k <= g.elem_tot; ++k) valid += elem.in_bounds(g.elem(k));
     if (valid < g.elem_tot)
-      plat::warning("region " + g.name.str() + " of " + std::string(reg_file) + " lists " +
-                    std::to_string(g.elem_tot - valid) + " elements that " + std::string(ele_file) +
-                    " does not hold; they are left out");
+      plat::note(plat::NoteEffect::changes_results, "region " + g.name.str() + " of " + std::string(reg_file) +
+                                                        " lists " + std::to_string(g.elem_tot - valid) +
+                                                        " elements that " + std::string(ele_file) +
+                                                        " does not hold; they are left out");
     l.obj.allocate(1, valid);
     int j = 0;
     for (int k = 1; k <= g.elem_tot; ++k)
@@ -203,7 +205,7 @@ namespace {
 bool ccu_file_named(std::string_view name) {
   if (dbio::is_null_name(name)) return false;
   if (dbio::input_present(name)) return true;
-  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  plat::note(plat::NoteEffect::changes_results, std::string(plat::rtrim(name)) + ": file not found; it is skipped");
   return false;
 }
 
@@ -259,8 +261,9 @@ void ch_catunit_def_read() {
     int valid = 0;
     for (int l = 1; l <= reg.element_count; ++l) valid += cal::ccu_elements.in_bounds(reg.elements(l));
     if (valid < reg.element_count)
-      plat::warning("region " + reg.name.str() + " of " + names.ch_reg_def.str() + " lists " +
-                    std::to_string(reg.element_count - valid) + " elements that element.ccu does not hold; they are left out");
+      plat::note(plat::NoteEffect::changes_results, "region " + reg.name.str() + " of " + names.ch_reg_def.str() +
+                                                        " lists " + std::to_string(reg.element_count - valid) +
+                                                        " elements that element.ccu does not hold; they are left out");
     cr.hru_count = valid;
     cr.hrus.allocate(1, valid);
     cr.hru_ha.allocate(1, valid);

@@ -35,7 +35,8 @@ int link_set(const dbio::NameIndex& tab, int count, const plat::Chr<16>& set, co
   if (count > 0) dbio::require_named_record(at, user, {db_file.view(), count, what}, set.view(), k);
   // The name "null" says the channel has no such set: position 0 without a warning, where a
   // name that is looked up and missed is reported.
-  if (k == 0 && !dbio::is_null_name(set.view())) dbio::diag(set, std::string(" not found (") + file + ")");
+  if (k == 0 && !dbio::is_null_name(set.view()))
+    dbio::diag(plat::NoteEffect::changes_results, set, std::string(" not found (") + file + ")");
   return k;
 }
 
@@ -316,7 +317,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at, con
                                c.init.view(), init_found ? 1 : 0);
   }
   if (!init_found && dc.initial_cha_count > 0 && !dbio::is_null_name(c.init.view()))
-    dbio::diag(c.init, " not found (initial.cha)");
+    dbio::diag(plat::NoteEffect::changes_results, c.init, " not found (initial.cha)");
   const int h = dc.hyd_sed_lte_count > 0 ? by_name.hyd_sed.find(c.hyd.view()) : 0;
   if (dc.hyd_sed_lte_count > 0) {
     dbio::require_named_record(at, user,
@@ -326,7 +327,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at, con
   if (h > 0) {
     c.hyd_idx = h;
   } else {
-    dbio::diag(c.hyd, " not found (hyd-sed-lte.cha)");
+    dbio::diag(plat::NoteEffect::changes_results, c.hyd, " not found (hyd-sed-lte.cha)");
   }
   const int n = dc.nutrients_cha_count > 0 ? by_name.nut.find(c.nut.view()) : 0;
   if (dc.nutrients_cha_count > 0) {
@@ -336,7 +337,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at, con
   if (n > 0) {
     c.nut_idx = n;
   } else if (dc.nutrients_cha_count > 0 && !dbio::is_null_name(c.nut.view())) {
-    dbio::diag(c.nut, " not found (nutrients.cha)");
+    dbio::diag(plat::NoteEffect::changes_results, c.nut, " not found (nutrients.cha)");
   }
 }
 

@@ -267,16 +267,19 @@ void require_cio_files_present() {
         // Read before file.cio under its standard name: the name given here chooses nothing.
         const std::string read(plat::rtrim(standard_lines[k][i].name.view()));
         if (file != read) {
-          plat::warning(at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
-                        "\" is read, under its standard name, before file.cio; the name given there is not used");
+          plat::note(plat::NoteEffect::informs,
+                     at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
+                         "\" is read, under its standard name, before file.cio; the name given there is not used");
         }
         continue;
       }
       if (s.need != CioNeed::read || file.empty() || is_null_name(file) || input_present(file)) continue;
       if (s.unread_because != nullptr) {
         if (const std::string why = s.unread_because(); !why.empty()) {
-          plat::warning(at + "the " + std::string(s.role) + " \"" + std::string(file) + "\" is missing; it is not "
-                        "read, as " + why);
+          plat::note(plat::NoteEffect::informs, at + "the " + std::string(s.role) + " \"" + std::string(file) +
+                                                    "\" is missing; it is not "
+                                                    "read, as " +
+                                                    why);
           continue;
         }
       }

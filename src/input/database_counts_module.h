@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop.h"
+
 namespace database_counts_module {
 
 struct DATABASE_COUNTS {
@@ -98,12 +100,8 @@ struct DATABASE_COUNTS {
   int wnd_count = 0;            // "wnd.cli": wind series
   int pet_count = 0;            // "pet.cli": PET series
   int atmodep_count = 0;        // "atmodep.cli": deposition stations
-  // Input lines that the readers passed over with a line in "diagnostics.out" (optional
-  // records that do not read), told on the console at the end of the run.
-  int lines_passed_over = 0;
-  // Notes whose input reading changes results (a recall series that covers part of the run, a
-  // delivery-ratio word that names no ratio), told on the console at the end of the run.
-  int result_notes = 0;
+  // The lines passed over and the notes that change results are counted by plat::note
+  // (plat::note_tally), which every writer of "diagnostics.out" goes through.
   // Inputs that a reader opened and found empty (no byte at all), in the order first opened,
   // named in "diagnostics.out" once the set-up is done.
   std::vector<std::string> empty_inputs;
@@ -117,6 +115,7 @@ inline DATABASE_COUNTS database_counts;
 
 inline void reset_database_counts_module() {
   database_counts = {};
+  plat::reset_note_tally();
 }
 
 }  // namespace database_counts_module

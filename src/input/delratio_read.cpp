@@ -100,8 +100,9 @@ void read_dr_om_del() {
     dr_om_pos(i) = find_set(dr_om, delratio_db(i).om_name);
     require_delratio_set(i, delratio_db(i).om_name, file, m, dr_om_pos(i));
     if (dr_om_pos(i) == 0) {
-      plat::warning("delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
-                    " not found in " + file + "; its ratios are zero");
+      plat::note(plat::NoteEffect::changes_results, "delivery-ratio record " + delratio_db(i).name.str() + ": set " +
+                                                        delratio_db(i).om_name.str() + " not found in " + file +
+                                                        "; its ratios are zero");
     }
   }
 }

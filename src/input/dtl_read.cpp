@@ -100,9 +100,11 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
         t.act_outcomes(c, a) = o;
         continue;
       }
-      t.act_outcomes(c, a) =
-          dbio::require_yes_no(f.place(), "decision table " + t.name.str() + ", action " + std::to_string(c),
-                               "the outcome of alternative " + std::to_string(a), o);
+      // Any word but "y" leaves the action not carried out for the alternative: a word that is
+      // neither "y" nor "n" reads as "n", with the counted note of the one-letter flags.
+      t.act_outcomes(c, a) = dbio::yes_no_or_other(
+          f.place(), "decision table " + t.name.str() + ", action " + std::to_string(c),
+          "the outcome of alternative " + std::to_string(a), o, "n", "\"n\": the action is not carried out for it");
     }
   }
   return !separator || f.skip_line();

@@ -35,9 +35,10 @@ int exco_record(int iob, bool report) {
                                 p, false);
   }
   if (report)
-    plat::warning(con_where(iob) + ": export-coefficient record " + std::to_string(p) + " is not in " +
-                  input_file_names.exco.exco_exc.str() + " (" + std::to_string(database_counts.exco_count) +
-                  " records); the object releases nothing");
+    plat::note(plat::NoteEffect::changes_results, con_where(iob) + ": export-coefficient record " + std::to_string(p) +
+                                                      " is not in " + input_file_names.exco.exco_exc.str() + " (" +
+                                                      std::to_string(database_counts.exco_count) +
+                                                      " records); the object releases nothing");
   return 0;
 }
 
@@ -135,9 +136,10 @@ void exco_cs_loads(std::string_view file, int count, plat::Array1<db::EXCO_CS_RE
     index(i) = dbio::find_name(table, table_count, (e.*which).view());
     require_exco_set(i, (e.*which).view(), file, table_count, index(i));
     if (index(i) == 0 && !dbio::is_null_name((e.*which).view()))
-      plat::warning(input_file_names.exco.exco_exc.str() + " record " + std::to_string(i) + " (" + e.name.str() +
-                    "): " + kind + " load record " + (e.*which).str() + " is not in " + std::string(plat::rtrim(file)) +
-                    "; its objects release no " + kind + " loads");
+      plat::note(plat::NoteEffect::changes_results,
+                 input_file_names.exco.exco_exc.str() + " record " + std::to_string(i) + " (" + e.name.str() +
+                     "): " + kind + " load record " + (e.*which).str() + " is not in " +
+                     std::string(plat::rtrim(file)) + "; its objects release no " + kind + " loads");
   }
 
   const auto& oc = object_counts_module::object_counts;

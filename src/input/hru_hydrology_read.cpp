@@ -28,8 +28,11 @@ void field_read() {
 
 void hydrology_hyd_read() {
   database_counts.hydrology_count = dbio::read_table(
-      input_file_names.hru_hydrology.hydrology_hyd.view(), hh::hyd_db, [](plat::ListReader& r, hh::HYDROLOGY_DB& h) {
+      input_file_names.hru_hydrology.hydrology_hyd.view(), hh::hyd_db,
+      [](plat::ListReader& r, hh::HYDROLOGY_DB& h) {
         r >> h.name >> h.lat_ttime >> h.lat_sed >> h.canmx >> h.esco >> h.epco >> h.erorgn >> h.erorgp >> h.cn3_swf >>
             h.biomix >> h.perco >> h.lat_orgn >> h.lat_orgp >> h.petco >> h.latq_co;
-      }, dbio::named_layout("hydrology"));
+      },
+      // Each HRU finds the first record of its name (the name search stops at the first match).
+      dbio::named_layout("hydrology", dbio::RepeatedName::first_found));
 }

@@ -63,7 +63,7 @@ void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int li
                      bool checked_later = false) {
   if (count > 0 || (!checked_later && dbio::cio_line_naming(slot) > 0))
     dbio::require_named_record(at, "land use " + lu.name.str(), {slot.view(), count, what}, name.view(), link);
-  if (link == 0 && !dbio::is_null_name(name.view())) dbio::diag(lu.name, name, text);
+  if (link == 0 && !dbio::is_null_name(name.view())) dbio::diag(plat::NoteEffect::changes_results, lu.name, name, text);
 }
 
 }  // namespace

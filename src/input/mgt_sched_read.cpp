@@ -55,7 +55,8 @@ void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop, const dbio
     op.option_index = dbio::find_name(db::plant_db, c.plant_db_count, op.option_name.view());
     op.method_index = dbio::find_name(db::transplants, c.transplant_count, op.method_name.view());
     if (op.option_index == 0)
-      dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
+      dbio::diag(plat::NoteEffect::changes_results, " mgt schedule", isched, " op numb", iop, op.option_name,
+                 " not found in plants.plt database");
     // Stops after the line where the plain reading runs on: the planting would sow nothing.
     require(names.parameter_db.plants_plt.view(), c.plant_db_count, "plant", op.option_name, op.option_index);
     // A transplant record that "transplant.plt" lacks stops instead of sowing seed.

@@ -195,8 +195,7 @@ inline bool require_named_control_file(std::string_view name, long cio_line, std
                "\" is missing; a file that file.cio names must be there (name it \"null\" to run on the defaults)");
   }
   const std::string note = file + " not found: the defaults of the " + std::string(role) + " are used";
-  if (counted) note_result_change(note);
-  else plat::warning(note);
+  plat::note(counted ? plat::NoteEffect::changes_results : plat::NoteEffect::informs, note);
   return false;
 }
 

@@ -48,9 +48,10 @@ void plant_scurve(const db::PLANT_DB_RECORD& p, const char* curve, float y1, flo
   c1 = 0.f;
   c2 = 0.f;
   if (!scurve_defined(y1, y2, x1, x2)) {
-    plat::warning(input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() + ": the " + curve +
-                  " curve through (" + std::to_string(x1) + ", " + std::to_string(y1) + ") and (" +
-                  std::to_string(x2) + ", " + std::to_string(y2) + ") is not defined; it is kept at zero");
+    plat::note(plat::NoteEffect::changes_results,
+               input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() + ": the " + curve +
+                   " curve through (" + std::to_string(x1) + ", " + std::to_string(y1) + ") and (" +
+                   std::to_string(x2) + ", " + std::to_string(y2) + ") is not defined; it is kept at zero");
     return;
   }
   scurve_coefficients(y1, y2, x1, x2, c1, c2);
@@ -67,8 +68,9 @@ void uptake_scurve(const db::PLANT_DB_RECORD& p, const char* curve, float emerge
   if (span == 0.f) {
     c1 = 0.f;
     c2 = 0.f;
-    plat::warning(input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() + ": the " + curve +
-                  " curve is not defined, the fractions at emergence and maturity being equal; it is kept at zero");
+    plat::note(plat::NoteEffect::changes_results,
+               input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() + ": the " + curve +
+                   " curve is not defined, the fractions at emergence and maturity being equal; it is kept at zero");
     return;
   }
   const float y1 = 1.f - (half - mature) / span;
@@ -151,8 +153,9 @@ void plant_curves_init() {
     if (p.vpd_threshold != 1.f) {
       c.stom_cond_slope = (1.f - p.stom_cond_frac) / (p.vpd_threshold - 1.f);
     } else {
-      plat::warning(input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() +
-                    ": vpd_threshold 1 gives no conductance line; its slope is kept at zero");
+      plat::note(plat::NoteEffect::changes_results,
+                 input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() +
+                     ": vpd_threshold 1 gives no conductance line; its slope is kept at zero");
     }
   }
 }
@@ -235,7 +238,8 @@ void plant_ini_read() {
         dbio::require_named_record(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
                                    {input_file_names.parameter_db.plants_plt.view(), nplants, "plant"},
                                    e.name.view(), 0);
-        dbio::diag(" plant com", i, " plant numb", j, e.name, " not found in plants.plt database");
+        dbio::diag(plat::NoteEffect::changes_results, " plant com", i, " plant numb", j, e.name,
+                   " not found in plants.plt database");
       } else {
         e.db_index = 0;
       }

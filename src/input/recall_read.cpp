@@ -77,9 +77,10 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
     if (r.iostat() != 0) fail(file, 2, "year count missing or unreadable");
   }
   if (years < 0) years = 0;
-  // Every year of the series takes at least one data line: checked before the series is sized.
-  dbio::bounded_count({file, 2}, years, 0, std::max<long long>(static_cast<long long>(lines.size()), 1), "year count",
-                      "the data lines of the file");
+  // A count of more years than the lines give is a series that ends early: it runs on the years
+  // it gives, with the notes of a series that ends early, whatever its step.
+  dbio::bounded_count({file, 2}, years, 0, std::max<long long>(static_cast<long long>(lines.size()), 1000),
+                      "year count", "the most years a series may hold");
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
   std::vector<DateFields> dates;
   dates.reserve(lines.size());
@@ -111,6 +112,11 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   }
   if (lines.empty()) return;
   rec.end_yr = dates.front().yr + years - 1;
+  {
+    const DateFields& b = dates.back();
+    dbio::note_series_ends_early(file, lines.back().number, b.jday, b.mon, b.yr, dates.front().yr, years,
+                                 rec.time_code <= 1 ? "day" : rec.time_code == 2 ? "month" : "year");
+  }
   if (first == dates.size()) {
     // Nothing of the series is used: say so, since the source then adds no water or load at all.
     dbio::note_result_change(file + ": every data line lies before the simulation's start year " +
@@ -121,13 +127,11 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   {
     // A series that begins after the run's first day, or ends before its last, covers part of
     // the run: the days it covers are said.
-    const auto& t = time_module::sim_time;
     const DateFields& a = dates[first];
     const DateFields& b = dates.back();
     const bool daily = rec.time_code <= 1;
-    const bool late = a.yr > t.yr_start || (a.yr == t.yr_start && (daily ? a.jday > t.day_start : a.mon > 1));
-    const bool early = b.yr < t.yr_end;
-    if (late || early) {
+    if (!series_covers_run(rec.time_code, {lines[first].number, a.jday, a.mon, a.yr},
+                           {lines.back().number, b.jday, b.mon, b.yr})) {
       auto period = [&](const DateFields& d) {
         if (daily) return "day " + std::to_string(d.jday) + " of " + std::to_string(d.yr);
         if (rec.time_code == 2) return "month " + std::to_string(d.mon) + " of " + std::to_string(d.yr);
@@ -280,6 +284,35 @@ void check_series_order(const std::string& file, std::string_view whose, int cod
                                           std::to_string(lines.back().line) + ")");
     }
   }
+}
+
+namespace {
+
+int days_of_year(int yr) { return leap_year(yr) ? 366 : 365; }
+
+// The month (1 to 12) of a day of the year.
+int month_of_day(int yr, int jday) {
+  static constexpr int ends[12] = {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  const int leap = leap_year(yr) ? 1 : 0;
+  for (int m = 0; m < 12; ++m)
+    if (jday <= ends[m] + (m >= 1 ? leap : 0)) return m + 1;
+  return 12;
+}
+
+}  // namespace
+
+bool series_covers_run(int time_code, const SeriesDate& first, const SeriesDate& last) {
+  const auto& t = time_module::sim_time;
+  const int start_day = t.day_start < 1 ? 1 : t.day_start;
+  const int end_day = t.day_end > 0 && t.day_end < days_of_year(t.yr_end) ? t.day_end : days_of_year(t.yr_end);
+  // The periods as (year, place in the year) at the series' step; a yearly series' place is 0.
+  auto place = [&](int jday, int mon) { return time_code <= 1 ? jday : time_code == 2 ? mon : 0; };
+  auto before = [](int y1, int p1, int y2, int p2) { return y1 < y2 || (y1 == y2 && p1 < p2); };
+  const int run_first = place(start_day, month_of_day(t.yr_start, start_day));
+  const int run_last = place(end_day, month_of_day(t.yr_end, end_day));
+  const bool late = before(t.yr_start, run_first, first.yr, place(first.jday, first.mon));
+  const bool early = before(last.yr, place(last.jday, last.mon), t.yr_end, run_last);
+  return !late && !early;
 }
 
 std::string recall_run_span() {

@@ -17,6 +17,11 @@ struct SeriesDate {
   int jday = 0, mon = 0, yr = 0;
 };
 
+// Whether a series whose first and last lines give the periods `first` and `last` covers the
+// run's first and last days, compared at the series' own step (`time_code` as below: day of
+// year, month or year). The days of a series are the days of its periods.
+bool series_covers_run(int time_code, const SeriesDate& first, const SeriesDate& last);
+
 // A series holds one line per period (per day, month or year by `time_code`: 0 sub-daily with
 // `steps` lines a day, 1 daily, 2 monthly, 3 yearly) in time order, and each line is stored at its
 // own date: a period missing, given twice or out of order would shift or lose values, so it stops

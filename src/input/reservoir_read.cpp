@@ -195,7 +195,8 @@ void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const 
     pos = dbio::find_name(names, count, name.view(), [](const plat::Chr<16>& c) { return c.view(); });
     dbio::require_record_of_held_database(at, "reservoir initial set " + set.name.str(),
                                           {set_file.view(), count, what}, name.view(), pos);
-    if (pos == 0) dbio::diag(name, std::string(" not found (") + kind + "-init-" + file + ")");
+    if (pos == 0)
+      dbio::diag(plat::NoteEffect::changes_results, name, std::string(" not found (") + kind + "-init-" + file + ")");
   };
   first(water_body_ini_module::om_water_names, dc.om_water_ini_count, set.org_min, links.org_min, "om",
         files.initial.om_water_ini, "organic-mineral water set");

@@ -200,7 +200,8 @@ void soil_plant_ini_link(const SOIL_PLANT_SET_LOOKUPS& find) {
     if (k > 0) {
       index = k;
     } else {
-      dbio::diag(rec.name, set, " not found (" + std::string(plat::rtrim(db.file)) + ")");
+      dbio::diag(plat::NoteEffect::changes_results, rec.name, set,
+                 " not found (" + std::string(plat::rtrim(db.file)) + ")");
     }
   };
   const auto& names = input_file_names.initial;

@@ -26,10 +26,16 @@ bool input_present(std::string_view name) {
 
 std::string where(Place at) { return std::string(at.file) + " line " + std::to_string(at.line) + ": "; }
 
+plat::NoteEffect warning_effect(std::string_view what) {
+  // A line passed over is a record the run goes without; any other warning on a line keeps a
+  // default in place of what the line says.
+  return what.find("passed over") != std::string_view::npos ? plat::NoteEffect::passes_line_over
+                                                            : plat::NoteEffect::changes_results;
+}
+
 void report(Place at, OnBad on_bad, std::string_view what) {
   if (on_bad == OnBad::stop) stop_at(at, what);
-  if (what.find("passed over") != std::string_view::npos) ++database_counts_module::database_counts.lines_passed_over;
-  plat::warning(where(at) + std::string(what));
+  plat::note(warning_effect(what), where(at) + std::string(what));
 }
 
 void stop_at(Place at, std::string_view what) { plat::stop(where(at) + std::string(what)); }
@@ -96,22 +102,21 @@ bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
   if (st > 0) {
     const std::string message = r.message() + std::string(note);
     if (on_bad == OnBad::stop) plat::stop(message);
-    plat::warning(message);
+    plat::note(warning_effect(message), message);
   }
   return st >= 0;
 }
 
-void diag_text(std::string_view record) {
-  // The warning adds the leading blank of a free-format line itself.
+void diag_text(plat::NoteEffect effect, std::string_view record) {
+  // The note adds the leading blank of a free-format line itself.
   if (!record.empty() && record.front() == ' ') record.remove_prefix(1);
-  plat::warning(record);
+  plat::note(effect, record);
 }
 
 int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   plat::ListReader r(f.unit());
   r >> id;
   if (!read_ok(r, on_bad, " (the record id must be an integer; line passed over)")) return 0;
-  if (r.iostat() != 0) ++database_counts_module::database_counts.lines_passed_over;
   return r.iostat() == 0 ? 1 : -1;
 }
 
@@ -376,16 +381,21 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
 
 namespace {
 void check_names_unique_by(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
-                           const FnRef<bool(int, int)>* same_records) {
+                           const FnRef<bool(int, int)>* same_records, RepeatedName repeated = RepeatedName::stops) {
   std::unordered_map<std::string_view, const NamedLine*> first;
   first.reserve(names.size());
   for (const NamedLine& n : names) {
     const std::string_view key = plat::rtrim(n.name);
     const auto [at, added] = first.emplace(key, &n);
     if (added || (same_records && (*same_records)(at->second->record, n.record))) continue;
-    stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
-                                std::to_string(at->second->line) +
-                                " holds it already, and records are looked up by their names");
+    const std::string again = std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
+                              std::to_string(at->second->line) + " holds it already";
+    if (repeated == RepeatedName::stops) stop_at({file, n.line}, again + ", and records are looked up by their names");
+    // The look-up finds the line the file's rule names: the first one, or the latest one given.
+    note_result_change(where({file, n.line}) + again + "; a look-up of the name finds " +
+                       (repeated == RepeatedName::first_found ? "line " + std::to_string(at->second->line)
+                                                              : std::string("this line")));
+    if (repeated == RepeatedName::later_found) at->second = &n;
   }
 }
 }  // namespace
@@ -397,6 +407,11 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
 
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
   check_names_unique_by(file, names, what, nullptr);
+}
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records, RepeatedName repeated) {
+  check_names_unique_by(file, names, what, &same_records, repeated);
 }
 
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,

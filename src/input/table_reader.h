@@ -29,6 +29,7 @@
 #include "platform/farray.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/value_range.h"
 
@@ -79,9 +80,11 @@ struct Place {
 };
 std::string where(Place at);
 
-// Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
-// A warning whose text says "passed over" counts the line among those the run passed over
-// (database_counts.lines_passed_over).
+// The effect of a reader's warning on a line: a warning whose text says "passed over" tells of a
+// line passed over; any other keeps a default in place of what the line says (it changes results).
+plat::NoteEffect warning_effect(std::string_view what);
+// Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out" with
+// the effect warning_effect gives (both are counted on the console).
 void report(Place at, OnBad on_bad, std::string_view what);
 [[noreturn]] void stop_at(Place at, std::string_view what);
 // A value that must lie in its allowed range: outside it the run stops with
@@ -189,17 +192,17 @@ void allocate_checked(const InputFile& f, A& list, std::string_view what, Bounds
   }
 }
 
-// One free-format line of "diagnostics.out" made of the given items (the reader warnings
-// such as "<name> not found (hydrology.cha)").
-void diag_text(std::string_view record);
+// One free-format line of "diagnostics.out" made of the given items (the reader notes such as
+// "<name> not found (hydrology.cha)"), written by plat::note with the effect the caller states.
+void diag_text(plat::NoteEffect effect, std::string_view record);
 template <class... A>
-void diag(const A&... items) {
+void diag(plat::NoteEffect effect, const A&... items) {
   std::string s;
   {
     plat::ListWriter w(s);
     (w << ... << items);
   }
-  diag_text(s);
+  diag_text(effect, s);
 }
 
 // Reads one data line's first value as an integer id, the read used by tables placed by id.
@@ -262,6 +265,10 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
 
 // ---- Tables of the common layout -------------------------------------------------------
 
+// What a name given on two lines of a table of named records does: it stops the run, or the
+// look-up by name finds the first line, or the later one, with a counted note naming both.
+enum class RepeatedName { stops, first_found, later_found };
+
 struct TableLayout {
   int unit = INPUT_UNIT;
   int lower = 0;                // 0: element 0 holds the defaults; 1: table starts at 1
@@ -272,8 +279,10 @@ struct TableLayout {
   // passed over with it.
   bool whole_line_heading = false;
   // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
-  // twice stops the run naming both lines. Empty: the names are not checked.
+  // twice stops the run naming both lines, unless `repeated_name` says which of the two lines
+  // the look-up finds: then a counted note names both. Empty: the names are not checked.
   std::string_view named_records;
+  RepeatedName repeated_name = RepeatedName::stops;
   // Records of numbers: a line that holds more values than the record's fields and a decimal
   // comma stops the run (the comma reads as two values and shifts every later field).
   bool no_values_after_record = false;
@@ -298,6 +307,10 @@ struct NamedLine {
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
                         FnRef<bool(int, int)> same_records);
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
+// The same with the rule of `repeated`: under first_found or later_found a name given again is a
+// counted note naming both lines and the line the look-up finds.
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records, RepeatedName repeated);
 
 // The same over records 1..count of a table read from text lines, record k named by
 // `name_of(k)` on line `line_of(k)`.
@@ -320,6 +333,12 @@ inline TableLayout layout_on(int unit) {
 // A layout whose records are looked up by their names (`what` is the word for them).
 inline TableLayout named_layout(std::string_view what, TableLayout lay = {}) {
   lay.named_records = what;
+  return lay;
+}
+// The same where a name given twice is found at the line `repeated` says, with a counted note.
+inline TableLayout named_layout(std::string_view what, RepeatedName repeated, TableLayout lay = {}) {
+  lay.named_records = what;
+  lay.repeated_name = repeated;
   return lay;
 }
 
@@ -381,9 +400,11 @@ int read_table_then(std::string_view name, plat::Array1<T, LB>& tab, Fields&& re
   if (!lay.named_records.empty()) {
     if constexpr (std::is_trivially_copyable_v<T>) {
       auto same = [&](int a, int b) { return std::memcmp(&tab(a), &tab(b), sizeof(T)) == 0; };
-      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same));
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same), lay.repeated_name);
     } else {
-      check_names_unique(plat::rtrim(name), names, lay.named_records);
+      auto never_same = [](int, int) { return false; };
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(never_same),
+                         lay.repeated_name);
     }
   }
   return n < 0 ? 0 : n;

@@ -37,8 +37,9 @@ void wet_hydrology_derive(db::WET_HYDROLOGY& w, const std::string& where) {
   if (w.esa <= 0.f) w.esa = std::min(1.5f * w.psa, 1.f);
   if (w.evrsv <= 0.f) w.evrsv = 0.6f;
   if (w.psa > 1.f || w.esa > 1.f)
-    plat::warning(where + "record " + w.name.str() + " has a surface-area fraction above 1 (psa " +
-                  std::to_string(w.psa) + ", esa " + std::to_string(w.esa) + ")");
+    plat::note(plat::NoteEffect::informs, where + "record " + w.name.str() +
+                                              " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) +
+                                              ", esa " + std::to_string(w.esa) + ")");
 }
 
 // Bed thicknesses of the wetland-hydrology records when gwflow exchanges water with wetlands.
@@ -53,8 +54,9 @@ void gwflow_wetland_read(int n) {
     if (!f.skip_line()) return;
   }
   if (n > wetl_bed_thk.ubound()) {
-    plat::warning("gwflow.wetland: " + std::to_string(n) + " wetland-hydrology records but room for " +
-                  std::to_string(wetl_bed_thk.ubound()) + " bed thicknesses; the others are not read");
+    plat::note(plat::NoteEffect::changes_results,
+               "gwflow.wetland: " + std::to_string(n) + " wetland-hydrology records but room for " +
+                   std::to_string(wetl_bed_thk.ubound()) + " bed thicknesses; the others are not read");
     n = wetl_bed_thk.ubound();
   }
   for (int i = 1; i <= n; ++i) {
@@ -135,11 +137,11 @@ void wet_resolve(int i, dbio::Place at) {
   require(files.decision_table.res_rel_dtl, dc.res_rel_dtl_count, "release decision table", nm.rel, d.rel);
   require(files.reservoir.sediment_res, dc.sediment_res_count, "reservoir sediment", nm.sed, d.sed);
   require(files.reservoir.nutrients_res, dc.nutrients_res_count, "reservoir nutrient", nm.nut, d.nut);
-  if (d.init == 0) dbio::diag(nm.init, " not found (wet-init)");
-  if (d.hyd == 0) dbio::diag(nm.hyd, " not found (wet-hyd)");
-  if (d.rel == 0) dbio::diag(nm.rel, " not found (wet-release)");
-  if (d.sed == 0) dbio::diag(nm.sed, " not found (wet-sed)");
-  if (d.nut == 0) dbio::diag(nm.nut, " not found (wet-nut)");
+  if (d.init == 0) dbio::diag(plat::NoteEffect::changes_results, nm.init, " not found (wet-init)");
+  if (d.hyd == 0) dbio::diag(plat::NoteEffect::changes_results, nm.hyd, " not found (wet-hyd)");
+  if (d.rel == 0) dbio::diag(plat::NoteEffect::changes_results, nm.rel, " not found (wet-release)");
+  if (d.sed == 0) dbio::diag(plat::NoteEffect::changes_results, nm.sed, " not found (wet-sed)");
+  if (d.nut == 0) dbio::diag(plat::NoteEffect::changes_results, nm.nut, " not found (wet-nut)");
 }
 
 }  // namespace
@@ -185,7 +187,7 @@ void wet_read() {
       const int k = wetlands.find(stor.view());
       if (k > 0) h.db.surf_stor = k;
     }
-    if (h.db.surf_stor == 0) dbio::diag(stor, "not found (wetland.wet)");
+    if (h.db.surf_stor == 0) dbio::diag(plat::NoteEffect::changes_results, stor, "not found (wetland.wet)");
     // A wetland name that a database holding wetlands lacks (a typo) would leave the HRU without
     // its wetland: the run stops naming the HRU's connection line and its hru-data.hru record.
     // It stops rather than only reporting.

@@ -44,8 +44,9 @@ void KV4N_TRANSPORT_STEP() {
       plat::wfmt(c.IOUT, "(1X,'WARNING: ',I5,' TRANSPORT STEPS DID NOT REACH THE END OF FLOW TIME STEP',I4,"
                          "' STRESS PERIOD',I4,'; THE TRANSPORT CLOCK LAGS AT',G15.7,' OF',G15.7)",
                  MAX_TRANSPORT_STEPS, c.KSTP, c.KPER, clk.TREND, clk.FLEND);
-      plat::warning("KV4N: " + std::to_string(MAX_TRANSPORT_STEPS) +
-                    " TRANSPORT STEPS DID NOT REACH THE END OF THE FLOW TIME STEP; THE TRANSPORT CLOCK LAGS");
+      plat::note(plat::NoteEffect::changes_results,
+                 "KV4N: " + std::to_string(MAX_TRANSPORT_STEPS) +
+                     " TRANSPORT STEPS DID NOT REACH THE END OF THE FLOW TIME STEP; THE TRANSPORT CLOCK LAGS");
       return;
     }
     KV4N_STEP_ADVANCE();

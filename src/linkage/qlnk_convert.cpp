@@ -201,8 +201,9 @@ void rivers(bool kv4n) {
     if (!matched) {
       q.riv_exchange(r) = 0.0f;
       if (d.riv_row_warned.in_bounds(r) && d.riv_row_warned(r) == 0) {
-        plat::warning("karstel_to_plov_convert: river row " + std::to_string(r) + " lies on cell " +
-                      std::to_string(cell) + ", which no \"karstel\" object carries; its exchange is 0");
+        plat::note(plat::NoteEffect::changes_results, "karstel_to_plov_convert: river row " + std::to_string(r) +
+                                                          " lies on cell " + std::to_string(cell) +
+                                                          ", which no \"karstel\" object carries; its exchange is 0");
         d.riv_row_warned(r) = 1;
       }
       continue;

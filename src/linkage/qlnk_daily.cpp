@@ -121,8 +121,9 @@ void build_tables() {
       if (cell >= 1 && cell <= ncell && d.cell_object(cell) == 0) d.cell_object(cell) = ob;
       if (so(ob).src_tot >= 1) d.riv_row_channel(r) = channel_of_object(so(ob).obj_out(1));
       if (d.riv_row_channel(r) == 0)
-        plat::warning("karstel_daily_link: river cell " + std::to_string(r) +
-                      " has no outflow to a channel; its river row gets conductance 0");
+        plat::note(plat::NoteEffect::changes_results,
+                   "karstel_daily_link: river cell " + std::to_string(r) +
+                       " has no outflow to a channel; its river row gets conductance 0");
     }
   }
 
@@ -197,8 +198,9 @@ void build_tables() {
   if (!q.hru_gwet_demand.allocated()) q.hru_gwet_demand.allocate(1, nhru, 0.0f);
 
   if (q.evt_switch == 1 && d.gwet_demand_supplied == 0)
-    plat::warning("karstel_daily_link: KARSTEL lists EVT but no watershed routine supplies the HRU groundwater ET "
-                  "demand; the ET rates of the EVT input stay in force");
+    plat::note(plat::NoteEffect::informs,
+               "karstel_daily_link: KARSTEL lists EVT but no watershed routine supplies the HRU groundwater ET "
+               "demand; the ET rates of the EVT input stay in force");
   d.tables_built = true;
 }
 

@@ -156,8 +156,9 @@ void qlnk_gwsoil_transfer() {
       const float S = cw.yield;
       if (S < 0.0f) {
         if (!d.no_specific_yield) {
-          plat::warning("qlnk_gwsoil_transfer: the KARSTEL flow package keeps no specific yield of layer 1; "
-                        "no groundwater moves into the soils");
+          plat::note(plat::NoteEffect::changes_results,
+                     "qlnk_gwsoil_transfer: the KARSTEL flow package keeps no specific yield of layer 1; "
+                     "no groundwater moves into the soils");
           d.no_specific_yield = true;
         }
         continue;

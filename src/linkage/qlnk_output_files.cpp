@@ -148,7 +148,7 @@ void settle_yield_source() {
                             std::to_string(gb::NLAY) +
                             " layers: they have no specific yield (confined or steady-state layers, or a flow "
                             "package without one)";
-    plat::warning(msg);
+    plat::note(plat::NoteEffect::informs, msg);
     if (plat::unit_is_open(plat::QLNK_LOG_UNIT)) plat::wlist(plat::QLNK_LOG_UNIT, "     " + msg);
   }
 }

@@ -196,9 +196,10 @@ void report_missing_objects(const plat::Array1<DECISION_TABLE, 0>& set, int n, s
       if (k.what == nullptr || (c.ob_num >= 1 && c.ob_num <= k.count)) continue;
       std::string at(plat::rtrim(file));
       if (c.line > 0) at += " line " + std::to_string(c.line);
-      plat::warning(at + ": decision table " + t.name.str() + ", condition " + std::to_string(ic) + " \"" +
-                    c.var.str() + "\": object " + std::to_string(c.ob_num) + " is not one of the " +
-                    std::to_string(k.count) + " " + k.what + "; the condition is never met");
+      plat::note(plat::NoteEffect::changes_results,
+                 at + ": decision table " + t.name.str() + ", condition " + std::to_string(ic) + " \"" + c.var.str() +
+                     "\": object " + std::to_string(c.ob_num) + " is not one of the " + std::to_string(k.count) + " " +
+                     k.what + "; the condition is never met");
     }
   }
 }

@@ -23,7 +23,8 @@ bool element_lines(std::string_view name, std::vector<dbio::TextLine>& lines) {
   if (dbio::is_null_name(name)) return false;
   const std::string file(plat::rtrim(name));
   if (!element_file_allowed(file)) {
-    dbio::diag(file, "not read: element files must be existing files of the project folder");
+    dbio::diag(plat::NoteEffect::changes_results, file,
+               "not read: element files must be existing files of the project folder");
     return false;
   }
   return dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) == 1;

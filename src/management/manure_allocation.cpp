@@ -74,8 +74,9 @@ void manure_allo_daily(int imallo) {
     if (fert == 0 || !hru_module::hru.in_bounds(d.ob_num) || d.ob_num < 1) {
       // A request naming no source of the object, or a source whose manure is not in the
       // fertilizer database, can never be served.
-      dbio::diag("manure allocation " + m.name.str() + ": demand " + std::to_string(idmd) + " asks source " +
-                 std::to_string(s) + ", which has no known manure or HRU; request dropped");
+      dbio::diag(plat::NoteEffect::changes_results, "manure allocation " + m.name.str() + ": demand " +
+                                                        std::to_string(idmd) + " asks source " + std::to_string(s) +
+                                                        ", which has no known manure or HRU; request dropped");
       clear_request(d);
       continue;
     }

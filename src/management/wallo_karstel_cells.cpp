@@ -81,7 +81,8 @@ void pump_cell(int r, int c, int L, float q, bool irrigation, int j, float& take
   if (!wl.LINKROWS.allocated() || wl.NACT + wl.NLINK >= wl.MXACT) {
     // No room for another well row: the cell cannot be pumped today.
     if (!water_allocation_module::karstel_wells_full_reported) {
-      dbio::diag("water allocation: the KARSTEL well list is full; further allocation wells give no water");
+      dbio::diag(plat::NoteEffect::changes_results,
+                 "water allocation: the KARSTEL well list is full; further allocation wells give no water");
       water_allocation_module::karstel_wells_full_reported = true;
     }
     unmet += q;

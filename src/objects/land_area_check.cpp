@@ -123,7 +123,7 @@ void check_land_area() {
                            " ha, more than the " + plat::value_text(rounding) +
                            " ha their printed digits explain; the objects carry water by their own areas, the "
                            "landscape shares are taken of the area of " + cnt;
-  plat::warning(note);
+  plat::note(plat::NoteEffect::informs, note);
   plat::write_line(plat::CONSOLE, " " + note);
 }
 
@@ -206,7 +206,7 @@ void check_received_land() {
         (aquifer ? "the aquifer spreads that recharge over its own area"
                  : "the channel's per-area values are taken of its own area") +
         " (give the area of the land it receives from)";
-    plat::warning(note);
+    plat::note(plat::NoteEffect::informs, note);
     plat::write_line(plat::CONSOLE, " " + note);
   }
 }

@@ -205,7 +205,7 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
       dbio::report({file, lines[static_cast<std::size_t>(count)].number}, dbio::OnBad::warn,
                    std::to_string(beyond) + " object line(s) from here on lie beyond the " + what +
                        " of object.cnt and are not read; line(s) passed over");
-      database_counts_module::database_counts.lines_passed_over += beyond - 1;
+      plat::count_lines_passed_over(beyond - 1);
     }
     lines.resize(static_cast<std::size_t>(count));
   }

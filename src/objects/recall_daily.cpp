@@ -46,8 +46,9 @@ void link_exco_loads() {
                                  "recall entry " + std::to_string(n) + " (" + rec.name.str() + ")",
                                  {files.connect.exco_con.view(), oc.exco, "export-coefficient object"},
                                  rec.file_name.view(), 0);
-      plat::warning("recall entry " + std::to_string(n) + ": export-coefficient object " + rec.file_name.str() +
-                    " not found; its constant series is zero");
+      plat::note(plat::NoteEffect::changes_results, "recall entry " + std::to_string(n) +
+                                                        ": export-coefficient object " + rec.file_name.str() +
+                                                        " not found; its constant series is zero");
     }
   }
   recall_module::exco_loads_linked = true;

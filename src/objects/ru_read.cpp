@@ -219,7 +219,8 @@ void rout_unit_read() {
   }
   for (int i = 1; i <= n; ++i) {
     if (ru_def(i).elem_tot == 0) {
-      plat::warning("routing unit " + std::to_string(i) + " has no elements in " + def_file + "; it passes nothing on");
+      plat::note(plat::NoteEffect::changes_results,
+                 "routing unit " + std::to_string(i) + " has no elements in " + def_file + "; it passes nothing on");
     }
   }
 

@@ -9,7 +9,7 @@
 void carbon_params_read() {
   const char* name = "basins_carbon.tes";
   if (!std::filesystem::exists(name)) {
-    dbio::diag_text(" file not found (basins_carbon.tes)");
+    dbio::diag_text(plat::NoteEffect::informs, " file not found (basins_carbon.tes)");
     return;
   }
   dbio::InputFile f(name, plat::PLANT_DB_UNIT);

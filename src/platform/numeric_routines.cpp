@@ -169,7 +169,8 @@ float chg_par_value(float current, const plat::Chr<16>& chg_typ, float chg_val, 
   } else {
     // An unknown change type leaves the value as it is; each such type is reported once.
     if (chg_typ_reported.insert(chg_typ.str()).second) {
-      plat::warning("unknown parameter change type \"" + chg_typ.str() + "\": value left unchanged");
+      plat::note(plat::NoteEffect::changes_results,
+                 "unknown parameter change type \"" + chg_typ.str() + "\": value left unchanged");
     }
   }
   if (v < absmin) v = absmin;

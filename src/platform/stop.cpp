@@ -73,6 +73,22 @@ void stop_normal() {
   throw StopRun{any_write_failed() ? 1 : 0};
 }
 
+namespace {
+NoteTally g_note_tally;
+}  // namespace
+
+const NoteTally& note_tally() { return g_note_tally; }
+void reset_note_tally() { g_note_tally = {}; }
+void count_lines_passed_over(int lines) {
+  if (lines > 0) g_note_tally.lines_passed_over += lines;
+}
+
+void note(NoteEffect effect, std::string_view message) {
+  if (effect == NoteEffect::changes_results) ++g_note_tally.result_changes;
+  if (effect == NoteEffect::passes_line_over) ++g_note_tally.lines_passed_over;
+  warning(message);
+}
+
 void warning(std::string_view message) {
   poll_interrupt_outside_days();
   if (!unit_is_writable(DIAGNOSTICS_UNIT)) {

@@ -558,9 +558,10 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
 // The note on the record read last is written: the unit reads on past that record.
 void write_record_note(Unit& u) {
   if (u.record_note.empty()) return;
-  const std::string note = std::move(u.record_note);
+  const std::string text = std::move(u.record_note);
   u.record_note.clear();
-  warning(note);
+  // The values of the record are all read: the ones after them are passed over as the note says.
+  note(NoteEffect::informs, text);
 }
 
 void close_unit(int unit, bool delete_file) {

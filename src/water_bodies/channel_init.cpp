@@ -53,7 +53,8 @@ db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPAT
                                vk_lte.ubound() >= 1 ? 1 : 0, vk_lte.ubound()},
                               lte_idx, vk_lte.in_bounds(lte_idx) && !vk_lte(lte_idx).name.blank());
   if (!vk_lte.in_bounds(lte_idx) || lte_idx < 1) {
-    dbio::diag(ob.name, " channel record " + std::to_string(ob.props) + " not found (channel-lte.cha)");
+    dbio::diag(plat::NoteEffect::changes_results, ob.name,
+               " channel record " + std::to_string(ob.props) + " not found (channel-lte.cha)");
     lte_idx = 0;
   }
   const int h = vk_lte(lte_idx).hyd_idx;

@@ -436,8 +436,9 @@ void vk_channel_muskingum_init(int ich) {
   ch.in1_vol = 0.0f;
   ch.out1_vol = 0.0f;
   if (m.capped) {
-    plat::warning("channel " + ch.name.str() + " (chandeg " + std::to_string(ich) +
-                  "): travel time too short for stable routing; sub-steps per time step limited to " +
-                  std::to_string(m.nsub));
+    plat::note(plat::NoteEffect::changes_results,
+               "channel " + ch.name.str() + " (chandeg " + std::to_string(ich) +
+                   "): travel time too short for stable routing; sub-steps per time step limited to " +
+                   std::to_string(m.nsub));
   }
 }

@@ -41,7 +41,9 @@ void initial_res_read() {
         if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
         lines[static_cast<std::size_t>(j)] = at.line;
       },
-      dbio::named_layout("reservoir initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
+      // A reservoir or wetland that names a set given twice links to the later one.
+      dbio::named_layout("reservoir initial set", dbio::RepeatedName::later_found,
+                         dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_res_count = n;
   rm::res_init_lines.allocate(0, n, 0);
   for (int j = 1; j <= n && static_cast<std::size_t>(j) < lines.size(); ++j)
@@ -254,11 +256,11 @@ void reservoir_res_resolve(int id, dbio::Place at) {
   }
   require(files.reservoir.sediment_res, dc.sediment_res_count, "reservoir sediment", nm.sed, l.sed);
   require(files.reservoir.nutrients_res, dc.nutrients_res_count, "reservoir nutrient", nm.nut, l.nut);
-  if (l.init == 0) dbio::diag(nm.init, " not found (res-init)");
-  if (l.hyd == 0) dbio::diag(nm.hyd, " not found (res-hyd)");
-  if (l.release == 0) dbio::diag(nm.release, " not found (res-release)");
-  if (l.sed == 0) dbio::diag(nm.sed, " not found (res-sed)");
-  if (l.nut == 0) dbio::diag(nm.nut, " not found (res-nut)");
+  if (l.init == 0) dbio::diag(plat::NoteEffect::changes_results, nm.init, " not found (res-init)");
+  if (l.hyd == 0) dbio::diag(plat::NoteEffect::changes_results, nm.hyd, " not found (res-hyd)");
+  if (l.release == 0) dbio::diag(plat::NoteEffect::changes_results, nm.release, " not found (res-release)");
+  if (l.sed == 0) dbio::diag(plat::NoteEffect::changes_results, nm.sed, " not found (res-sed)");
+  if (l.nut == 0) dbio::diag(plat::NoteEffect::changes_results, nm.nut, " not found (res-nut)");
 }
 
 }  // namespace
@@ -320,8 +322,9 @@ void res_props_link() {
                  file + " there");
     }
     if (r.props < 0 || r.props > n) {
-      plat::warning("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
-                    "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
+      plat::note(plat::NoteEffect::changes_results,
+                 "reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
+                     "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
       r.props = 0;
     }
     // A record that no line of the file filled (its line passed over) would leave the reservoir

@@ -60,7 +60,7 @@ TEST(BadCounts, ValueBeyondWhatTheFileHoldsStopsNamingFileAndLine) {
       {"channel.cha", 3, "1000000000 cha_main null hyd_main null null",
        "channel.cha line 3: record id 1000000000 exceeds 1000000"},
       {"recall.rec", 3, "1000000000 ps_wwtp 1 ps_wwtp.dat", "recall.rec line 3: entry number 1000000000 exceeds"},
-      {"ps_wwtp.dat", 2, "1000000000", "ps_wwtp.dat line 2: year count 1000000000 exceeds 731"},
+      {"ps_wwtp.dat", 2, "1000000000", "ps_wwtp.dat line 2: year count 1000000000 exceeds 1000"},
       {"sta_measured.pcp", 3, "1000000000 0 42.10 -93.55 287.0",
        "sta_measured.pcp line 3: year count 1000000000 exceeds"},
   };

@@ -737,9 +737,10 @@ const Mistake mistakes[] = {
     // y/n flags take either letter case, as "null" does.
     {"outcome flag in capitals in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "Y", nullptr, nullptr, nullptr, false,
      ""},
-    {"outcome flag misspelt in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "x", nullptr, nullptr, nullptr, true,
-     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"x\", which is none "
-     "of \"y\" and \"n\""},
+    // Any outcome but "y" leaves the action not carried out: "x" reads as "n", with a counted note.
+    {"outcome flag misspelt in lum.dtl", "examples/basic", "lum.dtl", 12, 9, "x", nullptr, nullptr, nullptr, false,
+     "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"x\", which is "
+     "neither \"y\" nor \"n\", so it selects \"n\": the action is not carried out for it"},
     // res_rel.dtl line 8 is the one action of pond_rel.
     {"release option misspelt in res_rel.dtl", "examples/basic", "res_rel.dtl", 8, 5, "dayz", nullptr, nullptr,
      nullptr, true,

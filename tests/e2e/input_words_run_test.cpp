@@ -78,9 +78,10 @@ const WordEdit word_edits[] = {
      "and \"n\"",
      nullptr},
     {"outcome flag written out in lum.dtl", "lum.dtl", 12, 9, "yes", nullptr, nullptr, false, "", "outcome"},
-    {"outcome flag neither in lum.dtl", "lum.dtl", 12, 9, "x", nullptr, nullptr, true,
+    // Any outcome but "y" leaves the action not carried out: "x" reads as "n", counted.
+    {"outcome flag neither in lum.dtl", "lum.dtl", 12, 9, "x", nullptr, nullptr, false,
      "lum.dtl line 12: decision table irr_dry_soil, action 1 gives the outcome of alternative 1 \"x\", which is "
-     "none of \"y\" and \"n\"",
+     "neither \"y\" nor \"n\", so it selects \"n\": the action is not carried out for it",
      nullptr},
     {"print switch written out", "print.prt", 33, 4, "yes", nullptr, nullptr, false, "", "hru_wb"},
     {"print switch neither", "print.prt", 33, 4, "x", nullptr, nullptr, false,

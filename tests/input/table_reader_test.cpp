@@ -231,7 +231,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
       "x4 bad 0 0 0\n"
       "2 two 20 21 22\n");
   plat::Array1<REC, 0> t;
-  database_counts_module::database_counts.lines_passed_over = 0;
+  plat::reset_note_tally();
   int n = dbio::read_id_table("id.db", t, dbio::OnBad::warn, read_rec);
   EXPECT_EQ(n, 6);
   ASSERT_EQ(t.ubound(), 7);
@@ -242,7 +242,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
   for (int i : {0, 3, 4, 5, 6}) EXPECT_EQ(t(i).name, "dflt") << i;
   std::string d = diagnostics();
   EXPECT_EQ(diagnostic_lines(), 3) << d;  // ids 0 and -3 and the unreadable one
-  EXPECT_EQ(database_counts_module::database_counts.lines_passed_over, 3);
+  EXPECT_EQ(plat::note_tally().lines_passed_over, 3);
   EXPECT_NE(d.find("id.db line 5"), std::string::npos) << d;
   EXPECT_NE(d.find("id.db line 6"), std::string::npos) << d;
 }
@@ -270,7 +270,7 @@ TEST_F(TableReader, IdGivenOnTwoLinesStopsOrIsNoted) {
     put("id.db", std::string("title\nheader\n") + c.text);
     dbio::TableLayout lay;
     lay.repeated_id_keeps_later = c.keeps_later;
-    database_counts_module::database_counts.result_notes = 0;
+    plat::reset_note_tally();
     for (dbio::OnBad on_bad : {dbio::OnBad::stop, dbio::OnBad::warn}) {
       plat::Array1<REC, 0> t;
       const bool read = input_test::reader_returns_or_stops_with(

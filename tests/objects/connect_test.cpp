@@ -117,7 +117,7 @@ TEST(ConnectionFile, LinesBeyondTheCountAreNamedAndCounted) {
                                 con_line(4, "c4", 1.0f)));
   const auto lines = con_file_object_lines("channel.con", "chan", 1, true);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(database_counts_module::database_counts.lines_passed_over, 3);
+  EXPECT_EQ(plat::note_tally().lines_passed_over, 3);
   plat::close_all_units();
   EXPECT_NE(p.get("diagnostics.out")
                 .find("channel.con line 4: 3 object line(s) from here on lie beyond the 1 chan objects of object.cnt "

@@ -139,7 +139,7 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
                                "\"STOPERROR\"; it is passed over";
       plat::wfmt(IOUT, "(1X,A)", note);
       plat::write_line(plat::CONSOLE, " " + note);
-      plat::warning(note);
+      plat::note(plat::NoteEffect::changes_results, note);
     }
   }
 

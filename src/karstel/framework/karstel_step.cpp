@@ -469,12 +469,13 @@ void karstel_time_step(int idaystep, int ndaysteps, float first_length) {
     // first steps that did not converge, and the end of the run counts them all on the console.
     constexpr int listed_most = 10;
     if (karstel_run_record::NFAILCONV <= listed_most) {
-      plat::warning("KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) +
-                    " on " + karstel_day_text() + " did not meet the convergence criteria of the solver settings in \"" +
-                    solver_settings_file() + "\"; its heads are used as they are (see \"" +
-                    plat::unit_file_name(gb::ILISTUNIT) + "\")" +
-                    (karstel_run_record::NFAILCONV == listed_most ? "; further such steps are counted, not listed"
-                                                                  : ""));
+      plat::note(
+          plat::NoteEffect::informs,
+          "KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) + " on " +
+              karstel_day_text() + " did not meet the convergence criteria of the solver settings in \"" +
+              solver_settings_file() + "\"; its heads are used as they are (see \"" +
+              plat::unit_file_name(gb::ILISTUNIT) + "\")" +
+              (karstel_run_record::NFAILCONV == listed_most ? "; further such steps are counted, not listed" : ""));
     }
   }
 }

@@ -55,8 +55,9 @@ void write_basin_psc_outputs() {
   } else {
     d = hydrograph_module::hyd_zero;
     if (!ps::zero_area_reported) {
-      plat::warning("basin point sources: the total watershed area of object.cnt is not above 0; "
-                    "the per-hectare point-source sums are written as 0");
+      plat::note(plat::NoteEffect::informs,
+                 "basin point sources: the total watershed area of object.cnt is not above 0; "
+                 "the per-hectare point-source sums are written as 0");
       ps::zero_area_reported = true;
     }
   }
