@@ -206,12 +206,13 @@ bool read_object(dbio::InputFile& f, int i) {
                             dbio::count_of(w.src_count, "source") + " and " + dbio::count_of(w.dmd_count, "demand");
   auto cut = [&] { dbio::stop_file_ends_inside(f, block); };
 
-  // Sources, placed by their own numbers.
+  // Sources, placed by their own numbers: a number that does not read (a heading written over two
+  // lines), lies outside the sources or comes twice stops the run naming the line.
   if (!f.skip_line()) cut();
   plat::Array1<int> given(1, w.src_count, 0);
   for (int n = 1; n <= w.src_count; ++n) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number");
+    const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number", dbio::OnBad::stop);
     if (st == 0) cut();
     if (st < 0) continue;
     auto& s = w.src(k);
@@ -238,7 +239,7 @@ bool read_object(dbio::InputFile& f, int i) {
   given.allocate(1, w.dmd_count, 0);
   for (int n = 1; n <= w.dmd_count; ++n) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number");
+    const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number", dbio::OnBad::stop);
     if (st == 0) cut();
     if (st < 0) continue;
     auto& d = w.dmd(k);
