@@ -28,8 +28,15 @@ enum class GroupRead { whole, ends_before, ends_inside };
 GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   int num = 0;
   {
+    const long count_line_due = f.line() + 1;
     plat::ListReader r(f.unit());
     r >> num;
+    // An empty count line passes on to the next line, whose name is then read as the count.
+    if (r.iostat() > 0 && r.first_value_line() > count_line_due) {
+      dbio::stop_at({f.path(), count_line_due}, "the line of a constituent count is empty: the read goes on to the "
+                                                "next line and " + dbio::line_read_error(r) +
+                                                    "; write the count, 0 for none");
+    }
     // A count that does not read stops the run instead of staying 0, which would drop the
     // group's constituents without a word.
     if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer"))

@@ -50,6 +50,9 @@ bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
           r.let_run_on();
           r >> label;
           for (int k = 1; k <= n; ++k) r >> (*v)(k);
+          // Values that run on into the next label name the line they start on.
+          dbio::check_run_on_read(r, "the " + std::string(v == &s.soil ? "soil" : "plant") + " set of initial set " +
+                                         s.name.str());
         }))
       return false;
   }

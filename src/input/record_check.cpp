@@ -133,6 +133,23 @@ std::string count_of(long long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
+void check_run_on_read(const plat::ListReader& r, std::string_view what) {
+  if (r.iostat() < 0 || r.value_records() < 2 || r.reads_text()) return;
+  const long last = r.first_value_line() + r.value_records() - 1;
+  // A list that ends inside a later line took the start of another record for its own values.
+  if (r.iostat() == 0) {
+    if (!r.values_follow() || r.ended_by_slash()) return;
+    stop_at({r.file_name(), r.first_value_line()}, "the values of " + std::string(what) +
+                                                      " run on from this line into line " + std::to_string(last) +
+                                                      ", whose further values would be lost (a line short of its "
+                                                      "values takes the next line's)");
+  }
+  stop_at({r.file_name(), r.first_value_line()}, "the values of " + std::string(what) +
+                                                    " run on from this line into line " + std::to_string(last) +
+                                                    ", where " + std::string(plat::rtrim(line_read_error(r))) +
+                                                    " (a line short of its values takes the next line's)");
+}
+
 std::string given_again(std::string_view what, long first_line) {
   return std::string(what) + " is given again; line " + std::to_string(first_line) + " holds it already";
 }

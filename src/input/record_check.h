@@ -110,6 +110,15 @@ void note_short_input(std::string note);
 void note_series_ends_early(const std::string& file, long line, int jday, int mon, int yr, int first_year, int years,
                             std::string_view period);
 
+// A statement whose values may run on over lines (the values a count announces, a list after its
+// label) that fails on a line after its first: the record is short of its values on its own
+// line(s) and the next line's text was taken for them. Stops the run with "<file> line <first>:
+// the values of <what> run on from this line into line <m>, where <error> (a line short of its
+// values takes the next line's)"; one that ends inside a later line (the start of another record
+// taken for its values) stops the same way. Nothing for a statement read from its first line alone, or that failed on it (the
+// list reader's message names it). Called before the statement ends.
+void check_run_on_read(const plat::ListReader& r, std::string_view what);
+
 // The one wording of a record given twice: "<what> is given again; line <first_line> holds it
 // already" (a record keyed by a number, an id or a name; `what` says the key: "record id 3",
 // "the link of cell 12 and channel 4").

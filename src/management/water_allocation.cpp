@@ -221,7 +221,9 @@ bool read_object(dbio::InputFile& f, int i) {
     // The twelve monthly limits may run on to the following lines.
     r.let_run_on();
     r.items(s.limit_mon, 12);
-    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    // A value that does not read stops the run rather than leaving the rest of the line unread;
+    // limits that run on into a heading name the source's line.
+    dbio::check_run_on_read(r, "source " + std::to_string(k) + " of " + w.name.str());
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.num = k;
     dbio::require_choice(f.place(), "source " + std::to_string(k) + " of " + w.name.str(), "typ", s.typ.view(),
@@ -257,7 +259,9 @@ bool read_object(dbio::InputFile& f, int i) {
     // The compensation flags are read whole: the field keeps one letter.
     std::vector<std::string> comp(static_cast<std::size_t>(d.src_count) + 1, " ");
     for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> comp[m];
-    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    // A value that does not read stops the run rather than leaving the rest of the line unread;
+    // source triples that run on into the next entry name the demand's line.
+    dbio::check_run_on_read(r, "demand " + std::to_string(k) + " of " + w.name.str());
     const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
     const std::string demand = "demand " + std::to_string(k) + " of " + w.name.str();

@@ -91,6 +91,19 @@ const ByLineCase by_line_cases[] = {
     {"pesticide names line left empty", "examples/basic", "constituents.cs", ByLineEdit::replace, 0, "atrazine", "",
      "constituents.cs line 3: the names of this group hold 0 of the 1 name its count (line 2) announces; \"1\" after "
      "them is the next group's count"},
+    {"constituent count line left empty", "examples/basic", "constituents.cs", ByLineEdit::replace, 0,
+     "\n1\natrazine", "\n\natrazine",
+     "constituents.cs line 2: the line of a constituent count is empty: the read goes on to the next line and cannot "
+     "read \"atrazine\" as an integer"},
+    // Lists that may run on over lines, short of their values: the line they start on is named.
+    {"water-allocation source one monthly limit short", "examples/watershed", "water_allocation.wro",
+     ByLineEdit::cut_last_value, 6, nullptr, nullptr,
+     "water_allocation.wro line 6: the values of source 1 of farm_irr run on from this line into line 7, whose "
+     "further values would be lost"},
+    {"pathogen soil set without its value", "examples/basic", "path_hru.ini", ByLineEdit::replace, 0,
+     "soil  50000.0", "soil",
+     "path_hru.ini line 4: the values of the soil set of initial set basic_path run on from this line into line 5, "
+     "where cannot read \"plant\" as a real number"},
     // KARSTEL item lines of a fixed set of values.
     {"unsaturated-zone item 1 without SURFRELIEF", "examples/coupled_streams", "uzf.txt", ByLineEdit::replace, 0,
      "1 1 1 1 40 0 15 60 2 1.0\n", "1 1 1 1 40 0 15 60 2\n",
