@@ -205,6 +205,19 @@ TEST(RecordsByLineValid, AbsentCodesNamedNullIsNotSaidToBeRead) {
   EXPECT_EQ(said.find("\"codes.bsn\" is read"), std::string::npos) << said;
 }
 
+// Channels that name record 0 of a "channel-lte.cha" named "null" run on the default record, which
+// they name: nothing says the record is not found.
+TEST(RecordsByLineValid, DefaultChannelRecordIsNotReportedMissing) {
+  e2e::ProjectRun run("examples/basic");
+  run.replace("file.cio", " channel-lte.cha", " null           ");
+  run.replace("chandeg.con", "278.0  1  sta_measured", "278.0  0  sta_measured");
+  run.replace("chandeg.con", "262.0  2  sta_measured", "262.0  0  sta_measured");
+  run.replace("chandeg.con", "248.0  3  sta_measured", "248.0  0  sta_measured");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_EQ(run.file("diagnostics.out").find("channel record 0 not found"), std::string::npos)
+      << run.file("diagnostics.out");
+}
+
 // "ls_unit.ele" with a line given twice keeps the later line with a counted note; the share
 // check reads the same lines, so no element is said to misweigh its unit.
 TEST(RecordsByLineValid, RepeatedLandscapeElementRaisesNoShareWarning) {
