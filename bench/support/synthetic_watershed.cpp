@@ -386,6 +386,22 @@ void append_lines(const fs::path& dir, const char* name, const std::string& line
   f.close();
 }
 
+// The reaction lines of "cs_reactions", placed by their object numbers: the copied file's
+// parameter table and materials, then one line per HRU and one per aquifer, all on set 1 with
+// the basic example's material fraction.
+void write_cs_reactions(const fs::path& dir, const Layout& l) {
+  const std::string all = read_whole(dir / "cs_reactions");
+  const std::size_t hru_heading = all.find("\nhru ");
+  std::string text = all.substr(0, hru_heading == std::string::npos ? all.size() : hru_heading + 1);
+  text += "hru  set  material_frac\n";
+  for (std::int64_t k = 1; k <= l.n; ++k) text += std::to_string(k) + "  1  0.02\n";
+  text += "aquifer  set  material_frac\n";
+  for (std::int64_t k = 1; k <= l.units; ++k) text += std::to_string(k) + "  1  0.02\n";
+  Out f(dir / "cs_reactions");
+  f << text;
+  f.close();
+}
+
 // 24 slopes from 0.3 % to 30 %, shorter slopes the steeper they are, and 8 hydrology sets
 // (canopy store, soil evaporation and plant uptake compensation, curve-number retention,
 // biological mixing, percolation and lateral flow coefficients), added to the copied databases.
@@ -620,6 +636,7 @@ SyntheticWatershedCounts write_synthetic_watershed(const fs::path& folder, const
   write_soil_plant_start(folder);
   write_land_use(folder, basic, options.varied);
   write_hrus(folder, l);
+  write_cs_reactions(folder, l);
   write_routing_units(folder, l);
   write_channels(folder, l);
   return counts;

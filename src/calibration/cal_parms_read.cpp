@@ -1,5 +1,6 @@
 #include "calibration/cal_parms_read.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
@@ -81,7 +83,7 @@ void cal_parms_cal_read() {
   // Definitions the count announces and the file does not hold keep the default definition,
   // which a change naming them takes: the file is named in "diagnostics.out".
   if (n > avail) {
-    dbio::note_short_input(name + ": the file ends after " + std::to_string(avail > 0 ? avail : 0) + " of its " +
+    dbio::note_result_change(name + ": the file ends after " + std::to_string(avail > 0 ? avail : 0) + " of its " +
                            dbio::count_of(n, "parameter definition") + "; the others keep the default definition");
   }
   cal::cal_parms.allocate(0, n);
@@ -93,9 +95,10 @@ void cal_parms_cal_read() {
     r >> p.name >> p.ob_typ >> p.absmin >> p.absmax >> p.units;
     // A definition that does not read stops the run instead of leaving the entry at the default
     // definition, which a change of that name would then miss or apply to every HRU.
-    dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop,
-                       "the parameter definition holds fewer than its 5 values (name, ob_typ, absmin, absmax, units)",
-                       "parameter definition");
+    static constexpr const char* fields[] = {"name", "obj_typ", "absmin", "absmax", "units"};
+    dbio::check_line_not_short(r, {name, line.number}, fields, static_cast<int>(std::size(fields)),
+                               "the parameter definition of " + p.name.str());
+    dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop, {}, "parameter definition");
     // Any other kind gave a change of the parameter no objects, without a word; it stops.
     dbio::require_choice({name, line.number}, "parameter " + p.name.str(), "obj_typ", p.ob_typ.view(),
                          kParameterObjectKinds);
@@ -123,9 +126,19 @@ bool read_change_line(const dbio::TextLine& line, const std::string& file, cal::
     r >> v;
     if (r.iostat() == 0) compact.push_back(v);
   }
-  // A value that does not read stops the run: the change would be left out or act on the
-  // wrong objects. A line that ends early is left out with a message.
+  // A value that does not read, or a line that ends before the values it announces, stops the
+  // run naming the first value missing: the change would be left out or act on the wrong objects.
   if (r.iostat() > 0) dbio::line_read_ok(r, {file, line.number}, dbio::OnBad::stop, {}, "change");
+  static constexpr const char* fields[] = {"name", "chg_typ", "val",   "conds", "lyr1",    "lyr2",
+                                           "year1", "year2",  "day1",  "day2",  "num_elem"};
+  constexpr int nfields = static_cast<int>(std::size(fields));
+  dbio::check_line_not_short(r, {file, line.number}, nfields + c.num_elem,
+                             dbio::FnRef<std::string(int)>([&](int k) {
+                               return k <= nfields ? std::string(fields[k - 1])
+                                                   : "element " + std::to_string(k - nfields) + " of " +
+                                                         std::to_string(c.num_elem);
+                             }),
+                             "the change line of " + c.name.str());
   if (r.iostat() != 0 || static_cast<int>(compact.size()) != c.num_elem) {
     dbio::report({file, line.number}, dbio::OnBad::warn,
                  "the change line does not read in full (" + dbio::line_read_error(r) + "); the change is left out");
@@ -193,7 +206,7 @@ void calibration_cal_read() {
     // The changes the count announces and the file does not hold are left out: the file is
     // named in "diagnostics.out".
     if (at >= lines.size()) {
-      dbio::note_short_input(name + ": the file ends after " + std::to_string(i - 1) + " of its " +
+      dbio::note_result_change(name + ": the file ends after " + std::to_string(i - 1) + " of its " +
                              dbio::count_of(n, "change") + "; the others are left out");
       break;
     }
@@ -206,7 +219,8 @@ void calibration_cal_read() {
     c.cond.allocate(1, nconds);
     for (int k = 1; k <= nconds; ++k) {
       if (at >= lines.size()) {
-        dbio::report({name, line.number}, dbio::OnBad::warn, dbio::file_ends_before("the change's conditions"));
+        dbio::note_result_change(dbio::where({name, line.number}) + dbio::file_ends_before("the change's conditions") +
+                                 "; the change tests the conditions given");
         c.conds = k - 1;
         break;
       }

@@ -16,6 +16,7 @@
 #include "input/named_record.h"
 #include "input/printed_digits.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
@@ -46,14 +47,15 @@ struct ShareRounding {
 };
 ShareRounding share_rounding;  // filled and emptied while the two files are read
 
-// The shares as printed, taken from the lines the table read used (the first m lines, each by
-// its id): their last digits bound the rounding of their sums.
+// The shares as printed, taken from the lines the table read used (every data line, each by its
+// id; of an id given twice the later line, as the table keeps it): their last digits bound the
+// rounding of their sums.
 void share_digits_read(std::string_view name, int m) {
   share_rounding.basin.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
   share_rounding.unit.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
   share_rounding.left_out.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0);
   std::vector<dbio::TextLine> lines;
-  if (dbio::read_text_lines(name, plat::INPUT_UNIT, 2, lines, nullptr, m) <= 0) return;
+  if (dbio::read_text_lines(name, plat::INPUT_UNIT, 2, lines) <= 0) return;
   for (const auto& l : lines) {
     plat::ListReader r{std::string_view(l.text)};
     int id = 0, number = 0;
@@ -233,17 +235,17 @@ void ls_unit_def_read(std::string_view name) {
     int id = 0, k = 0;
     plat::ListReader r(f.unit());
     r >> id >> u.name >> u.area >> k;
+    r.take_short_record();
     compact.clear();
-    for (int c = 0; c < k && r.iostat() == 0; ++c) {
+    for (int c = 0; c < k && r.iostat() == 0 && !r.ended_short(); ++c) {
       int v = 0;
       r >> v;
-      if (r.iostat() == 0) compact.push_back(v);
+      if (r.iostat() == 0 && !r.ended_short()) compact.push_back(v);
     }
-    // elem_tot counts the values written: a line whose values name a range ("3 -6") and that
-    // gives elem_tot as the elements of the range reads on beyond its line, into the next unit's
-    // line or the end of the file.
-    const bool range_read_on = check_range_count(r, f.path(), "landscape unit " + u.name.str(), k, compact, 4);
-    const bool more = range_read_on || dbio::read_ok(r, dbio::OnBad::stop);
+    // The line holds elem_tot values: a line short of them stops, and says what elem_tot counts
+    // where the line names a range ("3 -6" with elem_tot 4).
+    check_element_count(r, f.path(), "landscape unit " + u.name.str(), k, compact, 4);
+    const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     if (!compact.empty() && !element_list_expand(compact, cal::lsu_elem_count, expanded))
       dbio::warn_line(f, "the element list of " + u.name.str() + " names elements outside 1 to " +
                              std::to_string(cal::lsu_elem_count) + " of " +
@@ -258,7 +260,7 @@ void ls_unit_def_read(std::string_view name) {
   }
   // The units the file does not give whole hold no elements (or only those read): it is named.
   if (whole < n) {
-    dbio::note_short_input(std::string(name) + ": the file ends after " + std::to_string(whole) + " of its " +
+    dbio::note_result_change(std::string(name) + ": the file ends after " + std::to_string(whole) + " of its " +
                            std::to_string(n) + " landscape units; the units it does not give whole hold none or "
                            "only part of their elements");
   }

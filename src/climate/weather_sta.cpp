@@ -154,10 +154,10 @@ bool cli_wgn_valid(int iwst) {
 void cli_require_wgn(int iwst) {
   if (cli_wgn_valid(iwst)) return;
   const WEATHER_STATION& s = climate_module::wst(iwst);
+  const std::string wgn_file = input_file_module::input_file_names.climate.weather_wgn_cli.str();
   plat::stop("Weather station " + s.name.str() + " needs generated weather but has no generator record" +
-             (s.gage_name.wgn.blank() ? std::string() : " (\"" + s.gage_name.wgn.str() + "\" is not in " +
-                                                            input_file_module::input_file_names.climate
-                                                                .weather_wgn_cli.str() + ")"));
+             (s.gage_name.wgn.blank() ? std::string() : " (\"" + s.gage_name.wgn.str() + "\" is not in " + wgn_file + ")") +
+             dbio::cio_missing_hint(wgn_file));
 }
 
 void weather_sta_cli_read() {

@@ -28,8 +28,15 @@ enum class GroupRead { whole, ends_before, ends_inside };
 GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   int num = 0;
   {
+    const long count_line_due = f.line() + 1;
     plat::ListReader r(f.unit());
     r >> num;
+    // An empty count line passes on to the next line, whose name is then read as the count.
+    if (r.iostat() > 0 && r.first_value_line() > count_line_due) {
+      dbio::stop_at({f.path(), count_line_due}, "the line of a constituent count is empty: the read goes on to the "
+                                                "next line and " + dbio::line_read_error(r) +
+                                                    "; write the count, 0 for none");
+    }
     // A count that does not read stops the run instead of staying 0, which would drop the
     // group's constituents without a word.
     if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer"))
@@ -38,13 +45,14 @@ GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_lin
   // Every name takes at least a character and a separator: a count beyond what the file can
   // hold (a mistyped count, whose name list runs through the rest of the file) would size every
   // constituent array of the run for names that are not there.
+  // A count below 0 announces no list the file could hold: it stops, as a count too large does.
   const long long room = dbio::values_in_file_at_most(f.path());
   if (room > 0 && room < dbio::max_entries)
-    list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, room, "constituent count",
-                                   "more names than the file can hold");
+    list.num = dbio::bounded_count(f.place(), num, 0, room, "constituent count", "more names than the file can hold");
   else
-    list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, dbio::max_entries, "constituent count",
+    list.num = dbio::bounded_count(f.place(), num, 0, dbio::max_entries, "constituent count",
                                    "the most entries a table may hold");
+  const long count_line = f.line();
   list.names.allocate(1, list.num);
   list.db_index.allocate(1, list.num, 0);
   plat::ListReader r(f.unit());
@@ -52,15 +60,19 @@ GroupRead read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_lin
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
   names_line = f.line();
   // The names may run on over lines, but a count is no name: a list short of its names would
-  // take the next group's count for one and read the group's names as the count after it.
-  if (r.iostat() == 0 && r.value_records() > 1) {
+  // take the next group's count for one and read the group's names as the count after it. A names
+  // line left empty passes on to the next line the same way.
+  const bool names_moved = r.value_records() > 1 || (r.value_records() == 1 && r.first_value_line() > count_line + 1);
+  if (r.iostat() == 0 && names_moved) {
     for (int i = 1; i <= list.num; ++i) {
       const std::string_view name = plat::rtrim(list.names(i).view());
       if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
-      dbio::stop_at({f.path(), r.first_value_line()},
-                    "the names of this group hold " + std::to_string(i - 1) + " of the " + std::to_string(list.num) +
-                        " its count announces; \"" + std::string(name) + "\" after them is the next group's count, "
-                        "not a name (give every name the count announces)");
+      const long at = r.first_value_line() > count_line + 1 ? count_line + 1 : r.first_value_line();
+      dbio::stop_at({f.path(), at},
+                    "the names of this group hold " + std::to_string(i - 1) + " of the " +
+                        dbio::count_of(list.num, "name") + " its count (line " + std::to_string(count_line) +
+                        ") announces; \"" + std::string(name) + "\" after them is the next group's count, not a name "
+                        "(give every name the count announces)");
     }
   }
   return r.end() >= 0 ? GroupRead::whole : GroupRead::ends_inside;

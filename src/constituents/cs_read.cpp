@@ -78,31 +78,43 @@ void set_materials(cs_reactions_module::CS_REACTION_SET& s) {
   }
 }
 
-// The object lines of the HRUs or of the aquifers: per object its number (not used), its set
-// number and its material fractions, in object order. A file that ends first leaves the later
-// objects with zero sets; a set number outside the table stops the run.
+// The object lines of the HRUs or of the aquifers: per object its number, its set number and its
+// material fractions, one line each, placed by the object number. A file that ends first leaves
+// the objects of no line with zero sets, as the file's lines are not held to the object counts;
+// an object number outside the objects, or given twice, or a gap among the numbers given (a line
+// missing before the last one given), stops the run naming the line, as does a set number
+// outside the table.
 void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_REACTION_SET>& sets, bool aquifer) {
   using namespace cs_reactions_module;
   const int nset = cs_reaction_table.extent(2);
   const int nrow = cs_reaction_table.extent(1);
+  const std::string object = aquifer ? "aquifer" : "HRU";
   auto row = [&](int r, int s) { return r <= nrow ? cs_reaction_table(r, s) : 0.f; };
+  std::vector<long> line_of(static_cast<std::size_t>(std::max(0, sets.ubound())) + 1, 0);
+  std::vector<float> frac(static_cast<std::size_t>(std::max(0, cs_material_count)), 0.f);
+  int largest = 0;
   for (int k = sets.lbound(); k <= sets.ubound(); ++k) {
-    auto& set = sets(k);
     int number = 0, s = 0;
     plat::ListReader r(f.unit());
     r >> number >> s;
-    if (cs_material_count > 0) r.items(&set.material_frac(1), cs_material_count);
-    // A line the end of the file cuts short stops the run (its missing values would be zeros);
-    // the end of the file before a line leaves this object and the later ones with zero sets,
-    // as the file's lines are not held to the object counts.
-    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) {
-      for (int m = 1; m <= cs_material_count; ++m) set.material_frac(m) = 0.f;
-      return;
+    if (cs_material_count > 0) r.items(frac.data(), cs_material_count);
+    // A line the end of the file cuts short stops the run (its missing values would be zeros).
+    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
+    if (number < 1 || number > sets.ubound()) {
+      dbio::stop_line(f, object + " number " + std::to_string(number) + " is outside the " +
+                             dbio::count_of(sets.ubound(), object) + " of the project (1 to " +
+                             std::to_string(sets.ubound()) + ")");
     }
+    long& first = line_of[static_cast<std::size_t>(number)];
+    if (first != 0) dbio::stop_given_again(f.place(), object + " " + std::to_string(number), first);
+    first = f.line();
+    largest = std::max(largest, number);
     if (s < 1 || s > nset) {
       dbio::stop_line(f, "reaction set " + std::to_string(s) + " is not among the " + std::to_string(nset) +
                              " sets of the file");
     }
+    auto& set = sets(number);
+    for (int m = 1; m <= cs_material_count; ++m) set.material_frac(m) = frac[static_cast<std::size_t>(m - 1)];
     set.no3_inhib = row(1, s);
     set.kd_seo4 = row(4, s);
     set.kd_seo3 = row(5, s);
@@ -116,6 +128,13 @@ void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_R
       // A table without an eleventh row leaves lateral flow its plain concentration.
       if (nrow >= 11) set.cs_lat_coef = cs_reaction_table(11, s);
     }
+  }
+  for (int k = 1; k < largest; ++k) {
+    if (line_of[static_cast<std::size_t>(k)] != 0) continue;
+    const long after = line_of[static_cast<std::size_t>(largest)];
+    dbio::stop_at({f.path(), after}, "no line gives " + object + " " + std::to_string(k) + ", while this line gives " +
+                                         object + " " + std::to_string(largest) + " (each " + object +
+                                         " up to the last given takes a line of its own)");
   }
 }
 
@@ -211,7 +230,9 @@ void cs_reactions_read() {
     }
     for (auto* list : {&hru_cs_reaction_sets, &aqu_cs_reaction_sets})
       for (auto& s : *list) set_materials(s);
-    if (f.is_open() && f.skip_line()) {
+    // A count below 0 in object.cnt is stopped by the object counts' own check: the object lines
+    // are not read against it.
+    if (f.is_open() && oc.hru >= 0 && oc.aqu >= 0 && f.skip_line()) {
       read_object_sets(f, hru_cs_reaction_sets, false);
       if (oc.aqu > 0 && f.skip_line()) read_object_sets(f, aqu_cs_reaction_sets, true);
     }

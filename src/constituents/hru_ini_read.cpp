@@ -50,6 +50,9 @@ bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
           r.let_run_on();
           r >> label;
           for (int k = 1; k <= n; ++k) r >> (*v)(k);
+          // Values that run on into the next label name the line they start on.
+          dbio::check_run_on_read(r, "the " + std::string(v == &s.soil ? "soil" : "plant") + " set of initial set " +
+                                         s.name.str());
         }))
       return false;
   }
@@ -59,6 +62,7 @@ bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
 // Counts the complete sets after the heading lines, sizes the table, rewinds and reads them.
 template <class ReadSet>
 void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU_CS_INI>& tab, ReadSet&& read_set,
+               plat::Chr<16> cs_soil_plant_module::SOIL_PLANT_CS_SET::*named_by,
                const ListWithDatabase* list = nullptr) {
   tab.allocate(1, 0);
   dbio::InputFile f(name, plat::INPUT_UNIT);
@@ -80,11 +84,25 @@ void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU
   if (skip_heading()) {
     HRU_CS_INI scratch;
     fresh(scratch);
-    while (read_set(f, scratch, n, line)) {
+    while (line = 0, read_set(f, scratch, n, line)) {
       ++count;
       names.push_back({scratch.name.str(), line});
       dbio::bounded_count(f.place(), count, 0, dbio::max_entries, "initial set count",
                           "the most entries a table may hold");
+    }
+    // A set that the end of the file cuts short (its name read, not all its values) is not
+    // read. Where a soil-plant set names it, the run would stop at that line for a set the file
+    // seems to hold: the stop names this file's line instead. Otherwise the file is noted.
+    if (line > 0) {
+      const std::string cut = "the file ends inside initial set " + scratch.name.str() + ", which begins on this line";
+      const auto& sp_sets = cs_soil_plant_module::soil_plant_cs_sets;
+      for (int k = sp_sets.allocated() ? sp_sets.lbound() : 1; sp_sets.allocated() && k <= sp_sets.ubound(); ++k) {
+        const auto& sp = sp_sets(k);
+        if (sp.line == 0 || !plat::same_text((sp.*named_by).view(), scratch.name.view())) continue;
+        dbio::stop_at({f.path(), line}, cut + " and which soil_plant.ini_cs line " + std::to_string(sp.line) +
+                                            " names: give the set all its values");
+      }
+      dbio::note_short_input(dbio::where({f.path(), line}) + cut + "; the set is not read");
     }
   }
   dbio::check_names_unique(f.path(), names, "initial set");
@@ -114,7 +132,7 @@ void read_pest_hru_ini() {
   const int n = constituent_mass_module::constituent_catalog.pest_list.num;
   const auto file = input_file_module::input_file_names.initial.pest_hru_ini.view();
   const ListWithDatabase list = ListWithDatabase::pesticide;
-  read_sets(file, 2, n, tab, read_pest_set, &list);
+  read_sets(file, 2, n, tab, read_pest_set, &SOIL_PLANT_CS_SET::pest_set, &list);
   // A set name not in the file leaves set 1; while the run carries pesticides, a set that a line
   // names and the file lacks stops instead (the HRUs would start from another set).
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini, 1);
@@ -126,7 +144,7 @@ void path_hru_ini_read() {
   const int n = constituent_mass_module::constituent_catalog.path_list.num;
   const auto file = input_file_module::input_file_names.initial.path_hru_ini.view();
   const ListWithDatabase list = ListWithDatabase::pathogen;
-  read_sets(file, 1, n, tab, read_path_set, &list);
+  read_sets(file, 1, n, tab, read_path_set, &SOIL_PLANT_CS_SET::path_set, &list);
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini, 1);
   if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, file, "pathogen set");
 }
@@ -135,7 +153,7 @@ void hmet_hru_ini_read() {
   auto& tab = hru_ini_module::hmet_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.hmet_list.num;
   const auto file = input_file_module::input_file_names.initial.hmet_hru_ini.view();
-  read_sets(file, 1, n, tab, read_path_set);
+  read_sets(file, 1, n, tab, read_path_set, &SOIL_PLANT_CS_SET::hmet_set);
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::hmet_set, &SOIL_PLANT_CS_SET::hmet_ini, 1);
   if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::hmet_set, file, "heavy-metal set");
 }

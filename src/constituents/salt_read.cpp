@@ -33,12 +33,30 @@ void read_values(plat::ListReader& r, plat::Array1<float>& v, int n) {
   for (int i = 1; i <= n; ++i) r >> v(i);
 }
 
+// The values of a salt line in file order: the set's name when the line holds it, the ions of
+// the salt list, then the five minerals when the line holds them.
+enum class SaltLine { name_ions, ions_minerals, name_ions_minerals };
+
 // After the read of a data line's values: a value that does not convert stops the run naming the
-// file, line and field (the record would start its salt from 0 in its place); a line with fewer
-// values than the record is reported in "diagnostics.out" and the rest stay 0.
-void salt_values_read(const plat::ListReader& r, dbio::Place at, std::string_view short_line) {
-  if (r.iostat() > 0) dbio::line_read_ok(r, at, dbio::OnBad::stop);
-  dbio::line_read_ok(r, at, dbio::OnBad::warn, short_line);
+// file, line and field, and so does a line that ends before its last value, naming the first
+// missing (the record would start its salt from 0 in its place).
+void salt_values_read(const plat::ListReader& r, dbio::Place at, SaltLine kind, std::string_view what) {
+  static constexpr const char* minerals[] = {"caco3", "mgco3", "caso4", "mgso4", "nacl"};
+  const bool named = kind != SaltLine::ions_minerals;
+  const int n = ion_count();
+  const int count = (named ? 1 : 0) + n + (kind == SaltLine::name_ions ? 0 : 5);
+  const auto& ions = constituent_mass_module::constituent_catalog.salt_list.names;
+  dbio::check_line_not_short(r, at, count, dbio::FnRef<std::string(int)>([&](int k) -> std::string {
+                               if (named && k == 1) return "name";
+                               const int i = k - (named ? 1 : 0);
+                               if (i <= n) {
+                                 const std::string ion(ions.in_bounds(i) ? plat::rtrim(ions(i).view()) : "");
+                                 return ion.empty() ? "ion " + std::to_string(i) : ion;
+                               }
+                               return minerals[i - n - 1];
+                             }),
+                             what);
+  dbio::line_read_ok(r, at, dbio::OnBad::stop);
 }
 
 // The data lines of a fixed-name file after `lead` lines; false when the file is absent or ends
@@ -110,7 +128,8 @@ void read_salt_soil_sets() {
     for (int s = 1; s <= 2; ++s) {
       plat::ListReader r{std::string_view(l[s].text)};
       read_values(r, s == 1 ? rec.soil_set : rec.second_set, n + 5);
-      salt_values_read(r, {file, l[s].number}, "fewer values than the ions and five minerals");
+      salt_values_read(r, {file, l[s].number}, SaltLine::ions_minerals,
+                       (s == 1 ? "the soil set of " : "the second set of ") + rec.name.str());
     }
   }
   dbio::check_record_names_unique(
@@ -139,7 +158,7 @@ void salt_aqu_ini_read() {
     r >> rec.name;
     read_values(r, rec.conc, n);
     for (float& m : rec.minerals) r >> m;
-    salt_values_read(r, {file, l.number}, "fewer values than a name, the ions and five minerals");
+    salt_values_read(r, {file, l.number}, SaltLine::name_ions_minerals, "the salt set " + rec.name.str());
   }
   dbio::check_record_names_unique(
       file, count, [](int k) { return wi::salt_aqu_init_db(k).name.str(); },
@@ -162,7 +181,7 @@ int read_water_conc(const char* file, plat::Array1<SALT_WATER_CONC>& db, int n) 
     plat::ListReader r{std::string_view(l.text)};
     r >> rec.name;
     read_values(r, rec.conc, n);
-    salt_values_read(r, {file, l.number}, "fewer values than a name and the ions");
+    salt_values_read(r, {file, l.number}, SaltLine::name_ions, "the salt set " + rec.name.str());
   }
   dbio::check_record_names_unique(
       file, count, [&db](int k) { return db(k).name.str(); },

@@ -269,7 +269,9 @@ void head_fit() {
     }
   }
   plat::write_line(u, "");
-  plat::wlist(u, "Year, Well, Row, Col, Obs, Sim, SatThick");
+  // The heading names the six columns each line holds: the cell is one column (the position
+  // number on a structured grid), not a row and a column.
+  plat::wlist(u, "Year, Well, Cell, Obs, Sim, SatThick");
   for (int k = 1; k <= c.nobs; ++k) {
     for (int y = 1; y <= nbyr; ++y) {
       const int year = t.yr_start + y - 1;

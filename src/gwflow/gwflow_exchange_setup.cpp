@@ -122,13 +122,13 @@ void pumping_setup() {
       const std::string pump = "pump " + std::to_string(p);
       f.skip("the heading line of " + pump);
       long long cell = 0, nper = 0;
-      f.read(pump + " (cell, number of periods)", cell, nper);
+      f.read_line(pump + " (cell, number of periods)", cell, nper);
       pumpex_cell(p) = input_cell(f.place(), cell, "pump cell");
       const int n = dbio::bounded_count(f.place(), nper, 0, dbio::values_in_file_at_most(f.name()),
                                         "the number of pumping periods", "more than the file can hold");
       for (int j = 1; j <= n; ++j) {
         GWFLOW_PUMP_PERIOD period;
-        f.read(pump + ", period " + std::to_string(j) + " (first day, last day, rate)", period.day_beg,
+        f.read_line(pump + ", period " + std::to_string(j) + " (first day, last day, rate)", period.day_beg,
                period.day_end, period.rate);
         periods.push_back({p, period});
       }
@@ -220,7 +220,7 @@ void reservoir_wetland_setup() {
         for (int k = 1; k <= c.nres_cell; ++k) {
           long long cell = 0, res = 0;
           float unused = 0.0f;
-          f.read("reservoir-cell line " + std::to_string(k) + " (cell, reservoir, value)", cell, res, unused);
+          f.read_line("reservoir-cell line " + std::to_string(k) + " (cell, reservoir, value)", cell, res, unused);
           if (res < 1) continue;  // a line of no reservoir is passed over
           const int r = checked_number(f.place(), res, 1, nres, "reservoir");
           const int i = input_cell(f.place(), cell, "reservoir cell");
@@ -261,7 +261,7 @@ void floodplain_canal_setup() {
         f.word("the heading of the floodplain cells");
         for (int k = 1; k <= c.nfpln_cell; ++k) {
           long long cell = 0, chan = 0;
-          f.read("floodplain line " + std::to_string(k) + " (cell, channel, conductivity, area)", cell, chan, fpln_k(k),
+          f.read_line("floodplain line " + std::to_string(k) + " (cell, channel, conductivity, area)", cell, chan, fpln_k(k),
                  fpln_area(k));
           fpln_cell(k) = input_cell(f.place(), cell, "floodplain cell");
           fpln_chan(k) = checked_number(f.place(), chan, 1, nchan, "channel");
@@ -304,7 +304,7 @@ void floodplain_canal_setup() {
     for (int k = 1; k <= c.ncanal; ++k) {
       long long id = 0, chan = 0;
       GWFLOW_CHANNEL_CANAL canal;
-      f.read("canal line " + std::to_string(k) + " (id, channel, width, depth, bed thickness, first day, last day)", id,
+      f.read_line("canal line " + std::to_string(k) + " (id, channel, width, depth, bed thickness, first day, last day)", id,
              chan, canal.width, canal.depth, canal.bed_thk, canal.day_beg, canal.day_end);
       canal.canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
       // The seeping area is the width times the length in the cell; the canal bottom lies the
@@ -336,7 +336,7 @@ void floodplain_canal_setup() {
     canal_zone_k.allocate(1, c.ncanal_zone, 0.0f);
     for (int z = 1; z <= c.ncanal_zone; ++z) {
       int number = 0;
-      f.read("canal zone " + std::to_string(z), number, canal_zone_k(z));
+      f.read_line("canal zone " + std::to_string(z), number, canal_zone_k(z));
       if (!(canal_zone_k(z) >= 0.0f)) {
         f.fail("the bed conductivity " + std::to_string(canal_zone_k(z)) + " of canal zone " + std::to_string(z) +
                " must not be below 0");
@@ -348,7 +348,7 @@ void floodplain_canal_setup() {
     for (int k = 1; k <= c.ncanal_cell; ++k) {
       long long cell = 0, id = 0, zone = 0;
       float len = 0.0f, elev = 0.0f;
-      f.read("canal-cell line " + std::to_string(k) + " (cell, canal, length, elevation, zone)", cell, id, len, elev,
+      f.read_line("canal-cell line " + std::to_string(k) + " (cell, canal, length, elevation, zone)", cell, id, len, elev,
              zone);
       const int canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
       if (!(len >= 0.0f)) f.fail("the canal length " + std::to_string(len) + " in the cell must not be below 0");

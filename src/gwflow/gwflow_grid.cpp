@@ -125,7 +125,7 @@ void read_zones(GwInput& in, plat::Array1<float>& zone, const std::string& what,
   zone.allocate(1, n, 0.0f);
   for (int z = 1; z <= n; ++z) {
     int number = 0;
-    in.read(what + " zone " + std::to_string(z), number, zone(z));
+    in.read_line(what + " zone " + std::to_string(z), number, zone(z));
     if (rule == ZoneValue::positive && !(zone(z) > 0.0f)) {
       in.fail(what + " of zone " + std::to_string(z) + " is " + std::to_string(zone(z)) + "; it must be above 0");
     }
@@ -387,11 +387,11 @@ void read_output_times(GwInput& in) {
   out_year.allocate(1, c.nout_times, 0);
   out_day.allocate(1, c.nout_times, 0);
   for (int k = 1; k <= c.nout_times; ++k) {
-    in.read("output time " + std::to_string(k) + " (year, day of the year)", out_year(k), out_day(k));
+    in.read_line("output time " + std::to_string(k) + " (year, day of the year)", out_year(k), out_day(k));
   }
 }
 
-// Observed yearly heads of "qern_annual_head": every line a well id, two values not used and the
+// Observed yearly heads of "qern_annual_head": every line (a record of its own) a well id, two values not used and the
 // heads of the 101 years from 1920; each observation cell takes the last line of its well.
 void read_observed_heads() {
   const auto& c = gw_control;
@@ -404,7 +404,7 @@ void read_observed_heads() {
   double id = 0.0;
   float unused1 = 0.0f, unused2 = 0.0f;
   float heads[kYears];
-  while (f.statement_or_end("a well line (id, two values, 101 yearly heads)", [&](plat::ListReader& r) {
+  while (f.statement_or_end_line("a well line (id, two values, 101 yearly heads)", [&](plat::ListReader& r) {
     r >> id >> unused1 >> unused2;
     r.items(heads, kYears);
   })) {
@@ -428,7 +428,7 @@ void read_observation_wells(GwInput& in) {
   for (int k = 1; k <= c.nobs; ++k) {
     const std::string what = "observation cell " + std::to_string(k);
     if (c.qern_found) {
-      in.read(what + " (cell, well id)", obs_cell(k), obs_well_id(k));
+      in.read_line(what + " (cell, well id)", obs_cell(k), obs_well_id(k));
     } else {
       in.read(what, obs_cell(k));
     }

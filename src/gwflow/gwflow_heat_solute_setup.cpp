@@ -293,7 +293,7 @@ void solute_setup() {
     f.word("the heading of the solute parameters");
     for (int s = 1; s <= c.n_solutes; ++s) {
       std::string name;
-      f.read("the parameters of " + solute_name(s).str() + " (name, retardation, rate, canal concentration)", name,
+      f.read_line("the parameters of " + solute_name(s).str() + " (name, retardation, rate, canal concentration)", name,
              sol_retard(s), sol_rate(s), sol_canal_conc(s));
       // The transport divides the solute's mass changes by its retardation factor.
       if (!(sol_retard(s) > 0.0f)) {

@@ -45,6 +45,12 @@ void GwInput::finish(plat::ListReader& r, std::string_view what) {
   if (!finish_or_end(r, what)) fail(dbio::file_ends_before(what));
 }
 
+void GwInput::keep_to_line(const plat::ListReader& r) const {
+  if (r.value_records() > 1) dbio::stop_at({name(), r.first_value_line()}, dbio::line_short_of(r));
+  // Two records joined on one line would lose the second.
+  dbio::check_no_second_record_on_line(r, {name(), r.first_value_line()}, "its record", 2);
+}
+
 bool GwInput::finish_or_end(plat::ListReader& r, std::string_view what) {
   const int st = r.end();
   if (st > 0) fail(std::string(what) + ": " + conversion_error(r));

@@ -68,6 +68,31 @@ class GwInput {
     static_cast<void>((r >> ... >> v));
     return finish_or_end(r, what);
   }
+  // The same for a record of a fixed number of values on a line of its own (a link line, a
+  // well's heads): a line that ends before the record's values stops the run naming the line and
+  // the first value missing, rather than taking them from the next line, and a line that holds
+  // a second record after them stops as well.
+  template <class... T>
+  bool try_read_line(std::string_view what, T&... v) {
+    plat::ListReader r(unit());
+    static_cast<void>((r >> ... >> v));
+    keep_to_line(r);
+    return finish_or_end(r, what);
+  }
+  template <class... T>
+  void read_line(std::string_view what, T&... v) {
+    plat::ListReader r(unit());
+    static_cast<void>((r >> ... >> v));
+    keep_to_line(r);
+    finish(r, what);
+  }
+  template <class F>
+  bool statement_or_end_line(std::string_view what, F&& body) {
+    plat::ListReader r(unit());
+    body(r);
+    keep_to_line(r);
+    return finish_or_end(r, what);
+  }
   // A count: an integer from `lowest` up to what the file can hold; a count below 0 that the
   // caller allows (lowest below 0) stands for none.
   int count(std::string_view what, int lowest = 0);
@@ -77,6 +102,9 @@ class GwInput {
 
  private:
   void finish(plat::ListReader& r, std::string_view what);
+  // Stops when the statement took values from more than one line, or when its line holds a
+  // second record after its values.
+  void keep_to_line(const plat::ListReader& r) const;
   bool finish_or_end(plat::ListReader& r, std::string_view what);
   dbio::InputFile f_;
 };

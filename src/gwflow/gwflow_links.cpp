@@ -30,7 +30,7 @@ std::vector<LinkLine> read_link_lines(GwInput& f, const std::string& unit_word) 
   std::vector<LinkLine> lines;
   while (true) {
     LinkLine l;
-    if (!f.try_read("a link line (" + unit_word + ", " + unit_word + " area, cell, overlap area)", l.unit, l.unit_area,
+    if (!f.try_read_line("a link line (" + unit_word + ", " + unit_word + " area, cell, overlap area)", l.unit, l.unit_area,
                     l.cell, l.overlap)) {
       break;
     }
@@ -126,7 +126,7 @@ void huc12_hrus() {
     huc12_code.allocate(1, nout, 0.0);
     for (int h = 1; h <= nout; ++h) {
       int unused = 0;
-      f.read("the code of HUC12 " + std::to_string(h), unused, huc12_code(h));
+      f.read_line("the code of HUC12 " + std::to_string(h), unused, huc12_code(h));
     }
   }
   GwInput f("hru.con", plat::GWFLOW_HRU_CON_UNIT);
@@ -172,7 +172,7 @@ void huc12_cells() {
   huc12_use.allocate(1, nout, 0);
   for (int h = 1; h <= nout; ++h) {
     double code = 0.0;
-    f.read("the use switch of HUC12 " + std::to_string(h), code, huc12_use(h));
+    f.read_line("the use switch of HUC12 " + std::to_string(h), code, huc12_use(h));
   }
   cell_in_huc12.allocate(1, c.ncell, 0);
   f.skip("the first heading of the cells");
@@ -185,7 +185,7 @@ void huc12_cells() {
   std::vector<CellLine> lines;
   while (true) {
     CellLine l{0.0, 0, 0};
-    if (!f.try_read("a HUC12 cell line (code, cell)", l.code, l.cell)) break;
+    if (!f.try_read_line("a HUC12 cell line (code, cell)", l.code, l.cell)) break;
     l.line = f.line();
     lines.push_back(l);
   }
@@ -223,7 +223,7 @@ void cell_hru_links() {
   std::vector<Line> lines;
   while (true) {
     Line l{0, 0, 0.0f, 0.0f, 0};
-    if (!f.try_read("a link line (cell, HRU, area, overlap area)", l.cell, l.hru, l.area, l.overlap)) break;
+    if (!f.try_read_line("a link line (cell, HRU, area, overlap area)", l.cell, l.hru, l.area, l.overlap)) break;
     l.line = f.line();
     lines.push_back(l);
   }

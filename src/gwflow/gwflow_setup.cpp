@@ -2,13 +2,16 @@
 // grid and its links in their order.
 #include "gwflow/gwflow_setup.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_input.h"
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
+#include "input/record_check.h"
 #include "objects/objects_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -95,10 +98,13 @@ void gwflow_chancells_read() {
   f.skip("the second heading line");
   f.skip("the third heading line");
   const int nchan = channel_count();
+  // A cell links to a channel once: a second line of the same cell and channel would count their
+  // exchange twice.
+  std::map<std::pair<long long, long long>, long> line_of_link;
   for (int k = 1; k <= n; ++k) {
     const std::string what = "channel-cell link " + std::to_string(k);
     long long chan = 0;
-    f.read(what + " (cell, elevation, channel, length, streambed zone)", chan_cell_in(k), chan_cell_elev(k), chan,
+    f.read_line(what + " (cell, elevation, channel, length, streambed zone)", chan_cell_in(k), chan_cell_elev(k), chan,
            chan_cell_len(k), chan_cell_zone(k));
     chan_cell_chan(k) = checked_number(f.place(), chan, 1, nchan, "channel");
     // The streambed area is the length times the channel's width.
@@ -106,6 +112,11 @@ void gwflow_chancells_read() {
       f.fail("the channel length " + std::to_string(chan_cell_len(k)) + " in the cell must not be below 0");
     }
     chan_cell_line(k) = static_cast<int>(f.line());
+    const auto [at, added] = line_of_link.emplace(std::pair<long long, long long>(chan_cell_in(k), chan), f.line());
+    if (!added) {
+      dbio::stop_given_again(f.place(), "the link of cell " + std::to_string(chan_cell_in(k)) + " and channel " +
+                                            std::to_string(chan), at->second);
+    }
   }
 
   record("writing gwflow.con file...");

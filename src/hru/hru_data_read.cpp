@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@
 #include "platform/stop.h"
 
 namespace {
+
+// The fields of an hru-data.hru line, in file order, for the message of a line cut short.
+constexpr const char* hru_data_fields[] = {"id",  "name",          "topo",      "hydro", "soil",
+                                           "lu_mgt", "soil_plant_init", "surf_stor", "snow", "field"};
 
 // The records of tab(1..) by name: a look-up gives the first record whose name matches, or 0.
 // Names compare with trailing blanks ignored, so a long name never matches a shorter database
@@ -97,7 +102,9 @@ void hru_data_read() {
     plat::ListReader r{std::string_view(l.text)};
     r >> id >> d.db_names.name >> d.db_names.topo >> d.db_names.hyd >> d.db_names.soil >> d.db_names.land_use_mgt >>
         d.db_names.soil_plant_init >> d.db_names.surf_stor >> d.db_names.snow >> d.db_names.field;
-    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
+    const std::string record = "HRU data record " + std::to_string(i) + " (" + d.db_names.name.str() + ")";
+    dbio::check_line_not_short(r, {file, l.number}, hru_data_fields, static_cast<int>(std::size(hru_data_fields)), record);
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, {}, "HRU data");
     hru_names.push_back({d.db_names.name.str(), l.number});
 
     const auto& c = database_counts_module::database_counts;
@@ -141,10 +148,6 @@ void hru_data_copy() {
                                 p, hru_data_line.in_bounds(p) && hru_data_line(p) > 0);
     // Without a data file every HRU takes the default record 0.
     const int k = hru_data.ubound() == 0 ? 0 : p;
-    if (!hru_data.in_bounds(k)) {
-      plat::stop(con_where(iob) + " (HRU " + std::to_string(j) + ") names record " + std::to_string(p) + " of " +
-                 names.hru.hru_data_hru.str() + ", which holds records 0 to " + std::to_string(hru_data.ubound()));
-    }
     auto& h = hru(j);
     h.db = hru_data(k).db;
     hru_db_names(j) = hru_data(k).db_names;

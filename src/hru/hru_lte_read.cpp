@@ -13,7 +13,9 @@
 #include "hru/hru_lte_module.h"
 #include "input/con_support.h"
 #include "input/named_record.h"
+#include "input/object_record.h"
 #include "input/plant_db.h"
+#include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
@@ -98,13 +100,7 @@ void read_hru_lte_hru() {
     const dbio::Place at{file, lines[n].number};
     const std::string user = "hru_lte record " + std::to_string(ids[n]) + " (" + d.name.str() + ")";
     // A line that ends before its last field would run the element on zeros in their place.
-    if (r.iostat() < 0 && !r.ended_by_slash()) {
-      const int given = r.items_on_first_record();
-      dbio::stop_at(at, user + " holds " + std::to_string(given) + " of its " + std::to_string(hru_lte_fields) +
-                            " values; " + hru_lte_field_names[given < hru_lte_fields ? given : hru_lte_fields - 1] +
-                            " (value " + std::to_string(given + 1) + ") is missing, and a record is read from its "
-                            "own line");
-    }
+    dbio::check_line_not_short(r, at, hru_lte_field_names, hru_lte_fields, user);
     dbio::line_read_ok(r, at, dbio::OnBad::warn, {}, "hru_lte value");
     // "harg" (any letter case) selects the Hargreaves form and any other word the
     // Priestley-Taylor form, which a note names; any source but the two aquifers gave the water
@@ -126,11 +122,14 @@ void read_hru_lte_hru() {
     const int iob = oc.first_hru_lte + i - 1;
     if (!objects_module::spatial_object.in_bounds(iob)) continue;
     const auto& ob = objects_module::spatial_object(iob);
-    if (!hlt_db.in_bounds(ob.props) || ob.props < 1) {
-      plat::stop(con_where(iob) + " (hru_lte object " + std::to_string(i) + ") names record " +
-                 std::to_string(ob.props) + " of " + file + ", which holds records 1 to " + std::to_string(largest) +
-                 ": write a record number of " + file + " there");
+    const std::string user = con_where(iob) + " (hru_lte object " + std::to_string(i) + ")";
+    if (ob.props < 1) {
+      plat::stop(user + " names hru_lte record " + std::to_string(ob.props) + ", below 1: write a record number of " +
+                 file + " there");
     }
+    dbio::require_object_record(user, {input_file_module::input_file_names.hru.hru_lte_hru, "hru_lte",
+                                       static_cast<int>(lines.size()), largest},
+                                ob.props, hlt_db.in_bounds(ob.props) && record_line[static_cast<std::size_t>(ob.props)] > 0);
     auto& d = hlt_db(ob.props);
     auto& e = hlt(i);
     e.name = ob.name;

@@ -54,16 +54,17 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF, LB>& 
     f.backspace();
     plat::ListReader r(f.unit());
     r >> num >> d.name >> d.area >> n;
+    r.take_short_record();
     compact.clear();
-    for (int k = 0; k < n && r.iostat() == 0; ++k) {
+    for (int k = 0; k < n && r.iostat() == 0 && !r.ended_short(); ++k) {
       int v = 0;
       r >> v;
-      if (r.iostat() == 0) compact.push_back(v);
+      if (r.iostat() == 0 && !r.ended_short()) compact.push_back(v);
     }
-    // elem_tot counts the values written, as in the landscape units: a count of the elements a
-    // range names reads on beyond the line, which is named.
-    if (!check_range_count(r, f.path(), "unit " + d.name.str(), n, compact, 4, i < m) &&
-        !dbio::read_ok(r, dbio::OnBad::stop)) {
+    // The line holds elem_tot values, as in the landscape units: a line short of them stops, and
+    // says what elem_tot counts where the line names a range.
+    check_element_count(r, f.path(), "unit " + d.name.str(), n, compact, 4);
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
       dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "element value") + " of " + d.name.str());
     }
     if (!element_list_expand(compact, max_elem, expanded))

@@ -266,10 +266,17 @@ void require_cio_files_present() {
       if (s.need == CioNeed::standard_name) {
         // Read before file.cio under its standard name: the name given here chooses nothing.
         const std::string read(plat::rtrim(standard_lines[k][i].name.view()));
-        if (file != read) {
+        if (file == read) continue;
+        if (input_present(read)) {
           plat::note(plat::NoteEffect::informs,
                      at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but \"" + read +
                          "\" is read, under its standard name, before file.cio; the name given there is not used");
+        } else if (!is_null_name(file)) {
+          // No file of the standard name: nothing is read, whatever the name given.
+          plat::note(plat::NoteEffect::changes_results,
+                     at + "the " + std::string(s.role) + " is named \"" + std::string(file) + "\", but it is read "
+                          "only under its standard name \"" + read + "\", before file.cio, and the folder holds no \"" +
+                          read + "\"; the name given there is not used");
         }
         continue;
       }

@@ -20,6 +20,7 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
+#include "input/cio_files.h"
 
 using namespace delratio_module;
 
@@ -55,7 +56,7 @@ void delratio_del_read() {
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   if (st < 0 && oc.dr > 0) {
     plat::stop("Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
-               " delivery-ratio objects of object.cnt");
+               " delivery-ratio objects of object.cnt" + dbio::cio_missing_hint(file));
   }
   const int n = static_cast<int>(lines.size());
   delratio_db.allocate(1, n);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 
@@ -83,32 +84,27 @@ bool read_region_elements(dbio::InputFile& f, plat::Chr<16>& name, std::span<int
   return more;
 }
 
-bool check_range_count(const plat::ListReader& r, std::string_view file, std::string_view unit, int count,
-                       std::vector<int>& compact, int fields_before, bool unit_follows) {
-  const int on_line = r.items_on_first_record() - fields_before;
-  if (!((r.iostat() != 0 || r.value_records() > 1) && count > 0 && on_line >= 1 && on_line < count)) return false;
+void check_element_count(const plat::ListReader& r, std::string_view file, std::string_view unit, int count,
+                         const std::vector<int>& compact, int fields_before) {
+  if (r.value_records() == 0 || r.ended_by_slash() || count < 1) return;
+  if (!r.ended_short() && r.iostat() >= 0) return;
+  const int on_line = std::max(0, r.items_on_first_record() - fields_before);
+  if (on_line >= count) return;
   std::string given;
   bool range = false;
   for (int c = 0; c < on_line && c < static_cast<int>(compact.size()); ++c) {
     given += (c > 0 ? " " : "") + std::to_string(compact[static_cast<std::size_t>(c)]);
     range = range || compact[static_cast<std::size_t>(c)] < 0;
   }
-  if (!range) return false;
-  const std::string text = std::string(unit) + " gives elem_tot " + std::to_string(count) + ", but its line holds " +
-                           std::to_string(on_line) + " element values (" + given +
-                           "; a negative value closes a range): elem_tot counts the values written, not the "
-                           "elements a range names (write " + std::to_string(on_line) + ")";
   const dbio::Place at{file, r.first_value_line()};
-  // The read would go on into the next unit's line; it stops there.
-  if (r.iostat() > 0 || (r.iostat() == 0 && unit_follows))
-    dbio::stop_at(at, text + "; the line after it was read as its elements");
-  if (r.iostat() == 0) {
-    // The list may go on over lines as written: it is read so, and named.
-    dbio::report(at, dbio::OnBad::warn, text + "; its further elements were taken from the line after it");
-    return false;
+  std::string text = std::string(unit) + " gives elem_tot " + std::to_string(count) + ", but its line holds " +
+                     dbio::count_of(on_line, "element value");
+  if (range) {
+    text += " (" + given + "; a negative value closes a range): elem_tot counts the values written, not the elements a "
+            "range names (write " + std::to_string(on_line) + ")";
+  } else {
+    text += "; value " + std::to_string(fields_before + on_line + 1) +
+            " is missing (a record is read from its own line, not from the next)";
   }
-  // At the end of the file the unit holds the elements its line names.
-  dbio::report(at, dbio::OnBad::warn, text);
-  compact.resize(std::min(compact.size(), static_cast<std::size_t>(on_line)));
-  return true;
+  dbio::stop_at(at, text);
 }

@@ -29,16 +29,12 @@ bool element_list_expand(std::span<const int> compact, int max_value, std::vecto
 bool read_region_elements(dbio::InputFile& f, plat::Chr<16>& name, std::span<int* const> counts, int max_value,
                           std::vector<int>& elements);
 
-// A unit line of a definition file (landscape units, catchment units) whose element count
-// counts the elements a range names ("3 -6" counted as 4) and not the values written reads on
-// beyond its line. After the read of the count `count` and the compact list `compact` of such a
-// line (`fields_before` values before the list) in `file`, the line is named: "<unit> gives
+// After the read of a unit's elem_tot element values from its line (`fields_before` values before
+// the list) in `file`: a line that ends before its elem_tot values stops the run naming it. When
+// the values it holds name a range, the message says what elem_tot counts: "<unit> gives
 // elem_tot <count>, but its line holds <n> element values (<values>; a negative value closes a
-// range): elem_tot counts the values written, not the elements a range names (write <n>)". A
-// read that then failed on the next line stops the run, as does one that took further values
-// from a next line that `unit_follows` says is another unit's; one that took further values
-// from a line of the list is noted in "diagnostics.out"; one that met the end of the file is
-// noted and the list cut to the line's values, and true is returned (the caller does not stop
-// on that end of the file). False, and nothing said, for a line of any other kind.
-bool check_range_count(const plat::ListReader& r, std::string_view file, std::string_view unit, int count,
-                       std::vector<int>& compact, int fields_before, bool unit_follows = false);
+// range): elem_tot counts the values written, not the elements a range names (write <n>)";
+// otherwise it names the first value missing. The statement takes its short record itself
+// (take_short_record) and the list holds the values read.
+void check_element_count(const plat::ListReader& r, std::string_view file, std::string_view unit, int count,
+                         const std::vector<int>& compact, int fields_before);

@@ -14,10 +14,18 @@ namespace hh = hru_hydrology_module;
 // copies of the records they name.
 
 void topography_hyd_read() {
-  database_counts.topography_count = dbio::read_table(
-      input_file_names.hru_hydrology.topography_hyd.view(), hh::topo_db, [](plat::ListReader& r, hh::TOPOGRAPHY_DB& t) {
+  database_counts.topography_count = dbio::read_table_then(
+      input_file_names.hru_hydrology.topography_hyd.view(), hh::topo_db,
+      [](plat::ListReader& r, hh::TOPOGRAPHY_DB& t) {
         r >> t.name >> t.slope >> t.slope_len >> t.lat_len >> t.dis_stream >> t.runon_co;
-      }, dbio::numbers_only(dbio::named_layout("topography")));
+      },
+      // A slope or slope length below 0 has no overland flow time or USLE slope factor (their
+      // powers turn to non-numbers): it stops at its line.
+      [](hh::TOPOGRAPHY_DB& t, int, dbio::Place at) {
+        dbio::check_range(at, "slope", t.slope, plat::at_least(0.0));
+        dbio::check_range(at, "slp_len", t.slope_len, plat::at_least(0.0));
+      },
+      dbio::numbers_only(dbio::named_layout("topography")));
 }
 
 void field_read() {

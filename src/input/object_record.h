@@ -25,14 +25,15 @@ struct NumberedDatabase {
 };
 
 // Stops when `user` (an object, "<connection file> line <n> (HRU 3)") names record `record` (1 or
-// above; record 0 holds the defaults) of `db` and `given` is false: the database holds records but
+// above; record 0 holds the defaults) of `db` and `given` is false, or names a record below 0: the database holds records but
 // no line gives this one, or "file.cio" names the database "null". A file that "file.cio" names
 // and that is missing or empty is the set-up's database check's; under the standard names of a
 // project without "file.cio" a database missing as a whole keeps the defaults.
 inline void require_object_record(std::string_view user, const NumberedDatabase& db, int record, bool given) {
-  if (given || record < 1) return;
   const std::string file(plat::rtrim(db.slot.view()));
   const std::string head = std::string(user) + " names " + std::string(db.what) + " record " + std::to_string(record);
+  if (record < 0) plat::stop(head + ", below 0: write a record number of " + file + " there");
+  if (given || record < 1) return;
   if (db.count > 0) {
     plat::stop(head + ", which no line of " + file + " gives (its records run to " + std::to_string(db.largest) + ")");
   }

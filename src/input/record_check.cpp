@@ -43,6 +43,20 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
               (cut ? " and would be taken from the next line" : ""));
 }
 
+void check_line_not_short(const plat::ListReader& r, Place at, int count, FnRef<std::string(int)> name_of,
+                          std::string_view what) {
+  if (r.iostat() >= 0 || r.ended_by_slash()) return;
+  const int given = r.value_records() > 0 ? r.items_on_first_record() : 0;
+  const std::string field = name_of(given < count ? given + 1 : count);
+  stop_at(at, std::string(what) + " " + values_missing(given, count, field.c_str()) +
+                  ", and a record is read from its own line");
+}
+
+void check_line_not_short(const plat::ListReader& r, Place at, const char* const* names, int count,
+                          std::string_view what) {
+  check_line_not_short(r, at, count, FnRef<std::string(int)>([&](int k) { return std::string(names[k - 1]); }), what);
+}
+
 void check_record_not_cut(const plat::ListReader& r, std::string_view note) {
   if (r.iostat() >= 0 || r.reads_text() || r.value_records() == 0 || r.ended_by_slash()) return;
   const int given = r.items_on_first_record();
@@ -117,6 +131,31 @@ void note_series_ends_early(const std::string& file, long line, int jday, int mo
 
 std::string count_of(long long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+void check_run_on_read(const plat::ListReader& r, std::string_view what) {
+  if (r.iostat() < 0 || r.value_records() < 2 || r.reads_text()) return;
+  const long last = r.first_value_line() + r.value_records() - 1;
+  // A list that ends inside a later line took the start of another record for its own values.
+  if (r.iostat() == 0) {
+    if (!r.values_follow() || r.ended_by_slash()) return;
+    stop_at({r.file_name(), r.first_value_line()}, "the values of " + std::string(what) +
+                                                      " run on from this line into line " + std::to_string(last) +
+                                                      ", whose further values would be lost (a line short of its "
+                                                      "values takes the next line's)");
+  }
+  stop_at({r.file_name(), r.first_value_line()}, "the values of " + std::string(what) +
+                                                    " run on from this line into line " + std::to_string(last) +
+                                                    ", where " + std::string(plat::rtrim(line_read_error(r))) +
+                                                    " (a line short of its values takes the next line's)");
+}
+
+std::string given_again(std::string_view what, long first_line) {
+  return std::string(what) + " is given again; line " + std::to_string(first_line) + " holds it already";
+}
+
+void stop_given_again(Place at, std::string_view what, long first_line, std::string_view why) {
+  stop_at(at, given_again(what, first_line) + std::string(why));
 }
 
 std::string file_ends_before(std::string_view what) { return "the file ends before " + std::string(what); }

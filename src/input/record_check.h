@@ -23,6 +23,17 @@ namespace dbio {
 void check_record_not_short(const plat::ListReader& r, std::string_view file, const char* const* names, int count,
                             std::string_view what);
 
+// After the read of one line's text holding a record of `count` fields named `names` (file
+// order): a line that ended before the last field (not by a slash) stops the run with "<file>
+// line <n>: <what> holds <k> of its <count> values; <field> (value <k+1>) is missing, and a
+// record is read from its own line". `what` names the record ("HRU data record 3 (hru_a)").
+void check_line_not_short(const plat::ListReader& r, Place at, const char* const* names, int count,
+                          std::string_view what);
+// The same for a record whose values are named by `name_of(k)` (k from 1): a record whose length
+// its own values give (a count of elements after its fields).
+void check_line_not_short(const plat::ListReader& r, Place at, int count, FnRef<std::string(int)> name_of,
+                          std::string_view what);
+
 // After a read statement on a file's unit whose records hold a fixed number of values (every
 // table of the common layout, the days of a measured series): a statement that had taken a value
 // when the file ended read a record that the end of the file cuts short, whose missing values
@@ -98,6 +109,22 @@ void note_short_input(std::string note);
 // "month" or "year", the period of a line.
 void note_series_ends_early(const std::string& file, long line, int jday, int mon, int yr, int first_year, int years,
                             std::string_view period);
+
+// A statement whose values may run on over lines (the values a count announces, a list after its
+// label) that fails on a line after its first: the record is short of its values on its own
+// line(s) and the next line's text was taken for them. Stops the run with "<file> line <first>:
+// the values of <what> run on from this line into line <m>, where <error> (a line short of its
+// values takes the next line's)"; one that ends inside a later line (the start of another record
+// taken for its values) stops the same way. Nothing for a statement read from its first line alone, or that failed on it (the
+// list reader's message names it). Called before the statement ends.
+void check_run_on_read(const plat::ListReader& r, std::string_view what);
+
+// The one wording of a record given twice: "<what> is given again; line <first_line> holds it
+// already" (a record keyed by a number, an id or a name; `what` says the key: "record id 3",
+// "the link of cell 12 and channel 4").
+std::string given_again(std::string_view what, long first_line);
+// Stops the run with "<file> line <n>: <given_again>" and `why` after it.
+[[noreturn]] void stop_given_again(Place at, std::string_view what, long first_line, std::string_view why = {});
 
 // "1 condition", "4 conditions": a count and the word for what it counts, for the messages.
 std::string count_of(long long n, std::string_view word);

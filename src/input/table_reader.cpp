@@ -120,19 +120,32 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   return r.iostat() == 0 ? 1 : -1;
 }
 
-int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what) {
-  const int st = read_line_id(f, k, OnBad::warn);
-  if (st <= 0) return st;
+int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what,
+                      OnBad on_bad) {
+  if (on_bad == OnBad::stop) {
+    plat::ListReader r(f.unit());
+    r >> k;
+    if (r.iostat() > 0) {
+      stop_line(f, std::string(what) + " does not read (" + line_read_error(r) +
+                       "): each entry's line begins with its number, and each heading is one line");
+    }
+    if (!read_ok(r, OnBad::stop)) return 0;
+  } else {
+    const int st = read_line_id(f, k, OnBad::warn);
+    if (st <= 0) return st;
+  }
+  const std::string passed = on_bad == OnBad::stop ? "" : "; line passed over";
   if (k < 1 || k > count) {
-    warn_line(f, std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count) +
-                     "; line passed over");
+    report_line(f, on_bad, std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count) +
+                               passed);
     return -1;
   }
-  if (given(k)) {
-    warn_line(f, std::string(what) + " " + std::to_string(k) + " is given twice; line passed over");
+  if (given(k) != 0) {
+    if (on_bad == OnBad::stop) stop_given_again(f.place(), std::string(what) + " " + std::to_string(k), given(k));
+    warn_line(f, std::string(what) + " " + std::to_string(k) + " is given twice" + passed);
     return -1;
   }
-  given(k) = 1;
+  given(k) = static_cast<int>(f.line());
   f.backspace();
   return 1;
 }
@@ -197,8 +210,13 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
 std::string line_read_error(const plat::ListReader& r) {
   std::string m = r.message();
   constexpr std::string_view internal = "Error reading internal text";
+  constexpr std::string_view of_file = "Error reading file ";
   if (m.compare(0, internal.size(), internal) == 0) {
     const auto colon = m.find(": ");
+    if (colon != std::string::npos) m.erase(0, colon + 2);
+  } else if (m.compare(0, of_file.size(), of_file) == 0) {
+    const auto at = m.find(", line ");
+    const auto colon = at == std::string::npos ? at : m.find(": ", at);
     if (colon != std::string::npos) m.erase(0, colon + 2);
   }
   return m;
@@ -230,7 +248,7 @@ bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string
 std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>& lines, std::string_view what,
                               int lowest) {
   std::vector<int> ids;
-  std::vector<bool> given;
+  std::vector<long> given;  // the line of each number given, 0 for none
   const std::string w(what);
   for (const TextLine& l : lines) {
     const Place at{file, l.number};
@@ -242,9 +260,9 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
     // The largest number sizes the table: checked before anything is sized by it.
     bounded_count(at, id, lowest, max_entries, w, "the most entries a table may hold");
     const auto pos = static_cast<std::size_t>(id);
-    if (pos >= given.size()) given.resize(pos + 1, false);
-    if (given[pos]) stop_at(at, w + " " + std::to_string(id) + " given twice");
-    given[pos] = true;
+    if (pos >= given.size()) given.resize(pos + 1, 0);
+    if (given[pos] != 0) stop_given_again(at, w + " " + std::to_string(id), given[pos]);
+    given[pos] = l.number;
     ids.push_back(id);
   }
   return ids;
@@ -354,8 +372,7 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
     // silence, whichever of the two the user meant.
     long& first = line_of_id[static_cast<std::size_t>(id)];
     if (first != 0) {
-      const std::string both = "record id " + std::to_string(id) + " is given again; line " + std::to_string(first) +
-                               " holds it already";
+      const std::string both = given_again("record id " + std::to_string(id), first);
       if (!lay.repeated_id_keeps_later) stop_at(f.place(), both + ", and each record is given once");
       note_result_change(where(f.place()) + both + "; the later line replaces it");
     }
@@ -412,6 +429,34 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
                         FnRef<bool(int, int)> same_records, RepeatedName repeated) {
   check_names_unique_by(file, names, what, &same_records, repeated);
+}
+
+void check_no_second_record_on_line(const plat::ListReader& r, Place at, std::string_view record, int fewest) {
+  const int count = r.items_asked();
+  if (r.iostat() != 0 || r.value_records() != 1 || r.ended_by_slash() || count < fewest) return;
+  if (!r.values_follow()) return;
+  const std::string text(r.record_text());
+  plat::ListReader all{std::string_view(text)};
+  std::string value, first_after;
+  int on_line = 0;
+  for (;;) {
+    all >> value;
+    if (all.iostat() != 0 || all.ended_by_slash() || all.value_records() > 1) break;
+    if (++on_line == count + 1) first_after = value;
+  }
+  if (on_line < 2 * count) return;
+  stop_at(at, "the line holds a second record after the " + std::to_string(count) + " values of " +
+                  std::string(record) + ": \"" + first_after + "\" (value " + std::to_string(count + 1) +
+                  ") begins it; each record stands on a line of its own");
+}
+
+void check_no_second_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                            std::string_view name) {
+  // A record of a few values may be followed by a description of as many words.
+  constexpr int kFewestValuesOfANamedRecord = 5;
+  check_no_second_record_on_line(r, {file, r.first_value_line()},
+                                 "the " + std::string(what) + " record " + std::string(plat::rtrim(name)),
+                                 kFewestValuesOfANamedRecord);
 }
 
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,

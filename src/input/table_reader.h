@@ -213,8 +213,10 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad);
 // Reads the entry number k that starts the next line of a numbered list (sources, demands) and
 // steps back to the start of that line. 0 at the end of the file; -1 for a number that does not
 // read, lies outside 1..count or was given before (reported, line passed over); 1 otherwise,
-// with given(k) set.
-int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what);
+// with given(k) set to the line. Under OnBad::stop each of these stops the run naming the line
+// (a number given again names the line that gave it first).
+int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what,
+                      OnBad on_bad = OnBad::warn);
 
 // A count read from a file (records, tables, lists) cannot be negative: stops the run.
 void check_count(const InputFile& f, int n, std::string_view what);
@@ -354,6 +356,17 @@ inline TableLayout numbers_only(TableLayout lay) {
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
                                   std::string_view name);
 
+// Stops the run when the single line of the record just read holds, after the record's values, as
+// many values again (words or numbers): a second record written on the same line, which the
+// table would lose. "<file> line <n>: the line holds a second record after the <n> values of
+// <what> <name>: "<value>" (value <n+1>) begins it; each record stands on a line of its own".
+void check_no_second_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                            std::string_view name);
+// The same for any record of `fewest` values or more read from its own line at `at`: "<file>
+// line <n>: the line holds a second record after the <n> values of <record>: ..." (`record`
+// names it: "its record", "the plant record corn").
+void check_no_second_record_on_line(const plat::ListReader& r, Place at, std::string_view record, int fewest);
+
 // The layout of the reservoir, wetland, aquifer, channel, export-coefficient and
 // delivery-ratio files: title and header are whole lines.
 inline TableLayout water_body_layout(int unit) {
@@ -387,7 +400,10 @@ int read_table_then(std::string_view name, plat::Array1<T, LB>& tab, Fields&& re
     read_fields(r, tab(j));
     if (r.iostat() < 0) return;
     if constexpr (requires(const T& t) { t.name.str(); }) {
-      if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line(), j});
+      if (!lay.named_records.empty()) {
+        names.push_back({tab(j).name.str(), r.first_value_line(), j});
+        check_no_second_record(r, f.path(), lay.named_records, tab(j).name.view());
+      }
       if (lay.no_values_after_record) check_no_values_after_record(r, f.path(), lay.named_records, tab(j).name.view());
     }
     if constexpr (std::is_invocable_v<After&, T&, int, Place>) {

@@ -206,12 +206,13 @@ bool read_object(dbio::InputFile& f, int i) {
                             dbio::count_of(w.src_count, "source") + " and " + dbio::count_of(w.dmd_count, "demand");
   auto cut = [&] { dbio::stop_file_ends_inside(f, block); };
 
-  // Sources, placed by their own numbers.
+  // Sources, placed by their own numbers: a number that does not read (a heading written over two
+  // lines), lies outside the sources or comes twice stops the run naming the line.
   if (!f.skip_line()) cut();
   plat::Array1<int> given(1, w.src_count, 0);
   for (int n = 1; n <= w.src_count; ++n) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number");
+    const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number", dbio::OnBad::stop);
     if (st == 0) cut();
     if (st < 0) continue;
     auto& s = w.src(k);
@@ -220,7 +221,9 @@ bool read_object(dbio::InputFile& f, int i) {
     // The twelve monthly limits may run on to the following lines.
     r.let_run_on();
     r.items(s.limit_mon, 12);
-    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    // A value that does not read stops the run rather than leaving the rest of the line unread;
+    // limits that run on into a heading name the source's line.
+    dbio::check_run_on_read(r, "source " + std::to_string(k) + " of " + w.name.str());
     if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.num = k;
     dbio::require_choice(f.place(), "source " + std::to_string(k) + " of " + w.name.str(), "typ", s.typ.view(),
@@ -238,7 +241,7 @@ bool read_object(dbio::InputFile& f, int i) {
   given.allocate(1, w.dmd_count, 0);
   for (int n = 1; n <= w.dmd_count; ++n) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number");
+    const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number", dbio::OnBad::stop);
     if (st == 0) cut();
     if (st < 0) continue;
     auto& d = w.dmd(k);
@@ -256,7 +259,9 @@ bool read_object(dbio::InputFile& f, int i) {
     // The compensation flags are read whole: the field keeps one letter.
     std::vector<std::string> comp(static_cast<std::size_t>(d.src_count) + 1, " ");
     for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> comp[m];
-    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    // A value that does not read stops the run rather than leaving the rest of the line unread;
+    // source triples that run on into the next entry name the demand's line.
+    dbio::check_run_on_read(r, "demand " + std::to_string(k) + " of " + w.name.str());
     const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
     const std::string demand = "demand " + std::to_string(k) + " of " + w.name.str();

@@ -10,6 +10,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
@@ -28,7 +29,7 @@ void read_aqu_cha_lin() {
   }
 
   aq_ch.allocate(1, oc.aqu > 0 ? oc.aqu : 0);
-  std::vector<bool> given(static_cast<std::size_t>(aq_ch.ubound()) + 1, false);
+  std::vector<long> given(static_cast<std::size_t>(aq_ch.ubound()) + 1, 0);  // the line of each aquifer given
   for (const dbio::TextLine& l : lines) {
     int i = 0, n = 0;
     plat::Chr<16> name;
@@ -43,9 +44,9 @@ void read_aqu_cha_lin() {
     }
     if (i > count) count = i;
     if (n <= 0) continue;
-    if (given[static_cast<std::size_t>(i)])
-      dbio::stop_at({file, l.number}, "aquifer " + std::to_string(i) + " given twice");
-    given[static_cast<std::size_t>(i)] = true;
+    if (given[static_cast<std::size_t>(i)] != 0)
+      dbio::stop_given_again({file, l.number}, "aquifer " + std::to_string(i), given[static_cast<std::size_t>(i)]);
+    given[static_cast<std::size_t>(i)] = l.number;
 
     // The entries follow on the same line: the line bounds the count before the list is sized.
     dbio::bounded_count({file, l.number}, n, 1, dbio::values_on_line_at_most(l.text), "channel entry count",

@@ -22,6 +22,7 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
+#include "input/cio_files.h"
 
 using namespace ru_module;
 
@@ -176,7 +177,8 @@ void rout_unit_read() {
   std::vector<dbio::TextLine> defs;
   const bool have_def = dbio::read_text_lines(def_file, plat::INPUT_UNIT, 2, defs) > 0;
   if (have_def && !defs.empty() && !have_ele) {
-    plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing");
+    plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing" +
+               dbio::cio_missing_hint(ele_file));
   }
   for (int i = 1; i <= n && i <= static_cast<int>(defs.size()); ++i) {
     const dbio::TextLine& l = defs[static_cast<std::size_t>(i - 1)];

@@ -52,9 +52,11 @@ db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPAT
                               {input_file_module::input_file_names.channel.channel_lte_cha, "channel",
                                vk_lte.ubound() >= 1 ? 1 : 0, vk_lte.ubound()},
                               lte_idx, vk_lte.in_bounds(lte_idx) && !vk_lte(lte_idx).name.blank());
-  if (!vk_lte.in_bounds(lte_idx) || lte_idx < 1) {
-    dbio::diag(plat::NoteEffect::changes_results, ob.name,
-               " channel record " + std::to_string(ob.props) + " not found (channel-lte.cha)");
+  // Record 0 is the default record, which the channel names or takes without a file: only a
+  // record the table does not hold is reported, and the channel takes the default record.
+  if (!vk_lte.in_bounds(lte_idx)) {
+    dbio::diag(plat::NoteEffect::changes_results, ob.name, " channel record " + std::to_string(ob.props) +
+                                                            " not found (channel-lte.cha); the default record is used");
     lte_idx = 0;
   }
   const int h = vk_lte(lte_idx).hyd_idx;

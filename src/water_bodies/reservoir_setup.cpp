@@ -11,6 +11,7 @@
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/named_record.h"
+#include "input/object_record.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
@@ -265,61 +266,50 @@ void reservoir_res_resolve(int id, dbio::Place at) {
 
 }  // namespace
 
-// Reads the records of "reservoir.res" into res_names and resolves them into res_links.
-static void reservoir_res_read_records() {
+// Reads the records of "reservoir.res" into res_names and resolves them into res_links. Each
+// record is placed by its id (the table runs to the largest id): an id given twice or below 1, or
+// one that does not read, stops the run naming the line; `given` marks the ids a line gives.
+static void reservoir_res_read_records(std::vector<bool>& given) {
   database_counts.reservoir_res_count = 0;
   rm::res_names.allocate(0, 0);
   rm::res_links.allocate(0, 0);
+  given.assign(1, false);
   const auto& name = input_file_names.reservoir.reservoir_res;
-  if (!dbio::input_present(name.view())) return;
-  dbio::InputFile f(name.view(), dbio::WATER_BODY_UNIT);
-  if (!f.is_open() || !f.skip_title_header_lines()) return;
-  const int n = f.count_lines();
-  rm::res_names.allocate(0, n);
-  rm::res_links.allocate(0, n);
-  database_counts.reservoir_res_count = n;
-  f.rewind();
-  f.skip_title_header_lines();
-  for (int j = 1; j <= n; ++j) {
-    int id = 0;
-    // An id that does not read stops: the line's reservoir would otherwise run on the default
-    // record.
-    const int st = dbio::read_line_id(f, id, dbio::OnBad::stop);
-    if (st == 0) break;
-    if (st < 0) continue;
-    if (id < 1 || id > n) {
-      dbio::warn_line(f, "record id " + std::to_string(id) + " is outside 1 to " + std::to_string(n) +
-                             " (the records of the file); line passed over");
-      continue;
-    }
-    f.backspace();
-    auto& nm = rm::res_names(id);
-    plat::ListReader r(f.unit());
-    int skip = 0;
-    r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
-    // A name that does not read, or a record the end of the file cuts short, would leave the
-    // reservoir on default records without a word: both stop the run.
-    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
-    reservoir_res_resolve(id, f.place());
-  }
+  dbio::read_id_table_lines(
+      name.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), dbio::OnBad::stop,
+      [&](int imax) {
+        rm::res_names.allocate(0, imax);
+        rm::res_links.allocate(0, imax);
+        database_counts.reservoir_res_count = imax;
+        given.assign(static_cast<std::size_t>(imax) + 1, false);
+      },
+      dbio::FnRef<void(plat::ListReader&, int, const dbio::InputFile&)>(
+          [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
+            auto& nm = rm::res_names(id);
+            r >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
+            // A name that does not read, or a record cut short, stops the run as the statement ends;
+            // the names are resolved once the record is whole.
+            if (r.iostat() != 0) return;
+            given[static_cast<std::size_t>(id)] = true;
+            reservoir_res_resolve(id, f.place());
+          }));
 }
 
 namespace {
 
 // Every reservoir takes the release kind of the record its connection line names. A record
-// number the file does not have stops at the connection line, as every connection file's record
-// ids do: the reservoir would run on the default record. A database missing or empty as a whole
-// is the set-up's database check's, which stops where file.cio names it (the standard names of a
-// project without file.cio keep the default record, with a note).
-void res_props_link() {
+// number that no line of the file gives stops at the connection line, as every connection file's
+// record numbers do: the reservoir would run on the default record. A database missing or empty
+// as a whole is the set-up's database check's, which stops where file.cio names it (the standard
+// names of a project without file.cio keep the default record, with a note).
+void res_props_link(const std::vector<bool>& given) {
   const int n = database_counts.reservoir_res_count;
-  const std::string file(input_file_names.reservoir.reservoir_res.trim());
   for (int i = 1; i <= rm::res_ob.ubound(); ++i) {
     auto& r = rm::res_ob(i);
-    if (n > 0 && (r.props < 0 || r.props > n)) {
-      plat::stop(con_where(r.ob) + " (reservoir " + std::to_string(i) + ") names record " + std::to_string(r.props) +
-                 " of " + file + ", which holds records 1 to " + std::to_string(n) + ": write a record number of " +
-                 file + " there");
+    const bool found = r.props >= 0 && r.props <= n && given[static_cast<std::size_t>(r.props)];
+    if (!found && r.props != 0) {
+      dbio::require_object_record(con_where(r.ob) + " (reservoir " + std::to_string(i) + ")",
+                                  {input_file_names.reservoir.reservoir_res, "reservoir", n, n}, r.props, found);
     }
     if (r.props < 0 || r.props > n) {
       plat::note(plat::NoteEffect::changes_results,
@@ -327,24 +317,16 @@ void res_props_link() {
                      "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
       r.props = 0;
     }
-    // A record that no line of the file filled (its line passed over) would leave the reservoir
-    // on the default record without a word.
-    if (r.props > 0 && rm::res_names.in_bounds(r.props) && rm::res_names(r.props).name.blank()) {
-      plat::stop("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
-                 ", which no line of the file fills (its line was passed over)");
-    }
     r.rel_tbl = rm::res_links(r.props).rel_tbl;
   }
 }
 
 }  // namespace
 
-// "reservoir.res": records placed by the id in their first column (1 to the number of data
-// lines; another id is reported and its line passed over), each resolving its names; then
-// every reservoir takes the release kind of its record.
 void reservoir_res_read() {
-  reservoir_res_read_records();
-  res_props_link();
+  std::vector<bool> given;
+  reservoir_res_read_records(given);
+  res_props_link(given);
 }
 
 // Reservoir set-up: the reservoir databases, then, when reservoirs exist, their records and initial volumes.

@@ -149,24 +149,32 @@ TEST_F(CalParmsRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
   }
 }
 
-// A change line that ends before its values is not an unreadable value: the change is left out
-// with a message and the changes after it are read.
-TEST_F(CalParmsRead, AChangeLineThatEndsEarlyIsLeftOutWithAMessage) {
-  folder.put("cal_parms.cal", kParmsDefinitions);
-  folder.put("calibration.cal",
-             "calibration.cal\n2\nheader\n"
-             "cn2 pctchg -5 0 0 0\n"
-             "esco absval 0.8 0 0 0 0 0 0 0 0\n");
-  const auto out = test_support::run_capturing_stop([] {
-    cal_parms_cal_read();
-    calibration_cal_read();
-  });
-  ASSERT_EQ(out.status, -1) << out.console;
-  EXPECT_EQ(cal::cal_upd(1).num_tot, 0);
-  EXPECT_EQ(cal::cal_upd(2).num_db, 2);
-  EXPECT_EQ(cal::cal_upd(2).num_tot, 10);
-  EXPECT_NE(folder.get("diagnostics.out").find("calibration.cal line 4: the change line does not read in full"),
-            std::string::npos);
+// A change line that ends before its values stops at its own line naming the first value
+// missing: the change would otherwise be left out, or act on objects it does not name.
+TEST_F(CalParmsRead, AChangeLineThatEndsEarlyStopsNamingTheValueMissing) {
+  struct ShortChange {
+    const char* line;
+    const char* message;
+  };
+  const ShortChange cases[] = {
+      {"cn2 pctchg -5 0 0 0\n", "calibration.cal line 4: the change line of cn2 holds 6 of its 11 values; year1 "
+                                 "(value 7) is missing"},
+      // Three elements announced, two given.
+      {"cn2 pctchg -5 0 0 0 0 0 0 0 3 1 2\n", "calibration.cal line 4: the change line of cn2 holds 13 of its 14 "
+                                               "values; element 3 of 3 (value 14) is missing"},
+  };
+  for (const ShortChange& c : cases) {
+    SCOPED_TRACE(c.line);
+    folder.put("cal_parms.cal", kParmsDefinitions);
+    folder.put("calibration.cal", std::string("calibration.cal\n2\nheader\n") + c.line +
+                                      "esco absval 0.8 0 0 0 0 0 0 0 0\n");
+    const auto out = test_support::run_capturing_stop([] {
+      cal_parms_cal_read();
+      calibration_cal_read();
+    });
+    EXPECT_EQ(out.status, 1) << out.console;
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
 }
 
 // A parameter that no definition names, a condition variable that is none of the variables, and

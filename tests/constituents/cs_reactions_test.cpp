@@ -22,6 +22,7 @@
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/stop.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 #include "water_bodies/aquifer_module.h"
 
@@ -48,12 +49,14 @@ const char* const kFile =
     "cs_reactions\nrow set1 set2\n11 2\n"
     "1.0 2.0\n3.0 4.0\n5.0 6.0\n0.1 0.2\n0.3 0.4\n0.5 0.6\n0.07 0.08\n0.09 0.10\n9 9\n10 10\n1.1 1.2\n"
     "materials\n2\nnumber ratio k_oxy k_no3\n7 10.0 0.1 0.01\n8 20.0 0.2 0.02\n"
-    "hru set fractions\n5 2 0.25 0.75\n6 1 1.0 0.0\n"
+    "hru set fractions\n1 2 0.25 0.75\n2 1 1.0 0.0\n"
     "aquifer set fractions\n1 2 0.5 0.5\n";
 
 }  // namespace
 
-TEST_F(CsReactions, ParameterRowsMaterialsAndObjectSetsAreReadByPosition) {
+// The parameter rows and materials are read in order; the HRU and aquifer lines are placed by
+// their object numbers.
+TEST_F(CsReactions, ParameterRowsMaterialsInOrderAndObjectSetsByNumber) {
   counts(2, 1);
   dir.put("cs_reactions", kFile);
   cs_reactions_read();
@@ -61,7 +64,7 @@ TEST_F(CsReactions, ParameterRowsMaterialsAndObjectSetsAreReadByPosition) {
   EXPECT_FLOAT_EQ(cs_reaction_table(2, 2), 4.0f);
   EXPECT_EQ(cs_material_count, 2);
   EXPECT_FLOAT_EQ(cs_material_table(2, 1), 20.0f);  // the material's number in the file is not used
-  // HRU 1 takes set 2 whatever number its line carries.
+  // HRU 1 takes set 2, the set of the line that numbers it.
   const auto& h = hru_cs_reaction_sets(1);
   EXPECT_FLOAT_EQ(h.no3_inhib, 2.0f);
   EXPECT_FLOAT_EQ(h.oxy_soil, 4.0f);
@@ -105,9 +108,45 @@ TEST_F(CsReactions, MissingFileGivesZeroSetsAndBadFilesStop) {
   dir.put("cs_reactions", "cs_reactions\nheader\n2 2\n1.0 2.0\n");
   EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
   std::string bad = kFile;
-  bad.replace(bad.find("5 2 0.25"), 8, "5 3 0.25");
+  bad.replace(bad.find("1 2 0.25"), 8, "1 3 0.25");
   dir.put("cs_reactions", bad);
   EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
+}
+
+// HRU lines in another order give each HRU the set of its own line; a number outside the HRUs,
+// one given twice, or one missing before the last given stops at the line.
+TEST_F(CsReactions, ObjectLinesArePlacedByTheirNumbers) {
+  counts(2, 1);
+  std::string swapped = kFile;
+  swapped.replace(swapped.find("1 2 0.25 0.75\n2 1 1.0 0.0\n"), 26, "2 1 1.0 0.0\n1 2 0.25 0.75\n");
+  dir.put("cs_reactions", swapped);
+  cs_reactions_read();
+  EXPECT_FLOAT_EQ(hru_cs_reaction_sets(1).k_seo4, 0.08f);
+  EXPECT_FLOAT_EQ(hru_cs_reaction_sets(1).material_frac(2), 0.75f);
+  EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).k_seo4, 0.07f);
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } bad[] = {
+      {"2 1 1.0 0.0\n", "3 1 1.0 0.0\n", "cs_reactions line 22: HRU number 3 is outside the 2 HRUs of the project"},
+      {"2 1 1.0 0.0\n", "1 1 1.0 0.0\n", "cs_reactions line 22: HRU 1 is given again; line 21 holds it already"},
+      {"1 2 0.25 0.75\n2 1", "2 2 0.25 0.75\n0 1", "cs_reactions line 22: HRU number 0 is outside the 2 HRUs"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.to);
+    std::string text = kFile;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    dir.put("cs_reactions", text);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { cs_reactions_read(); }), c.message);
+  }
+  // Three HRUs, the file ending after the lines of HRUs 1 and 3: HRU 2 has no line.
+  counts(3, 0);
+  std::string gap = std::string(kFile).substr(0, std::string(kFile).find("aquifer set"));
+  gap.replace(gap.find("2 1 1.0 0.0\n"), 12, "3 1 1.0 0.0\n");
+  dir.put("cs_reactions", gap);
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { cs_reactions_read(); }),
+                                 "cs_reactions line 22: no line gives HRU 2, while this line gives HRU 3");
 }
 
 TEST_F(CsReactions, ObjectsBeyondTheLinesKeepZeroSets) {

@@ -81,7 +81,8 @@ TEST(PestIniRead, UnreadableValueStopsNamingTheField) {
        "file \"path_hru.ini\", line 5: cannot read \"x7q\" as a real number (field 4)"},
       {"value on the continuation line of the second set", "path_hru.ini",
        "path_hru.ini\nheader\nset_a\nsoil 1 2 3\nplant 4 5 6\nheader\nset_b\nsoil 7 8\nx7q\nplant 10 11 12\n",
-       "file \"path_hru.ini\", line 9: cannot read \"x7q\" as a real number (field 4)"},
+       "path_hru.ini line 8: the values of the soil set of initial set set_b run on from this line into line 9, where "
+       "cannot read \"x7q\" as a real number (field 4)"},
       {"pesticide plant value", "pest_hru.ini", "pest_hru.ini\nname soil plant\nset_a\nx 1.0 x7q\n",
        "file \"pest_hru.ini\", line 4: cannot read \"x7q\" as a real number (field 3)"},
   };

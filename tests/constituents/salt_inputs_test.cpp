@@ -131,15 +131,15 @@ TEST(SaltInputs, WaterAquiferAndIrrigationSets) {
   EXPECT_EQ(salt_channel_init_count, 1);
 }
 
-// A value that does not read would start the record's salt from 0 in its place: the run stops
-// naming the file, the line and the field. A line with fewer values than the record is reported
-// in "diagnostics.out" and the run goes on.
+// A value that does not read, or a line that ends before its record's last value, would start
+// the record's salt from 0 in its place: the run stops naming the file, the line and the field
+// (the first value missing of a short line).
 TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
   struct Case {
     const char* what;
     const char* file;
     const char* text;
-    const char* message;  // empty: the file reads
+    const char* message;
   };
   const Case cases[] = {
       {"soil set", "salt_hru.ini",
@@ -154,7 +154,13 @@ TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
        "salt_channel.ini line 3: unreadable value (cannot read \"x7q\" as a real number (field 9))"},
       {"aquifer mineral", "salt_aqu.ini", "t\nh\nh\nh\naq1 1 2 3 4 5 6 7 8 0.5 0.4 x7q 0.2 0.1\n",
        "salt_aqu.ini line 5: unreadable value (cannot read \"x7q\" as a real number (field 12))"},
-      {"short irrigation line", "salt_irrigation", "t\nh\nirr1 1 2 3\n", ""},
+      {"short irrigation line", "salt_irrigation", "t\nh\nirr1 1 2 3\n",
+       "salt_irrigation line 3: the salt set irr1 holds 4 of its 9 values; ion 4 (value 5) is missing"},
+      {"second set short of its last mineral", "salt_hru.ini",
+       "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n0 0 0 0 0 0 0 0 0 0 0 0\n",
+       "salt_hru.ini line 8: the second set of fresh holds 12 of its 13 values; nacl (value 13) is missing"},
+      {"aquifer set short of its minerals", "salt_aqu.ini", "t\nh\nh\nh\naq1 1 2 3 4 5 6 7 8\n",
+       "salt_aqu.ini line 5: the salt set aq1 holds 9 of its 14 values; caco3 (value 10) is missing"},
   };
   for (const auto& c : cases) {
     test_support::TestFolder dir({}, true);
@@ -168,17 +174,8 @@ TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
       salt_aqu_ini_read();
     });
     const std::string out = testing::internal::GetCapturedStdout();
-    if (*c.message) {
-      EXPECT_EQ(status, 1) << c.what;
-      EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
-    } else {
-      EXPECT_EQ(status, -1) << c.what << ": " << out;
-      // Without "diagnostics.out" open the warning goes to the console.
-      EXPECT_NE(out.find("salt_irrigation line 3: fewer values than a name and the ions"), std::string::npos) << out;
-      ASSERT_EQ(salt_irrigation_count, 1) << c.what;
-      EXPECT_FLOAT_EQ(salt_irrigation_db(1).conc(3), 3.f) << c.what;
-      EXPECT_FLOAT_EQ(salt_irrigation_db(1).conc(4), 0.f) << c.what;
-    }
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
   }
 }
 

@@ -354,7 +354,7 @@ TEST(GwflowObservationRun, YearlyHeadsAndTheirFitFollowTheDailyHeadsAndTheObserv
   ASSERT_GE(l.size(), 11u + 3u * kYears);
   EXPECT_EQ(l[0], " Average annual heads: QERN observed vs. simulated");
   EXPECT_EQ(l[1], " MAE_calib,MAE_test,SAT/MAE_calib,SAT_MAE_test,#calib,#test");
-  EXPECT_EQ(l[10], " Year, Well, Row, Col, Obs, Sim, SatThick");
+  EXPECT_EQ(l[10], " Year, Well, Cell, Obs, Sim, SatThick");
 
   double mean[3][kYears] = {}, sat[3][kYears] = {};
   for (int k = 0; k < 3; ++k) {

@@ -196,8 +196,8 @@ const Mistake mistakes[] = {
     // A record id beyond the records of a database that holds some stops at the connection line.
     {"reservoir.con naming a record beyond reservoir.res", "examples/watershed", "reservoir.con", 3, 8, "2", nullptr,
      nullptr, nullptr, true,
-     "reservoir.con line 3 (reservoir 1) names record 2 of reservoir.res, which holds records 1 to 1: write a "
-     "record number of reservoir.res there"},
+     "reservoir.con line 3 (reservoir 1) names reservoir record 2, which no line of reservoir.res gives (its records "
+     "run to 1)"},
     {"channel hydrology-sediment deleted", "examples/basic", "hyd-sed-lte.cha", 0, 0, nullptr, nullptr, nullptr,
      nullptr, true,
      "the channel hydrology-sediment database \"hyd-sed-lte.cha\" is missing, but channel-lte.cha channel", true},
@@ -573,7 +573,7 @@ const Mistake mistakes[] = {
      nullptr, false, "crop_start not found (soil_plant.ini)"},
     // Unit 2 names elements 3 to 4 by the two values "3 -4"; elem_tot counts those two values.
     {"landscape unit counting the elements of its range", "examples/basic", "ls_unit.def", 0, 0, nullptr,
-     "2   lowlands  150.0  2 ", "2   lowlands  150.0  4 ", nullptr, false,
+     "2   lowlands  150.0  2 ", "2   lowlands  150.0  4 ", nullptr, true,
      "ls_unit.def line 5: landscape unit lowlands gives elem_tot 4, but its line holds 2 element values (3 -4; a "
      "negative value closes a range): elem_tot counts the values written, not the elements a range names (write "
      "2)"},
@@ -814,7 +814,8 @@ const Mistake mistakes[] = {
     // Unit shallow names aquifers 1 to 3 by the two values "1 -3"; elem_tot 3 counts the elements.
     {"aquifer unit counting the elements of its range", "examples/watershed", "aqu_catunit.def", 4, 4, "3", nullptr,
      nullptr, nullptr, true,
-     "aqu_catunit.def line 4: the line holds 6 values of its record; value 7 is missing"},
+     "aqu_catunit.def line 4: unit shallow gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
+     "value closes a range): elem_tot counts the values written, not the elements a range names (write 2)"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.

@@ -93,11 +93,7 @@ constexpr RunOnFile grid_model_files[] = {
     {"kv4n_ssm.txt", "a transport-model package"},
     {"gwflow.input", "the in-model grid's settings and arrays run on over lines"},
     {"gwflow.solutes", "the in-model grid's solute arrays run on over lines"},
-    {"gwflow.cellhru", "the in-model grid's cell lists"},
-    {"gwflow.hrucell", "the in-model grid's cell lists"},
-    {"gwflow.chancells", "the in-model grid's cell lists"},
     {"gwflow.streamobs", "the in-model grid's observation cells"},
-    {"qern_annual_head", "the in-model grid's observed heads: a well's 101 yearly heads run on over lines"},
 };
 
 bool runs_on(const std::string& name) {
@@ -195,14 +191,16 @@ TEST(OwnLineRecords, ShortAndRepeatedRecordsStopNamingTheirLines) {
       {"landuse.lum short of its last name", "examples/basic", "landuse.lum", nullptr, nullptr, "landuse.lum line 3: "},
       {"initial.res short of its last name", "examples/basic", "initial.res", nullptr, nullptr, "initial.res line 3: "},
       {"ls_unit.def one element short", "examples/basic", "ls_unit.def", "1   uplands   220.0  2         1  2\n",
-       "1   uplands   220.0  2         1\n", "ls_unit.def line 4: the line holds 5 values of its record; value 6 is missing"},
+       "1   uplands   220.0  2         1\n",
+       "ls_unit.def line 4: landscape unit uplands gives elem_tot 2, but its line holds 1 element value; value 6 is "
+       "missing"},
       {"file.cio climate line with 10 names", "examples/basic", "file.cio", "tmp.cli         null            null            null            null\n",
        "tmp.cli         null            null            null            null            extra.cli\n",
        "file.cio line 4: the line of class 3 (climate) gives 10 file names, but the class has 9 places"},
       {"constituents.cs salt names one short", "examples/basic", "constituents.cs", "so4 ca mg na k cl co3 hco3\n",
        "so4 ca mg na k cl co3\n",
-       "constituents.cs line 9: the names of this group hold 7 of the 8 its count announces; \"3\" after them is the "
-       "next group's count"},
+       "constituents.cs line 9: the names of this group hold 7 of the 8 names its count (line 8) announces; \"3\" "
+       "after them is the next group's count"},
       // water_allocation.wro: the object line, a source's leading values and a demand's values up
       // to its source count stand on their own lines; only the monthly limits and the source
       // triples run on.

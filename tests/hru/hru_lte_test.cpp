@@ -176,8 +176,8 @@ TEST_F(HruLte, ARecordNumberTheFileLacksStopsNamingTheConnectionLine) {
   con_file_name(objects_module::OBJ_HRU_LTE) = "hru-lte.con";
   folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
   test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }),
-                                 "hru-lte.con line 3 (hru_lte object 1) names record 7 of hru-lte.hru, which holds "
-                                 "records 1 to 5: write a record number of hru-lte.hru there");
+                                 "hru-lte.con line 3 (hru_lte object 1) names hru_lte record 7, which no line of "
+                                 "hru-lte.hru gives (its records run to 5)");
 }
 
 TEST_F(HruLte, MissingFileWithElementsStops) {

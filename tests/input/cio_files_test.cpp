@@ -3,6 +3,7 @@
 // "file.cio" are only defaults.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "control/input_file_module.h"
@@ -120,8 +121,20 @@ TEST_F(CioFiles, FilesTheOptionsLeaveUnreadAndTheStandardNamePlacesAreNoted) {
       {"codes.bsn switched off", n.basin.codes_bsn.ref(), "null", 0, 0, 0, nullptr,
        "file.cio line 3: the basin codes file is named \"null\", but \"codes.bsn\" is read"},
       {"time.sim under its own name", n.sim.time_sim.ref(), "time.sim", 0, 0, 0, nullptr, nullptr},
+      // Without a file of the standard name nothing is read: "null" there says so already.
+      {"codes.bsn switched off and absent", n.basin.codes_bsn.ref(), "null", 0, 0, 0, nullptr, nullptr},
+      {"codes.bsn named otherwise and absent", n.basin.codes_bsn.ref(), "alt_codes.bsn", 0, 0, 0, nullptr,
+       "file.cio line 3: the basin codes file is named \"alt_codes.bsn\", but it is read only under its standard "
+       "name \"codes.bsn\", before file.cio, and the folder holds no \"codes.bsn\""},
   };
+  // The files read under their standard names are there, but for the cases that say "absent".
+  put("object.cnt", "object.cnt\n");
   for (const Case& c : cases) {
+    if (std::string(c.what).find("absent") == std::string::npos) {
+      put("codes.bsn", "codes.bsn\n");
+    } else {
+      std::filesystem::remove(dir_ / "codes.bsn");
+    }
     SCOPED_TRACE(c.what);
     for (auto& cls : dbio::cio_slots(off))
       for (const dbio::CioSlot& s : cls) s.name.assign("null");

@@ -198,14 +198,16 @@ TEST_F(Regions, AFileEndingInsideItsRecordsStops) {
        "aqu_catunit.def line 5: the file ends inside this record: it holds 2 of its 4 values; value 3 is missing"},
       // An element list is read from its unit's own line.
       {"element list cut short", "title\n1\nheader\n1 east 10.0 3 1\n2\n",
-       "aqu_catunit.def line 4: the line holds 5 values of its record; value 6 is missing"},
+       "aqu_catunit.def line 4: unit east gives elem_tot 3, but its line holds 1 element value; value 6 is missing"},
       {"element list cut short at the end of the file", "title\n1\nheader\n1 east 10.0 3 1 2",
-       "aqu_catunit.def line 4: the file ends inside the 3 element values of east"},
+       "aqu_catunit.def line 4: unit east gives elem_tot 3, but its line holds 2 element values; value 7 is missing"},
       // elem_tot counts the values written: "1 -3" is two values, which name elements 1 to 3.
       {"elem_tot counting the elements of a range", "title\n2\nheader\n1 east 10.0 3 1 -3\n2 west 5.0 2 1 2\n",
-       "aqu_catunit.def line 4: the line holds 6 values of its record; value 7 is missing"},
+       "aqu_catunit.def line 4: unit east gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
+       "value closes a range): elem_tot counts the values written, not the elements a range names (write 2)"},
       {"the same in the last record", "title\n1\nheader\n1 east 10.0 3 1 -3\n",
-       ""},
+       "aqu_catunit.def line 4: unit east gives elem_tot 3, but its line holds 2 element values (1 -3; a negative "
+       "value closes a range)"},
       {"whole file", "title\n2\nheader\n1 east 10.0 0\n2 west 5.0 2 1 2\n", ""},
   };
   object_counts_module::object_counts.aqu = 3;

@@ -23,6 +23,7 @@
 #include "input/reservoir_read.h"
 #include "input/wetland_db.h"
 #include "input/wetland_read.h"
+#include "objects/objects_module.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
 #include "water_bodies/reservoir_module.h"
@@ -332,11 +333,13 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   const int before = diagnostic_lines();
   reservoir_res_read();
 
-  ASSERT_EQ(database_counts.reservoir_res_count, 3);
-  ASSERT_EQ(rm::res_names.ubound(), 3);
+  // The table runs to the largest id, 7; ids no line gives keep the default record.
+  ASSERT_EQ(database_counts.reservoir_res_count, 7);
+  ASSERT_EQ(rm::res_names.ubound(), 7);
   EXPECT_EQ(rm::res_names(1).name, "res_a");
   EXPECT_EQ(rm::res_names(2).name, "res_b");
   EXPECT_EQ(rm::res_names(3).name, "default");  // no line has id 3
+  EXPECT_EQ(rm::res_names(7).name, "res_x");
   const auto& a = rm::res_links(1);
   EXPECT_EQ(a.init, 1);  // the initial set of the name
   EXPECT_EQ(a.hyd, 1);
@@ -355,13 +358,17 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
-  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read; one note,
+  // Besides these three: om_a of the initial sets named ("om_water.ini" not read; one note,
   // written once).
-  EXPECT_EQ(diagnostic_lines() - before, 5) << d;
+  EXPECT_EQ(diagnostic_lines() - before, 4) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-hyd)"), std::string::npos) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-sed)"), std::string::npos) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-nut)"), std::string::npos) << d;
-  EXPECT_NE(d.find("reservoir.res line 5: record id 7 is outside 1 to 3"), std::string::npos) << d;
+  // A reservoir that names a record no line gives stops at its connection line.
+  rm::res_ob(2).props = 4;
+  rm::res_ob(2).ob = 0;
+  objects_module::spatial_object.allocate(0, 0);
+  EXPECT_NE(test_support::stop_status([] { reservoir_res_read(); }), -1);
 }
 
 // A record that a file holding records lacks would run the reservoir or the wetland on that

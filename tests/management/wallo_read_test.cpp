@@ -119,8 +119,6 @@ TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
     int line;            // line of the file the message names
   };
   const Case cases[] = {
-      {"4 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
-       "source number 4 is outside 1 to 1", 6},
       {"1 res 3 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
        "source 1 (res) names object 3, outside 1 to 1", 6},
       {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 2 1.0 n",
@@ -141,6 +139,34 @@ TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
     EXPECT_NE(d.find("line " + std::to_string(c.line)), std::string::npos) << d;
     EXPECT_NE(d.find(c.expect), std::string::npos) << d;
     ASSERT_EQ(wa::wallo_count, 1);
+  }
+}
+
+// Sources and demands are placed by their numbers: a number outside the object's count, one given
+// twice, or one that does not read (a heading written over two lines) stops at the line.
+TEST_F(WalloRead, EntryNumbersOutOfPlaceStopAtTheirLine) {
+  const struct {
+    const char* sources;  // the source lines of an object of two sources
+    const char* expect;
+  } cases[] = {
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0\n4 unl 0 0 0 0 0 0 0 0 0 0 0 0 0",
+       "water_allocation.wro line 7: source number 4 is outside 1 to 2"},
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0\n1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0",
+       "water_allocation.wro line 7: source number 1 is given again; line 6 holds it already"},
+      {"jan feb\n1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0\n2 unl 0 0 0 0 0 0 0 0 0 0 0 0 0",
+       "water_allocation.wro line 6: source number does not read (cannot read \"jan\" as an integer (field 1)): "
+       "each entry's line begins with its number, and each heading is one line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    TearDown();
+    SetUp();
+    const std::string text = std::string("title\n1\nheading\none t 2 1 n\nheading\n") + c.sources +
+                             "\nheading\n1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n\n";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([&] { read_wro(text); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.expect), std::string::npos) << out;
   }
 }
 

@@ -57,7 +57,7 @@ TEST(AquiferChannelLinks, BadLinesStopNamingFileAndLine) {
       {"4 aq4 1 1\n", "aqu_cha.lin line 3: aquifer 4 outside 1..3"},
       {"1 aq1 2 3 -12\n", "aqu_cha.lin line 3: malformed channel list, or a channel outside 1..10"},
       {"1 aq1 3 1 2\n", "aqu_cha.lin line 3: fewer channel entries than the count 3"},
-      {"1 aq1 1 1\n1 again 1 2\n", "aqu_cha.lin line 4: aquifer 1 given twice"},
+      {"1 aq1 1 1\n1 again 1 2\n", "aqu_cha.lin line 4: aquifer 1 is given again; line 3 holds it already"},
   };
   for (const auto& c : cases) {
     objects_test::Project p;

@@ -180,7 +180,7 @@ TEST(RecallInput, BadInputStopsNamingFileAndLine) {
   const std::string good = series_file(1, series_line(1, 1, 1, 2000, 1.0f));
   const Case cases[] = {
       {"1 r1 7 r1.dat\n", good, "recall.rec line 3: time-step code 7"},
-      {"1 r1 1 r1.dat\n1 r2 1 r1.dat\n", good, "recall.rec line 4: entry number 1 given twice"},
+      {"1 r1 1 r1.dat\n1 r2 1 r1.dat\n", good, "recall.rec line 4: entry number 1 is given again; line 3 holds it already"},
       {"-1 r1 1 r1.dat\n", good, "recall.rec line 3: entry number -1 below 0"},
       {"1 r1 1 r1.dat\n", "", "recall.rec line 3: series file r1.dat not found"},
       {"1 r1 1 r1.dat\n", "series\n", "r1.dat line 2: title, year count or header line missing"},

@@ -151,7 +151,7 @@ TEST(RoutingUnitInput, BadElementsStopNamingFileAndLine) {
       {"1 e1 hru 5 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: element object hru 5, but object.cnt counts 2"},
       {"2 e2 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.def line 3: element 1 is not in rout_unit.ele"},
       {"1 e1 hru 1 1.0\n", "1 d1 1 1\n", "rout_unit.ele line 3: fewer values than"},
-      {"1 e1 hru 1 1.0 full\n1 e2 hru 2 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 4: element number 1 given twice"},
+      {"1 e1 hru 1 1.0 full\n1 e2 hru 2 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 4: element number 1 is given again; line 3 holds it already"},
       {"0 e0 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: element number 0 below 1"},
       {"e1 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: unreadable element number"},
   };

@@ -211,11 +211,17 @@ void GWF2HUF7AR(int IN, int ILVDA, int IKDEP, int IGRID) {
   UREADCOMMENTS(IN, IOUT, line);
   int icol = 1, istart = 0, istop = 0, n = 0;
   float r = 0.0f;
+  // The first five words of item 1 are required; a line that ends before one stops naming it.
   UPARSEWORD(line, icol, istart, istop, 2, hu::HUFCBUNIT, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "HUFCBUNIT OF ITEM 1");
   UPARSEWORD(line, icol, istart, istop, 3, n, gb::HDRYVAL, IOUT, IN);
+  require_word(IN, line, istart, istop, "HDRY OF ITEM 1");
   UPARSEWORD(line, icol, istart, istop, 2, hu::NHGU, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "NHGU OF ITEM 1");
   UPARSEWORD(line, icol, istart, istop, 2, hu::NHUFPAR, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "NHUFPAR OF ITEM 1");
   UPARSEWORD(line, icol, istart, istop, 2, hu::HUFHDSUNIT, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "HUFHDSUNIT OF ITEM 1");
   UPARSEWORD(line, icol, istart, istop, 2, hu::IOHUFFLWS, r, -1, IN);
   const bool no_sixth = plat::rtrim(UWORD(line, istart, istop)).empty() || line.back() == 'E';
   if (no_sixth) hu::IOHUFFLWS = 0;

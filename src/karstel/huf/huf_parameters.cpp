@@ -142,12 +142,17 @@ void UPARAM_ARRAY_READ(int IN, int IOUT, int& IP, plat::Chr<4>& PTYP, int IDUPCH
   URDLINE(IN, line, KLINE, "PARAMETER DEFINITION");
   int icol = 1, istart = 0, istop = 0, n = 0, nclu = 0;
   float r = 0.0f, pv = 0.0f;
+  // A definition holds its four values; a line that ends before one stops naming it (a missing
+  // NCLU read as 0 would define the parameter over no unit).
   UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
   const plat::Chr<10> pname(UWORD(line, istart, istop));
   UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "PARTYP OF THE PARAMETER DEFINITION");
   PTYP = UWORD(line, istart, istop);
   UPARSEWORD(line, icol, istart, istop, 3, n, pv, IOUT, IN);
+  require_word(IN, line, istart, istop, "PARVAL OF THE PARAMETER DEFINITION");
   UPARSEWORD(line, icol, istart, istop, 2, nclu, r, IOUT, IN);
+  require_word(IN, line, istart, istop, "NCLU OF THE PARAMETER DEFINITION");
   if (nclu < 0) {
     plat::wfmt(IOUT, "(1X,'NEGATIVE NUMBER OF CLUSTERS',I8,' FOR PARAMETER ',A,' (STOP UPARAM_ARRAY_READ)')", nclu,
                pname);

@@ -520,22 +520,27 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
   if (INOSURFLEAK > 0) plat::wfmt(IOUT, "(/,A,/)", " SURFACE LEAKAGE WILL NOT BE SIMULATED ");
   if (ISPECTHTR + ISPECTHTI + INOSURFLEAK > 0) UREADCOMMENTS(IN, IOUT, line);
 
-  // Item 1.
+  // Item 1: every value is required; a line that ends before one stops naming it (read as 0 it
+  // would pass unseen).
   icol = 1;
-  UPARSEWORD(line, icol, istart, istop, 2, NUZTOP, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 2, IUZFOPT, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 2, IRUNOFFOPT, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 2, IETOPT, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 2, ICBCUNIT1, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 2, ICBCUNIT2, r, IOUT, IN);
+  const auto item1 = [&](std::string_view name, int code, int& iv, float& rv) {
+    UPARSEWORD(line, icol, istart, istop, code, iv, rv, IOUT, IN);
+    require_word(IN, line, istart, istop, std::string(name) + " OF ITEM 1");
+  };
+  item1("NUZTOP", 2, NUZTOP, r);
+  item1("IUZFOPT", 2, IUZFOPT, r);
+  item1("IRUNOFFOPT", 2, IRUNOFFOPT, r);
+  item1("IETOPT", 2, IETOPT, r);
+  item1("ICBCUNIT1", 2, ICBCUNIT1, r);
+  item1("ICBCUNIT2", 2, ICBCUNIT2, r);
   NTRAIL = 1;
   NSETS2 = 1;
   if (IUZFOPT > 0) {
-    UPARSEWORD(line, icol, istart, istop, 2, NTRAIL, r, IOUT, IN);
-    UPARSEWORD(line, icol, istart, istop, 2, NSETS2, r, IOUT, IN);
+    item1("NTRAIL", 2, NTRAIL, r);
+    item1("NSETS2", 2, NSETS2, r);
   }
-  UPARSEWORD(line, icol, istart, istop, 2, NUZGAGEREC, r, IOUT, IN);
-  UPARSEWORD(line, icol, istart, istop, 3, n, SURFRELIEF, IOUT, IN);
+  item1("NUZGAGEREC", 2, NUZGAGEREC, r);
+  item1("SURFRELIEF", 3, n, SURFRELIEF);
   ICBCUNIT1IN = ICBCUNIT1;
   ICBCUNIT2IN = ICBCUNIT2;
   // Codes whose sign carries a meaning are used negated.
