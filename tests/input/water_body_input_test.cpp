@@ -366,8 +366,8 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-nut)"), std::string::npos) << d;
   // A reservoir that names a record no line gives stops at its connection line.
   rm::res_ob(2).props = 4;
-  rm::res_ob(2).ob = 0;
-  objects_module::spatial_object.allocate(0, 0);
+  rm::res_ob(2).ob = 1;
+  objects_module::spatial_object.allocate(1, 1);
   EXPECT_NE(test_support::stop_status([] { reservoir_res_read(); }), -1);
 }
 
