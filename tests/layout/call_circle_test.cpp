@@ -20,47 +20,18 @@
 #include <string>
 #include <utility>
 
+#include "layout/layout_source_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string circle_read_text(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The text without its comments and string literals, so that a declaration in a comment or a
-// quoted text does not count.
-std::string without_comments(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "//") == 0) {
-      while (i < text.size() && text[i] != '\n') ++i;
-      if (i < text.size()) out += '\n';
-    } else if (text.compare(i, 2, "/*") == 0) {
-      const std::size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-    } else if (text[i] == '"') {
-      out += '"';
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      out += '"';
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 // True when the header declares a routine at namespace scope.
 bool declares_routine(const std::string& header_text) {
   static const std::regex declaration(
       R"(^(?!inline\b|using\b|typedef\b|return\b|static_assert\b|#)[A-Za-z_][\w:<>,\*& \[\]]*[\s\*&]([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(const\s*)?(noexcept\s*)?;)",
       std::regex::multiline);
-  return std::regex_search(without_comments(header_text), declaration);
+  return std::regex_search(layout_text::code_only(header_text), declaration);
 }
 
 bool is_record_header(const std::string& rel) {
@@ -105,7 +76,7 @@ Edges folder_calls(const fs::path& src) {
       if (to.empty() || to == from || is_record_header(target) || !fs::exists(src / target)) continue;
       auto it = header_calls.find(target);
       if (it == header_calls.end())
-        it = header_calls.emplace(target, declares_routine(circle_read_text(src / target))).first;
+        it = header_calls.emplace(target, declares_routine(layout_text::read_text(src / target))).first;
       if (!it->second) continue;
       edges.emplace(std::make_pair(from, to), "src/" + rel + ":" + std::to_string(n) + " includes \"" + target + "\"");
     }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/layout_source_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,13 +36,6 @@ bool is_record_header(const fs::path& p) {
 }
 
 bool has_own_reset(const std::string& rel) { return starts_with(rel, "karstel/"); }
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The line without its // comment (outside string literals) and trailing blanks.
 std::string code_of(const std::string& line) {
@@ -216,15 +211,15 @@ TEST(ModuleState, ResetFormIsChecked) {
 TEST(ModuleState, EveryRecordHeaderResetsItsState) {
   const fs::path src = fs::path(PLOV_SOURCE_DIR) / "src";
   // reset_all_modules() calls the KARSTEL resets through reset_karstel_modules().
-  const std::string calls = read_text(src / "control" / "module_reset.cpp") +
-                            read_text(src / "karstel" / "framework" / "karstel_reset.cpp");
+  const std::string calls = layout_text::read_text(src / "control" / "module_reset.cpp") +
+                            layout_text::read_text(src / "karstel" / "framework" / "karstel_reset.cpp");
   std::string problems;
   int headers = 0;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file() || e.path().extension() != ".h") continue;
     const std::string rel = fs::relative(e.path(), src).generic_string();
     if (has_own_reset(rel)) continue;
-    const std::string text = read_text(e.path());
+    const std::string text = layout_text::read_text(e.path());
     if (is_record_header(e.path())) {
       ++headers;
       problems += check_header("src/" + rel, text, calls);

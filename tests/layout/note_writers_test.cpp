@@ -13,52 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "layout/layout_source_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string writers_read_text(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The text without its comments and with its string literals emptied, line breaks kept, so
-// that a name in a comment or a quoted message does not count and lines keep their numbers.
-std::string writers_code_only(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "//") == 0) {
-      while (i < text.size() && text[i] != '\n') ++i;
-      if (i < text.size()) out += '\n';
-    } else if (text.compare(i, 2, "/*") == 0) {
-      const std::size_t end = text.find("*/", i + 2);
-      const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
-      for (std::size_t k = i; k < stop; ++k)
-        if (text[k] == '\n') out += '\n';
-      i = stop - 1;
-    } else if (text[i] == '"') {
-      out += '"';
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      out += '"';
-    } else if (text[i] == '\'' && i + 2 < text.size()) {
-      // A character literal: '"' must not open a string.
-      const std::size_t end = text.find('\'', i + (text[i + 1] == '\\' ? 3 : 2));
-      if (end == std::string::npos) {
-        out += text[i];
-        continue;
-      }
-      out += "' '";
-      i = end;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> writers_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -79,7 +38,7 @@ std::vector<std::string> bypassing_writers(const fs::path& src) {
     if (ext != ".cpp" && ext != ".h") continue;
     const std::string rel = fs::relative(e.path(), src).generic_string();
     const bool note_writer = rel == "platform/stop.cpp" || rel == "platform/stop.h";
-    const std::vector<std::string> lines = writers_lines(writers_code_only(writers_read_text(e.path())));
+    const std::vector<std::string> lines = writers_lines(layout_text::code_only(layout_text::read_text(e.path())));
     for (std::size_t k = 0; k < lines.size(); ++k) {
       const std::string& l = lines[k];
       const std::string at = rel + ":" + std::to_string(k + 1) + ": " + l;
