@@ -220,27 +220,33 @@ float plant_water_uptake_layers(int j, int ipl) {
 float hru_plant_water_uptake(int j, float eplant_max, float solar) {
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
-  pc.lai_sum = 0.0f;
-  pc.cht_mx = 0.0f;
+  // The community's sums run in locals, plant by plant from +0 as the shared records would, and
+  // are stored once.
+  float lai_sum = 0.0f;
+  float cht_mx = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    pc.lai_sum += pc.growth(ipl).lai;
-    pc.cht_mx = std::max(pc.cht_mx, pc.growth(ipl).cht);
+    lai_sum += pc.growth(ipl).lai;
+    cht_mx = std::max(cht_mx, pc.growth(ipl).cht);
   }
+  pc.lai_sum = lai_sum;
+  pc.cht_mx = cht_mx;
   using organic_mineral_mass_module::om_add;
-  pm.tot_com = {};
-  pm.ab_gr_com = {};
-  pm.leaf_com = {};
-  pm.stem_com = {};
-  pm.root_com = {};
-  pm.seed_com = {};
+  using organic_mineral_mass_module::ORGANIC_MASS;
+  ORGANIC_MASS tot{}, ab_gr{}, leaf{}, stem{}, root{}, seed{};
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    pm.tot_com = om_add(pm.tot_com, pm.tot(ipl));
-    pm.ab_gr_com = om_add(pm.ab_gr_com, pm.ab_gr(ipl));
-    pm.leaf_com = om_add(pm.leaf_com, pm.leaf(ipl));
-    pm.stem_com = om_add(pm.stem_com, pm.stem(ipl));
-    pm.root_com = om_add(pm.root_com, pm.root(ipl));
-    pm.seed_com = om_add(pm.seed_com, pm.seed(ipl));
+    tot = om_add(tot, pm.tot(ipl));
+    ab_gr = om_add(ab_gr, pm.ab_gr(ipl));
+    leaf = om_add(leaf, pm.leaf(ipl));
+    stem = om_add(stem, pm.stem(ipl));
+    root = om_add(root, pm.root(ipl));
+    seed = om_add(seed, pm.seed(ipl));
   }
+  pm.tot_com = tot;
+  pm.ab_gr_com = ab_gr;
+  pm.leaf_com = leaf;
+  pm.stem_com = stem;
+  pm.root_com = root;
+  pm.seed_com = seed;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     const auto& st = pc.status(ipl);
     const float lai = pc.growth(ipl).lai;

@@ -25,6 +25,7 @@
 #include "plant/plant_uptake.h"
 #include "plant/plant_module.h"
 #include "plant_test_support.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -292,6 +293,49 @@ TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
                   (r.tot(2).mass + 1.f) * db(plant_test::PASTURE).residue_cover_coef / 1000.f;
   EXPECT_NEAR(c.rsd_cover, s, 1e-6f);
   EXPECT_GT(c.plant_mass, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The community's masses are summed part by part in the order of its plants, from +0: a large
+// mass and its negative around a small one leave 0 (the small one is lost in the first sum), a
+// negative zero adds to +0, and every part (total, above ground, leaf, stem, root, seed) gets its
+// own sum of the four values; the leaf area sums and the tallest canopy is kept.
+TEST(HruPlantDay, CommunitySumsTakeThePlantsInTheirOrderFromZero) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE, plant_test::BEAN}, 1000.f, 500.f);
+  hru_module::ihru = 1;
+  auto& pm = organic_mineral_mass_module::pl_mass(1);
+  auto& pc = plant_module::pcom(1);
+  const float big = 1.0e8f;
+  // Plant values by part (rows) and plant (columns); each part's four values take the same plants.
+  const float values[3] = {big, 1.0f, -big};
+  using organic_mineral_mass_module::ORGANIC_MASS;
+  plat::Array1<ORGANIC_MASS>* parts[6] = {&pm.tot, &pm.ab_gr, &pm.leaf, &pm.stem, &pm.root, &pm.seed};
+  for (int q = 0; q < 6; ++q)
+    for (int ipl = 1; ipl <= 3; ++ipl) {
+      const float v = values[ipl - 1] * static_cast<float>(q + 1);
+      (*parts[q])(ipl) = ORGANIC_MASS{v, -0.0f, v, q == 5 ? 2.5f : -0.0f};
+    }
+  for (int ipl = 1; ipl <= 3; ++ipl) {
+    pc.growth(ipl).lai = 0.5f * static_cast<float>(ipl);
+    pc.growth(ipl).cht = ipl == 2 ? 3.0f : 1.0f;
+  }
+  hru_plant_water_uptake(hru_module::ihru, 0.f, 0.f);
+  const ORGANIC_MASS* sums[6] = {&pm.tot_com, &pm.ab_gr_com, &pm.leaf_com, &pm.stem_com, &pm.root_com, &pm.seed_com};
+  for (int q = 0; q < 6; ++q) {
+    SCOPED_TRACE(q);
+    // (0 + big q) + q rounds to big q, less big q: 0.
+    EXPECT_TRUE(test_support::same_bits(sums[q]->mass, 0.0f));
+    EXPECT_TRUE(test_support::same_bits(sums[q]->carbon, 0.0f));  // +0 + -0 + -0 + -0
+    EXPECT_TRUE(test_support::same_bits(sums[q]->nitrogen, 0.0f));
+    EXPECT_TRUE(test_support::same_bits(sums[q]->phosphorus, q == 5 ? 7.5f : 0.0f));
+  }
+  EXPECT_FLOAT_EQ(pc.lai_sum, 0.5f + 1.0f + 1.5f);
+  EXPECT_FLOAT_EQ(pc.cht_mx, 3.0f);
 }
 
 }  // namespace
