@@ -307,7 +307,6 @@ TEST(HruPlantDay, CommunitySumsTakeThePlantsInTheirOrderFromZero) {
   plant_test::make_hrus(1);
   plant_test::make_plant_db();
   plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE, plant_test::BEAN}, 1000.f, 500.f);
-  hru_module::ihru = 1;
   auto& pm = organic_mineral_mass_module::pl_mass(1);
   auto& pc = plant_module::pcom(1);
   const float big = 1.0e8f;
@@ -324,7 +323,7 @@ TEST(HruPlantDay, CommunitySumsTakeThePlantsInTheirOrderFromZero) {
     pc.growth(ipl).lai = 0.5f * static_cast<float>(ipl);
     pc.growth(ipl).cht = ipl == 2 ? 3.0f : 1.0f;
   }
-  hru_plant_water_uptake(hru_module::ihru, 0.f, 0.f);
+  hru_plant_water_uptake(1, 0.f, 0.f);
   const ORGANIC_MASS* sums[6] = {&pm.tot_com, &pm.ab_gr_com, &pm.leaf_com, &pm.stem_com, &pm.root_com, &pm.seed_com};
   for (int q = 0; q < 6; ++q) {
     SCOPED_TRACE(q);
