@@ -224,7 +224,7 @@ struct alignas(64) SPATIAL_OBJECT {
   plat::Array2<float> hyd_flo;       // sub-daily outflow volumes, m^3 (kept days, steps)
   // The HRU outflow step's record of the day: peak runoff rate (m^3/s) and the volumes of
   // surface runoff, lateral flow and saturation-excess flow to the channel (m^3).
-  alignas(64) float peak_rate = 0.0f;  // the record starts a cache line of its own
+  alignas(64) float peak_rate = 0.0f;  // the record starts a line of its own, apart from hyd_flo
   float sep_surq_m3 = 0.0f;
   float sep_latq_m3 = 0.0f;
   float sep_satex_chan_m3 = 0.0f;

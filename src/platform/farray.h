@@ -165,11 +165,12 @@ struct BlockAllocator {
 // defaults), so that i - lb is i less a constant, which the compilers fold into the access's
 // displacement (a(i) of a(1:n) floats is one load at -4 bytes from the first element plus 4 i),
 // and the array stores no lower bound. An array whose lower bound differs from one allocation
-// to the next is declared with ANY_LBOUND and keeps its lower bound, which each access
-// subtracts. A fixed-bound array given another lower bound to allocate stops the program in
-// every build (its elements would lie where no index finds them). Bounds-checked builds check
-// at every access the index against the bounds and the place against the block. The arrays rely
-// on nothing beyond the standard; [[no_unique_address]] keeps a fixed bound from taking room.
+// to the next is declared with ANY_LBOUND (INT_MIN, which no fixed bound takes) and keeps its
+// lower bound, which each access subtracts. A fixed-bound array given another lower bound to
+// allocate stops the program in every build (its elements would lie where no index finds
+// them). Bounds-checked builds check at every access the index against the bounds and the place
+// against the block. The arrays rely on nothing beyond the standard; [[no_unique_address]]
+// keeps a fixed bound from taking room.
 inline constexpr int ANY_LBOUND = INT_MIN;
 
 [[noreturn]] void lbound_fail(const char* what, long lb, long fixed);
