@@ -23,6 +23,19 @@
 # watershed's channel_vk_day.txt). None is kept: none reaches the instruction figures, and none
 # gains processor time beyond the pairs' noise.
 #
+# Figures of 2027-01-01 (fifteenth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed, both binaries counted
+# together from build/instruction-counts (a path that adds about 6 to every count of the sets
+# before):
+#   main cb86b3a8                                                      26,613 / 28,174
+#   the arrays find an element from their first one, the lower bound
+#   a parameter of the type where it is fixed (alone: 26,078 /
+#   27,569 on that set's paths), with the in-line clear of the day's
+#   arrays, the plant community's sums in locals, the run-on loads,
+#   the objects handed to the day steps and the sub-daily channel
+#   losses: main of the fifteenth set                                  25,977 / 27,468
+# That is 0.976 of cb86b3a8 on the uniform watershed and 0.922 of 70f2f74e on the varied one.
+#
 # Figures of 2027-01-01 (fourteenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed:
 #   70f2f74e (before the settling)                                     27,772 / 29,804
