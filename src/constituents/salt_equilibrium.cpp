@@ -25,8 +25,8 @@ constexpr float charge[7] = {2.f, -2.f, -2.f, -1.f, 2.f, 1.f, 1.f};
 constexpr float size[7] = {6.f, 4.f, 4.5f, 4.f, 8.f, 4.5f, 3.f};
 // Positions in the ion array.
 constexpr int SO4 = 0, CA = 1, MG = 2, NA = 3, K = 4, CL = 5, CO3 = 6, HCO3 = 7;
-// Positions in the coefficient array.
-constexpr int G_CA = 0, G_SO4 = 1, G_CO3 = 2, G_HCO3 = 3, G_MG = 4, G_NA = 5, G_K = 6;
+// Positions in the coefficient array (hco3 at 3 and k at 6 enter no product).
+constexpr int G_CA = 0, G_SO4 = 1, G_CO3 = 2, G_MG = 4, G_NA = 5;
 // The five minerals (CaCO3, MgCO3, CaSO4, MgSO4, NaCl) by the positions of their two ions and of
 // those ions' activity coefficients (halite takes sodium's for its chloride too).
 struct MINERAL_IONS {
@@ -37,13 +37,8 @@ constexpr MINERAL_IONS mineral_ions[5] = {
     {CA, CO3, G_CA, G_CO3}, {MG, CO3, G_MG, G_CO3}, {CA, SO4, G_CA, G_SO4}, {MG, SO4, G_MG, G_SO4}, {NA, CL, G_NA, G_NA}};
 // The product of mineral m's two ion molarities.
 inline double ion_pair(const double* ion, int m) { return ion[mineral_ions[m].a] * ion[mineral_ions[m].b]; }
-// Whether some mineral's pair lies above its bound bound[m] x scale.
-inline bool some_pair_above(const double* ion, const double* bound, double scale = 1.0) {
-  #pragma GCC unroll 5
-  for (int m = 0; m < 5; ++m)
-    if (ion_pair(ion, m) > scale * bound[m]) return true;
-  return false;
-}
+// mol/L of ion i (1..8) as mg/L.
+inline double mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
 constexpr float stop_change = 0.001f;
 constexpr int max_sweeps = 500;
 
@@ -216,28 +211,24 @@ SoilProductFloor soil_product_floor_of() {
 
 const SoilProductFloor soil_product_floor = soil_product_floor_of();
 
-// Whether the pairs of molarities ion lie at or below the bounds f of the products.
-inline bool pairs_within(const double* ion, const double* f) {
-  #pragma GCC unroll 5
-  for (int m = 0; m < 5; ++m)
-    if (!(ion_pair(ion, m) <= f[m])) return false;
-  return true;
-}
+}  // namespace
 
 // The bounds of soil_product_floor at single-precision strength I: those of its binade; a
 // negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
-inline const double* soil_product_floor_at(float I) {
+const double* salt_soil_product_floor(float I) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
   const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
   if (magnitude > 0x7F800000u) return nullptr;
   return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
 }
 
+namespace {
+
 // The conditional products of one strength I as a solve uses them. kp[m] holds mineral m's
 // product once bit m of `formed` is set; until then it holds a lower bound of it, the bound of
 // I's binade, which decides each question of the sweeps that a pair at or below it answers as the
-// product would (mineral_step_with, above_products, stays_within_at), and the product is formed,
-// bit for bit, only for a question that the bound leaves open. Only the guarded soil products
+// product would (mineral_step_with, above_products, salt_soil_pairs_stay_within), and the product
+// is formed, bit for bit, only for a question that the bound leaves open. Only the guarded soil products
 // (salt_ksp_soil) start unformed: in a soil layer's water mostly calcite alone comes near its
 // solubility, and its two coefficients are all that are formed.
 struct ProductSet {
@@ -289,7 +280,7 @@ inline ProductView soil_view(float I) {
   const std::uint32_t at = soil_product_place(I);
   if (memo_holds_strength(at, I))
     return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33)};
-  return {soil_product_floor_at(I), 0};
+  return {salt_soil_product_floor(I), 0};
 }
 
 // Whether the view alone shows that no pair lies above its product times scale: each pair at or
@@ -489,6 +480,8 @@ inline bool above_solubility(const double* pair, ProductSet& p) { return above_p
 // At most this many passes of sweeps at a strength formed anew.
 constexpr int strength_passes = 30;
 
+}  // namespace
+
 // Whether a water whose pairs lie within solubility at the guarded soil products kp of
 // single-precision strength I_kp (no pair above kp x (1 + 1e-4)) lies within it at the products of
 // its own strength I too, known without forming them. The products are ksp / (g_a g_b) with
@@ -503,7 +496,7 @@ constexpr int strength_passes = 30;
 // products themselves. kp[m] may be a lower bound of the product: a pair that far within the
 // bound lies that far within the product, the factor of the bound being no less than 0 (a move
 // that takes it below is left to the products, whatever kp holds). `pair`: the water's pairs.
-inline bool stays_within_at(const double* pair, const double* kp, float I_kp, float I) {
+bool salt_soil_pairs_stay_within(const double pair[5], const double kp[5], float I_kp, float I) {
   if (I == I_kp) return true;
   if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
   const bool debye = I <= 0.1f;
@@ -524,6 +517,8 @@ inline bool stays_within_at(const double* pair, const double* kp, float I_kp, fl
   }
   return true;
 }
+
+namespace {
 
 // The sweeps of a solve, from the conditional products p of the starting water's ionic strength
 // to the end the stop rule gives; then, while the water they leave lies above some mineral's
@@ -559,7 +554,7 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const doub
     if (soil) {
       // The bound from the pass's own products first: it reads no memory that the HRU's other
       // steps may have taken from the caches.
-      if (stays_within_at(pair, p.kp, p.I, I)) return sweeps;
+      if (salt_soil_pairs_stay_within(pair, p.kp, p.I, I)) return sweeps;
       const ProductView v = soil_view(I);
       if (view_within(pair, v, 1.0 + 1.0e-4)) return sweeps;
       soil_set(I, v, next);
@@ -627,8 +622,6 @@ bool salt_hold_sum_in_brine(float* conc, int n, float sum) {
   return true;
 }
 
-double salt_mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
-
 void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
                          double& k) {
   // Charges squared: 4 for ca, so4, co3 and mg, 1 for hco3, na and k.
@@ -669,7 +662,7 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   e.sweeps = sweeps_to_solubility(ion, mineral, p, ksp, guarded);
   for (int i = 0; i < 8; ++i) e.ion[i] = ion[i];
   for (int m = 0; m < 5; ++m) e.mineral[m] = mineral[m];
-  for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
+  for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = mg_from_mol(i, ion[i - 1]);
 }
 
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
@@ -696,48 +689,8 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       sweeps_to_solubility(x.ion, x.mineral, p, ksp, guarded);
     }
     #pragma GCC unroll 8
-    for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = salt_mg_from_mol(i, x.ion[i - 1]);
+    for (int i = 1; i <= 8; ++i) x.conc_eq[i - 1] = mg_from_mol(i, x.ion[i - 1]);
   }
-}
-
-void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded) {
-  // salt_equilibrium_solve_waters passes over a water only when it holds no ion or mineral and the
-  // solubility products are >= 0; then every pair is 0 and every conditional product >= 0 or
-  // NaN, so no such water is supersaturated. It takes this one through the sweeps, with the
-  // products of its ionic strength: kp.
-  ProductSet p;
-  for (int m = 0; m < 5; ++m) p.kp[m] = kp[m];
-  p.formed = all_formed;
-  p.I = strength_of(w.ion);
-  sweeps_to_solubility(w.ion, w.mineral, p, ksp, guarded);
-  #pragma GCC unroll 8
-  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
-}
-
-bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded) {
-  double kp[5];
-  return salt_water_supersaturated(ion, ksp, guarded, kp);
-}
-
-bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]) {
-  ProductSet p;
-  all_products(strength_of(ion), ksp, guarded, p);
-  for (int m = 0; m < 5; ++m) kp[m] = p.kp[m];
-  // The pairs as the mineral steps take them: a product above the conditional one precipitates.
-  return some_pair_above(ion, kp);
-}
-
-const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
-
-bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I) {
-  double pair[5];
-  pairs_of(ion, pair);
-  return stays_within_at(pair, kp, I_kp, I);
-}
-
-bool salt_soil_water_within_floor(const double ion[8]) {
-  const double* const f = soil_product_floor_at(strength_of(ion));
-  return f && pairs_within(ion, f);
 }
 
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]) {
@@ -755,15 +708,14 @@ bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, f
   salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, w.mineral);
   sweeps_to_solubility(w.ion, w.mineral, p, salt_module::salt_ksp_soil, true);
   #pragma GCC unroll 8
-  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = salt_mg_from_mol(i, w.ion[i - 1]);
+  for (int i = 1; i <= 8; ++i) w.conc_eq[i - 1] = mg_from_mol(i, w.ion[i - 1]);
   return true;
 }
 
-bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }
-
 namespace {
 
-// The exchange of salt_cation_exchange_conc, with the exchanger's contents x[n] (meq/100 g) and
+// The exchange of salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work
+// record), with the exchanger's contents x[n] (meq/100 g) and
 // factors to_conc[n] of ion n given by contents_of(n, x[n], to_conc[n]) only once the exchange
 // reaches ion n: the ions are taken in turn, and the first that would be left at 0 or below ends
 // it, so the later ions' amounts and contents are not formed. x takes the new contents.
@@ -802,12 +754,12 @@ template <class ContentsOf>
 
 }  // namespace
 
-bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) {
+bool salt_cation_exchange(float x[4]) {
   float held[4];
   for (int n = 0; n < 4; ++n) held[n] = x[n];
-  return cation_exchange(c, x, [&](int n, float& contents, float& factor) {
+  return cation_exchange(salt_eq.conc_eq, x, [&](int n, float& contents, float& factor) {
     contents = held[n];
-    factor = to_conc[n];
+    factor = salt_exchanger_to_conc[n];
   });
 }
 

@@ -47,53 +47,37 @@ struct SALT_EQ_WATER {
   double conc_eq[8];
 };
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded);
-// Whether a water of ion molarities `ion` (mol/L, the order of the work record) holds more of some
-// mineral's two ions than the mineral's conditional product at the water's ionic strength allows,
-// so that the mineral's step would precipitate from it.
-bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded);
-// The same, with the conditional products of the water's ionic strength left in kp.
-bool salt_water_supersaturated(const double ion[8], const double ksp[5], bool guarded, double kp[5]);
-// The solve of one water that salt_water_supersaturated(w.ion, ksp, guarded) found
-// supersaturated, with the conditional products kp it left: the water ends with the bits that
-// salt_equilibrium_solve_waters(&w, 1, ksp, guarded) gives it, without forming its starting ionic
-// strength and products again.
-void salt_equilibrium_solve_supersaturated(SALT_EQ_WATER& w, const double kp[5], const double ksp[5], bool guarded);
 // Lower bounds of the conditional products of salt_ksp_soil (guarded) that hold at every
 // single-precision ionic strength of I's binade (from 0 for the lowest; a negative strength
-// takes those of 0): the five bounds, or null for a NaN strength.
+// takes those of 0): the five bounds, or null for a NaN strength. The solve reads a water whose
+// mineral pairs lie at or below them as within every solubility, without forming the products.
 const double* salt_soil_product_floor(float I);
-// Whether every mineral's pair of the water of molarities `ion` lies at or below the bound of
-// salt_soil_product_floor at the water's ionic strength (not NaN): then no pair lies above its
-// conditional product, and salt_water_supersaturated(ion, salt_ksp_soil, true) is false.
-bool salt_soil_water_within_floor(const double ion[8]);
-// Whether a water of molarities `ion` that lies within solubility at the guarded soil products kp
-// of single-precision ionic strength I_kp (no pair above kp x (1 + 1e-4)) is known to lie within it
-// at the products of strength I too, without forming them: by how far the products can move
-// between the two strengths (false: not known, also across the ranges of the coefficients).
-bool salt_soil_water_stays_within(const double ion[8], const double kp[5], float I_kp, float I);
-// The settling of a soil water after the day's movement, salt_water_supersaturated(w.ion,
-// salt_ksp_soil, true, kp) and, when it holds, the molarities of the layer's minerals (percent,
-// with bulk density bd and water content theta) by salt_layer_ions::mineral_moles into to_mol and
-// w.mineral, then salt_equilibrium_solve_supersaturated(w, kp, salt_ksp_soil, true): returns
-// whether the water was supersaturated, with the bits of that sequence; w.mineral and to_mol are
-// set only then.
+// Whether a water whose mineral pairs `pair` (mol^2/L^2: CaCO3, MgCO3, CaSO4, MgSO4, NaCl) lie
+// within solubility at the guarded soil products kp of single-precision ionic strength I_kp (no
+// pair above kp x (1 + 1e-4)) is known to lie within it at the products of strength I too,
+// without forming them: by how far the products can move between the two strengths (false: not
+// known, also across the ranges of the coefficients). The solve asks it at the end of a pass.
+bool salt_soil_pairs_stay_within(const double pair[5], const double kp[5], float I_kp, float I);
+// The settling of a soil water after the day's movement: whether some mineral's pair of the
+// water lies above its guarded soil product (salt_ksp_soil) at the water's ionic strength; when
+// one does, the molarities of the layer's minerals (percent, with bulk density bd and water
+// content theta) by salt_layer_ions::mineral_moles into to_mol and w.mineral, and the solve of
+// the water over them, with the bits that salt_equilibrium_solve leaves in the work record for
+// that water. Returns whether the water was supersaturated; w.mineral and to_mol are set only then.
 bool salt_soil_water_settle(SALT_EQ_WATER& w, const float* minerals, float bd, float theta, float to_mol[5]);
-// salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
-// those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
-// salt_exchanger_to_conc.
-bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]);
-// salt_cation_exchange_conc for an exchanger that holds mass[n] kg of ca, mg, na, k on `material`
-// kg of soil or aquifer material, with kg_per_l kg of material per litre of water: its contents
+// salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) for an
+// exchanger that holds mass[n] kg of ca, mg, na, k on `material` kg of soil or aquifer material,
+// with kg_per_l kg of material per litre of water: its contents
 // (meq/100 g) are the masses over what 1 meq/100 g weighs on the material, its factors to the
-// water's concentration salt_exchanger_mg_per_kg x kg_per_l. On success x takes the new contents.
+// water's concentration (in place of salt_exchanger_to_conc) salt_exchanger_mg_per_kg x kg_per_l.
+// On success x takes the new contents.
 bool salt_cation_exchange_store(double c[8], const double mass[4], double material, float kg_per_l, float x[4]);
 
-// Conversions of ion i (1..8) between mg/L and mol/L; mol per mg of so4, ca, mg, na, k, cl, co3,
+// Conversion of ion i (1..8) from mg/L to mol/L; mol per mg of so4, ca, mg, na, k, cl, co3,
 // hco3 (single-precision quotients).
 inline constexpr float salt_mol_per_mg[8] = {1.0f / 96060.f, 1.0f / 40078.f, 1.0f / 24305.f, 1.0f / 23000.f,
                                              1.0f / 39000.f, 1.0f / 35450.f, 1.0f / 60010.f, 1.0f / 61010.f};
 inline double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * salt_mol_per_mg[i - 1]); }
-double salt_mg_from_mol(int i, double mol);
 // The water of a soil layer of area a (ha) whose water v (m3) holds the ions salt (kg/ha): the
 // masses cut below at +0 (kg: (salt < 0) ? +0 : salt), kg x a (ka), the concentrations
 // ka x 1000 / v (conc, mg/L) and their molarities salt_mol_from_mg (ion), four ions at a time with

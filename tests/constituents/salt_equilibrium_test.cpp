@@ -12,6 +12,7 @@
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
 #include "constituents/salt_layer_ions.h"
+#include "constituents/salt_plain_forms.h"
 #include "control/module_reset.h"
 #include "support/fp_mode_guard.h"
 
@@ -462,7 +463,7 @@ SALT_EQ_WATER solved_plainly(const SALT_EQ_WATER& w, const double ksp[5], bool g
   SALT_EQ_WATER out = w;
   for (int i = 0; i < 8; ++i) {
     out.ion[i] = e.ion[i];
-    out.conc_eq[i] = salt_mg_from_mol(i + 1, e.ion[i]);
+    out.conc_eq[i] = salt_plain::mg_from_mol(i + 1, e.ion[i]);
   }
   for (int m = 0; m < 5; ++m) out.mineral[m] = e.mineral[m];
   return out;
@@ -659,9 +660,10 @@ TEST(SaltEquilibrium, FourMineralsThatStayEmptyGiveTheBitsOfTheirStepsInTurn) {
 
 // The exchange takes the ions in turn and ends at the first that would be left at 0 or below; an
 // exchanger store gives its contents (masses over what 1 meq/100 g weighs on its material) only
-// as the exchange reaches each ion. Both end with the bits of the exchange formed whole, on waters
-// that exchange and that stop at each of the four ions, and on missing, -0, negative, infinite
-// and NaN concentrations and stores.
+// as the exchange reaches each ion. The store's exchange, and the work record's exchange with the
+// store's contents, end with the bits of the exchange formed whole, on waters that exchange and
+// that stop at each of the four ions, and on missing, -0, negative, infinite and NaN
+// concentrations and stores.
 TEST(SaltEquilibrium, TheExchangeTakenIonByIonGivesTheBitsOfTheExchangeFormedWhole) {
   std::mt19937 rng(41);
   std::uniform_real_distribution<double> exponent(-3.0, 4.0), share(0.0, 1.0);
@@ -688,25 +690,30 @@ TEST(SaltEquilibrium, TheExchangeTakenIonByIonGivesTheBitsOfTheExchangeFormedWho
       x[i] = static_cast<float>(mass[i] / kg_per_meq);
       to_conc[i] = salt_exchanger_mg_per_kg[i] * kg_per_l;
     }
-    double whole[8], by_ion[8], store[8];
-    for (int i = 0; i < 8; ++i) whole[i] = by_ion[i] = store[i] = c[i];
-    float x_whole[4], x_by_ion[4], x_store[4] = {-7.f, -7.f, -7.f, -7.f};
-    for (int i = 0; i < 4; ++i) x_whole[i] = x_by_ion[i] = x[i];
+    double whole[8], store[8];
+    for (int i = 0; i < 8; ++i) whole[i] = store[i] = c[i];
+    float x_whole[4], x_store[4] = {-7.f, -7.f, -7.f, -7.f};
+    for (int i = 0; i < 4; ++i) x_whole[i] = x[i];
     const int end = exchange_formed_whole(whole, x_whole, to_conc);
     const bool did = end == 4;
     if (end >= 0) ++stops[end];
-    ASSERT_EQ(salt_cation_exchange_conc(by_ion, x_by_ion, to_conc), did) << n;
     ASSERT_EQ(salt_cation_exchange_store(store, mass, material, kg_per_l, x_store), did) << n;
-    for (int i = 0; i < 8; ++i) {
-      ASSERT_EQ(bits_of(by_ion[i]), bits_of(whole[i])) << n << " ion " << i;
-      ASSERT_EQ(bits_of(store[i]), bits_of(whole[i])) << n << " ion " << i;
-    }
-    for (int i = 0; i < 4; ++i) {
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(x_by_ion[i]), std::bit_cast<std::uint32_t>(x_whole[i])) << n;
-      if (did) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(x_store[i]), std::bit_cast<std::uint32_t>(x_whole[i])) << n;
-      }
-    }
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(bits_of(store[i]), bits_of(whole[i])) << n << " ion " << i;
+    // The new contents on an exchange; an exchange that does not happen sets none.
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(x_store[i]), std::bit_cast<std::uint32_t>(did ? x_whole[i] : -7.f)) << n;
+    // The work record's exchange, with its fixed factors to the water's concentration, on the
+    // same water and contents: the exchange formed whole with those factors; contents unchanged
+    // where it does not happen.
+    double fixed[8];
+    float x_fixed[4], x_record[4];
+    for (int i = 0; i < 8; ++i) fixed[i] = salt_eq.conc_eq[i] = c[i];
+    for (int i = 0; i < 4; ++i) x_fixed[i] = x_record[i] = x[i];
+    const bool fixed_did = exchange_formed_whole(fixed, x_fixed, salt_exchanger_to_conc) == 4;
+    ASSERT_EQ(salt_cation_exchange(x_record), fixed_did) << n;
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(bits_of(salt_eq.conc_eq[i]), bits_of(fixed[i])) << n << " ion " << i;
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(x_record[i]), std::bit_cast<std::uint32_t>(x_fixed[i])) << n;
   }
   for (int at = 0; at < 5; ++at) EXPECT_GT(stops[at], 50) << "exchanges ending at " << at;
 }
@@ -760,8 +767,13 @@ TEST(SaltEquilibrium, TheBrineOfEightIonsSumsAsIonAfterIon) {
 // of 2^32), so two such strengths that differ in their low 11 bits alone share one, and a compare
 // without those bits would mix their products; bits less than 512 apart never share one (the
 // nearest product lies 2.4 places away), so the low 9 bits alone tell no two strengths of one
-// place apart. A water of sodium alone at 2 I mol/L has the strength I exactly.
+// place apart. A water of sodium alone at 2 I mol/L has the strength I exactly; its chloride, which
+// has no part in the strength, sets halite's pair, and calcium and carbonate in place of a little
+// of its sodium set calcite's. The settling of each water, whose pair lies at the most that the
+// strength's own product holds or just above it, finds it within solubility or above it, whether
+// it forms the product or reads it from the memo (the two strengths' products differ).
 TEST(SaltEquilibrium, TwoStrengthsSharingAMemoPlaceKeepTheirOwnProducts) {
+  const double inf = std::numeric_limits<double>::infinity();
   const auto place = [](std::uint32_t bits) { return (bits * 0x9E3779B1u) >> 21; };
   const std::uint32_t base = std::bit_cast<std::uint32_t>(0.05f) & ~0x7FFu;
   std::uint32_t first = 0, second = 0;
@@ -785,8 +797,34 @@ TEST(SaltEquilibrium, TwoStrengthsSharingAMemoPlaceKeepTheirOwnProducts) {
       salt_equilibrium_solve(salt_module::salt_ksp_soil, true);
       ASSERT_EQ(std::bit_cast<std::uint32_t>(salt_eq.ionic_single), s);
       double kp[5];
-      salt_water_supersaturated(ion, salt_module::salt_ksp_soil, true, kp);
-      for (int m = 0; m < 5; ++m) EXPECT_EQ(bits_of(kp[m]), bits_of(salt_eq.kprime[m])) << I << " mineral " << m;
+      for (int m = 0; m < 5; ++m) kp[m] = salt_eq.kprime[m];
+      for (const int m : {4, 0}) {
+        double w[8] = {};
+        w[NA] = ion[NA];
+        const int a = m == 4 ? NA : CA, b = m == 4 ? CL : CO3;
+        if (m == 0) {
+          w[CA] = w[CO3] = std::sqrt(kp[0]);
+          w[NA] = 2.0 * static_cast<double>(I) - 4.0 * (w[CA] + w[CO3]);
+        }
+        // The largest b whose pair lies at or below the product.
+        double v = kp[m] / w[a];
+        while (w[a] * v > kp[m]) v = std::nextafter(v, 0.0);
+        while (w[a] * std::nextafter(v, inf) <= kp[m]) v = std::nextafter(v, inf);
+        for (const bool above : {false, true, false, true}) {
+          SALT_EQ_WATER x{};
+          for (int i = 0; i < 8; ++i) x.ion[i] = w[i];
+          x.ion[b] = above ? std::nextafter(v, inf) : v;
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(salt_plain::strength(x.ion)), s) << m;
+          const float minerals[5] = {};
+          float to_mol[5];
+          EXPECT_EQ(salt_soil_water_settle(x, minerals, 1.5f, 0.3f, to_mol), above) << I << " mineral " << m;
+        }
+      }
     }
+    // The two strengths' products differ by far more than the step of a pair above (an ulp or two).
+    double kp[2][5];
+    for (int n = 0; n < 2; ++n)
+      salt_plain::products(std::bit_cast<float>(strengths[n]), salt_module::salt_ksp_soil, true, kp[n]);
+    for (const int m : {4, 0}) EXPECT_GT(std::fabs(kp[0][m] / kp[1][m] - 1.0), 1.0e-12) << m;
   }
 }

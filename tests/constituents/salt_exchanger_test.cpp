@@ -116,12 +116,18 @@ TEST(SaltExchanger, TheEquilibriumAmountsFillTheCapacityAndFieldWaterCannotMeetT
                         {"calcium water", {0, 1265, 0.2, 4.09, 0.39, 0, 0, 0}, {14.69035f, 0.166593f, 0.0774400f, 0.0655361f}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // An exchanger on so little soil that the water hardly changes takes the equilibrium amounts.
+    // A store holding the starting amounts on 1e6 kg of material (its masses: meq/100 g x mg/kg
+    // x kg x 1e-6).
+    constexpr double material = 1.0e6;
+    double mass[4];
+    for (int n = 0; n < 4; ++n)
+      mass[n] = static_cast<double>(salt_exchanger_start[n]) * salt_exchanger_mg_per_kg[n] * material * 1.0e-6;
+    // An exchanger on so little soil (5e-9 kg per litre of water: 1e-6 to 2e-6 mg/L per meq/100 g)
+    // that the water hardly changes takes the equilibrium amounts.
     double w[8];
     for (int i = 0; i < 8; ++i) w[i] = c.water[i];
-    float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
-    const float little[4] = {1e-6f, 1e-6f, 1e-6f, 1e-6f};
-    ASSERT_TRUE(salt_cation_exchange_conc(w, x, little));
+    float x[4];
+    ASSERT_TRUE(salt_cation_exchange_store(w, mass, material, 5e-9f, x));
     float held = 0.f;
     for (int n = 0; n < 4; ++n) {
       EXPECT_NEAR(x[n], c.x[n], c.x[n] * 1e-5f) << n;
@@ -131,8 +137,7 @@ TEST(SaltExchanger, TheEquilibriumAmountsFillTheCapacityAndFieldWaterCannotMeetT
     // On the layer's soil: the field water would have to give more than it holds.
     for (int i = 0; i < 8; ++i) w[i] = c.water[i];
     float y[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
-    const float soil[4] = {200.f * 5.f, 120.f * 5.f, 230.f * 5.f, 390.f * 5.f};
-    EXPECT_EQ(salt_cation_exchange_conc(w, y, soil), c.exchanges);
+    EXPECT_EQ(salt_cation_exchange_store(w, mass, material, 5.f, y), c.exchanges);
     if (!c.exchanges) {
       for (int i = 0; i < 8; ++i) EXPECT_EQ(w[i], c.water[i]) << i;
     }
@@ -143,9 +148,11 @@ TEST(SaltExchanger, TheEquilibriumAmountsFillTheCapacityAndFieldWaterCannotMeetT
   }
   // The fixed exchanger of 1.65 / 0.3 with the calcium water: the water loses calcium and gains
   // the three others (the figures above).
-  double w[8] = {0, 1265, 0.2, 4.09, 0.39, 0, 0, 0};
+  auto& w = salt_module::salt_eq.conc_eq;
+  const double calcium_water[8] = {0, 1265, 0.2, 4.09, 0.39, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) w[i] = calcium_water[i];
   float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
-  ASSERT_TRUE(salt_cation_exchange_conc(w, x, salt_exchanger_to_conc));
+  ASSERT_TRUE(salt_cation_exchange(x));
   EXPECT_NEAR(w[1], 1265.0 - 1199.4, 0.3);
   EXPECT_NEAR(w[2], 0.2 + 2.25, 0.01);
   EXPECT_NEAR(w[3], 4.09 + 218.3, 0.1);

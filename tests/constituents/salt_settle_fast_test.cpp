@@ -1,8 +1,8 @@
 // The soil water's settling after the day's movement checks a water for supersaturation and
-// solves it with the conditional products that check formed. Over a table of waters, edge values
-// included, the check's products and verdict, and the solve, are compared bit for bit (NaN with
-// NaN) with the work record's plain solve and with the side-by-side solve of one water; the
-// layer's water that the check reads, formed four ions at a time, with its one-by-one form.
+// solves it over the layer's minerals. Over a table of waters, edge values included, the
+// settling's verdict and solve, and the side-by-side solve of one water, are compared bit for bit
+// (NaN with NaN) with the plain check and the work record's plain solve; the layer's water that
+// the check reads, formed four ions at a time, with its one-by-one form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
+#include "constituents/salt_plain_forms.h"
 #include "constituents/salt_support.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -78,8 +79,8 @@ constexpr float settle_fast_percent[] = {0.0f, -0.0f, 1e-40f, 0.02f, 0.5f, 3.0f,
 constexpr float settle_fast_bd[] = {1.5f, 1.1f, 2.65f, 1e-30f};
 constexpr float settle_fast_theta[] = {0.3f, 0.05f, 0.45f, 1e-20f};
 
-// salt_soil_water_settle against salt_water_supersaturated, salt_layer_ions::mineral_moles and
-// salt_equilibrium_solve_supersaturated in turn, for water x with minerals drawn from the table
+// salt_soil_water_settle against the plain check, salt_layer_ions::mineral_moles and the work
+// record's plain solve over those minerals in turn, for water x with minerals drawn from the table
 // above; `verdict` is the plain check's.
 void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
   static std::mt19937 gen(1231);
@@ -102,11 +103,18 @@ void settle_fast_one_call(const SettleFastWater& x, bool verdict) {
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(same_bits(one.ion[i], x.ion[i])) << "ion " << i;
     return;
   }
-  double kp[5];
-  ASSERT_TRUE(salt_water_supersaturated(plain.ion, salt_module::salt_ksp_soil, true, kp));
   float plain_to_mol[5];
   salt_layer_ions::mineral_moles(minerals, b, t, plain_to_mol, plain.mineral);
-  salt_equilibrium_solve_supersaturated(plain, kp, salt_module::salt_ksp_soil, true);
+  reset_all_modules();
+  salt_eq = {};
+  for (int i = 0; i < 8; ++i) salt_eq.ion[i] = plain.ion[i];
+  for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = plain.mineral[m];
+  salt_equilibrium_solve(salt_module::salt_ksp_soil, true);
+  for (int i = 0; i < 8; ++i) {
+    plain.ion[i] = salt_eq.ion[i];
+    plain.conc_eq[i] = salt_eq.conc_eq[i];
+  }
+  for (int m = 0; m < 5; ++m) plain.mineral[m] = salt_eq.mineral[m];
   for (int m = 0; m < 5; ++m) {
     EXPECT_TRUE(same_bits(one.mineral[m], plain.mineral[m])) << "mineral " << m;
     EXPECT_TRUE(same_bits(to_mol[m], plain_to_mol[m])) << "factor " << m;
@@ -132,39 +140,34 @@ void settle_fast_check_all(const double ksp[5], bool guarded) {
     salt_equilibrium_solve(ksp, guarded);
     const auto plain = salt_eq;
 
-    double kp[5];
-    const bool fast = salt_water_supersaturated(x.ion, ksp, guarded, kp);
-    EXPECT_EQ(fast, salt_water_supersaturated(x.ion, ksp, guarded));
-    for (int m = 0; m < 5; ++m) EXPECT_TRUE(same_bits(kp[m], plain.kprime[m])) << "product " << m;
+    // The plain check: some pair above the conditional product the plain solve formed.
     const bool plain_check = x.ion[1] * x.ion[6] > plain.kprime[0] || x.ion[2] * x.ion[6] > plain.kprime[1] ||
                              x.ion[1] * x.ion[0] > plain.kprime[2] || x.ion[2] * x.ion[0] > plain.kprime[3] ||
                              x.ion[3] * x.ion[5] > plain.kprime[4];
-    EXPECT_EQ(fast, plain_check);
+    // Those products are the plain products of the water's strength.
+    double kp[5];
+    salt_plain::products(salt_plain::strength(x.ion), ksp, guarded, kp);
+    for (int m = 0; m < 5; ++m) EXPECT_TRUE(same_bits(kp[m], plain.kprime[m])) << "product " << m;
     // Pairs within the products' bound at the water's strength are within its products.
-    if (ksp == salt_module::salt_ksp_soil && guarded && salt_soil_water_within_floor(x.ion)) {
+    if (ksp == salt_module::salt_ksp_soil && guarded && salt_plain::within_floor(x.ion)) {
       EXPECT_FALSE(plain_check);
     }
     // The settling's one call, with minerals read from percentages: the check's verdict, and the
     // solve on the minerals that mineral_moles forms.
     if (ksp == salt_module::salt_ksp_soil && guarded) settle_fast_one_call(x, plain_check);
-    if (!fast) continue;
-    ++supersaturated;
+    if (plain_check) ++supersaturated;
 
-    SALT_EQ_WATER a{}, b{};
-    for (int i = 0; i < 8; ++i) a.ion[i] = b.ion[i] = x.ion[i];
-    for (int m = 0; m < 5; ++m) a.mineral[m] = b.mineral[m] = x.mineral[m];
-    salt_equilibrium_solve_supersaturated(a, kp, ksp, guarded);
+    // The side-by-side solve of the water alone, supersaturated or not.
+    SALT_EQ_WATER b{};
+    for (int i = 0; i < 8; ++i) b.ion[i] = x.ion[i];
+    for (int m = 0; m < 5; ++m) b.mineral[m] = x.mineral[m];
     salt_equilibrium_solve_waters(&b, 1, ksp, guarded);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(same_bits(a.ion[i], b.ion[i])) << "ion " << i;
-      EXPECT_TRUE(same_bits(a.ion[i], plain.ion[i])) << "ion " << i;
-      EXPECT_TRUE(same_bits(a.conc_eq[i], b.conc_eq[i])) << "concentration " << i;
-      EXPECT_TRUE(same_bits(a.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
+      EXPECT_TRUE(same_bits(b.ion[i], plain.ion[i])) << "ion " << i;
+      EXPECT_TRUE(same_bits(b.conc_eq[i], plain.conc_eq[i])) << "concentration " << i;
+      EXPECT_TRUE(same_bits(plain.conc_eq[i], salt_plain::mg_from_mol(i + 1, plain.ion[i]))) << "concentration " << i;
     }
-    for (int m = 0; m < 5; ++m) {
-      EXPECT_TRUE(same_bits(a.mineral[m], b.mineral[m])) << "mineral " << m;
-      EXPECT_TRUE(same_bits(a.mineral[m], plain.mineral[m])) << "mineral " << m;
-    }
+    for (int m = 0; m < 5; ++m) EXPECT_TRUE(same_bits(b.mineral[m], plain.mineral[m])) << "mineral " << m;
   }
   // The table reaches the solve often enough to prove it.
   EXPECT_GT(supersaturated, 500);
@@ -520,10 +523,12 @@ TEST(SaltSettleFast, AWaterWithinTheBoundChangesNothingInTheSolve) {
       SALT_EQ_WATER w{};
       float kg[8], ka[8], conc[8];
       salt_layer_water(c.salt, 1.0f, c.v, kg, ka, conc, w.ion);
-      const bool clear = salt_soil_water_within_floor(w.ion);
+      const bool clear = salt_plain::within_floor(w.ion);
       EXPECT_EQ(clear, c.clear);
       if (!clear) continue;
-      EXPECT_FALSE(salt_water_supersaturated(w.ion, salt_module::salt_ksp_soil, true));
+      double kp[5];
+      salt_plain::products(salt_plain::strength(w.ion), salt_module::salt_ksp_soil, true, kp);
+      EXPECT_FALSE(salt_plain::pair_above(w.ion, kp));
       SALT_EQ_WATER solved = w;
       salt_equilibrium_solve_waters(&solved, 1, salt_module::salt_ksp_soil, true);
       for (int i = 0; i < 8; ++i) EXPECT_TRUE(same_bits(solved.ion[i], w.ion[i])) << "ion " << i;
@@ -557,7 +562,9 @@ bool settle_near_certifies(int m, double pair, float I_kp, float I) {
   double kp[5];
   settle_bound_plain_products(I_kp, kp);
   const auto ion = settle_near_one_pair(m, pair);
-  return salt_soil_water_stays_within(ion.data(), kp, I_kp, I);
+  double pairs[5];
+  salt_plain::pairs(ion.data(), pairs);
+  return salt_soil_pairs_stay_within(pairs, kp, I_kp, I);
 }
 
 }  // namespace
