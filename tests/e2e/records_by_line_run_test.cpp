@@ -136,6 +136,31 @@ const ByLineCase by_line_cases[] = {
     {"hydrogeologic-unit parameter without its cluster count", "examples/coupled_units", "huf.txt",
      ByLineEdit::cut_last_value, 30, nullptr, nullptr,
      "THE LINE ENDS BEFORE NCLU OF THE PARAMETER DEFINITION IN FILE \"huf.txt\" (UNIT 11, LINE 30)"},
+    // KARSTEL stress-period lists: a negative count in the first period reuses no list.
+    {"well list reused in the first stress period", "examples/coupled_streams", "wel.txt", ByLineEdit::replace, 0,
+     "\n1\n2 8 6 -400.0", "\n-1\n2 8 6 -400.0",
+     "A NEGATIVE ITMP (-1) IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN READ IN FILE \"wel.txt\" "
+     "(UNIT 16, LINE 6)"},
+    {"multi-node wells reused in the first stress period", "examples/coupled_units", "mnw1.txt", ByLineEdit::replace,
+     0, "SKIN\n1\n", "SKIN\n-1\n",
+     "A NEGATIVE MNW1 ITMP (-1) IN THE FIRST STRESS PERIOD WOULD REUSE WELLS THAT HAVE NOT BEEN READ IN FILE "
+     "\"mnw1.txt\" (UNIT 20, LINE 5)"},
+    {"second-kind well list reused in the first stress period", "examples/coupled_streams", "mnw2.txt",
+     ByLineEdit::replace, 0, "12.0 0\n1\nSUPPLY", "12.0 0\n-1\nSUPPLY",
+     "A NEGATIVE NUMBER OF ACTIVE MNW2 WELLS (-1) IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN "
+     "READ IN FILE \"mnw2.txt\" (UNIT 23, LINE 10)"},
+    {"head save unit without its number", "examples/coupled_streams", "oc.txt", ByLineEdit::replace, 0,
+     "HEAD SAVE UNIT 30", "HEAD SAVE UNIT",
+     "THE LINE ENDS BEFORE THE SAVE UNIT IN FILE \"oc.txt\" (UNIT 10, LINE 2)"},
+    {"gage given twice", "examples/coupled_streams", "gage.txt", ByLineEdit::repeat_line, 2, nullptr, nullptr,
+     "GAGE UNIT 50 OF GAGE 2 IS THE UNIT OF GAGE 1: EACH GAGE WRITES A FILE OF ITS OWN IN FILE \"gage.txt\" (UNIT "
+     "27, LINE 3)"},
+    {"gage after its count", "examples/coupled_streams", "gage.txt", ByLineEdit::replace, 0, "2\n-1", "1\n-1",
+     "A RECORD FOLLOWS THE 1 GAGE THE COUNT ANNOUNCES IN FILE \"gage.txt\" (UNIT 27, LINE 3)"},
+    {"two hydrograph records on one line", "examples/coupled_streams", "hyd.txt", ByLineEdit::join_with_next, 2,
+     nullptr, nullptr,
+     "THE LINE HOLDS A SECOND HYDROGRAPH RECORD (\"BAS\" AS FIELD 8) AFTER THE 7 FIELDS OF ITS RECORD: EACH RECORD "
+     "STANDS ON A LINE OF ITS OWN IN FILE \"hyd.txt\" (UNIT 22, LINE 2)"},
     // calibration.cal line 5: esco with two elements.
     {"calibration change one element short", "examples/basic", "calibration.cal", ByLineEdit::cut_last_value, 5,
      nullptr, nullptr,
