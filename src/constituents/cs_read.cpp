@@ -16,6 +16,7 @@
 #include "input/database_followers.h"
 #include "input/named_record.h"
 #include "input/record_check.h"
+#include "input/result_note.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
 #include "platform/listio.h"
@@ -78,12 +79,23 @@ void set_materials(cs_reactions_module::CS_REACTION_SET& s) {
   }
 }
 
+// The objects without a line of "cs_reactions" (the file ends before them) run on zero sets: no
+// reaction and no sorption. `after` is the last line given (0 when none), `first` the first
+// object without a line, of `count`.
+void note_zero_sets(long after, int first, int count, const std::string& object) {
+  const std::string which = first == count ? object + " " + std::to_string(count)
+                                           : object + "s " + std::to_string(first) + " to " + std::to_string(count);
+  dbio::note_result_change(std::string("cs_reactions") + (after > 0 ? " line " + std::to_string(after) : "") +
+                           ": the file ends before the line of " + which + " of the " + dbio::count_of(count, object) +
+                           "; " + (first == count ? "it takes" : "each takes") +
+                           " a zero reaction set: no reaction and no sorption");
+}
+
 // The object lines of the HRUs or of the aquifers: per object its number, its set number and its
 // material fractions, one line each, placed by the object number. A file that ends first leaves
-// the objects of no line with zero sets, as the file's lines are not held to the object counts;
-// an object number outside the objects, or given twice, or a gap among the numbers given (a line
-// missing before the last one given), stops the run naming the line, as does a set number
-// outside the table.
+// the objects of no line with zero sets, with a counted note; an object number outside the
+// objects, or given twice, or a gap among the numbers given (a line missing before the last one
+// given), stops the run naming the line, as does a set number outside the table.
 void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_REACTION_SET>& sets, bool aquifer) {
   using namespace cs_reactions_module;
   const int nset = cs_reaction_table.extent(2);
@@ -135,6 +147,10 @@ void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_R
     dbio::stop_at({f.path(), after}, "no line gives " + object + " " + std::to_string(k) + ", while this line gives " +
                                          object + " " + std::to_string(largest) + " (each " + object +
                                          " up to the last given takes a line of its own)");
+  }
+  if (largest < sets.ubound()) {
+    note_zero_sets(largest > 0 ? line_of[static_cast<std::size_t>(largest)] : f.line(), largest + 1, sets.ubound(),
+                   object);
   }
 }
 
@@ -232,9 +248,21 @@ void cs_reactions_read() {
       for (auto& s : *list) set_materials(s);
     // A count below 0 in object.cnt is stopped by the object counts' own check: the object lines
     // are not read against it.
-    if (f.is_open() && oc.hru >= 0 && oc.aqu >= 0 && f.skip_line()) {
-      read_object_sets(f, hru_cs_reaction_sets, false);
-      if (oc.aqu > 0 && f.skip_line()) read_object_sets(f, aqu_cs_reaction_sets, true);
+    if (f.is_open() && oc.hru >= 0 && oc.aqu >= 0) {
+      bool more = f.skip_line();
+      if (more) {
+        read_object_sets(f, hru_cs_reaction_sets, false);
+      } else if (oc.hru > 0) {
+        note_zero_sets(f.line(), 1, oc.hru, "HRU");
+      }
+      if (oc.aqu > 0) {
+        more = more && f.skip_line();
+        if (more) {
+          read_object_sets(f, aqu_cs_reaction_sets, true);
+        } else {
+          note_zero_sets(f.line(), 1, oc.aqu, "aquifer");
+        }
+      }
     }
   }
   read_factor("cs_fract_precip", cs_precip_factor, cs_precip_factor_on);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_input.h"
@@ -65,6 +66,41 @@ int hru_count() { return object_counts_module::object_counts.hru; }
 int reservoir_count() { return object_counts_module::object_counts.res; }
 int outlet_count() { return object_counts_module::object_counts.outlet; }
 
+namespace {
+
+// The third heading line of "gwflow.chancells" names the columns. A line that ends in the five
+// values of a link (a link joined to the heading, or a heading left out, which makes the first
+// link the third heading) would be passed over with the heading, and the object count, which
+// counts the lines after the headings, would leave that link out: it stops naming the line.
+void check_heading_holds_no_link(dbio::Place at, const std::string& text) {
+  std::vector<std::string> items;
+  {
+    std::string item;
+    for (const char ch : text + " ") {
+      if (ch == ' ' || ch == '\t' || ch == ',' || ch == '\r') {
+        if (!item.empty()) items.push_back(item);
+        item.clear();
+      } else {
+        item += ch;
+      }
+    }
+  }
+  constexpr std::size_t link_values = 5;
+  if (items.size() < link_values) return;
+  std::string tail;
+  for (std::size_t k = items.size() - link_values; k < items.size(); ++k) tail += (tail.empty() ? "" : " ") + items[k];
+  int cell = 0, chan = 0, zone = 0;
+  float elev = 0.0f, len = 0.0f;
+  plat::ListReader r(tail);
+  r >> cell >> elev >> chan >> len >> zone;
+  if (r.end() != 0) return;
+  dbio::stop_at(at, "the third heading line ends in the values of a link (\"" + tail +
+                        "\"), which would be passed over with it: three heading lines stand before the links, "
+                        "each link on a line of its own");
+}
+
+}  // namespace
+
 void record(std::string_view text) {
   if (text.empty()) {
     plat::write_line(GWFLOW_RECORD_UNIT, "");
@@ -96,7 +132,9 @@ void gwflow_chancells_read() {
   chan_cell_line.allocate(1, n, 0);
   f.skip("the first heading line");
   f.skip("the second heading line");
-  f.skip("the third heading line");
+  std::string heading;
+  if (plat::read_line(f.unit(), heading) != 0) f.fail(dbio::file_ends_before("the third heading line"));
+  check_heading_holds_no_link(f.place(), heading);
   const int nchan = channel_count();
   // A cell links to a channel once: a second line of the same cell and channel would count their
   // exchange twice.

@@ -67,9 +67,9 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   plat::Array1<int> given(1, m.src_count, 0);
   for (int i = 1; i <= m.src_count; ++i) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, m.src_count, given, k, "source number");
-    if (st == 0) cut();
-    if (st < 0) continue;
+    // Each line is placed by its number: one out of range or given again would leave a source at
+    // zero while another takes its place, so it stops naming the line.
+    if (dbio::read_entry_number(f, m.src_count, given, k, "source number", dbio::OnBad::stop) == 0) cut();
     auto& s = m.src(k);
     plat::ListReader r(f.unit());
     r >> s.num >> s.src_code >> s.manure_name;
@@ -91,9 +91,9 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   const auto& hru = hru_module::hru;
   for (int i = 1; i <= m.dmd_count; ++i) {
     int k = 0;
-    const int st = dbio::read_entry_number(f, m.dmd_count, given, k, "demand number");
-    if (st == 0) cut();
-    if (st < 0) continue;
+    // Each line is placed by its number: one out of range or given again would leave a demand at
+    // zero while another takes its place, so it stops naming the line.
+    if (dbio::read_entry_number(f, m.dmd_count, given, k, "demand number", dbio::OnBad::stop) == 0) cut();
     auto& d = m.dmd(k);
     plat::ListReader r(f.unit());
     r >> d.num >> d.ob_typ >> d.ob_num >> d.dtbl_name >> d.dmd_text;

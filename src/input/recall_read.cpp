@@ -234,9 +234,7 @@ void check_series_order(const std::string& file, std::string_view whose, int cod
     const int held = static_cast<int>(i - day_first);  // lines of the previous period so far
     if (p == prev) {
       if (held < per_day) continue;  // the next step of a sub-daily day
-      if (per_day == 1) {
-        fail(file, n, said(p) + " is given twice (lines " + std::to_string(prev_n) + " and " + std::to_string(n) + ")");
-      }
+      if (per_day == 1) dbio::stop_given_again({file, n}, said(p), prev_n);
       fail(file, n, said(p) + " has more than its " + std::to_string(per_day) + " steps (lines " +
                         std::to_string(lines[day_first].line) + " to " + std::to_string(n) + ")");
     }
@@ -252,6 +250,14 @@ void check_series_order(const std::string& file, std::string_view whose, int cod
     day_first = i;
     const Period due = next_of(prev);
     if (p == due) continue;
+    // The period due given by a later line of the lines that stand before this one in time: the
+    // lines are out of order (two swapped), not a period missing.
+    for (std::size_t j = i + 1; j < lines.size() && !p.before(period_of(dates[j])); ++j) {
+      if (period_of(dates[j]) == due) {
+        fail(file, n, said(p) + " stands before " + said(due) + " (line " + std::to_string(lines[j].line) +
+                          "): the lines are out of order; the lines of a series go in time order");
+      }
+    }
     if (daily && prev.pos == 365 && p == Period{prev.yr + 1, 1}) {
       // A leap year that ends at day 365 moves on to the next year; day 366 stays empty.
       if (prev.yr >= t.yr_start && prev.yr <= t.yr_end) {

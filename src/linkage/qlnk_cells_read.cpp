@@ -141,12 +141,6 @@ void check_list_row(const LinkFile& f, const bl::BOUNDARY_LIST& b, int r, int nv
   }
 }
 
-// " (lines a and b)", or " (line a)" where both are one line.
-std::string qlnk_lines_of(long a, long b) {
-  if (a == b) return " (line " + std::to_string(a) + ")";
-  return " (lines " + std::to_string(a) + " and " + std::to_string(b) + ")";
-}
-
 int chandeg_count() { return object_counts_module::object_counts.chandeg; }
 
 // The weather station of chandeg channel `chan` as its connection file names it; "1" before the
@@ -204,7 +198,7 @@ void qlnk_hrucells_read() {
     const int i = f.index(h, nhru, "HRU", "the HRUs of object.cnt");
     long& at = listed_at[static_cast<std::size_t>(i)];
     if (at > 0) {
-      f.fail("HRU " + std::to_string(i) + " is listed twice among the linked HRUs" + qlnk_lines_of(at, f.place().line));
+      dbio::stop_given_again(f.place(), "linked HRU " + std::to_string(i), at);
     }
     at = f.place().line;
     q.hru_linked(i) = 1;
@@ -244,8 +238,8 @@ void qlnk_hrucells_read() {
     while (pending && hru == h) {
       const auto [seen, first_time] = cell_line.try_emplace(cell, f.place().line);
       if (!first_time) {
-        f.fail("link record of HRU " + std::to_string(h) + " and cell " + std::to_string(cell) + " given twice" +
-               qlnk_lines_of(seen->second, f.place().line) + ": a cell is linked to an HRU once, by its overlap area");
+        dbio::stop_given_again(f.place(), "the link of HRU " + std::to_string(h) + " and cell " + std::to_string(cell),
+                               seen->second, ": a cell is linked to an HRU once, by its overlap area");
       }
       Link l{};
       f.cell(cell, l.row, l.col);

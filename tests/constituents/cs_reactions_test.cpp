@@ -19,6 +19,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/result_note.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/stop.h"
@@ -149,15 +150,29 @@ TEST_F(CsReactions, ObjectLinesArePlacedByTheirNumbers) {
                                  "cs_reactions line 22: no line gives HRU 2, while this line gives HRU 3");
 }
 
+// The objects after the last line run on zero sets, with one counted note per list that ends
+// early naming the last line given (line 22 holds HRU 2) and the objects left without a line.
 TEST_F(CsReactions, ObjectsBeyondTheLinesKeepZeroSets) {
-  counts(3, 0);
+  counts(3, 2);
   std::string text = kFile;
   text = text.substr(0, text.find("aquifer set"));
   dir.put("cs_reactions", text);
+  const int before = dbio::result_changes_noted();
+  testing::internal::CaptureStdout();
   cs_reactions_read();
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).k_seo4, 0.07f);
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(3).k_seo4, 0.0f);
-  EXPECT_EQ(aqu_cs_reaction_sets.ubound(), 0);
+  EXPECT_FLOAT_EQ(aqu_cs_reaction_sets(1).kd_seo4, 0.0f);
+  EXPECT_EQ(dbio::result_changes_noted(), before + 2);
+  EXPECT_NE(said.find("cs_reactions line 22: the file ends before the line of HRU 3 of the 3 HRUs; it takes a zero "
+                      "reaction set: no reaction and no sorption"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("cs_reactions line 22: the file ends before the line of aquifers 1 to 2 of the 2 aquifers; "
+                      "each takes a zero reaction set"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(CsReactions, OnlyThreeOtherConstituentsAreAccepted) {

@@ -193,9 +193,11 @@ TEST_F(CsRecall, PeriodsMissingAreNotedAndRepeatedOrOutOfOrderStop) {
 
   const std::pair<const char*, const char*> stops[] = {
       {"t\n1\nh\n1 1 1 2001 pt m 1 1 1\n1 1 1 2001 pt m 2 2 2\n",
-       "mill.dat line 5: month 1 of 2001 is given twice (lines 4 and 5)"},
+       "mill.dat line 5: month 1 of 2001 is given again; line 4 holds it already"},
       {"t\n1\nh\n1 2 1 2001 pt m 1 1 1\n1 1 1 2001 pt m 2 2 2\n",
        "mill.dat line 5: month 1 of 2001 comes after month 2 of 2001 (line 4)"},
+      {"t\n1\nh\n1 1 1 2001 pt m 1 1 1\n1 3 1 2001 pt m 3 3 3\n1 2 1 2001 pt m 2 2 2\n",
+       "mill.dat line 5: month 3 of 2001 stands before month 2 of 2001 (line 6): the lines are out of order"},
   };
   for (const auto& [data, message] : stops) {
     reset_all_modules();

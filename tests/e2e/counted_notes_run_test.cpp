@@ -69,6 +69,11 @@ TEST(CountedNotes, EachEditThatChangesTheRunIsNotedAndCounted) {
        "cs_recall.rec line 3: the line holds more values than the 4 of its record; \"3\" (value 5) and any after it "
        "are passed over",
        kOneNote},
+      // cs_reactions: HRU lines 20 to 23, the aquifer heading on line 24 and its line 25.
+      {"cs_reactions without its aquifer line", [](e2e::ProjectRun& p) { keep_lines(p, "cs_reactions", 24); },
+       "cs_reactions line 24: the file ends before the line of aquifer 1 of the 1 aquifer; it takes a zero reaction "
+       "set: no reaction and no sorption",
+       kOneNote},
       // A name given twice where the file's rule names the record the look-up finds.
       {"initial.res names a set twice",
        [](e2e::ProjectRun& p) {

@@ -587,9 +587,9 @@ const Mistake mistakes[] = {
      "landuse  =  0  agrl_lum", "landuse  =  0", nullptr, true,
      "calibration.cal line 6: the condition line holds fewer than its 4 values (var, alt, targ, targc)"},
     // cs_reactions: the line of HRU 4 (number, set, one material fraction) without its fraction.
-    {"reaction line of the last HRU without its fraction", "examples/basic", "cs_reactions", 0, 0, nullptr,
-     "4  1  0.02", "4  1", nullptr, true,
-     "cs_reactions line 23: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"},
+    {"reaction line of the last aquifer without its fraction", "examples/basic", "cs_reactions", 0, 0, nullptr,
+     "material_frac\n1  2  0.0", "material_frac\n1  2", nullptr, true,
+     "cs_reactions line 25: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"},
     // weather-sta.cli: the measured station without its deposition name.
     {"weather station record without its last name", "examples/basic", "weather-sta.cli", 0, 0, nullptr,
      "sta_measured.tmp   sim    sim    sim    null     null", "sta_measured.tmp   sim    sim    sim    null", nullptr,

@@ -485,7 +485,8 @@ std::vector<IgBlock> ig_worked_blocks() {
 }
 
 // Applies a block: a "-" line must stand in the file once (blanks folded) and the "+" line after
-// it replaces it; a "+" line alone is added at the end.
+// it replaces it, any further "+" lines after that one following it in the file; a "+" line
+// alone is added at the end.
 void ig_apply(const e2e::ProjectRun& run, const IgBlock& b) {
   SCOPED_TRACE(b.file);
   ASSERT_TRUE(run.has_file(b.file));
@@ -500,13 +501,19 @@ void ig_apply(const e2e::ProjectRun& run, const IgBlock& b) {
     ASSERT_LT(k + 1, b.lines.size());
     ASSERT_EQ(b.lines[k + 1][0], '+') << "a \"-\" line with no \"+\" line after it: " << l;
     int found = 0;
-    for (auto& line : lines)
-      if (ig_folded(line) == ig_folded(l.substr(1))) {
-        line = b.lines[k + 1].substr(1);
+    std::size_t at = lines.size();
+    for (std::size_t n = 0; n < lines.size(); ++n)
+      if (ig_folded(lines[n]) == ig_folded(l.substr(1))) {
+        lines[n] = b.lines[k + 1].substr(1);
+        at = n;
         ++found;
       }
     EXPECT_EQ(found, 1) << "examples/basic/" << b.file << " does not hold the line once: " << l;
     ++k;
+    for (; k + 1 < b.lines.size() && b.lines[k + 1][0] == '+'; ++k) {
+      at = std::min(at + 1, lines.size());
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), b.lines[k + 1].substr(1));
+    }
   }
   std::string text;
   for (const auto& line : lines) text += line + "\n";

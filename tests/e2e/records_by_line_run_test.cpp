@@ -8,6 +8,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_support.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum class ByLineEdit { replace, cut_last_value, repeat_line, remove_line, join_with_next };
+enum class ByLineEdit { replace, cut_last_value, repeat_line, remove_line, join_with_next, swap_with_next };
 
 struct ByLineCase {
   const char* what;
@@ -50,6 +51,9 @@ std::string by_line_edited(const std::string& text, const ByLineCase& c) {
       l.at(i) += "  " + l.at(i + 1);
       l.erase(l.begin() + static_cast<std::ptrdiff_t>(i + 1));
       break;
+    case ByLineEdit::swap_with_next:
+      std::swap(l.at(i), l.at(i + 1));
+      break;
     case ByLineEdit::replace:
       break;
   }
@@ -68,6 +72,12 @@ const ByLineCase by_line_cases[] = {
      nullptr, nullptr, "qern_annual_head line 2: the line holds 103 values of its record; value 104 is missing"},
     {"channel cell given twice", "examples/gwflow", "gwflow.chancells", ByLineEdit::repeat_line, 5, nullptr, nullptr,
      "gwflow.chancells line 6: the link of cell 50 and channel 1 is given again; line 5 holds it already"},
+    // gwflow.chancells: three heading lines, then one link per line; the links are counted by their lines.
+    {"channel-cell heading joined to the first link", "examples/gwflow", "gwflow.chancells",
+     ByLineEdit::join_with_next, 3, nullptr, nullptr,
+     "gwflow.chancells line 3: the third heading line ends in the values of a link (\"30 295.8 1 175.0 1\")"},
+    {"channel-cell heading left out", "examples/gwflow", "gwflow.chancells", ByLineEdit::remove_line, 3, nullptr,
+     nullptr, "gwflow.chancells line 3: the third heading line ends in the values of a link (\"30 295.8 1 175.0 1\")"},
     // cs_reactions of coupled_units: the HRU lines 20 to 23 give HRUs 1 to 4.
     {"reaction line of an HRU beyond the HRUs", "examples/coupled_units", "cs_reactions", ByLineEdit::replace, 0,
      "\n3  1  0.01", "\n5  1  0.01", "cs_reactions line 22: HRU number 5 is outside the 4 HRUs of the project (1 to 4)"},
@@ -75,6 +85,21 @@ const ByLineCase by_line_cases[] = {
      nullptr, "cs_reactions line 22: no line gives HRU 2, while this line gives HRU 4"},
     {"reaction line of an HRU given twice", "examples/coupled_units", "cs_reactions", ByLineEdit::replace, 0,
      "\n2  1  0.01", "\n1  1  0.01", "cs_reactions line 21: HRU 1 is given again; line 20 holds it already"},
+    // inlet_north.dat: monthly lines from line 4, month 1 of 2023 first.
+    {"two recall months swapped", "examples/basic", "inlet_north.dat", ByLineEdit::swap_with_next, 5, nullptr,
+     nullptr, "inlet_north.dat line 5: month 3 of 2023 stands before month 2 of 2023 (line 6): the lines are out of order"},
+    // qlnk.hrucells of coupled_units: linked HRUs 1 to 4 on lines 9 to 12.
+    {"linked HRU given twice", "examples/coupled_units", "qlnk.hrucells", ByLineEdit::replace, 0, "\n3\n4\n",
+     "\n3\n3\n", "qlnk.hrucells line 12: linked HRU 3 is given again; line 11 holds it already"},
+    {"HRU-cell link given twice", "examples/coupled_units", "qlnk.hrucells", ByLineEdit::replace, 0,
+     "\n1    450000.0     2   10000.0", "\n1    450000.0     1   10000.0",
+     "qlnk.hrucells line 16: the link of HRU 1 and cell 1 is given again; line 15 holds it already"},
+    // manure_allo.mnu of watershed: its source on line 6, its demands 1 and 2 on lines 8 and 9.
+    {"manure demand number given twice", "examples/watershed", "manure_allo.mnu", ByLineEdit::replace, 0,
+     "\n2    hru         16", "\n1    hru         16",
+     "manure_allo.mnu line 9: demand number 1 is given again; line 8 holds it already"},
+    {"manure source number beyond its count", "examples/watershed", "manure_allo.mnu", ByLineEdit::replace, 0,
+     "\n1    fdl", "\n2    fdl", "manure_allo.mnu line 6: source number 2 is outside 1 to 1"},
     // plants.plt: three words and 50 numbers per record.
     {"two plant records on one line", "examples/basic", "plants.plt", ByLineEdit::join_with_next, 3, nullptr, nullptr,
      "plants.plt line 3: the line holds a second record after the 53 values of the plant record corn: \"soybean\" "
@@ -111,6 +136,31 @@ const ByLineCase by_line_cases[] = {
     {"hydrogeologic-unit parameter without its cluster count", "examples/coupled_units", "huf.txt",
      ByLineEdit::cut_last_value, 30, nullptr, nullptr,
      "THE LINE ENDS BEFORE NCLU OF THE PARAMETER DEFINITION IN FILE \"huf.txt\" (UNIT 11, LINE 30)"},
+    // KARSTEL stress-period lists: a negative count in the first period reuses no list.
+    {"well list reused in the first stress period", "examples/coupled_streams", "wel.txt", ByLineEdit::replace, 0,
+     "\n1\n2 8 6 -400.0", "\n-1\n2 8 6 -400.0",
+     "A NEGATIVE ITMP (-1) IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN READ IN FILE \"wel.txt\" "
+     "(UNIT 16, LINE 6)"},
+    {"multi-node wells reused in the first stress period", "examples/coupled_units", "mnw1.txt", ByLineEdit::replace,
+     0, "SKIN\n1\n", "SKIN\n-1\n",
+     "A NEGATIVE MNW1 ITMP (-1) IN THE FIRST STRESS PERIOD WOULD REUSE WELLS THAT HAVE NOT BEEN READ IN FILE "
+     "\"mnw1.txt\" (UNIT 20, LINE 5)"},
+    {"second-kind well list reused in the first stress period", "examples/coupled_streams", "mnw2.txt",
+     ByLineEdit::replace, 0, "12.0 0\n1\nSUPPLY", "12.0 0\n-1\nSUPPLY",
+     "A NEGATIVE NUMBER OF ACTIVE MNW2 WELLS (-1) IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN "
+     "READ IN FILE \"mnw2.txt\" (UNIT 23, LINE 10)"},
+    {"head save unit without its number", "examples/coupled_streams", "oc.txt", ByLineEdit::replace, 0,
+     "HEAD SAVE UNIT 30", "HEAD SAVE UNIT",
+     "THE LINE ENDS BEFORE THE SAVE UNIT IN FILE \"oc.txt\" (UNIT 10, LINE 2)"},
+    {"gage given twice", "examples/coupled_streams", "gage.txt", ByLineEdit::repeat_line, 2, nullptr, nullptr,
+     "GAGE UNIT 50 OF GAGE 2 IS THE UNIT OF GAGE 1: EACH GAGE WRITES A FILE OF ITS OWN IN FILE \"gage.txt\" (UNIT "
+     "27, LINE 3)"},
+    {"gage after its count", "examples/coupled_streams", "gage.txt", ByLineEdit::replace, 0, "2\n-1", "1\n-1",
+     "A RECORD FOLLOWS THE 1 GAGE THE COUNT ANNOUNCES IN FILE \"gage.txt\" (UNIT 27, LINE 3)"},
+    {"two hydrograph records on one line", "examples/coupled_streams", "hyd.txt", ByLineEdit::join_with_next, 2,
+     nullptr, nullptr,
+     "THE LINE HOLDS A SECOND HYDROGRAPH RECORD (\"BAS\" AS FIELD 8) AFTER THE 7 FIELDS OF ITS RECORD: EACH RECORD "
+     "STANDS ON A LINE OF ITS OWN IN FILE \"hyd.txt\" (UNIT 22, LINE 2)"},
     // calibration.cal line 5: esco with two elements.
     {"calibration change one element short", "examples/basic", "calibration.cal", ByLineEdit::cut_last_value, 5,
      nullptr, nullptr,

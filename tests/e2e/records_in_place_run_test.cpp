@@ -46,10 +46,10 @@ const MisplacedRecord misplaced_records[] = {
     {"monthly series without its July", "examples/watershed", "ps_town.dat", LineEdit::remove, 22, nullptr, nullptr,
      "ps_town.dat line 22: month 8 of 2019 follows month 6 of 2019 (line 21): month 7 of 2019 is missing"},
     {"monthly series with a month given twice", "examples/watershed", "ps_town.dat", LineEdit::repeat, 22, nullptr,
-     nullptr, "ps_town.dat line 23: month 7 of 2019 is given twice (lines 22 and 23)"},
+     nullptr, "ps_town.dat line 23: month 7 of 2019 is given again; line 22 holds it already"},
     // ps_wwtp.dat: day 97 of 2023 is line 100.
     {"daily series with two days swapped", "examples/basic", "ps_wwtp.dat", LineEdit::swap_with_next, 100, nullptr,
-     nullptr, "ps_wwtp.dat line 100: day 98 of 2023 follows day 96 of 2023 (line 99): day 97 of 2023 is missing"},
+     nullptr, "ps_wwtp.dat line 100: day 98 of 2023 stands before day 97 of 2023 (line 101): the lines are out of order"},
     {"daily series without a day", "examples/basic", "ps_wwtp.dat", LineEdit::remove, 100, nullptr, nullptr,
      "ps_wwtp.dat line 100: day 98 of 2023 follows day 96 of 2023 (line 99)"},
     // hru-data.hru: record 3 is line 5; hru.con line 5 is HRU 3.
@@ -66,7 +66,7 @@ const MisplacedRecord misplaced_records[] = {
      "(reservoir 1) names reservoir record 1, but file.cio line 7 names no reservoir file (\"null\")"},
     // qlnk.hrucells: the link records begin at line 15 (HRU 1, cell 1).
     {"HRU-cell link given twice", "examples/coupled", "qlnk.hrucells", LineEdit::repeat, 16, nullptr, nullptr,
-     "qlnk.hrucells line 17: link record of HRU 1 and cell 2 given twice (lines 16 and 17)"},
+     "qlnk.hrucells line 17: the link of HRU 1 and cell 2 is given again; line 16 holds it already"},
     // Tables placed by their record ids: a record id on two lines names both lines.
     {"aquifer record given twice", "examples/basic", "aquifer.aqu", LineEdit::repeat, 3, nullptr, nullptr,
      "aquifer.aqu line 4: record id 1 is given again; line 3 holds it already, and each record is given once"},
@@ -75,7 +75,7 @@ const MisplacedRecord misplaced_records[] = {
     {"channel record given twice", "examples/basic", "channel-lte.cha", LineEdit::repeat, 4, nullptr, nullptr,
      "channel-lte.cha line 5: record id 2 is given again; line 4 holds it already, and each record is given once"},
     {"linked HRU listed twice", "examples/coupled", "qlnk.hrucells", LineEdit::none, 0, "4\n1\n2\n3\n4\n",
-     "4\n1\n2\n2\n4\n", "qlnk.hrucells line 11: HRU 2 is listed twice among the linked HRUs (lines 10 and 11)"},
+     "4\n1\n2\n2\n4\n", "qlnk.hrucells line 11: linked HRU 2 is given again; line 10 holds it already"},
 };
 
 class RecordsInPlace : public testing::TestWithParam<MisplacedRecord> {};

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
@@ -135,29 +136,50 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
-// Source and demand numbers outside 1 to their count, or given twice, are reported with the
-// file and line and their lines passed over; an HRU the run does not have is not used.
+// Source and demand lines are placed by their numbers: a number outside 1 to its count, or given
+// again, would leave an entry at zero while another line takes its place, so it stops naming the
+// line (and the line that gave it first); an HRU the run does not have is not used.
 TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
   auto& t = decision_table_module::lum_dtbls;
   t.allocate(0, 1);
   t(1).name = "manure_tbl";
   hru_module::hru.allocate(0, 2);
-  put("manure_allo.mnu",
-      "title\n1\nheader\nobj alloc 2 2\nheader\n3 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n"
-      "1 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\nheader\n1 hru 9 manure_tbl x\n1 hru 1 manure_tbl y\n");
+  const std::string src1 = "1 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  const std::string src2 = "2 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  const std::string src3 = "3 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  auto file = [](const std::string& sources, const std::string& demands) {
+    return "title\n1\nheader\nobj alloc 2 2\nheader\n" + sources + "header\n" + demands;
+  };
+  put("manure_allo.mnu", file(src2 + src1, "1 hru 9 manure_tbl x\n2 hru 1 manure_tbl y\n"));
   read_manure_allo_mnu();
   const auto& m = ma::manure_allocation(1);
   EXPECT_EQ(m.src(1).num, 1);
-  EXPECT_EQ(m.src(2).num, 0);  // the line numbered 3 has no place
+  EXPECT_EQ(m.src(2).num, 2);
   EXPECT_EQ(m.dmd(1).ob_num, 9);
-  EXPECT_EQ(m.dmd(1).dmd_text, "x");  // the repeated number keeps the first line
-  EXPECT_EQ(m.dmd(2).num, 0);
-  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 0);
+  EXPECT_EQ(m.dmd(2).dmd_text, "y");
+  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 1);
   const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 3) << d;
-  EXPECT_NE(d.find("manure_allo.mnu line 6: source number 3 is outside 1 to 2"), std::string::npos) << d;
+  EXPECT_EQ(diagnostic_lines(), 1) << d;
   EXPECT_NE(d.find("manure_allo.mnu line 9: demand 1 names HRU 9, outside 1 to 2"), std::string::npos) << d;
-  EXPECT_NE(d.find("manure_allo.mnu line 10: demand number 1 is given twice"), std::string::npos) << d;
+
+  const std::pair<std::string, const char*> stops[] = {
+      {file(src3 + src1, "1 hru 1 manure_tbl x\n2 hru 1 manure_tbl y\n"),
+       "manure_allo.mnu line 6: source number 3 is outside 1 to 2"},
+      {file(src1 + src1, "1 hru 1 manure_tbl x\n2 hru 1 manure_tbl y\n"),
+       "manure_allo.mnu line 7: source number 1 is given again; line 6 holds it already"},
+      {file(src1 + src2, "1 hru 1 manure_tbl x\n1 hru 1 manure_tbl y\n"),
+       "manure_allo.mnu line 10: demand number 1 is given again; line 9 holds it already"},
+      {file(src1 + src2, "0 hru 1 manure_tbl x\n2 hru 1 manure_tbl y\n"),
+       "manure_allo.mnu line 9: demand number 0 is outside 1 to 2"},
+  };
+  for (const auto& [text, message] : stops) {
+    SCOPED_TRACE(message);
+    put("manure_allo.mnu", text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status(read_manure_allo_mnu), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(message), std::string::npos) << out;
+  }
 }
 
 // A count, an amount or an HRU number that does not read stops the run at set-up naming the

@@ -181,10 +181,10 @@ TEST(QlnkCells, BadLinkFilesStopNamingFileAndLine) {
   const Case cases[] = {
       {"qlnk.hrucells", "\n3\n4\n", "\n7\n4\n", "qlnk.hrucells line 11: HRU 7 is outside 1 to 4 (the HRUs of object.cnt)"},
       {"qlnk.hrucells", "\n3\n4\n", "\n3\n3\n",
-       "qlnk.hrucells line 12: HRU 3 is listed twice among the linked HRUs (lines 11 and 12)"},
+       "qlnk.hrucells line 12: linked HRU 3 is given again; line 11 holds it already"},
       {"qlnk.hrucells", "1   1200000.0     2 ", "1   1200000.0     1 ",
-       "qlnk.hrucells line 16: link record of HRU 1 and cell 1 given twice (lines 15 and 16): a cell is linked to an "
-       "HRU once, by its overlap area"},
+       "qlnk.hrucells line 16: the link of HRU 1 and cell 1 is given again; line 15 holds it already: a cell is "
+       "linked to an HRU once, by its overlap area"},
       {"qlnk.hrucells", "10.0 ", "-1.0 ", "qlnk.hrucells line 4: recharge delay (days) -1.000000 is below 0"},
       {"qlnk.hrucells", "10.0 ", "ten ", "qlnk.hrucells line 4: unreadable delay of every HRU"},
       {"qlnk.hrucells", "1   1200000.0     1 ", "2   1200000.0     1 ",

@@ -222,7 +222,7 @@ TEST(RecallInput, PeriodMissingRepeatedOrOutOfOrderStopsNamingTheLine) {
        "r1.dat line 10: month 8 of 2000 follows month 6 of 2000 (line 9): month 7 of 2000 is missing; a series "
        "holds one line per month, without gaps"},
       {2, 1, monthly_lines(2000, 1, 6) + monthly_lines(2000, 6, 12),
-       "r1.dat line 10: month 6 of 2000 is given twice (lines 9 and 10)"},
+       "r1.dat line 10: month 6 of 2000 is given again; line 9 holds it already"},
       {2, 1, monthly_lines(2000, 1, 3) + series_line(1, 2, 1, 2000, 2.0f),
        "r1.dat line 7: month 2 of 2000 comes after month 3 of 2000 (line 6): the lines of a series go in time order"},
       {2, 1, monthly_lines(2000, 1, 12) + monthly_lines(2002, 1, 1),
@@ -231,15 +231,19 @@ TEST(RecallInput, PeriodMissingRepeatedOrOutOfOrderStopsNamingTheLine) {
        "r1.dat line 13: day 11 of 2000 follows day 9 of 2000 (line 12): day 10 of 2000 is missing; a series holds "
        "one line per day, without gaps"},
       {1, 1, daily_lines(2000, 1, 3) + daily_lines(2000, 5, 5) + daily_lines(2000, 4, 4),
-       "r1.dat line 7: day 5 of 2000 follows day 3 of 2000 (line 6): day 4 of 2000 is missing"},
-      {1, 1, daily_lines(2000, 1, 3) + daily_lines(2000, 3, 3), "r1.dat line 7: day 3 of 2000 is given twice"},
+       "r1.dat line 7: day 5 of 2000 stands before day 4 of 2000 (line 8): the lines are out of order"},
+      // Months 3 and 5 swapped: month 4 between them stands in its place.
+      {2, 1, monthly_lines(2000, 1, 2) + monthly_lines(2000, 5, 5) + monthly_lines(2000, 4, 4) +
+                 monthly_lines(2000, 3, 3) + monthly_lines(2000, 6, 12),
+       "r1.dat line 6: month 5 of 2000 stands before month 3 of 2000 (line 8): the lines are out of order"},
+      {1, 1, daily_lines(2000, 1, 3) + daily_lines(2000, 3, 3), "r1.dat line 7: day 3 of 2000 is given again; line 6 holds it already"},
       {1, 1, daily_lines(2001, 364, 366), "r1.dat line 6: day 366 of 2001, a year of 365 days"},
       {1, 1, daily_lines(2001, 364, 365) + daily_lines(2002, 2, 2),
        "r1.dat line 6: day 2 of 2002 follows day 365 of 2001 (line 5): day 1 of 2002 is missing"},
       {3, 1, series_line(1, 1, 1, 2000, 1.0f) + series_line(1, 1, 1, 2002, 1.0f),
        "r1.dat line 5: the year 2002 follows the year 2000 (line 4): the year 2001 is missing"},
       {3, 1, series_line(1, 1, 1, 2000, 1.0f) + series_line(1, 1, 1, 2000, 1.0f),
-       "r1.dat line 5: the year 2000 is given twice (lines 4 and 5)"},
+       "r1.dat line 5: the year 2000 is given again; line 4 holds it already"},
       // Sub-daily, 4 steps a day.
       {0, 4, steps_of(1, 2000, 3) + steps_of(2, 2000, 4),
        "r1.dat line 7: day 2 of 2000 begins after 3 of the 4 steps of day 1 of 2000 (lines 4 to 6)"},

@@ -155,9 +155,15 @@ void read_period_list(BOUNDARY_LIST& b, const ListTexts& t, const PeriodTexts& p
   int items[2] = {0, 0};
   read_count_record(IN, gb::IFREEFMT, b.NPAR > 0 ? 2 : 1, items, "THE STRESS PERIOD'S COUNT RECORD");
   const int itmp = items[0], np = items[1];
+  ++b.NPERREAD;
   const int ioutu = b.IPRINT == 0 ? -IOUT : IOUT;
   const ArrayView<const plat::Chr<16>> aux = array_view(std::as_const(b.AUXNAME));
   if (itmp < 0) {
+    // The first stress period has no list before it to reuse: its records would be passed over.
+    if (b.NPERREAD == 1) {
+      stop_input_value(IN, "A NEGATIVE ITMP (" + std::to_string(itmp) +
+                               ") IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN READ");
+    }
     plat::wfmt(IOUT, "(1X,/1X,A)", p.reuse);
   } else {
     b.NNONPAR = itmp;

@@ -297,8 +297,14 @@ void GWF2DRT7RP(int IN, int IGRID) {
   int items[2] = {0, 0};
   boundary_frame::read_count_record(IN, gb::IFREEFMT, b.NPAR > 0 ? 2 : 1, items, "THE STRESS PERIOD'S COUNT RECORD");
   const int itmp = items[0], np = items[1];
+  ++b.NPERREAD;
   const int ioutu = bl::IDRTNOPRINT == 1 ? -IOUT : IOUT;
   if (itmp < 0) {
+    // The first stress period has no list before it to reuse: its records would be passed over.
+    if (b.NPERREAD == 1) {
+      stop_input_value(IN, "A NEGATIVE ITMP (" + std::to_string(itmp) +
+                               ") IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN READ");
+    }
     plat::wfmt(IOUT, "(1X,/1X,'REUSING NON-PARAMETER DRAIN-RETURN CELLS FROM',' LAST STRESS PERIOD')");
   } else {
     b.NNONPAR = itmp;

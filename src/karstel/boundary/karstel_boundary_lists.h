@@ -27,6 +27,7 @@ struct BOUNDARY_LIST {
   int NPAR = 0;       // parameters defined in the file
   int IFIRSTPAR = 1;  // first row of the parameters' entries
   int NAUX = 0;       // auxiliary names
+  int NPERREAD = 0;   // stress periods whose count record has been read
   plat::Array1<plat::Chr<16>> AUXNAME;  // 1..MXAUXNAMES
   plat::Array2<float> ROWS;             // (1..NVALS, 1..MXROWS)
   // Rows that the watershed linkage writes (water-allocation wells, linked drains): kept apart

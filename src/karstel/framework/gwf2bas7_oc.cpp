@@ -2,6 +2,7 @@
 // per time step) and the word form (a header of save settings, then PERIOD/STEP blocks naming
 // the steps that have output), and the flags of each time step.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "karstel/framework/gwf2bas7.h"
@@ -32,6 +33,14 @@ std::string_view next_word(Cursor& c, int mode, int& n, float& r, int IOUT, int 
   return UWORD(c.line, c.istart, c.istop);
 }
 
+// The integer an output-control word gives (a unit, a format code, a period or step number): a
+// line that ends before it would read it as 0, which saves nothing or matches no step.
+void next_integer(Cursor& c, int& n, int IOUT, int IN, std::string_view what) {
+  float r = 0.0f;
+  next_word(c, 2, n, r, IOUT, IN);
+  require_word(IN, c.line, c.istart, c.istop, what);
+}
+
 // Next record that is not blank; false at the end of the file.
 bool next_record(int IN, Cursor& c) {
   for (;;) {
@@ -56,9 +65,9 @@ void summary_lines(int IOUT) {
 void read_period_line(Cursor& c, int IN, int IOUT) {
   int n = 0;
   float r = 0.0f;
-  next_word(c, 2, IOCPER, r, IOUT, IN);
+  next_integer(c, IOCPER, IOUT, IN, "THE PERIOD NUMBER");
   if (next_word(c, 1, n, r, IOUT, IN) != "STEP") oc_error(c.line, IOUT);
-  next_word(c, 2, IOCSTEP, r, IOUT, IN);
+  next_integer(c, IOCSTEP, IOUT, IN, "THE STEP NUMBER");
 }
 
 void SGWF2BAS7OCWORDS(int IN, int IOUT, Cursor& c) {
@@ -80,12 +89,12 @@ void SGWF2BAS7OCWORDS(int IN, int IOUT, Cursor& c) {
       const std::string w2(next_word(c, 1, n, r, IOUT, IN));
       if (w2 == "PRINT") {
         if (next_word(c, 1, n, r, IOUT, IN) != "FORMAT") oc_error(c.line, IOUT);
-        next_word(c, 2, head ? IHEADPFMT : IDDNPFMT, r, IOUT, IN);
+        next_integer(c, head ? IHEADPFMT : IDDNPFMT, IOUT, IN, "THE PRINT FORMAT CODE");
         check_signed_code(IN, head ? IHEADPFMT : IDDNPFMT, head ? "HEAD PRINT FORMAT" : "DRAWDOWN PRINT FORMAT");
       } else if (w2 == "SAVE") {
         const std::string w3(next_word(c, 1, n, r, IOUT, IN));
         if (w3 == "UNIT") {
-          next_word(c, 2, head ? IHEADUNIT : IDDNUNIT, r, IOUT, IN);
+          next_integer(c, head ? IHEADUNIT : IDDNUNIT, IOUT, IN, "THE SAVE UNIT");
         } else if (w3 == "FORMAT") {
           plat::Chr<20>& fmt = head ? HEADSFMT : DDNSFMT;
           fmt = next_word(c, 0, n, r, IOUT, IN);
@@ -115,7 +124,7 @@ void SGWF2BAS7OCWORDS(int IN, int IOUT, Cursor& c) {
       if (next_word(c, 1, n, r, IOUT, IN) != "SAVE") oc_error(c.line, IOUT);
       const std::string w3(next_word(c, 1, n, r, IOUT, IN));
       if (w3 == "UNIT") {
-        next_word(c, 2, IBNDUNIT, r, IOUT, IN);
+        next_integer(c, IBNDUNIT, IOUT, IN, "THE SAVE UNIT");
         plat::wfmt(IOUT, "(1X,'IBOUND WILL BE SAVED ON UNIT ',I4)", IBNDUNIT);
       } else if (w3 == "FORMAT") {
         IBNDSFMT = next_word(c, 0, n, r, IOUT, IN);

@@ -334,6 +334,11 @@ void GWF2MNW17RP(int IN, int IBCF, int ILPF, int IHUF, int IUPW, int KPER, int I
   if (std::fabs(v(1)) > 2.0e9) stop_input_value(IN, "MNW1 NUMBER OF WELL RECORDS (ITMP) OUT OF RANGE");
   const int ITMP = static_cast<int>(v(1));
   if (ITMP < 0) {
+    // The first stress period has no wells before it to reuse: its records would be passed over.
+    if (KPER == 1) {
+      stop_input_value(IN, "A NEGATIVE MNW1 ITMP (" + std::to_string(ITMP) +
+                               ") IN THE FIRST STRESS PERIOD WOULD REUSE WELLS THAT HAVE NOT BEEN READ");
+    }
     plat::wfmt(io, "(A)", " ");
     plat::wfmt(io, "(1X,A)", "REUSING MNW7  FROM LAST STRESS PERIOD");
     return;

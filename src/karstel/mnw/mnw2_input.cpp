@@ -539,6 +539,11 @@ void read_well_list(int IN, int KPER) {
   }
   empty_line();
   if (nlisted < 0) {
+    // The first stress period has no list before it to reuse: its wells would stay off.
+    if (KPER == 1) {
+      stop_input_value(IN, "A NEGATIVE NUMBER OF ACTIVE MNW2 WELLS (" + std::to_string(nlisted) +
+                               ") IN THE FIRST STRESS PERIOD WOULD REUSE A LIST THAT HAS NOT BEEN READ");
+    }
     plat::wfmt(io, "('0','REUSING MNW2 INFORMATION FROM LAST STRESS PERIOD')");
     return;
   }

@@ -294,6 +294,18 @@ void GAGE_READ(int& IN, int ISFR, int ILAK, int) {
     if (!karstel_unit_table::is_data_unit(u) || !plat::unit_is_open(u))
       stop_input_value(gage_in, "GAGE UNIT " + std::to_string(u) + " OF GAGE " + std::to_string(j) +
                                     " IS NOT A TEXT FILE OPENED BY THE NAME FILE");
+    // Each gage writes a file of its own: two on one unit would interleave their records.
+    for (int g = 1; g < j; ++g) {
+      if (std::abs(gages(g).unit) == u)
+        stop_input_value(gage_in, "GAGE UNIT " + std::to_string(u) + " OF GAGE " + std::to_string(j) +
+                                      " IS THE UNIT OF GAGE " + std::to_string(g) + ": EACH GAGE WRITES A FILE OF ITS OWN");
+    }
+  }
+  // A record after the gages the count announces would never be read: its gage would be lost.
+  for (std::string rest; plat::read_line(gage_in, rest) == 0;) {
+    const std::size_t at = rest.find_first_not_of(" \t\r");
+    if (at == std::string::npos || rest[at] == '#') continue;
+    stop_input_value(gage_in, "A RECORD FOLLOWS THE " + std::to_string(NUMGAGE) + (NUMGAGE == 1 ? " GAGE" : " GAGES") + " THE COUNT ANNOUNCES");
   }
   if (any_stream) {
     plat::write_line(IOUT, " Stream Gages:");

@@ -3,8 +3,10 @@
 // stages and flows of stream reaches, collected every time step and appended to one binary file.
 #include "karstel/observations/hydmod.h"
 
+#include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -29,9 +31,31 @@ void check_grid(int IGRID) {
   USTOPMSG("HYD PACKAGE: GRID " + std::to_string(IGRID) + " DOES NOT EXIST; A RUN HOLDS GRID 1 ONLY");
 }
 
+// A hydrograph record holds seven fields; a line whose eighth word names a package begins a
+// second record after them, which the read of one record a line would pass over.
+void check_one_record(int IN, const std::string& line) {
+  std::vector<std::string> words;
+  std::string w;
+  for (const char ch : line + " ") {
+    if (ch == ' ' || ch == '\t' || ch == ',' || ch == '\r') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else {
+      w += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+  }
+  if (words.size() < 8) return;
+  for (const char* package : {"BAS", "IBS", "SUB", "STR", "SFR"}) {
+    if (words[7] != package) continue;
+    stop_input_value(IN, "THE LINE HOLDS A SECOND HYDROGRAPH RECORD (\"" + words[7] +
+                             "\" AS FIELD 8) AFTER THE 7 FIELDS OF ITS RECORD: EACH RECORD STANDS ON A LINE OF ITS OWN");
+  }
+}
+
 // The next line of unit IN as 80 characters; false at the end of the file.
 bool read80(int IN, std::string& line) {
   if (plat::read_line(IN, line) != 0) return false;
+  check_one_record(IN, line);
   line.resize(LINELEN, ' ');
   return true;
 }
