@@ -277,6 +277,7 @@ void read_cs_hru_ini() {
   const int n = cs_count();
   const auto lines = data_lines(file, 5);
   cs_ini_count = static_cast<int>(lines.size() / 3);
+  note_lines_after_records(file, lines, static_cast<std::size_t>(3 * cs_ini_count), "name, soil values, plant values");
   cs_ini_sets.allocate(1, cs_ini_count);
   for (int i = 1; i <= cs_ini_count; ++i) {
     auto& set = cs_ini_sets(i);
@@ -334,7 +335,7 @@ void read_cs_irrigation() {
 }
 
 // "cs_plants_boron": a title, a line passed over, the switch, four lines passed over, then one
-// line per plant-database record: a name and two values.
+// line per plant-database record, in database order: the plant's name and two values.
 void cs_plants_boron_read() {
   using namespace cs_soil_plant_module;
   const char* file = "cs_plants_boron";
@@ -347,6 +348,10 @@ void cs_plants_boron_read() {
   }
   const int np = std::max(0, database_counts_module::database_counts.plant_db_count);
   cs_plants_boron.allocate(1, np, 1, 2, 0.f);
+  if (lines.size() > 5) {
+    dbio::require_lines_follow_database(std::vector<TextLine>(lines.begin() + 5, lines.end()), file,
+                                        dbio::FollowedDatabase::plants);
+  }
   for (int p = 1; p <= np; ++p) {
     const std::size_t at = static_cast<std::size_t>(4 + p);
     if (at >= lines.size()) break;
@@ -360,10 +365,11 @@ void cs_plants_boron_read() {
 namespace {
 
 // A file of one line per record of a database, in database order, that ends before the last
-// record: the records after its last line take zeros, and the file is noted in "diagnostics.out".
+// record: the records after its last line take zeros, with a counted note (the run goes without
+// the values of records the run may use).
 void note_lines_missing(const char* file, std::size_t lines, int records, const char* record, const char* zeros) {
   if (static_cast<long long>(lines) >= records) return;
-  dbio::note_short_input(std::string(file) + ": the file ends after " + std::to_string(lines) + " of its " +
+  dbio::note_result_change(std::string(file) + ": the file ends after " + std::to_string(lines) + " of its " +
                          std::to_string(records) + " lines, one for each " + record + " of the " + record +
                          " database; the " + record + "s after them " + zeros);
 }
@@ -371,8 +377,9 @@ void note_lines_missing(const char* file, std::size_t lines, int records, const 
 }  // namespace
 
 // "cs_uptake": a title and two header lines, then one line per plant-database record in
-// database order: a name (not compared) and n uptake rates, kg/ha per day. A plant the database
-// gives twice stops the run: the lines after it would fall on other plants.
+// database order: the plant's name and n uptake rates, kg/ha per day. A line whose name is not
+// its plant's, or a plant the database gives twice, stops the run: the lines would fall on other
+// plants.
 void cs_uptake_read() {
   using namespace cs_soil_plant_module;
   const char* file = "cs_uptake";
@@ -381,7 +388,7 @@ void cs_uptake_read() {
   cs_uptake_rates.allocate(1, np, 1, n, 0.f);
   const auto lines = data_lines(file, 3);
   if (!dbio::input_present(file)) return;
-  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
+  dbio::require_lines_follow_database(lines, file, dbio::FollowedDatabase::plants);
   cs_uptake_on = true;
   // Plants after the last line take up none: a file that ends before them is noted.
   note_lines_missing(file, lines.size(), np, "plant", "take up none");
@@ -424,9 +431,10 @@ void read_cs_urban() {
   }
 }
 
-// "fertilizer.frt_cs": one line per fertilizer-database record in database order: a name (not
-// compared) and the seo4, seo3 and boron contents, kg per kg of fertilizer. A fertilizer the
-// database gives twice stops the run, as for "cs_uptake".
+// "fertilizer.frt_cs": one line per fertilizer-database record in database order: the
+// fertilizer's name and the seo4, seo3 and boron contents, kg per kg of fertilizer. A line whose
+// name is not its fertilizer's, or a fertilizer the database gives twice, stops the run, as for
+// "cs_uptake".
 void read_fertilizer_frt_cs() {
   using namespace cs_soil_plant_module;
   const char* file = "fertilizer.frt_cs";
@@ -434,7 +442,7 @@ void read_fertilizer_frt_cs() {
   fert_cs.allocate(0, nf);
   if (!dbio::input_present(file)) return;
   const auto lines = data_lines(file, 2);
-  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::fertilizers);
+  dbio::require_lines_follow_database(lines, file, dbio::FollowedDatabase::fertilizers);
   fert_cs_on = true;
   note_lines_missing(file, lines.size(), nf, "fertilizer", "hold none");
   for (int i = 1; i <= nf && i <= static_cast<int>(lines.size()); ++i) {

@@ -114,6 +114,7 @@ void read_salt_soil_sets() {
   if (!data_lines(file, plat::INPUT_UNIT, 5, lines)) return;
   const int count = static_cast<int>(lines.size()) / 3;  // a group cut short by the end is not a record
   salt_soil_init_count = count;
+  note_lines_after_records(file, lines, static_cast<std::size_t>(3 * count), "name, soil set, second set");
   salt_soil_init_db.allocate(1, count);
   for (int k = 1; k <= count; ++k) {
     auto& rec = salt_soil_init_db(k);
@@ -239,7 +240,7 @@ void salt_plants_read() {
     dbio::report({file, 3}, dbio::OnBad::warn, "the conductivity divisor is not above 0; the plants feel no salt stress");
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_threshold.allocate(1, np, 0.0f);
-  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
+  dbio::require_lines_follow_database(lines, file, dbio::FollowedDatabase::plants);
   salt_slope.allocate(1, np, 0.0f);
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
@@ -267,7 +268,7 @@ void read_salt_uptake() {
   const int n = ion_count();
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_uptake_rate.allocate(1, np, 1, n, 0.0f);
-  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
+  dbio::require_lines_follow_database(lines, file, dbio::FollowedDatabase::plants);
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
       dbio::stop_at({file, lines.empty() ? 3L : lines.back().number},
@@ -325,7 +326,7 @@ void salt_fert_read() {
   if (st <= 0) return;
   const int nf = database_counts_module::database_counts.fertilizer_count;
   salt_fert_db.allocate(1, nf);
-  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::fertilizers);
+  dbio::require_lines_follow_database(lines, file, dbio::FollowedDatabase::fertilizers);
   salt_fert_on = 1;
   for (int f = 1; f <= nf; ++f) {
     if (static_cast<std::size_t>(f) > lines.size())

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant_module.h"
@@ -9,6 +11,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
+#include "platform/stop.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ void hru_salt_soil_alloc() {
   for (auto* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp, &salt_urbq})
     a->allocate(1, nhru, 1, n, 0.0f);
 
+  std::vector<bool> irrigation_noted(static_cast<std::size_t>(std::max(0, salt_soil_init_count)) + 1, false);
   for (int j = 1; j <= nhru; ++j) {
     const auto& sol = soil_module::soil(j);
     const float a = hru_module::hru(j).area_ha;
@@ -78,7 +82,16 @@ void hru_salt_soil_alloc() {
       for (int m = 1; m <= salt_mineral_count; ++m)
         cs.salt_min(m) = set && set->soil_set.in_bounds(n + m) ? set->soil_set(n + m) : 0.0f;
     }
-    // The irrigation water of the HRU: the record of "salt_irrigation" of the same number.
+    // The irrigation water of the HRU: the record of "salt_irrigation" of the same number. A file
+    // that holds records but not this one gives water without salt, with a counted note once per set.
+    if (k > salt_irrigation_count && salt_irrigation_count > 0 && !irrigation_noted[static_cast<std::size_t>(k)]) {
+      irrigation_noted[static_cast<std::size_t>(k)] = true;
+      plat::note(plat::NoteEffect::changes_results,
+                 "salt_irrigation holds " + std::to_string(salt_irrigation_count) +
+                     (salt_irrigation_count == 1 ? " record" : " records") + ", none for salt set " + std::to_string(k) + " (" + salt_soil_init_db(k).name.str() +
+                     ") of salt_hru.ini: the HRUs of that set, which take the irrigation record of their set's "
+                     "number, irrigate with water without salt");
+    }
     for (int i = 1; i <= n; ++i)
       irr(j).salt_conc(i) = k >= 1 && k <= salt_irrigation_count && salt_irrigation_db(k).conc.in_bounds(i)
                                 ? salt_irrigation_db(k).conc(i)

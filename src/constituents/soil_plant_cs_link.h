@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "constituents/cs_soil_plant_module.h"
 #include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "platform/stop.h"
 
 // For every soil-plant constituent set that a line of "soil_plant.ini_cs" gave, `index` takes the
 // number of the first of records 1..count of `tab` whose name equals the set's `name` (all 16
@@ -47,4 +49,21 @@ void soil_plant_cs_require(const plat::Array1<T>& tab, int count,
     dbio::require_named_record({"soil_plant.ini_cs", s.line}, "set " + s.name.str(), {file, n, what},
                                (s.*name).view(), k);
   }
+}
+
+// The initial files of records of three lines ("cs_hru.ini", "salt_hru.ini"): the lines after the
+// last complete record (`used` lines make the complete records) are no record and are passed
+// over, with a counted note naming them; `layout` names the three lines of a record.
+inline void note_lines_after_records(std::string_view file, const std::vector<dbio::TextLine>& lines,
+                                     std::size_t used, std::string_view layout) {
+  if (lines.size() <= used) return;
+  const std::size_t extra = lines.size() - used;
+  const std::string which = extra == 1 ? " line " + std::to_string(lines[used].number)
+                                       : " lines " + std::to_string(lines[used].number) + " to " +
+                                             std::to_string(lines.back().number);
+  plat::note(plat::NoteEffect::passes_line_over,
+             std::string(file) + which + ": " + (extra == 1 ? "the line follows" : "the lines follow") +
+                 " the last complete record of three lines (" + std::string(layout) + ") and " +
+                 (extra == 1 ? "is" : "are") + " passed over");
+  if (extra > 1) plat::count_lines_passed_over(static_cast<int>(extra) - 1);
 }

@@ -151,33 +151,6 @@ inline void require_record_after_header(InputFile& f, std::string_view record) {
   }
 }
 
-// A file that gives one line per record of a database, in the database's order (the rates of
-// "cs_uptake" per record of the plant database), pairs its lines with the records by position. A
-// record given twice in the database (a repeat with the same values passes the database's own
-// check) would move every line after it onto the record before its own: the run stops naming the
-// line of `follower_file` that belongs to the repeat (its last line when the file is shorter),
-// the database and both records. `line_of(k)` is the line of record k's data line, or 0 when the
-// file holds no line for it.
-template <class T, int LB, class LineOf>
-void require_no_repeat_under_lines(const plat::Array1<T, LB>& tab, int count, const NamedDatabase& db,
-                                   std::string_view follower_file, LineOf&& line_of) {
-  const int n = std::min(count, tab.ubound());
-  long last = 0;
-  for (int k = 1; k <= n; ++k) {
-    if (const long l = line_of(k); l > 0) last = l;
-    for (int i = 1; i < k; ++i) {
-      if (!plat::same_text(tab(i).name.view(), tab(k).name.view())) continue;
-      const long l = line_of(k);
-      stop_at({follower_file, l > 0 ? l : last},
-              "the lines of this file follow the " + std::string(db.what) + " database \"" +
-                  std::string(plat::rtrim(db.file)) + "\" record by record, but it gives " + std::string(db.what) +
-                  " \"" + std::string(plat::rtrim(tab(k).name.view())) + "\" twice (records " + std::to_string(i) +
-                  " and " + std::to_string(k) + "), so the lines after the repeat would fall on other " +
-                  std::string(db.what) + "s: give each " + std::string(db.what) + " one record");
-    }
-  }
-}
-
 // A control file of the run (print control, basin parameters) whose absence would leave every
 // value at its default. Where "file.cio" names it (`cio_line` above 0: the line that names it)
 // and it is missing, the run stops as for an empty one; "null" is the way to ask for the

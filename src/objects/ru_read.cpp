@@ -180,6 +180,32 @@ void rout_unit_read() {
     plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing" +
                dbio::cio_missing_hint(ele_file));
   }
+  // Line i fills the definition of routing unit i; the unit number that begins it, which the
+  // filling by position would pass over, must be i: a line out of order, given twice or left out
+  // stops instead of giving its elements to another unit.
+  std::vector<long> line_of_unit(static_cast<std::size_t>(std::max(0, n)) + 1, 0);
+  for (std::size_t i = 0; n > 0 && i < defs.size(); ++i) {
+    const dbio::TextLine& l = defs[i];
+    int number = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> number;
+    if (r.iostat() != 0)
+      dbio::stop_at({def_file, l.number}, "unreadable routing-unit number (" + dbio::line_read_error(r) + ")");
+    if (number < 1 || number > n) {
+      dbio::stop_at({def_file, l.number}, "routing unit " + std::to_string(number) + " is outside the " +
+                                              dbio::count_of(n, "routing unit") + " of object.cnt (1 to " +
+                                              std::to_string(n) + ")");
+    }
+    long& first = line_of_unit[static_cast<std::size_t>(number)];
+    if (first != 0) dbio::stop_given_again({def_file, l.number}, "routing unit " + std::to_string(number), first);
+    const int due = static_cast<int>(i) + 1;
+    if (number != due) {
+      dbio::stop_at({def_file, l.number}, "the line gives routing unit " + std::to_string(number) +
+                                              ", but it is the line of routing unit " + std::to_string(due) +
+                                              ": the lines fill the routing units in their order, one line per unit");
+    }
+    first = l.number;
+  }
   for (int i = 1; i <= n && i <= static_cast<int>(defs.size()); ++i) {
     const dbio::TextLine& l = defs[static_cast<std::size_t>(i - 1)];
     RU_DEFINITION& d = ru_def(i);

@@ -113,6 +113,42 @@ TEST(CountedNotes, EachEditThatChangesTheRunIsNotedAndCounted) {
        "print.prt line 7: the options give carbon_status \"x\", which is none of \"d\", \"m\", \"y\", \"a\" and "
        "\"n\", so it selects no carbon status lines",
        kOneNote},
+      // A file of one line per plant that ends before the last plant: the plants after it take
+      // up no constituent.
+      {"cs_uptake without the line of its last plant", [](e2e::ProjectRun& p) { keep_lines(p, "cs_uptake", 7); },
+       "cs_uptake: the file ends after 4 of its 5 lines, one for each plant of the plant database; the plants after "
+       "them take up none",
+       kOneNote},
+      // Lines that belong to no record are passed over, and counted.
+      {"cs_uptake with a line after its last plant",
+       [](e2e::ProjectRun& p) { p.write_file("cs_uptake", p.file("cs_uptake") + "maize  0.00002  0.00001  0.00050\n"); },
+       "cs_uptake line 9: the line follows the last of the 5 plants of the plant database \"plants.plt\", which holds "
+       "no record for it; passed over",
+       " 1 input line was passed over (see diagnostics.out)"},
+      {"cs_hru.ini with its soil line given twice",
+       [](e2e::ProjectRun& p) {
+         p.replace("cs_hru.ini", "0.010  0.002  0.200  0.005  0.001  0.500\n",
+                   "0.010  0.002  0.200  0.005  0.001  0.500\n0.010  0.002  0.200  0.005  0.001  0.500\n");
+       },
+       "cs_hru.ini line 9: the line follows the last complete record of three lines (name, soil values, plant values) "
+       "and is passed over",
+       " 1 input line was passed over (see diagnostics.out)"},
+      {"salt_hru.ini with a fourth line",
+       [](e2e::ProjectRun& p) { p.write_file("salt_hru.ini", p.file("salt_hru.ini") + "soil_salt_2\n"); },
+       "salt_hru.ini line 9: the line follows the last complete record of three lines (name, soil set, second set) "
+       "and is passed over",
+       " 1 input line was passed over (see diagnostics.out)"},
+      // The HRUs take the irrigation record of their salt set's number: a set written before the
+      // one they name leaves theirs without a record of salt_irrigation.
+      {"salt_hru.ini with a set before the one the HRUs name",
+       [](e2e::ProjectRun& p) {
+         p.replace("salt_hru.ini", "\nsoil_salt\n",
+                   "\nother_salt\n1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 0.0 0.0 0.0 0.0 0.0\n"
+                   "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\nsoil_salt\n");
+       },
+       "salt_irrigation holds 1 record, none for salt set 2 (soil_salt) of salt_hru.ini: the HRUs of that set, which "
+       "take the irrigation record of their set's number, irrigate with water without salt",
+       kOneNote},
       // Notes that were told in diagnostics.out alone.
       {"hru.con with two lines swapped",
        [](e2e::ProjectRun& p) {

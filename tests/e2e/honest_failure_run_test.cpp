@@ -436,7 +436,8 @@ const Mistake mistakes[] = {
      "urea              0.460   0.000   0.000   0.000   1.000   urea\n",
      nullptr, true,
      "fertilizer.frt_cs line 5: the lines of this file follow the fertilizer database \"fertilizer.frt\" record by "
-     "record, but it gives fertilizer \"urea\" twice (records 3 and 4), so the lines after the repeat would fall "
+     "record, but it gives fertilizer \"urea\" twice (records 3 and 4, fertilizer.frt lines 5 and 6), so the lines "
+     "after the repeat would fall "
      "on other fertilizers: give each fertilizer one record"},
     // ---- The HRUs a user adds or misspells, their landscape shares, print.prt and file.cio ----
     // hru-data.hru: line 3 holds record 1 (hru_upland_w), line 4 record 2, line 5 record 3.

@@ -188,6 +188,55 @@ const ByLineCase by_line_cases[] = {
      "-0.020    60.00", "topography.hyd line 3: slope -0.02 is outside its allowed range: 0 or more"},
     {"negative slope length", "examples/basic", "topography.hyd", ByLineEdit::replace, 0, "0.020    60.00",
      "0.020    -60.00", "topography.hyd line 3: slp_len -60 is outside its allowed range: 0 or more"},
+    // Files whose lines follow plants.plt or fertilizer.frt record by record (basic: plants corn,
+    // soybean, ... from plants.plt line 3 and cs_uptake line 4; fertilizers elem_n, elem_p, urea
+    // from line 3 of fertilizer.frt and fertilizer.frt_cs): each line names its own record.
+    {"uptake lines of two plants swapped", "examples/basic", "cs_uptake", ByLineEdit::swap_with_next, 4, nullptr,
+     nullptr,
+     "cs_uptake line 4: the line is for plant \"soybean\" (\"soybean\" is its record 2), but it stands at record 1 of "
+     "the plant database \"plants.plt\" (plants.plt line 3), plant \"corn\""},
+    {"uptake line of a plant given twice", "examples/basic", "cs_uptake", ByLineEdit::repeat_line, 4, nullptr, nullptr,
+     "cs_uptake line 5: the line is for plant \"corn\" (\"corn\" is its record 1), but it stands at record 2 of the "
+     "plant database \"plants.plt\" (plants.plt line 4), plant \"soybean\""},
+    {"uptake line of a plant left out", "examples/basic", "cs_uptake", ByLineEdit::remove_line, 5, nullptr, nullptr,
+     "cs_uptake line 5: the line is for plant \"pasture_grass\" (\"pasture_grass\" is its record 3), but it stands at "
+     "record 2"},
+    {"plant records swapped under their uptake lines", "examples/basic", "plants.plt", ByLineEdit::swap_with_next, 3,
+     nullptr, nullptr,
+     "cs_uptake line 4: the line is for plant \"corn\" (\"corn\" is its record 2), but it stands at record 1 of the "
+     "plant database \"plants.plt\" (plants.plt line 3), plant \"soybean\""},
+    {"plant record given twice above its uptake lines", "examples/basic", "plants.plt", ByLineEdit::repeat_line, 3,
+     nullptr, nullptr,
+     "cs_uptake line 5: the lines of this file follow the plant database \"plants.plt\" record by record, but it gives "
+     "plant \"corn\" twice (records 1 and 2, plants.plt lines 3 and 4)"},
+    {"constituent lines of two fertilizers swapped", "examples/basic", "fertilizer.frt_cs",
+     ByLineEdit::swap_with_next, 3, nullptr, nullptr,
+     "fertilizer.frt_cs line 3: the line is for fertilizer \"elem_p\" (\"elem_p\" is its record 2), but it stands at "
+     "record 1 of the fertilizer database \"fertilizer.frt\" (fertilizer.frt line 3), fertilizer \"elem_n\""},
+    {"constituent line of a fertilizer given twice", "examples/basic", "fertilizer.frt_cs", ByLineEdit::repeat_line, 3,
+     nullptr, nullptr,
+     "fertilizer.frt_cs line 4: the line is for fertilizer \"elem_n\" (\"elem_n\" is its record 1), but it stands at "
+     "record 2"},
+    {"fertilizer records swapped under their constituent lines", "examples/basic", "fertilizer.frt",
+     ByLineEdit::swap_with_next, 3, nullptr, nullptr,
+     "fertilizer.frt_cs line 3: the line is for fertilizer \"elem_n\" (\"elem_n\" is its record 2), but it stands at "
+     "record 1 of the fertilizer database \"fertilizer.frt\" (fertilizer.frt line 3), fertilizer \"elem_p\""},
+    {"constituent line of a fertilizer the database lacks", "examples/basic", "fertilizer.frt_cs", ByLineEdit::replace,
+     0, "\nurea", "\nureas",
+     "fertilizer.frt_cs line 5: the line is for fertilizer \"ureas\" (the database holds no fertilizer \"ureas\"), "
+     "but it stands at record 3"},
+    // rout_unit.def of the watershed: lines 3 to 5 define routing units 1 to 3, each in its place.
+    {"routing-unit definitions swapped", "examples/watershed", "rout_unit.def", ByLineEdit::swap_with_next, 3, nullptr,
+     nullptr,
+     "rout_unit.def line 3: the line gives routing unit 2, but it is the line of routing unit 1: the lines fill the "
+     "routing units in their order, one line per unit"},
+    {"routing-unit definition given twice", "examples/watershed", "rout_unit.def", ByLineEdit::repeat_line, 3, nullptr,
+     nullptr, "rout_unit.def line 4: routing unit 1 is given again; line 3 holds it already"},
+    {"routing-unit definition left out", "examples/watershed", "rout_unit.def", ByLineEdit::remove_line, 4, nullptr,
+     nullptr, "rout_unit.def line 4: the line gives routing unit 3, but it is the line of routing unit 2"},
+    {"routing-unit definition beyond the units", "examples/watershed", "rout_unit.def", ByLineEdit::replace, 0,
+     "\n3  ru_south", "\n4  ru_south",
+     "rout_unit.def line 5: routing unit 4 is outside the 3 routing units of object.cnt (1 to 3)"},
     // Files that file.cio misnames: the stop names file.cio's line.
     {"weather generator file misnamed", "examples/basic", "file.cio", ByLineEdit::replace, 0, " weather-wgn.cli",
      " weather-wgx.cli", "\"basic_wgn\" is not in weather-wgx.cli); file.cio line 4 names it as the weather generator"},
@@ -241,6 +290,61 @@ TEST(RecordsByLineValid, SwappedReactionLinesRunAsWritten) {
     EXPECT_EQ(a.substr(a.find('\n')), b.substr(b.find('\n'))) << table;
   }
   EXPECT_GT(compared, 0);
+}
+
+// Every table of two runs, but for the first line of each (the run's date and time).
+void expect_same_tables(const e2e::ProjectRun& a, const e2e::ProjectRun& b, const std::vector<std::string>& tables) {
+  int compared = 0;
+  for (const std::string& table : tables) {
+    if (!a.has_file(table)) continue;
+    ++compared;
+    const std::string x = a.file(table), y = b.file(table);
+    EXPECT_EQ(x.substr(x.find('\n')), y.substr(y.find('\n'))) << table;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+std::string with_lines_swapped(const std::string& text, std::size_t first) {
+  std::vector<std::string> l = test_support::lines_of(text);
+  std::swap(l.at(first), l.at(first + 1));
+  std::string out;
+  for (const std::string& s : l) out += s + "\n";
+  return out;
+}
+
+// Two records of plants.plt swapped together with their lines of cs_uptake, and two of
+// fertilizer.frt with their lines of fertilizer.frt_cs: the records are found by name, so every
+// table is the one of the files as given.
+TEST(RecordsByLineValid, DatabaseRecordsSwappedWithTheirLinesRunAsBefore) {
+  e2e::ProjectRun plain("examples/basic");
+  ASSERT_EQ(plain.run(), 0) << plain.console();
+  e2e::ProjectRun swapped("examples/basic");
+  for (const char* f : {"plants.plt", "fertilizer.frt", "fertilizer.frt_cs"})
+    swapped.write_file(f, with_lines_swapped(swapped.file(f), 2));  // lines 3 and 4
+  swapped.write_file("cs_uptake", with_lines_swapped(swapped.file("cs_uptake"), 3));
+  ASSERT_EQ(swapped.run(), 0) << swapped.console();
+  expect_same_tables(plain, swapped,
+                     {"hru_cs_aa.txt", "basin_cs_aa.txt", "basin_cs_yr.txt", "hru_wb_aa.txt", "hru_nb_aa.txt",
+                      "crop_yld_yr.txt", "basin_salt_aa.txt"});
+}
+
+// A second set of the three-line initial files, written before the set the HRUs name or after
+// it: the HRUs find their set by name, so the tables are the same either way.
+TEST(RecordsByLineValid, InitialSetsInEitherOrderRunAlike) {
+  for (const char* f : {"cs_hru.ini"}) {
+    SCOPED_TRACE(f);
+    e2e::ProjectRun after("examples/basic"), before("examples/basic");
+    const std::vector<std::string> l = test_support::lines_of(after.file(f));
+    std::string head, set, other;
+    for (std::size_t i = 0; i < 5; ++i) head += l.at(i) + "\n";
+    for (std::size_t i = 5; i < 8; ++i) set += l.at(i) + "\n";
+    other = "other_set\n" + l.at(6) + "\n" + l.at(6) + "\n";
+    after.write_file(f, head + set + other);
+    before.write_file(f, head + other + set);
+    ASSERT_EQ(after.run(), 0) << after.console();
+    ASSERT_EQ(before.run(), 0) << before.console();
+    expect_same_tables(after, before, {"hru_cs_aa.txt", "basin_cs_aa.txt", "basin_cs_yr.txt", "basin_salt_aa.txt"});
+  }
 }
 
 // "codes.bsn" absent and named "null" in file.cio: the run keeps the default codes and says so

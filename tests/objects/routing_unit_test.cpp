@@ -154,6 +154,11 @@ TEST(RoutingUnitInput, BadElementsStopNamingFileAndLine) {
       {"1 e1 hru 1 1.0 full\n1 e2 hru 2 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 4: element number 1 is given again; line 3 holds it already"},
       {"0 e0 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: element number 0 below 1"},
       {"e1 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: unreadable element number"},
+      // A definition line gives its own routing unit, the one of its position.
+      {"1 e1 hru 1 1.0 full\n", "1 d1 1 1\n2 d2 1 1\n",
+       "rout_unit.def line 4: routing unit 2 is outside the 1 routing unit of object.cnt (1 to 1)"},
+      {"1 e1 hru 1 1.0 full\n", "0 d1 1 1\n", "rout_unit.def line 3: routing unit 0 is outside"},
+      {"1 e1 hru 1 1.0 full\n", "d1 1 1\n", "rout_unit.def line 3: unreadable routing-unit number"},
   };
   for (const auto& c : cases) {
     objects_test::Project p;
