@@ -33,7 +33,8 @@
 #   27,569 on that set's paths), with the in-line clear of the day's
 #   arrays, the plant community's sums in locals, the run-on loads,
 #   the objects handed to the day steps and the sub-daily channel
-#   losses: main of the fifteenth set                                  25,977 / 27,468
+#   losses, the salt forms only tests called gone: main of the
+#   fifteenth set                                                      25,981 / 27,468
 # That is 0.976 of cb86b3a8 on the uniform watershed and 0.922 of 70f2f74e on the varied one.
 #
 # Figures of 2027-01-01 (fourteenth set), release builds (-O2), 1,000 HRUs, every table off,

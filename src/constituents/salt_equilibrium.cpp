@@ -211,16 +211,19 @@ SoilProductFloor soil_product_floor_of() {
 
 const SoilProductFloor soil_product_floor = soil_product_floor_of();
 
-}  // namespace
-
 // The bounds of soil_product_floor at single-precision strength I: those of its binade; a
-// negative strength takes coefficients of 1, those of 0; none (null) for a NaN.
-const double* salt_soil_product_floor(float I) {
+// negative strength takes coefficients of 1, those of 0; none (null) for a NaN. In the solve's
+// own file, so that the solve takes it in line.
+inline const double* soil_product_floor_at(float I) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
   const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
   if (magnitude > 0x7F800000u) return nullptr;
   return soil_product_floor.floor[(bits >> 31) != 0 ? 0 : magnitude >> 23];
 }
+
+}  // namespace
+
+const double* salt_soil_product_floor(float I) { return soil_product_floor_at(I); }
 
 namespace {
 
@@ -280,7 +283,7 @@ inline ProductView soil_view(float I) {
   const std::uint32_t at = soil_product_place(I);
   if (memo_holds_strength(at, I))
     return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33)};
-  return {salt_soil_product_floor(I), 0};
+  return {soil_product_floor_at(I), 0};
 }
 
 // Whether the view alone shows that no pair lies above its product times scale: each pair at or
@@ -496,7 +499,10 @@ constexpr int strength_passes = 30;
 // products themselves. kp[m] may be a lower bound of the product: a pair that far within the
 // bound lies that far within the product, the factor of the bound being no less than 0 (a move
 // that takes it below is left to the products, whatever kp holds). `pair`: the water's pairs.
-bool salt_soil_pairs_stay_within(const double pair[5], const double kp[5], float I_kp, float I) {
+namespace {
+
+// In the sweeps' own file, so that they take it in line.
+inline bool stays_within_at(const double* pair, const double* kp, float I_kp, float I) {
   if (I == I_kp) return true;
   if (!(I >= 0.0f && I_kp >= 0.0f)) return false;
   const bool debye = I <= 0.1f;
@@ -516,6 +522,12 @@ bool salt_soil_pairs_stay_within(const double pair[5], const double kp[5], float
     if (!(pair[m] <= kp[m] * (1.0 + 1.0e-4) * (1.0 - (h * move + forming)))) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool salt_soil_pairs_stay_within(const double pair[5], const double kp[5], float I_kp, float I) {
+  return stays_within_at(pair, kp, I_kp, I);
 }
 
 namespace {
@@ -554,7 +566,7 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const doub
     if (soil) {
       // The bound from the pass's own products first: it reads no memory that the HRU's other
       // steps may have taken from the caches.
-      if (salt_soil_pairs_stay_within(pair, p.kp, p.I, I)) return sweeps;
+      if (stays_within_at(pair, p.kp, p.I, I)) return sweeps;
       const ProductView v = soil_view(I);
       if (view_within(pair, v, 1.0 + 1.0e-4)) return sweeps;
       soil_set(I, v, next);
