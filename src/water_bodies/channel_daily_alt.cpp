@@ -58,6 +58,19 @@ HYDROGRAPH channel_store_gain(HYDROGRAPH& st, const HYDROGRAPH* start, const ZEV
   return gained;
 }
 
+// The seepage's share `lost` of the salts (or other constituents) `held` in the reach's water,
+// added to the day's seepage entries of `bal`.
+void held_water_seepage(plat::Array1<float>& held, plat::Array1<CH_SALT_RECORD>& bal, float lost) {
+  if (!(lost > 0.0f) || !held.allocated() || !bal.allocated()) return;
+  const int n = std::min(held.ubound(), bal.ubound());
+  for (int k = 1; k <= n; ++k) {
+    const float m = std::min(held(k), held(k) * lost);
+    if (!(m > 0.0f)) continue;
+    held(k) -= m;
+    bal(k)(SF_SEEP) += m;
+  }
+}
+
 }  // namespace
 
 void vk_channel_control_alt(int iob, CHANNEL_DAY& day) {
@@ -116,7 +129,15 @@ void vk_channel_control_alt(int iob, CHANNEL_DAY& day) {
     channel_copy_list(day.cs_out_work.pest, day.cs_in_work.pest);
     channel_copy_list(day.cs_out_work.path, day.cs_in_work.path);
     channel_copy_list(day.cs_out_work.hmet, day.cs_in_work.hmet);
-    channel_cs_seepage(day, day.ht_out.flo + bal.ev + bal.tl, bal.tl, day.ht_out.flo);
+    // The reach's water of the day, the water its pools held and the day's inflow, is one parcel
+    // losing to the bed and the air (the rain joins it after): the seepage carries the share of the
+    // inflow's and the held water's salts that the routing's dissolved masses lose with it.
+    const float water = bal.tot_stor_init + bal.inflo;
+    const float left = std::max(0.0f, water - bal.tl - bal.ev);
+    channel_cs_seepage(day, water, bal.tl, left);
+    const float lost = 1.0f - channel_dissolved_kept_share(water, std::min(bal.tl, water), left);
+    held_water_seepage(ch_water(day.ich).salt, ch_salt_d(day.ich), lost);
+    held_water_seepage(ch_water(day.ich).cs, ch_cs_d(day.ich), lost);
   }
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, day.ht_out);

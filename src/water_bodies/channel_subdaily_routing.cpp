@@ -80,6 +80,28 @@ float muskingum_store_release(float store, float inflow, float k, float x, float
   return std::min(store, above * (1.0f - std::exp(-t / lag)));
 }
 
+// The reach keeps standing water in its pools, which the routing alone would drain with the water
+// in transit, so that a trickle its bed and the air take most of mixes with it, as with the default
+// step's store, instead of handing on its last water concentrated many times.
+float reach_pool_volume(const vk_channel_module::VK_RATING_POINT& lowest) { return 0.1f * std::max(0.0f, lowest.vol); }
+
+REACH_SUBSTEP_LOSSES reach_substep_losses(const vk_channel_module::VK_RATING_POINT& flowing,
+                                          const vk_channel_module::VK_RATING_POINT& standing, float carried,
+                                          float bed_rate, float air_rate) {
+  // The flow's film over the bed loses at most the water that feeds it; the bed beyond the pools
+  // is dry once that water is gone.
+  REACH_SUBSTEP_LOSSES film{std::max(0.0f, flowing.wet_perim) * bed_rate, std::max(0.0f, flowing.top_wid) * air_rate};
+  const float film_sum = film.bed + film.air;
+  const float fed = std::max(0.0f, carried);
+  if (film_sum > fed) {
+    const float f = film_sum > 0.0f ? fed / film_sum : 0.0f;
+    film.bed *= f;
+    film.air *= f;
+  }
+  return {std::max(film.bed, std::max(0.0f, standing.wet_perim) * bed_rate),
+          std::max(film.air, std::max(0.0f, standing.top_wid) * air_rate)};
+}
+
 }  // namespace channel_subdaily_routing
 
 namespace {
@@ -136,40 +158,32 @@ void scale_dissolved_with_seepage(HYDROGRAPH& h, float f) {
   h.dox *= f;
 }
 
-// The section of the reach's water in a sub-step, by the one section rule of both channel steps
-// (channel_section_at_flow, channel_section_at_volume): the deeper of the section at the flow
-// that enters it (m3/s), as the default step's losses are over the section of the day's flow into
-// the reach, and the section at the volume it holds (m3), so that still water and water on the
-// flood plain lose over their own surface and bed.
-vkm::VK_RATING_POINT reach_water_section(int ic, float flo, float vol) {
-  const vkm::VK_RATING_POINT at_flow = channel_section_at_flow(ic, flo);
-  const vkm::VK_RATING_POINT at_volume = channel_section_at_volume(ic, vol);
-  return at_volume.dep > at_flow.dep ? at_volume : at_flow;
-}
-
 // The day's losses of a reach to its bed and the air so far (m3) and the dissolved nitrogen and
 // soluble P (kg) that its seepage carried.
 struct REACH_LOSSES {
   float seep = 0.0f, evap = 0.0f, seep_n = 0.0f, seep_p = 0.0f;
 };
 
-// One sub-step's seepage and evaporation of the reach's water `store` (m3), over the section
-// `sec` of its water for the sub-step's share `part` of the day: the bed conductivity chk (mm a
-// day) over the wetted perimeter (m) along the reach (km) and evrch x PET (mm) over the top width,
-// as on the default step. Seepage comes first, then evaporation, each cut to the water the reach
-// holds; the water the reach holds is one parcel losing to the bed and the air at once, keeping
-// the dissolved share channel_dissolved_kept_share gives (the seepage carrying the rest); the
-// oxygen keeps its concentration in the water left.
-void lose_to_bed_and_air(HYDROGRAPH& store, const vkm::VK_RATING_POINT& sec, const vkm::ZEVEVIV_CHANNEL_DYNAMIC& ch,
-                         float pet, float part, REACH_LOSSES& lost) {
+// One sub-step's seepage and evaporation of the reach's water `store` (m3) for the sub-step's
+// share `part` of the day: the bed conductivity chk (mm a day) over the wetted perimeter (m) along
+// the reach (km) and evrch x PET (mm) over the top width, as on the default step, over the section
+// `flowing` of the sub-step's flow, whose film is at most the water `carried` in, and the section
+// of the water the reach holds (reach_substep_losses). Seepage comes first, then evaporation, each
+// cut to the water the reach holds; the water the reach holds is one parcel losing to the bed and
+// the air at once, keeping the dissolved share channel_dissolved_kept_share gives (the seepage
+// carrying the rest); the oxygen keeps its concentration in the water left.
+void lose_to_bed_and_air(HYDROGRAPH& store, int ic, const vkm::VK_RATING_POINT& flowing, float carried,
+                         const vkm::ZEVEVIV_CHANNEL_DYNAMIC& ch, float pet, float part, REACH_LOSSES& lost) {
   const float v0 = store.flo;
   if (!(v0 > 0.0f) || !(part > 0.0f)) return;
-  const float bed = basin_module::basin_codes.karstel_coupling == 1
-                        ? 0.0f
-                        : std::max(0.0f, sec.wet_perim) * ch.chk * ch.chl * part;
-  const float seep = std::min(v0, bed);
-  const float air = std::max(0.0f, sec.top_wid) * ch.chl * basin_module::basin_parameters.evrch * pet * part;
-  const float evap = std::min(v0 - seep, std::max(0.0f, air));
+  const float bed_rate = basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : ch.chk * ch.chl * part;
+  const float air_rate = std::max(0.0f, ch.chl * basin_module::basin_parameters.evrch * pet * part);
+  // The water the reach holds stands by the table's own lookup: below its lowest point in pools at
+  // that point's depth, whose surface and bed shrink with their water, not a film over the bottom.
+  const auto loss = channel_subdaily_routing::reach_substep_losses(flowing, rating_point_by_volume(ic, v0), carried,
+                                                                   bed_rate, air_rate);
+  const float seep = std::min(v0, loss.bed);
+  const float evap = std::min(v0 - seep, std::max(0.0f, loss.air));
   if (!(seep > 0.0f) && !(evap > 0.0f)) return;
   const float left = std::max(0.0f, v0 - seep - evap);
   const float n0 = store.no3 + store.nh3 + store.no2, p0 = store.solp;
@@ -308,6 +322,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
 
   const float dt_s = step_min / static_cast<float>(nsub) * 60.0f;
   const float bankfull_vol = rt.point(2).vol_ch;
+  const float pools = channel_subdaily_routing::reach_pool_volume(rt.point(1));
   // Travel-time constant K (h) of the routing, the weighted mean of the two K values.
   const auto& bsn = basin_module::basin_parameters;
   const float k_sum = bsn.msk_co1 + bsn.msk_co2;
@@ -349,15 +364,18 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
       continue;
     }
     float o2 = ch.msk_c1 * i2 + ch.msk_c2 * ch.in1_vol + ch.msk_c3 * ch.out1_vol;
-    // The outflow is at least what the held water sustains by the routing's storage relation,
-    // so that a store keeps draining once its inflow stops instead of falling by c3 a sub-step.
-    o2 = std::max(o2, channel_subdaily_routing::muskingum_store_release(store.flo, i2, k_h, bsn.msk_x, dt_s / 3600.0f));
-    o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
+    // The outflow is at least what the held water above the pools sustains by the routing's
+    // storage relation, so that a store keeps draining once its inflow stops instead of falling by
+    // c3 a sub-step; the pools' water does not flow out.
+    const float above_pools = std::max(0.0f, store.flo - pools);
+    o2 = std::max(o2, channel_subdaily_routing::muskingum_store_release(above_pools, i2, k_h, bsn.msk_x,
+                                                                        dt_s / 3600.0f));
+    o2 = std::clamp(o2, 0.0f, above_pools);
     // The bed and the air take their sub-step's share of the day's losses from the water the
-    // reach holds and carries in the sub-step, over the section of that water, not once a day
-    // over the last sub-step's outflow: the outflow is at most what is left.
-    lose_to_bed_and_air(store, reach_water_section(ic, i2 / dt_s, store.flo), ch, w.pet, part, lost);
-    o2 = std::min(o2, std::max(0.0f, store.flo));
+    // reach holds and carries in the sub-step, not once a day over the last sub-step's outflow:
+    // the outflow is at most what is left above the pools.
+    lose_to_bed_and_air(store, ic, channel_section_at_flow(ic, i2 / dt_s), i2, ch, w.pet, part, lost);
+    o2 = std::min(o2, std::max(0.0f, store.flo - pools));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
     rt.out2 = rating_point_by_flow(ic, o2 / dt_s);

@@ -4,11 +4,7 @@
 #pragma once
 
 #include "objects/hydrograph.h"
-
-namespace vk_channel_module {
-struct CHANNEL_DAY;
-struct VK_RATING_POINT;
-}
+#include "water_bodies/vk_channel_module.h"
 
 namespace channel_subdaily_routing {
 
@@ -43,19 +39,40 @@ float muskingum_travel_time(float b, float d, float chss, float chl, float chn, 
 // it without a lag, none at or below x K I. At most `store`.
 float muskingum_store_release(float store, float inflow, float k, float x, float t);
 
+// The water (m3) that stands in the pools of a reach's bed between flows and does not flow out: a
+// tenth of the water of its rating table's lowest point `lowest` (the reach filled to a tenth of
+// its bankfull depth), pools at that point's depth over a tenth of the reach, as the table's
+// lookup below that point has standing water. The reach's outflow is the water above it.
+float reach_pool_volume(const vk_channel_module::VK_RATING_POINT& lowest);
+
+// A sub-step's losses (m3) of a reach's water to its bed and the air.
+struct REACH_SUBSTEP_LOSSES {
+  float bed = 0.0f;
+  float air = 0.0f;
+};
+// The bed takes bed_rate m3 per metre of wetted perimeter and the air air_rate m3 per metre of
+// top width: over the section `flowing` of the water flowing through (its bed and surface the
+// flow covers), at most the water `carried` that flows in over the sub-step, since the film the
+// flow spreads over the bed is that water; and over the section `standing` of the water the
+// reach holds (below the rating table's lowest point, pools at that point's depth). Each loss is
+// the larger of the two.
+REACH_SUBSTEP_LOSSES reach_substep_losses(const vk_channel_module::VK_RATING_POINT& flowing,
+                                          const vk_channel_module::VK_RATING_POINT& standing, float carried,
+                                          float bed_rate, float air_rate);
+
 }  // namespace channel_subdaily_routing
 
 // Routes the day's chandeg channel (the record's ich) through the day: the day's
 // inflow hydrograph (the record's ht_in) enters the reach in the shape of the object's
 // sub-daily inflow and the water `lateral` gained along the reach evenly over the day, the
 // Muskingum outflow of each sub-step, at least what the store sustains by the storage relation
-// (muskingum_store_release), leaves the reach store, the store is split between the banks and the
-// flood plain, and flood-plain water fills the wetlands of the flood-plain HRUs. Each sub-step the
-// reach's water loses its share of the day's seepage and evaporation over the section of the
-// water it holds and carries then (the deeper of the sections at its inflow rate and at its
-// volume), at most that water, before its outflow leaves. The routed outflow plus rain on the
-// water surface ends in the record's ht_out; then the dry reach (channel_reach_dry_rule)
-// applies. ch_wat_d and ch_wb record the day, and the
+// (muskingum_store_release), leaves the reach store from the water above its pools
+// (reach_pool_volume), the store is split between the banks and the flood plain, and flood-plain
+// water fills the wetlands of the flood-plain HRUs. Each sub-step the reach's water, the water
+// its pools keep and the water passing mixed, loses its share of the day's seepage and
+// evaporation (reach_substep_losses), at most that water, before its outflow leaves. The routed
+// outflow plus rain on the water surface ends in the record's ht_out; then the dry reach
+// (channel_reach_dry_rule) applies. ch_wat_d and ch_wb record the day, and the
 // dissolved nitrogen and soluble P that seep with the transmission losses are booked, negative,
 // in the channel's groundwater exchange (ch_gwx_d gwsw_n, gwsw_p).
 void vk_channel_route_subday(vk_channel_module::CHANNEL_DAY& day,

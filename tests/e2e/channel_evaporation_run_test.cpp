@@ -5,16 +5,13 @@
 // "channel_vk_day.txt", summed) on the sub-daily step lies within 0.67 to 1.5 times the daily
 // step's; reaches that evaporate under 100 m3 on both steps are left aside.
 //
-// The water the bed and the air take raises what the rest carries, no more than its own masses
-// give: on the sub-daily step no channel-day with more than 1 m3 of outflow carries nitrate above
-// 50 mg/L or dissolved salts (the eight ions of "channel_salt_day.txt") above 5000 mg/L, but on a
-// day whose water the bed and the air take more than three quarters of (a trickle over the covered
-// bottom of a wide reach) or whose inflow comes within a tenth of the ceiling already (salty
-// return water of the land). What such a day carries is then bounded by its own water: the
-// masses that entered with the day's inflow and the reach's water at the day's start, in the water
-// left.
+// The water the bed and the air take raises what the rest carries, no more than its water holds:
+// on the sub-daily step no channel-day with more than 1 m3 of outflow carries nitrate above
+// 50 mg/L or dissolved salts (the eight ions of "channel_salt_day.txt") above 5000 mg/L, a
+// summer trickle over the covered bottom of a wide reach and salty return water of the land too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -114,40 +111,26 @@ TEST_P(ChannelEvaporationRun, DoesNotDependOnTheStep) {
   }
 
   // The sub-daily channel-days' concentrations (mg/L = kg / m3 x 1000).
-  int checked = 0, own_water = 0;
+  int checked = 0;
+  double no3_most = 0.0, salt_most = 0.0;
   for (const auto& [name, days] : sub.days) {
-    CeDay before;  // the reach's water at the day's start: the end of the day before
     for (const auto& [day, d] : days) {
+      if (!(d.out > 1.0)) continue;
+      ++checked;
       const std::string at =
           example + " " + name + " " + std::to_string(day / 1000) + " day " + std::to_string(day % 1000);
-      const double received = d.in + d.rain + before.held;
-      if (d.out > 1.0) {
-        ++checked;
-        const double no3 = d.no3_out / d.out * 1000.0, salt = d.salt_out / d.out * 1000.0;
-        const double no3_in = d.in > 0.0 ? d.no3_in / d.in * 1000.0 : 0.0;
-        const double salt_in = d.in > 0.0 ? d.salt_in / d.in * 1000.0 : 0.0;
-        const bool trickle = received > 0.0 && d.evap + d.seep > 0.75 * received;
-        if ((no3 > 50.0 && !(trickle || no3_in >= 45.0)) || (salt > 5000.0 && !(trickle || salt_in >= 4500.0))) {
-          ADD_FAILURE() << at << ": " << no3 << " mg/L of nitrate, " << salt << " mg/L of salt in " << d.out
-                        << " m3 (inflow " << no3_in << " and " << salt_in << " mg/L)";
-        } else if (no3 > 50.0 || salt > 5000.0) {
-          ++own_water;
-          std::printf("%s: %.0f mg/L of nitrate, %.0f mg/L of salt in %.3g m3 of the %.3g m3 the reach received "
-                      "(inflow at %.1f and %.0f mg/L)\n",
-                      at.c_str(), no3, salt, d.out, received, no3_in, salt_in);
-          // Its own water's masses, no more (the printed masses carry their rounding).
-          EXPECT_LE(d.no3_out, 1.001 * (d.no3_in + before.no3_held) + 1.0e-3) << at;
-          if (d.salt) {
-            EXPECT_LE(d.salt_out, 1.001 * (d.salt_in + before.salt_held) + 1.0e-3) << at;
-          }
-        }
-      }
-      before = d;
+      const double no3 = d.no3_out / d.out * 1000.0, salt = d.salt_out / d.out * 1000.0;
+      no3_most = std::max(no3_most, no3);
+      salt_most = std::max(salt_most, salt);
+      const double no3_in = d.in > 0.0 ? d.no3_in / d.in * 1000.0 : 0.0;
+      const double salt_in = d.in > 0.0 ? d.salt_in / d.in * 1000.0 : 0.0;
+      EXPECT_LE(no3, 50.0) << at << ": nitrate in " << d.out << " m3 (inflow at " << no3_in << " mg/L)";
+      EXPECT_LE(salt, 5000.0) << at << ": salt in " << d.out << " m3 (inflow at " << salt_in << " mg/L)";
     }
   }
-  std::printf("%s: %d sub-daily channel-days with more than 1 m3 of outflow, %d of them carrying what only their own "
-              "water's losses concentrate above the ceilings\n",
-              example.c_str(), checked, own_water);
+  std::printf("%s: %d sub-daily channel-days with more than 1 m3 of outflow, at most %.1f mg/L of nitrate and "
+              "%.0f mg/L of salt\n",
+              example.c_str(), checked, no3_most, salt_most);
   EXPECT_GT(checked, 100);
 }
 

@@ -169,15 +169,7 @@ TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
       const double tp_in = q_in > 0.0 ? (t.at(w, "sedp_in") + t.at(w, "solp_in")) * 1000.0 / q_in : 0.0;
       if (tp > 10.0 && q < top && tp > 1.01 * tp_in && tp_days++ == 0) tp_first = day + ": " + std::to_string(tp) + " mg/L";
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
-      // The sub-daily step's reach holds next to none of its water between sub-steps: a day whose
-      // water its bed and the air take more than three quarters of (a summer trickle over a wide
-      // bottom, which the default step's store dilutes) hands on its last water's nitrate, raised
-      // by those losses: printed, not counted.
-      const bool nearly_dry = ex.subdaily && t.at(w, "evap") + t.at(w, "seep") > 0.75 * (q_in + t.at(w, "precip"));
-      if (no3 > 50.0 && nearly_dry) {
-        std::printf("%s %s %s: nitrate-N %.1f mg/L in %.3g m3 of the %.3g m3 received\n", label.c_str(), name.c_str(),
-                    day.c_str(), no3, q, q_in + t.at(w, "precip"));
-      } else if (no3 > 50.0 && no3_days++ == 0) {
+      if (no3 > 50.0 && no3_days++ == 0) {
         no3_first = day + ": " + std::to_string(no3) + " mg/L";
       }
       if (name == outlet) {

@@ -1047,8 +1047,9 @@ TEST(ReadmeFigures, CoupledUnits) {
 }
 
 // coupled_units on the sub-daily channel step (code 1 of "codes.bsn"): how often its outlet flows,
-// the days it keeps its inflow, and what it carries over the run's days. That step releases water
-// from the outlet only on days its store holds the largest seepage of its cells.
+// the days it keeps its inflow, and what it carries over the run's days. That step releases more
+// than a cubic metre from the outlet only on days its store holds the whole largest seepage of its
+// cells (the water above its pools on the other days, less than the dry reach's cubic metre, flows).
 TEST(ReadmeFigures, CoupledUnitsSubdailyStep) {
   e2e::ProjectRun run("examples/coupled_units");
   e2e::print_channel_days(run);
@@ -1063,13 +1064,13 @@ TEST(ReadmeFigures, CoupledUnitsSubdailyStep) {
           rf_text("on the sub-daily step (channel-routing code 1 in \"codes.bsn\") on %d (%d in 2023) and nothing on %d.",
                   od.flowing, od.flowing_2023, od.dry));
   rf_says(readme, "coupled_units",
-          rf_text("(%d days and %.0f m3 on the sub-daily step, which releases water from cha_lower only on days its "
-                  "store holds the whole %.0f m3)",
+          rf_text("(%d days and %.0f m3 on the sub-daily step, which releases more than a cubic metre from "
+                  "cha_lower only on days its store holds the whole %.0f m3)",
                   od.kept, od.kept_mean_held, rf_units_beds(run)[2].largest_seepage));
   const double claim = rf_units_beds(run)[2].largest_seepage;
   for (const auto& d : lower_run) {
-    if (d.q > 0.0) {
-      EXPECT_NEAR(d.stor, claim, 0.5) << "cha_lower flows on day " << d.jday << " of " << d.year;
+    if (d.q > 1.0) {
+      EXPECT_GE(d.stor, claim - 0.5) << "cha_lower flows on day " << d.jday << " of " << d.year;
     }
   }
   {

@@ -411,15 +411,7 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       }
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
       const double tp = (t.at(w, "sedp_out") + t.at(w, "solp_out")) * 1000.0 / q;
-      // The sub-daily step's reach holds next to none of its water between sub-steps: a day whose
-      // water its bed and the air take more than three quarters of (a summer trickle over a wide
-      // bottom, which the default step's store dilutes) hands on its last water's nitrate, raised
-      // by those losses: printed, not counted.
-      const double received = 86400.0 * t.at(w, "flo_in") + t.at(w, "precip");
-      if (subdaily && no3 > 50.0 && t.at(w, "evap") + t.at(w, "seep") > 0.75 * received) {
-        std::printf("%s %s %s day %s: nitrate-N %.1f mg/L in %.3g m3 of the %.3g m3 received\n", ex.folder,
-                    name.c_str(), w[t.col("yr")].c_str(), w[t.col("jday")].c_str(), no3, q, received);
-      } else if (no3 > 50.0 || tp > ex.total_p_day_most) {
+      if (no3 > 50.0 || tp > ex.total_p_day_most) {
         if (s.nutrient_days++ == 0)
           s.first_nutrient_day = w[t.col("yr")] + " day " + w[t.col("jday")] + ": nitrate-N " + std::to_string(no3) +
                                  " mg/L, total P " + std::to_string(tp);

@@ -137,25 +137,28 @@ TEST(ReachDryRule, DailyStorageRoutingShare) {
   }
 }
 
-// A reach that holds 2000 m3 and receives nothing drains: by the storage relation it keeps at
-// most 2000 exp(-24 h / (K (1 - x))) m3 at the day's end, below 1 m3 for this reach's K, so it is
-// dry and the whole store left as the day's outflow, spread over the hours. The routing from the
-// inflow alone releases nothing from it: no inflow, no previous outflow.
+// A reach that holds 2000 m3 and receives nothing drains to its pools: by the storage relation
+// the water above them keeps at most 1934 exp(-24 h / (K (1 - x))) m3 at the day's end, below 1 m3
+// for this reach's K, so the reach keeps its pools' 66 m3 (a tenth of the 660 m3 of its table's
+// lowest point) and the rest left as the day's outflow, spread over the hours, with its share of
+// the nitrate, 4 kg x 1934 / 2000. The routing from the inflow alone releases nothing from it: no
+// inflow, no previous outflow.
 TEST_F(StoreDrainReach, StillStoreDrainsWithoutInflow) {
   const auto& ch = vkm::vk_ch(1);
   const auto& bsn = basin_module::basin_parameters;
   const float k = (bsn.msk_co1 * ch.msk_kbf + bsn.msk_co2 * ch.msk_k01) / (bsn.msk_co1 + bsn.msk_co2);
   ASSERT_GT(k, 0.0f);
-  ASSERT_LT(2000.0 * std::exp(-24.0 / (k * (1.0 - bsn.msk_x))), 1.0);
+  ASSERT_LT(1934.0 * std::exp(-24.0 / (k * (1.0 - bsn.msk_x))), 1.0);
+  ASSERT_NEAR(vkm::rating_tables(1).point(1).vol, 660.0f, 1e-2f);
   hold(water_with(2000.0f, 4.0f, 0.0f));
   run_day(HYDROGRAPH{});
-  EXPECT_NEAR(outflow().flo, 2000.0f, 1e-3f);
-  EXPECT_NEAR(outflow().no3, 4.0f, 1e-5f);
-  EXPECT_EQ(reach_water(), 0.0f);
-  EXPECT_EQ(vkm::tot_stor(1).flo, 0.0f);
+  EXPECT_NEAR(outflow().flo, 1934.0f, 1e-2f);
+  EXPECT_NEAR(outflow().no3, 3.868f, 1e-5f);
+  EXPECT_NEAR(reach_water(), 66.0f, 1e-2f);
+  EXPECT_NEAR(vkm::tot_stor(1).flo, 66.0f, 1e-2f);
   float rows = 0.0f;
   for (int s = 1; s <= 24; ++s) rows += objects_module::spatial_object(1).hyd_flo(1, s);
-  EXPECT_NEAR(rows, 2000.0f, 1e-2f);
+  EXPECT_NEAR(rows, 1934.0f, 1e-2f);
   EXPECT_FLOAT_EQ(vkm::ch_wb(1).outflo, outflow().flo);
 }
 

@@ -149,11 +149,13 @@ TEST_F(SubdailyChannel, FloodPlainFillsTheWetlandAndSumsTheDay) {
 }
 
 // At a steady inflow the Muskingum outflow c1 I + c2 I + c3 I is the sub-step's whole inflow:
-// the storm's water has left the reach by the end of its steady hours, and it holds nothing more.
+// the storm's water has left the reach by the end of its steady hours, and it holds nothing more
+// than the water of its pools, a tenth of the 660 m3 of its table's lowest point (3 km x 0.22 m2
+// at 0.1 m over the 2 m bottom): 66 m3.
 TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
   for (int d = 0; d < 6; ++d) run_day(8.64e4f, 0.0f);  // 1 m3/s
   EXPECT_NEAR(channel_day.ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
-  EXPECT_NEAR(reach_water(), 0.0f, 1e-3f);
+  EXPECT_NEAR(reach_water(), 66.0f, 1e-2f);
   // Each hour's flow properties come from the rating table.
   EXPECT_GT(channel_day.step_hyd_rad(1), 0.0f);
   EXPECT_GT(channel_day.step_ttime(1), 0.0f);
