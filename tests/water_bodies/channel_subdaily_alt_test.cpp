@@ -268,3 +268,27 @@ TEST_F(AltStep, DayWhollyLostToBedAndAirLeavesItsNitrateWithTheSeepage) {
   }
   EXPECT_NEAR(kept[1], kept[0], 1e-6f);
 }
+
+// The salt the reach's pools hold seeps with their water: a day without inflow, rain or
+// evaporation, on which the bed takes tl m3 of the pools' water (43.52 m3, a tenth of the 435.2 m3
+// of the table's lowest point: 2 km x 0.2176 m2 at 0.08 m over the 2.6 m bottom), takes the share
+// tl / 43.52 of their 4.352 kg of salt (100 mg/L): the water left keeps its 100 mg/L and the salt
+// closes.
+TEST_F(AltStep, SaltThePoolsHoldSeepsWithTheirWater) {
+  climate_module::wst(1).weather.pet = 0.0f;
+  climate_module::wst(1).weather.precip = 0.0f;
+  const float pools = channel_subdaily_routing::reach_pool_volume(vkm::rating_tables(1).point(1));
+  ASSERT_NEAR(pools, 43.52f, 1e-3f);
+  vkm::ch_stor(1).flo = pools;
+  vkm::vk_ch(1).stor_flo_left = pools;
+  vkm::ch_water(1).salt.allocate(1, 1, 4.352f);
+  inflow(0.0f, 0.0f);
+  vk_channel_control_alt(1, channel_day);
+  const auto& wb = vkm::ch_wb(1);
+  ASSERT_GT(wb.tl, 0.0f);
+  EXPECT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).flo, 0.0f);
+  const auto& rec = vkm::ch_salt_d(1)(1);
+  EXPECT_NEAR(rec(vkm::SF_SEEP), 4.352f * wb.tl / pools, 1e-5f);
+  EXPECT_NEAR(vkm::ch_water(1).salt(1) * 1000.0f / vkm::ch_stor(1).flo, 100.0f, 1e-2f);
+  EXPECT_NEAR(4.352f, rec(vkm::SF_SEEP) + vkm::ch_water(1).salt(1) + rec(vkm::SF_OUT), 1e-6f);
+}
