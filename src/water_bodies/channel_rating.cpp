@@ -184,12 +184,6 @@ VK_RATING_POINT channel_section_at_flow(int ich, float flo) {
   return channel_section_covering_bottom(ich, rating_point_by_flow(ich, flo), below_lowest);
 }
 
-VK_RATING_POINT channel_section_at_volume(int ich, float vol) {
-  if (!(vol > 0.0f)) return VK_RATING_POINT{};
-  const bool below_lowest = vol < vk_channel_module::rating_tables(ich).point(1).vol;
-  return channel_section_covering_bottom(ich, rating_point_by_volume(ich, vol), below_lowest);
-}
-
 FLOW_SECTION channel_flow_section(const VK_RATING_POINT& p1, const VK_RATING_POINT& p2, const VK_RATING_POINT& at_flow,
                                   float q) {
   FLOW_SECTION f{at_flow.wet_perim > 1.0e-6f ? at_flow.area / at_flow.wet_perim : 0.0f, at_flow.dep};

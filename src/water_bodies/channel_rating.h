@@ -24,12 +24,11 @@ vk_channel_module::VK_RATING_POINT rating_rec_interp(const vk_channel_module::VK
 // vertical); a trapezoid whose sides would meet above the bottom gets a bottom of half its
 // top and the side slope that joins the two (z rewritten).
 float channel_bottom_width(float w, float d, float& z);
-// The section of channel ich's water at flow flo (m3/s) or at the volume vol (m3) it holds: the
-// rating table's point, whose water below the table's lowest point covers the channel's bottom
-// (top width, water surface and wetted perimeter on the line of its in-bank points down to the
-// bottom width); an empty point without water. One rule for both channel steps' losses.
+// The section of channel ich's flow flo (m3/s): the rating table's point, whose water below the
+// table's lowest point covers the channel's bottom (top width, water surface and wetted perimeter
+// on the line of its in-bank points down to the bottom width); an empty point without water. One
+// rule for both channel steps' losses of the flowing water.
 vk_channel_module::VK_RATING_POINT channel_section_at_flow(int ich, float flo);
-vk_channel_module::VK_RATING_POINT channel_section_at_volume(int ich, float vol);
 // Hydraulic radius and depth (m) of a flow of q m3/s in the reach: those of the rating lookup
 // `at_flow` for that flow, except below the table's lowest in-bank point p1, where the lookup
 // scales area, wetted perimeter and depth alike with the flow and so keeps p1's radius: there

@@ -1,4 +1,4 @@
-// The section of a reach's water below its rating table's lowest point, and the water the
+// The section of a reach's flow below its rating table's lowest point, and the water the
 // groundwater cells take from the day's inflow, worked by hand.
 #include <gtest/gtest.h>
 
@@ -15,47 +15,48 @@ using hydrograph_module::HYDROGRAPH;
 
 namespace {
 
-struct CsVolumeCase {
-  float vol;                    // m3 the reach holds
+struct CsFlowCase {
+  float share;                    // of the flow at the rating table's lowest point
   float dep, top_wid, wet_perim;  // m, worked by hand
 };
 
 // A channel 3 m wide at the top and 0.6 m deep with side slope 2 (a 0.6 m bottom), 2.5 km long.
 // Its rating table's lowest point lies 0.06 m deep: 0.84 m wide, wetting 0.6 + 2 x 0.06 x sqrt(5)
-// = 0.868328 m, holding (0.6 + 2 x 0.06) x 0.06 x 2500 = 108 m3. Water below it lies at the depth
-// 0.06 x vol / 108 and covers the bottom: top width 0.6 + 4 d and wetted perimeter
-// 0.6 + 2 sqrt(5) d, not the lowest point's widths scaled with the volume (0.84 x vol / 108).
-const CsVolumeCase kCsVolumeCases[] = {
-    {1.0f, 0.06f / 108.0f, 0.6f + 0.24f / 108.0f, 0.6f + 2.0f * 2.2360680f * 0.06f / 108.0f},
-    {27.0f, 0.015f, 0.66f, 0.667082f},
-    {54.0f, 0.03f, 0.72f, 0.734164f},
-    {108.0f, 0.06f, 0.84f, 0.868328f},
+// = 0.868328 m. A flow below that point's flow q1 has the lookup's depth 0.06 x q / q1 and covers
+// the bottom: top width 0.6 + 4 d and wetted perimeter 0.6 + 2 sqrt(5) d, not the lowest point's
+// widths scaled with the flow (0.84 x q / q1).
+const CsFlowCase kCsFlowCases[] = {
+    {1.0f / 108.0f, 0.06f / 108.0f, 0.6f + 0.24f / 108.0f, 0.6f + 2.0f * 2.2360680f * 0.06f / 108.0f},
+    {0.25f, 0.015f, 0.66f, 0.667082f},
+    {0.5f, 0.03f, 0.72f, 0.734164f},
+    {1.0f, 0.06f, 0.84f, 0.868328f},
 };
 
-class ChannelSectionAtVolume : public ::testing::TestWithParam<CsVolumeCase> {};
+class ChannelSectionAtFlow : public ::testing::TestWithParam<CsFlowCase> {};
 
-TEST_P(ChannelSectionAtVolume, WaterBelowTheLowestPointCoversTheBottom) {
-  const CsVolumeCase& k = GetParam();
+TEST_P(ChannelSectionAtFlow, AFlowBelowTheLowestPointCoversTheBottom) {
+  const CsFlowCase& k = GetParam();
   reset_all_modules();
   vkm::vk_channel_records_ensure(1);
   channel_test::set_channel(1, 3.0f, 0.6f, 0.004f, 2.5f, 0.045f);
-  ASSERT_NEAR(vkm::rating_tables(1).point(1).vol, 108.0f, 1e-3f);
-  const vkm::VK_RATING_POINT s = channel_section_at_volume(1, k.vol);
-  EXPECT_NEAR(s.dep, k.dep, 1e-6f) << k.vol;
-  EXPECT_NEAR(s.top_wid, k.top_wid, 1e-5f) << k.vol;
-  EXPECT_NEAR(s.wet_perim, k.wet_perim, 1e-5f) << k.vol;
-  EXPECT_NEAR(s.surf_area, k.top_wid * 2.5f, 1e-4f) << k.vol;  // top width (m) x length (km)
+  const float q1 = vkm::rating_tables(1).point(1).flo;
+  ASSERT_GT(q1, 0.0f);
+  const vkm::VK_RATING_POINT s = channel_section_at_flow(1, k.share * q1);
+  EXPECT_NEAR(s.dep, k.dep, 1e-6f) << k.share;
+  EXPECT_NEAR(s.top_wid, k.top_wid, 1e-5f) << k.share;
+  EXPECT_NEAR(s.wet_perim, k.wet_perim, 1e-5f) << k.share;
+  EXPECT_NEAR(s.surf_area, k.top_wid * 2.5f, 1e-4f) << k.share;  // top width (m) x length (km)
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChannelSectionAtVolume, ::testing::ValuesIn(kCsVolumeCases));
+INSTANTIATE_TEST_SUITE_P(Table, ChannelSectionAtFlow, ::testing::ValuesIn(kCsFlowCases));
 
-// No water, no section.
-TEST(ChannelSectionAtVolumeEmpty, NoWaterHasNoSurface) {
+// No flow, no section.
+TEST(ChannelSectionAtFlowEmpty, NoFlowHasNoSurface) {
   reset_all_modules();
   vkm::vk_channel_records_ensure(1);
   channel_test::set_channel(1, 3.0f, 0.6f, 0.004f, 2.5f, 0.045f);
-  EXPECT_EQ(channel_section_at_volume(1, 0.0f).top_wid, 0.0f);
-  EXPECT_EQ(channel_section_at_volume(1, 0.0f).wet_perim, 0.0f);
+  EXPECT_EQ(channel_section_at_flow(1, 0.0f).top_wid, 0.0f);
+  EXPECT_EQ(channel_section_at_flow(1, 0.0f).wet_perim, 0.0f);
 }
 
 // A flow's own section below the lowest point, in a trapezoid: bottom 3.2 m, side slope 2, the
