@@ -68,7 +68,8 @@ inline __attribute__((always_inline)) void cs_sorb_layer3(constituent_mass_modul
 // The day's sorption of the three constituents (kg/ha, dissolved mass taken onto the soil) into
 // balance rows bal[0..2], from the sums s of an HRU of area ha.
 inline void cs_book_sorption3(hru_cs_module::HRU_CS_BALANCE* bal, const CS_SORPTION_SUMS& s, float area) {
-  const double before[3] = {s.before01[0], s.before01[1], s.before2};
-  const double after[3] = {s.after01[0], s.after01[1], s.after2};
-  for (int i = 0; i < 3; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
+  const double a = area;
+  bal[0].sorb = static_cast<float>((s.before01[0] - s.after01[0]) / 1.0e6 / a);
+  bal[1].sorb = static_cast<float>((s.before01[1] - s.after01[1]) / 1.0e6 / a);
+  bal[2].sorb = static_cast<float>((s.before2 - s.after2) / 1.0e6 / a);
 }

@@ -154,10 +154,20 @@ void plant_cs_uptake(int j, int ipl) {
     const plat::Float4 zero = {};
     const plat::Float4 rate3 = {cs_uptake_rates(p, 1), cs_uptake_rates(p, 2), cs_uptake_rates(p, 3), 0.f};
     plat::Float4 taken3 = bal ? plat::Float4{bal[0].uptk, bal[1].uptk, bal[2].uptk, 0.f} : zero;
-    for (int k = 1; k <= nly; ++k) {
-      const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
+    // The layers' records side by side, layer k at [k - 1] (the last ones read through their
+    // arrays first, so that test builds check the walk's bounds).
+    const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+    constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
+    if (nly >= 1) {
+      static_cast<void>(sol.phys(nly));
+      static_cast<void>(layers(nly));
+      phys = &sol.phys(1);
+      lay = &layers(1);
+    }
+    for (int k = 0; k < nly; ++k) {
+      const float share = cs_root_share(phys[k].z, phys[k].thick, rd);
       if (share <= 0.f) continue;
-      auto& cs_row = layers(k).cs;
+      auto& cs_row = lay[k].cs;
       const int m = std::min(3, cs_row.ubound());
       if (m < 1) continue;
       float* const cs = &cs_row(1);
