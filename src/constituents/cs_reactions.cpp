@@ -59,6 +59,25 @@ inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REA
   return c;
 }
 
+// The terms of the set's soil water, from those formed when the set was read where they are.
+inline __attribute__((always_inline)) REACTION_COEFS soil_reaction_coefs(const CS_REACTION_SET& set) {
+  if (!set.soil_terms_formed) return reaction_coefs(set, set.oxy_soil);
+  REACTION_COEFS c;
+  c.no3_inhib = set.no3_inhib;
+  c.k_seo4 = set.k_seo4;
+  c.nmat = std::min({set.material_frac.size(), set.material_ratio.size(), set.material_k_oxy.size(),
+                     set.material_k_no3.size()});
+  if (c.nmat < 1) return c;
+  for (const auto* a : {&set.material_frac, &set.material_ratio, &set.material_k_oxy, &set.material_k_no3})
+    static_cast<void>((*a)(c.nmat));
+  c.k_no3 = &set.material_k_no3(1);
+  c.frac = &set.material_frac(1);
+  c.ratio = &set.material_ratio(1);
+  c.no3_inert = set.soil_no3_inert;
+  c.release_oxy = set.soil_release_oxy;
+  return c;
+}
+
 // Whether no material consumes nitrate at the nitrate concentration `no3`: then the nitrate
 // consumed and the nitrate-driven release are +0 (each term of the consumed total is a zero, and
 // 4.028571 x 0 / ratio of a ratio above zero is +0), and the walk over the materials is skipped.
@@ -208,7 +227,7 @@ void cs_soil_reactions(int j) {
   auto& mn = organic_mineral_mass_module::soil1(j).mn;
   auto& layers = hru_soil_cs(j);
   const int nly = std::min({sol.nly, layers.ubound(), mn.ubound()});
-  const REACTION_COEFS coefs = reaction_coefs(set, set.oxy_soil);  // the same for every layer
+  const REACTION_COEFS coefs = soil_reaction_coefs(set);  // the same for every layer
 
   float change4 = 0.f, change3 = 0.f;
   // The layers' records side by side, layer k at [k - 1] (the last ones read through their arrays
@@ -253,7 +272,7 @@ bool cs_soil_reactions_and_sorption(int j) {
   const int nly = std::min(sol.nly, layers.ubound());
   if (mn.ubound() < nly) return false;  // the reactions walk fewer layers than the sorption
   const CS_REACTION_SET& set = sets(j);
-  const REACTION_COEFS coefs = reaction_coefs(set, set.oxy_soil);  // the same for every layer
+  const REACTION_COEFS coefs = soil_reaction_coefs(set);  // the same for every layer
   const plat::Float4 kd3 = {set.kd_seo4, set.kd_seo3, set.kd_born, 0.f};  // L/kg
 
   float change4 = 0.f, change3 = 0.f;
@@ -277,6 +296,15 @@ bool cs_soil_reactions_and_sorption(int j) {
     if (hru_cs_bal(j).ubound() >= 3) cs_book_sorption3(bal, sums, area);
   }
   return true;
+}
+
+void cs_reaction_sets_form_soil_terms() {
+  for (auto& set : cs_reactions_module::hru_cs_reaction_sets) {
+    const REACTION_COEFS c = reaction_coefs(set, set.oxy_soil);
+    set.soil_release_oxy = c.release_oxy;
+    set.soil_no3_inert = c.no3_inert;
+    set.soil_terms_formed = true;
+  }
 }
 
 void aqu_cs_reactions(int iob) {

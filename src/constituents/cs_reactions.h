@@ -31,4 +31,7 @@ void cs_soil_reactions(int j);
 bool cs_soil_reactions_and_sorption(int j);
 // The day's reactions of the aquifer of object iob: its seo4 and seo3 masses and
 // concentrations, its nitrate store and their reaction terms of the day.
+// Forms the soil terms of every HRU's reaction set from its fields, once they are read; a set
+// changed afterwards is formed again (or has soil_terms_formed cleared).
+void cs_reaction_sets_form_soil_terms();
 void aqu_cs_reactions(int iob);

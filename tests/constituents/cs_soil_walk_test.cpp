@@ -1,8 +1,9 @@
-// The reactions and the sorption of an HRU's soil layers in one walk leave every layer, every
-// nitrate pool and the HRU's balance bit for bit as the reactions over every layer and then the
-// sorption over every layer do, on layers wet, nearly dry, dry and empty, with trickles, brines
-// and boron beyond its solubility, with and without nitrate-consuming materials, with and without
-// the layers' concentrations.
+// The reactions and the sorption of an HRU's soil layers in one walk, with the soil terms of its
+// reaction set formed once, leave every layer, every nitrate pool and the HRU's balance bit for
+// bit as the reactions over every layer and then the sorption over every layer do with the terms
+// formed each day, on layers wet, nearly dry, dry and empty, with trickles, brines and boron
+// beyond its solubility, with and without nitrate-consuming materials, with and without the
+// layers' concentrations.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -135,7 +136,10 @@ TEST(CsSoilWalk, OneWalkLeavesWhatTheTwoWalksLeave) {
         hru_cs_sorption(1);
       }
       const std::vector<std::uint32_t> two_walks = walk_state(nly);
+      // The one walk with the set's soil terms formed as a read set has them.
       walk_set_up(c);
+      cs_reaction_sets_form_soil_terms();
+      ASSERT_TRUE(cs_reactions_module::hru_cs_reaction_sets(1).soil_terms_formed);
       run_needs_module::run_needs.hru_cs_day_record = with_conc;
       for (int day = 0; day < 2; ++day) ASSERT_TRUE(cs_soil_reactions_and_sorption(1)) << c.name;
       EXPECT_EQ(walk_state(nly), two_walks) << c.name << (with_conc ? ", with concentrations" : "");
