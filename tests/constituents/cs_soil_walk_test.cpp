@@ -38,7 +38,7 @@ struct WalkCase {
   std::vector<WalkLayer> layers;
 };
 
-const float tiny = std::numeric_limits<float>::denorm_min();
+const float walk_trickle = std::numeric_limits<float>::denorm_min();
 
 const WalkCase walk_cases[] = {
     {"wet layers", 2.5f, false, false,
@@ -52,7 +52,7 @@ const WalkCase walk_cases[] = {
       {200.f, 1.0e-6f, 0.f, 1.5f, 0.2f, 0.1f, 3.f, 0.4f, 2.f}}},   // a film in a layer without pores
     {"empty stores and trickles", 0.3f, true, true,
      {{20.f, 5.f, 8.f, 1.2f, 0.f, 0.f, 0.f, 0.f, 0.f},
-      {80.f, 15.f, 30.f, 1.4f, tiny, tiny, tiny, tiny, tiny},
+      {80.f, 15.f, 30.f, 1.4f, walk_trickle, walk_trickle, walk_trickle, walk_trickle, walk_trickle},
       {100.f, 25.f, 40.f, 1.5f, 1.0e-30f, 3.0e-32f, 1.0e-25f, 1.0e-28f, 1.0e-20f}}},
     {"nitrate-consuming materials", 4.f, true, true,
      {{30.f, 12.f, 15.f, 1.3f, 0.6f, 0.3f, 2.f, 1.f, 25.f},
