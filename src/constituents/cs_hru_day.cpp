@@ -18,6 +18,7 @@ void cs_weather_factors(climate_module::WEATHER_DAILY& w) {
 
 void cs_hru_soil_chemistry(int j) {
   if (constituent_mass_module::constituent_catalog.cs_list.num <= 0) return;
+  if (cs_soil_reactions_and_sorption(j)) return;
   cs_soil_reactions(j);
   hru_cs_sorption(j);
 }

@@ -24,6 +24,14 @@ CS_REACTION_STATE cs_reaction_step(const cs_reactions_module::CS_REACTION_SET& s
 // The day's reactions in every soil layer of HRU j: seo4 and seo3 masses and
 // concentrations, the layer nitrate, and the HRU's seo4 and seo3 reaction terms.
 void cs_soil_reactions(int j);
+// The reactions and the sorption of HRU j's soil layers (cs_soil_reactions, then hru_cs_sorption)
+// in one walk, each layer's reactions then its sorption, for an HRU with the three constituents
+// and a layer record, soil and nitrogen for each of its layers; false, and nothing done, for any
+// other HRU.
+bool cs_soil_reactions_and_sorption(int j);
 // The day's reactions of the aquifer of object iob: its seo4 and seo3 masses and
 // concentrations, its nitrate store and their reaction terms of the day.
+// Forms the soil terms of every HRU's reaction set from its fields, once they are read; a set
+// changed afterwards is formed again (or has soil_terms_formed cleared).
+void cs_reaction_sets_form_soil_terms();
 void aqu_cs_reactions(int iob);

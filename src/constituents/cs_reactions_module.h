@@ -23,6 +23,12 @@ struct CS_REACTION_SET {
   plat::Array1<float> material_ratio;
   plat::Array1<float> material_k_oxy;
   plat::Array1<float> material_k_no3;
+  // The soil's terms that depend on the fields above alone, formed once the file is read
+  // (cs_reaction_sets_form_soil_terms): the oxygen-driven release (mg/L per day) and whether no
+  // material consumes nitrate. A set whose terms are not formed forms them each day it reacts.
+  bool soil_terms_formed = false;
+  bool soil_no3_inert = true;
+  float soil_release_oxy = 0.f;
 };
 
 // One set per aquifer (1..aquifers); absent until the reaction file is read.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_reactions.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/soil_plant_cs_link.h"
@@ -265,6 +266,7 @@ void cs_reactions_read() {
       }
     }
   }
+  cs_reaction_sets_form_soil_terms();
   read_factor("cs_fract_precip", cs_precip_factor, cs_precip_factor_on);
   read_factor("cs_fract_temp", cs_temp_factor, cs_temp_factor_on);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_layer_sorption.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
@@ -26,57 +27,24 @@ inline bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
 
-// Stores the three dissolved concentrations of a layer's water, held to what the water holds.
-// A layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
-// undissolved in its amount rather than printing a concentration of 1e6 mg/L or more.
-inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
-  plat::store3(conc, c);
-  // Three concentrations of at most a quarter of the limit each stay below it, rounding included.
-  if (plat::any_lane(c > salt_brine_limit / 4.f)) hold_in_layer_water(conc, n);
-}
-
 // Sorption of the three constituents of layers 1..nly (records lay, properties phys) at once in
-// the first three lanes (plat::load3), each lane with the operations of the one-by-one loop of
-// hru_cs_sorption; the dissolved masses before and after added to before3 and after3 in double
-// precision, lane by lane, layer after layer. WithConc: the layers' dissolved concentrations too.
+// the first three lanes, each lane with the operations of the one-by-one loop of hru_cs_sorption;
+// the dissolved masses before and after added to s, layer after layer. WithConc: the layers'
+// dissolved concentrations too.
 template <bool WithConc>
 void sorb_three(constituent_mass_module::CONSTITUENT_MASS* lay, const soil_module::SOIL_PHYSICAL_PROPERTIES* phys,
-                int nly, float area, plat::Float4 kd3, plat::Double4& before3, plat::Double4& after3) {
-  const plat::Float4 zero = {};
-  constexpr float no_cap = std::numeric_limits<float>::infinity();
-  // The sums of lanes 0 and 1 and of lane 2 apart, so that they stay in registers.
-  plat::Double2 b01 = {before3[0], before3[1]}, a01 = {after3[0], after3[1]};
-  double b2 = before3[2], a2 = after3[2];
+                int nly, float area, plat::Float4 kd3, CS_SORPTION_SUMS& s) {
+  CS_SORPTION_SUMS sums = s;
   for (int k = 0; k < nly; ++k) {
     const auto& p = phys[k];
     auto& c = lay[k];
-    if (c.cs.ubound() < 3 || c.cs_conc.ubound() < 3 || c.cs_sorb.ubound() < 3 || c.cs_sorb_conc.ubound() < 3) continue;
+    if (!cs_layer_holds_three(c)) continue;
     // A layer dry to its last film holds no solution: as a layer without water, it holds all on
     // the soil until the water returns, rather than dissolving into a film's water without bound.
     const float vol = soil_layer_holds_solution(p.st, p.ul) ? p.st / 1000.f * 10000.f * area : 0.f;  // water, m3
-    const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
-    const float mass = soil_vol * p.bd * 1000.f;               // soil, kg
-    float* const cs = &c.cs(1);
-    float* const cs_sorb = &c.cs_sorb(1);
-    const plat::Float4 d0 = plat::load3(cs) * 1.0e6f * area;
-    const plat::Float4 total = d0 + plat::load3(cs_sorb) * 1.0e6f * area;
-    plat::Float4 d1 = zero;
-    if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
-    // Boron beyond its solubility in the layer's water stays on the soil, undissolved.
-    const float boron_held = cs_boron_solubility * vol * 1000.f;  // mg
-    d1 = plat::min4(d1, plat::Float4{no_cap, no_cap, boron_held, no_cap});
-    const plat::Float4 sorbed = total - d1;
-    if constexpr (WithConc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
-    plat::store3(cs, d1 / 1.0e6f / area);
-    plat::store3(cs_sorb, sorbed / 1.0e6f / area);
-    plat::store3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
-    b01 += plat::low2_to_double(d0);
-    b2 += static_cast<double>(d0[2]);
-    a01 += plat::low2_to_double(d1);
-    a2 += static_cast<double>(d1[2]);
+    cs_sorb_layer3<WithConc>(c, p, vol, area, kd3, sums);
   }
-  before3 = plat::Double4{b01[0], b01[1], b2, before3[3]};
-  after3 = plat::Double4{a01[0], a01[1], a2, after3[3]};
+  s = sums;
 }
 
 }  // namespace
@@ -106,7 +74,6 @@ void hru_cs_sorption(int j) {
   // the constituents does. In a run that forms no such record the sorption leaves them as they are.
   const bool with_conc = run_needs_module::run_needs.hru_cs_day_record;
   double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
-  plat::Double4 before3 = {}, after3 = {};  // the same, three constituents side by side
   // The layers' records side by side, layer k at [k - 1] (the last ones read through their arrays
   // first, so that test builds check the walk's bounds).
   constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
@@ -118,13 +85,16 @@ void hru_cs_sorption(int j) {
     phys = &sol.phys(1);
   }
   if (n == 3) {
+    CS_SORPTION_SUMS sums;
     // The loop without the concentrations makes no call, so that its sums stay in registers.
     if (with_conc)
-      sorb_three<true>(lay, phys, nly, area, kd3, before3, after3);
+      sorb_three<true>(lay, phys, nly, area, kd3, sums);
     else
-      sorb_three<false>(lay, phys, nly, area, kd3, before3, after3);
+      sorb_three<false>(lay, phys, nly, area, kd3, sums);
+    if (balance_ok(j, 3)) cs_book_sorption3(&hru_cs_bal(j)(1), sums, area);
+    return;
   }
-  for (int k = 1; k <= nly && n != 3; ++k) {
+  for (int k = 1; k <= nly; ++k) {
     const auto& p = phys[k - 1];
     auto& c = lay[k - 1];
     if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
@@ -142,7 +112,7 @@ void hru_cs_sorption(int j) {
       if (i == cs_boron) d1 = std::min(d1, cs_boron_solubility * vol * 1000.f);
       const float sorbed = total - d1;
       if (with_conc) c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
-      // At most what the water holds, as in hold_dissolved.
+      // At most what the water holds, as in cs_hold_dissolved3.
       if (with_conc && i == n) hold_in_layer_water(&c.cs_conc(1), n);
       c.cs(i) = d1 / 1.0e6f / area;
       c.cs_sorb(i) = sorbed / 1.0e6f / area;
@@ -151,11 +121,6 @@ void hru_cs_sorption(int j) {
       after[i - 1] += d1;
     }
   }
-  if (n == 3)
-    for (int i = 0; i < 3; ++i) {
-      before[i] = before3[i];
-      after[i] = after3[i];
-    }
   if (!balance_ok(j, n)) return;
   HRU_CS_BALANCE* const bal = &hru_cs_bal(j)(1);  // constituents 1..n side by side
   for (int i = 0; i < n; ++i) bal[i].sorb = static_cast<float>((before[i] - after[i]) / 1.0e6 / area);
@@ -189,10 +154,20 @@ void plant_cs_uptake(int j, int ipl) {
     const plat::Float4 zero = {};
     const plat::Float4 rate3 = {cs_uptake_rates(p, 1), cs_uptake_rates(p, 2), cs_uptake_rates(p, 3), 0.f};
     plat::Float4 taken3 = bal ? plat::Float4{bal[0].uptk, bal[1].uptk, bal[2].uptk, 0.f} : zero;
-    for (int k = 1; k <= nly; ++k) {
-      const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
+    // The layers' records side by side, layer k at [k - 1] (the last ones read through their
+    // arrays first, so that test builds check the walk's bounds).
+    const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+    constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
+    if (nly >= 1) {
+      static_cast<void>(sol.phys(nly));
+      static_cast<void>(layers(nly));
+      phys = &sol.phys(1);
+      lay = &layers(1);
+    }
+    for (int k = 0; k < nly; ++k) {
+      const float share = cs_root_share(phys[k].z, phys[k].thick, rd);
       if (share <= 0.f) continue;
-      auto& cs_row = layers(k).cs;
+      auto& cs_row = lay[k].cs;
       const int m = std::min(3, cs_row.ubound());
       if (m < 1) continue;
       float* const cs = &cs_row(1);

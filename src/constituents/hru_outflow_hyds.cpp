@@ -52,6 +52,7 @@ using MassList = plat::Array1<float> constituent_mass_module::CONSTITUENT_MASS::
 // library's block fill.
 template <MassList List, int N>
 [[gnu::always_inline]] inline void zero_group_lists(constituent_mass_module::CONSTITUENT_MASS* ms, int n) {
+#pragma GCC unroll 5
   for (int k = 0; k < 5; ++k) {
     plat::Array1<float>& a = ms[k].*List;
     ensure_list(a, n);
@@ -148,6 +149,7 @@ void path_outflows(int j, float area, int n, const std::array<const salt_module:
   int ns = 0;
   bool direct = surface.size() <= max_surface &&
                 (whole || (list_holds(sur) && list_holds(lat) && list_holds(til) && list_holds(rhg)));
+#pragma GCC unroll 4
   for (const auto* a : surface) {
     if (!direct) break;
     const salt_module::HruIonRow r(*a, j);
@@ -359,6 +361,7 @@ void hru_outflow_hyds(const hru_module::HRU_DAY& day) {
       using constituent_mass_module::CONSTITUENT_MASS;
       CONSTITUENT_MASS* const ms = &hd_cs(1);
       if (np > 0) {
+#pragma GCC unroll 5
         for (int k = 0; k < 5; ++k) ensure_list(ms[k].pest, np);
         pesticide_outflows(j, a, np, ms);
       }
