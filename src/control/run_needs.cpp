@@ -10,6 +10,7 @@
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
+#include "objects/ru_read.h"
 #include "output/salt/salt_output_files.h"
 #include "platform/fchar.h"
 #include "platform/unit_numbers.h"
@@ -107,4 +108,6 @@ void decide_run_needs() {
     n.lsunit_sums = lsunit;
     n.unprinted_table_sums = true;
   }
+  // The routing units' salt and constituent records exist for the runs that form them.
+  ru_constituent_records_allocate();
 }

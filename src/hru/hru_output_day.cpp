@@ -19,7 +19,9 @@ namespace lo = landscape_output_module;
 void hru_output_allocate() {
   const int n = std::max(0, object_counts_module::object_counts.hru);
   lo::hru_out.allocate(1, n);
-  lo::hru_carb.allocate(1, n);
+  // The carbon sums are made by the carbon writer on its first day: most runs print no carbon
+  // table and never need them.
+  lo::hru_carb.deallocate();
   // The nutrient-cycle and nutrient-carbon tables are headed only, and no process fills the day
   // record of the carbon moved between soil pools (its lines print zeros): those per-HRU records
   // stay unallocated.

@@ -6,7 +6,8 @@ namespace hru_module {
 struct HRU_DAY;
 }
 
-// Creates every per-HRU output record and accumulator, all zero.
+// Creates every per-HRU output record and accumulator, all zero; the carbon sums are left to the
+// carbon writer, which makes them on its first day.
 void hru_output_allocate();
 // Fills the water-balance, nutrient-balance, losses and plant-weather day records of the day's HRU.
 // The soil-water and snow state fields are left to the HRU writer.

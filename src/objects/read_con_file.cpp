@@ -10,6 +10,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/named_record.h"
@@ -63,7 +64,8 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
   o.hd.allocate(1, hyd_count);
   o.aux_out.assign(iob);
   o.aux_in.assign(iob);
-  o.hd_sum.allocate(1, hyd_count);
+  // The running sums of the outflow hydrographs are formed for the DORVA export alone.
+  if (basin_module::basin_codes.dorva_export == 1) o.hd_sum.allocate(1, hyd_count);
   o.hd_in_sum = hydrograph_module::hyd_zero;
   o.hd_out_sum = hydrograph_module::hyd_zero;
 

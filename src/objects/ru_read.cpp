@@ -11,6 +11,7 @@
 #include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/name_index.h"
@@ -57,19 +58,6 @@ void allocate_unit_arrays(int n) {
   ru_a.allocate(1, n);
   ru_tc.allocate(0, n, 0.0f);
   ru_n.allocate(0, n, 0.0f);
-  const auto& cat = constituent_mass_module::constituent_catalog;
-  if (cat.salt_list.num > 0) {
-    for (auto* a : {&ru_hru_salt_d, &ru_hru_salt_m, &ru_hru_salt_y, &ru_hru_salt_a})
-      allocate_constituent_records(*a, n, cat.salt_list.num);
-    for (auto* a : {&ru_salt_bal_d, &ru_salt_bal_m, &ru_salt_bal_y, &ru_salt_bal_a})
-      allocate_balances(*a, n, 20, cat.salt_list.num);
-  }
-  if (cat.cs_list.num > 0) {
-    for (auto* a : {&ru_hru_cs_d, &ru_hru_cs_m, &ru_hru_cs_y, &ru_hru_cs_a})
-      allocate_constituent_records(*a, n, cat.cs_list.num);
-    for (auto* a : {&ru_cs_bal_d, &ru_cs_bal_m, &ru_cs_bal_y, &ru_cs_bal_a})
-      allocate_balances(*a, n, 21, cat.cs_list.num);
-  }
 }
 
 // Element type codes and the object types they address.
@@ -79,6 +67,25 @@ int element_type(std::string_view code) {
 }
 
 }  // namespace
+
+void ru_constituent_records_allocate() {
+  const int n = object_counts_module::object_counts.ru;
+  if (n <= 0) return;
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const auto& needs = run_needs_module::run_needs;
+  if (needs.ru_salt_records && cat.salt_list.num > 0 && !ru_hru_salt_d.allocated()) {
+    for (auto* a : {&ru_hru_salt_d, &ru_hru_salt_m, &ru_hru_salt_y, &ru_hru_salt_a})
+      allocate_constituent_records(*a, n, cat.salt_list.num);
+    for (auto* a : {&ru_salt_bal_d, &ru_salt_bal_m, &ru_salt_bal_y, &ru_salt_bal_a})
+      allocate_balances(*a, n, 20, cat.salt_list.num);
+  }
+  if (needs.ru_cs_records && cat.cs_list.num > 0 && !ru_hru_cs_d.allocated()) {
+    for (auto* a : {&ru_hru_cs_d, &ru_hru_cs_m, &ru_hru_cs_y, &ru_hru_cs_a})
+      allocate_constituent_records(*a, n, cat.cs_list.num);
+    for (auto* a : {&ru_cs_bal_d, &ru_cs_bal_m, &ru_cs_bal_y, &ru_cs_bal_a})
+      allocate_balances(*a, n, 21, cat.cs_list.num);
+  }
+}
 
 void read_rout_unit_rtu() {
   const int n = object_counts_module::object_counts.ru;

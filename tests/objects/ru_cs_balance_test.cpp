@@ -58,6 +58,12 @@ TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
     objects_module::spatial_object(oc.first_ru).day_cur = 1;  // the command loop sets the day slot
     ru_control(oc.first_ru);
 
+    if (!c.table && !c.balance) {
+      // Without either reader the unit keeps no constituent records at all.
+      EXPECT_FALSE(ru_module::ru_cs_bal_d.allocated());
+      EXPECT_FALSE(ru_module::ru_hru_cs_d.allocated());
+      continue;
+    }
     const auto& bal = ru_module::ru_cs_bal_d(1);
     // The record is formed only for a unit table that prints or a balance check that reads it.
     const float formed = c.table || c.balance ? 1.0f : 0.0f;
@@ -70,7 +76,6 @@ TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
 TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   objects_test::Project p;
   run_needs_module::balance_checks.ru_constituents = true;  // the check reads the unit's day record
-  decide_run_needs();
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.cs_list.num = 3;
   cat.cs_list.names.allocate(1, 3);
@@ -81,6 +86,7 @@ TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   p.put("rout_unit.ele", "elements\nid name obtyp obtyp_no frac dr\n1 e1 hru 1 1.0 full\n2 e2 hru 2 1.0 full\n");
   p.put("rout_unit.def", "definitions\nid name elem_tot elements\n1 d1 2 1 2\n");
   hyd_connect();
+  decide_run_needs();  // as the set-up decides, once the objects are read
   ru_elem_delratio_calc();
   ru_module::ru(1).area_km2 = 1.0f;
 

@@ -220,6 +220,7 @@ TEST(RunStart, EveryAccumulatorStartsFromZero) {
   lo::hlt_out(1).a.ls.sedyld = 3.0f;
   lo::bsn_out.a.nb.fertn = 2.0f;
   lo::lsu_out(1).y.pw.lai = 4.0f;
+  lo::hru_carb.allocate(1, 1);  // the carbon sums, as the carbon writer's first day makes them
   lo::hru_carb(1).a.soil.sed_c = 1.0f;
   soil_module::soil(1).sw = 50.0f;
   wb_init_sw_snow();

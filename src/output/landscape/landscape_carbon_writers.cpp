@@ -115,6 +115,9 @@ void write_hru_carbon_outputs(int j) {
 
 void write_hru_carbon_outputs(int j, const landscape_lines::PeriodClock& c) {
   const auto& sw = basin_module::basin_print_codes.hru_nb;
+  // The HRUs' carbon sums exist from the first day a carbon writer runs, zero: a run whose carbon
+  // tables print no period never holds them.
+  if (!lo::hru_carb.allocated()) lo::hru_carb.allocate(1, std::max(0, object_counts_module::object_counts.hru));
   if (!lo::hru_carb.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;
   const int iob = oc.first_hru + j - 1;

@@ -265,8 +265,8 @@ struct CARBON_SET {
 // Per HRU 1..number of HRUs: the day records, filled by the HRU's day, and the accumulators.
 inline plat::Array1<LANDSCAPE_SET> hru_out;
 // Per HRU: the carbon month, year and average-annual sums (the day records are the processes'
-// own, nutrient_day_module), and the day record of the carbon moved between soil pools, which
-// no process fills.
+// own, nutrient_day_module), made zero by the carbon writer on its first day, and the day record
+// of the carbon moved between soil pools, which no process fills.
 inline plat::Array1<CARBON_SET> hru_carb;
 inline plat::Array1<HRU_SCF_RECORD> hru_scf_d;
 // Nutrient-cycle and nutrient-carbon records per HRU: headed tables, never filled.
