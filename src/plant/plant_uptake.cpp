@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "constituents/salt_plant.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
@@ -232,21 +233,27 @@ float hru_plant_water_uptake(int j, float eplant_max, float solar) {
   pc.cht_mx = cht_mx;
   using organic_mineral_mass_module::om_add;
   using organic_mineral_mass_module::ORGANIC_MASS;
-  ORGANIC_MASS tot{}, ab_gr{}, leaf{}, stem{}, root{}, seed{};
+  ORGANIC_MASS tot{}, ab_gr{};
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     tot = om_add(tot, pm.tot(ipl));
     ab_gr = om_add(ab_gr, pm.ab_gr(ipl));
-    leaf = om_add(leaf, pm.leaf(ipl));
-    stem = om_add(stem, pm.stem(ipl));
-    root = om_add(root, pm.root(ipl));
-    seed = om_add(seed, pm.seed(ipl));
   }
   pm.tot_com = tot;
   pm.ab_gr_com = ab_gr;
-  pm.leaf_com = leaf;
-  pm.stem_com = stem;
-  pm.root_com = root;
-  pm.seed_com = seed;
+  // The sums of the parts feed the plant carbon status lines alone.
+  if (run_needs_module::run_needs.plant_part_sums) {
+    ORGANIC_MASS leaf{}, stem{}, root{}, seed{};
+    for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+      leaf = om_add(leaf, pm.leaf(ipl));
+      stem = om_add(stem, pm.stem(ipl));
+      root = om_add(root, pm.root(ipl));
+      seed = om_add(seed, pm.seed(ipl));
+    }
+    pm.leaf_com = leaf;
+    pm.stem_com = stem;
+    pm.root_com = root;
+    pm.seed_com = seed;
+  }
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     const auto& st = pc.status(ipl);
     const float lai = pc.growth(ipl).lai;
