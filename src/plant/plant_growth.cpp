@@ -120,10 +120,12 @@ void plant_heat_units_demand(int j, float tave) {
     n_demand_com += n_demand(ipl);
     p_demand_com += p_demand(ipl);
   }
-  // The sums run in locals, layer by layer from +0 as the shared totals would, and are stored once.
+  // The profile's nitrate and labile P, which the growing plants' shares read only when the
+  // community asks for some nutrient (a share is 1 otherwise): the sums run in locals, layer by
+  // layer from +0 as the shared totals would, and are stored once.
   float no3 = 0.0f;
   float labp = 0.0f;
-  if (soil1.in_bounds(j)) {
+  if ((n_demand_com > 0.0f || p_demand_com > 0.0f) && soil1.in_bounds(j)) {
     const auto& s = soil1(j);
     for (int ly = 1; ly <= s.nly; ++ly) {
       no3 += s.mn(ly).no3;
