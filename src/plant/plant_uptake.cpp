@@ -172,9 +172,10 @@ float plant_water_uptake_layers(int j, int ipl) {
   }
   if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
   // A plant without transpiration demand takes no water today, so its layer uptake is 0 rather
-  // than yesterday's: the pesticide uptake of the day is carried by these amounts.
-  for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
+  // than yesterday's: the pesticide uptake of the day is carried by these amounts. So is that of
+  // every layer below the root zone.
   if (ep <= 1.0e-6f) {
+    for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
     ss.strsw = 1.0f;
     return 0.0f;
   }
@@ -185,7 +186,11 @@ float plant_water_uptake_layers(int j, int ipl) {
   const bool salt_stress = plant_salt_stress_on();
   float salt_factor = 1.0f;
   float passed = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) {
+  // The profile's water, summed in a local from +0 layer by layer and stored once: a layer is
+  // added once the roots have taken from it, the layers below the root zone after the walk.
+  float sw = 0.0f;
+  int ly = 1;
+  for (; ly <= sol.nly; ++ly) {
     auto& p = sol.phys(ly);
     const float pot = rd <= 0.01f
                           ? ep / norm
@@ -206,12 +211,17 @@ float plant_water_uptake_layers(int j, int ipl) {
     }
     a = soil_module::take_above_floor(p.st, a);
     st.uptake_layer(ly) = a;
+    sw += p.st;
     pp = pot;
-    if (p.z >= rd) break;
+    if (p.z >= rd) {
+      ++ly;
+      break;
+    }
   }
-  // The profile's water, summed in a local from +0 layer by layer and stored once.
-  float sw = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
+  for (; ly <= sol.nly; ++ly) {
+    st.uptake_layer(ly) = 0.0f;
+    sw += sol.phys(ly).st;
+  }
   sol.sw = sw;
   ss.strss = salt_stress ? salt_factor : 1.0f;
   ss.strsw = t / ep;
