@@ -161,6 +161,7 @@ void residue_decomp_mineral(int j) {
     (void)s.rsd(nly);
     rsd_l = &s.rsd(1);
   }
+  const bool has_plants = pc.npl > 0;
   for (int k = 1; k <= nly; ++k) {
     auto& st = phys[k - 1].st;
     if (st < 0.0f) st = 1.0e-7f;
@@ -202,7 +203,7 @@ void residue_decomp_mineral(int j) {
     // layered carbon cycle and by the tillage mixing that runs with it; this decomposition runs
     // only without that cycle, so the record is left as it is rather than scaled with the litter.
     float decr = 0.0f;
-    if (pc.npl > 0) {
+    if (has_plants) {
       decr = kmean * root_csf * nutrient_ratio_factor(rsd_l[k - 1]);
     } else {
       decr = k == 1 ? 0.0f : 0.05f;
