@@ -127,9 +127,16 @@ void plant_heat_units_demand(int j, float tave) {
   float labp = 0.0f;
   if ((n_demand_com > 0.0f || p_demand_com > 0.0f) && soil1.in_bounds(j)) {
     const auto& s = soil1(j);
-    for (int ly = 1; ly <= s.nly; ++ly) {
-      no3 += s.mn(ly).no3;
-      labp += s.mp(ly).lab;
+    if (s.nly >= 1) {
+      // Both pools' bounds are checked once, and the layers reached through plain pointers.
+      (void)s.mn(s.nly);
+      (void)s.mp(s.nly);
+      const auto* mn = &s.mn(1);
+      const auto* mp = &s.mp(1);
+      for (int ly = 0; ly < s.nly; ++ly) {
+        no3 += mn[ly].no3;
+        labp += mp[ly].lab;
+      }
     }
   }
   soil_no3_sum = no3;
@@ -179,8 +186,10 @@ void plant_biomass_growth(int j, int ipl, float vap_deficit, float tave) {
   p_share = p_demand_com > soil_labp_sum && p_demand_com > 0.0f ? p_demand(ipl) / p_demand_com : 1.0f;
   n_demand(ipl) = std::min(n_demand(ipl), 4.0f * d.n_frac_mature * bioday_pot);
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
-  plant_n_uptake(j, ipl);
-  plant_p_uptake(j, ipl);
+  // Both uptakes read the same root zone: the first that takes finds its bottom.
+  float root_zone = 0.0f;
+  plant_n_uptake(j, ipl, root_zone);
+  plant_p_uptake(j, ipl, root_zone);
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j, ipl);
   if (cat.cs_list.num > 0) plant_cs_uptake(j, ipl);
