@@ -179,7 +179,7 @@ void plant_biomass_growth(int j, int ipl, float vap_deficit, float tave) {
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));
-  plant_temp_stress(j, ipl, tave);
+  ss.strstmp = plant_temp_stress_factor(tave, d.temp_opt, d.temp_base);
 
   // Shares of the soil's nutrients when the community asks for more than there is.
   n_share = n_demand_com > soil_no3_sum && n_demand_com > 0.0f ? n_demand(ipl) / n_demand_com : 1.0f;
