@@ -54,8 +54,9 @@ void plant_harvest_index(int j, int ipl, float pet, float transpired) {
 namespace {
 
 // Splits the whole-plant nitrogen (or phosphorus) over seed, leaf, stem and root by mass: the
-// seed takes its yield fraction, the rest follows mass.
-void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, float leaf_m, float stem_m,
+// seed takes its yield fraction, the rest follows mass. In line in the partition, which calls it
+// twice a day for every growing plant.
+[[gnu::always_inline]] inline void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, float leaf_m, float stem_m,
                     float root_m, float& seed, float& leaf, float& stem, float& root) {
   if (perennial) {
     const float v = leaf_m + stem_m + root_m;
