@@ -162,13 +162,10 @@ void residue_decomp_mineral(int j) {
     rsd_l = &s.rsd(1);
   }
   const bool has_plants = pc.npl > 0;
-  for (int k = 1; k <= nly; ++k) {
-    auto& st = phys[k - 1].st;
-    if (st < 0.0f) st = 1.0e-7f;
-    // The surface layer decomposes at the factors of the layer below it, when there is one.
-    const int src = k == 1 && nly >= 2 ? 2 : k;
+  // Layer k decomposes at the temperature and water factors of layer src.
+  const auto decompose = [&](int k, int src) __attribute__((always_inline)) {
     const auto& ps = phys[src - 1];
-    if (ps.tmp <= 0.0f) continue;
+    if (ps.tmp <= 0.0f) return;
     if (src != factors_of) {
       factors_of = src;
       tf = decomp_temp_factor(ps.tmp);
@@ -238,6 +235,13 @@ void residue_decomp_mineral(int j) {
     sum_act_nit_n += hmn;
     sum_org_lab_p += hmp;
     sum_denit += denit;
+  };
+  // The surface layer decomposes at the factors of the layer below it, when there is one.
+  decompose(1, std::min(2, nly));
+  for (int k = 2; k <= nly; ++k) {
+    auto& st = phys[k - 1].st;
+    if (st < 0.0f) st = 1.0e-7f;
+    decompose(k, k);
   }
   nb.act_sta_n = sum_act_sta_n;
   nb.act_nit_n = sum_act_nit_n;
