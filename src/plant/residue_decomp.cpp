@@ -129,8 +129,9 @@ void residue_decomp_mineral(int j) {
   const float kmean =
       pc.npl > 0 && plant_module::rsd_decomp_hru.in_bounds(j) ? plant_module::rsd_decomp_hru(j) / nplants : 0.0f;
   const int septic_k = active_septic_layer(j);
-  // Temperature and water factors of layer `factors_of`; the loop changes no layer's temperature
-  // or water, so the factors of layer 2, which layers 1 and 2 both use, are formed once.
+  // Temperature and water factors of layer `factors_of`; the walk changes no layer's temperature,
+  // nor the water of a layer it has read, so the factors of layer 2, which layers 1 and 2 both
+  // use, are formed once.
   int factors_of = 0;
   float tf = 0.0f;
   float sut = 0.0f;
