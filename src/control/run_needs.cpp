@@ -95,6 +95,11 @@ void decide_run_needs() {
   n.soil_mineral_totals = basin_module::print_on(pc.mgt_out);
   // The outflow links' lines and sums: the hydrograph tables alone read them.
   n.hyd_link_sums = prints_any_period(pc.hyd);
+  // The communities' leaf, stem, root and seed sums: the plant carbon status lines alone read them.
+  const char cstat = pc.carbon_status.c[0];
+  n.plant_part_sums = (cstat == 'd' || cstat == 'a' || cstat == 'm' || cstat == 'y') &&
+                      (plat::unit_is_open(plat::HRU_PLC_STAT_UNIT) ||
+                       plat::unit_is_open(plat::HRU_PLC_STAT_UNIT + plat::CARBON_STAT_CSV_OFFSET));
   n.unprinted_table_sums = false;
 
   // A check of the decision itself stands for every reader, whatever the decision above gives:

@@ -23,6 +23,7 @@
 //                     rout_unit_salt ......................... ru_salt_records
 //                     rout_unit_cs ........................... ru_cs_records
 //                     mgtout ................................. soil_mineral_totals
+//                     carbon_status (its plant status lines) .. plant_part_sums
 //                     hyd .................................... hyd_link_sums
 //   object.prt rows   read their objects' own state at the day's end; they need no day record
 //   decision tables   a condition "tile_flo" or an action "tile_control" in any set (land use,
@@ -64,6 +65,7 @@ struct RUN_NEEDS {
   bool soil_mineral_totals = true;  // the HRUs' profile mineral N and labile P at the day's start
   bool hyd_link_sums = true;        // the objects' outflow-link lines and period sums (with their
                                     // constituents), past the warm-up years
+  bool plant_part_sums = true;      // the plant communities' leaf, stem, root and seed sums
   // The tables' period sums kept even when no period of the table prints: in the reference run
   // that skips nothing alone, so that it starts false.
   bool unprinted_table_sums = false;

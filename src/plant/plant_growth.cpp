@@ -120,14 +120,23 @@ void plant_heat_units_demand(int j, float tave) {
     n_demand_com += n_demand(ipl);
     p_demand_com += p_demand(ipl);
   }
-  // The sums run in locals, layer by layer from +0 as the shared totals would, and are stored once.
+  // The profile's nitrate and labile P, which the growing plants' shares read only when the
+  // community asks for some nutrient (a share is 1 otherwise): the sums run in locals, layer by
+  // layer from +0 as the shared totals would, and are stored once.
   float no3 = 0.0f;
   float labp = 0.0f;
-  if (soil1.in_bounds(j)) {
+  if ((n_demand_com > 0.0f || p_demand_com > 0.0f) && soil1.in_bounds(j)) {
     const auto& s = soil1(j);
-    for (int ly = 1; ly <= s.nly; ++ly) {
-      no3 += s.mn(ly).no3;
-      labp += s.mp(ly).lab;
+    if (s.nly >= 1) {
+      // Both pools' bounds are checked once, and the layers reached through plain pointers.
+      (void)s.mn(s.nly);
+      (void)s.mp(s.nly);
+      const auto* mn = &s.mn(1);
+      const auto* mp = &s.mp(1);
+      for (int ly = 0; ly < s.nly; ++ly) {
+        no3 += mn[ly].no3;
+        labp += mp[ly].lab;
+      }
     }
   }
   soil_no3_sum = no3;
@@ -170,15 +179,17 @@ void plant_biomass_growth(int j, int ipl, float vap_deficit, float tave) {
     e = std::max(e, 0.27f * d.rue);
   }
   bioday_pot = std::max(0.0f, e * par_plant(ipl));
-  plant_temp_stress(j, ipl, tave);
+  ss.strstmp = plant_temp_stress_factor(tave, d.temp_opt, d.temp_base);
 
   // Shares of the soil's nutrients when the community asks for more than there is.
   n_share = n_demand_com > soil_no3_sum && n_demand_com > 0.0f ? n_demand(ipl) / n_demand_com : 1.0f;
   p_share = p_demand_com > soil_labp_sum && p_demand_com > 0.0f ? p_demand(ipl) / p_demand_com : 1.0f;
   n_demand(ipl) = std::min(n_demand(ipl), 4.0f * d.n_frac_mature * bioday_pot);
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
-  plant_n_uptake(j, ipl);
-  plant_p_uptake(j, ipl);
+  // Both uptakes read the same root zone: the first that takes finds its bottom.
+  float root_zone = 0.0f;
+  plant_n_uptake(j, ipl, root_zone);
+  plant_p_uptake(j, ipl, root_zone);
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake(j, ipl);
   if (cat.cs_list.num > 0) plant_cs_uptake(j, ipl);

@@ -54,8 +54,9 @@ void plant_harvest_index(int j, int ipl, float pet, float transpired) {
 namespace {
 
 // Splits the whole-plant nitrogen (or phosphorus) over seed, leaf, stem and root by mass: the
-// seed takes its yield fraction, the rest follows mass.
-void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, float leaf_m, float stem_m,
+// seed takes its yield fraction, the rest follows mass. In line in the partition, which calls it
+// twice a day for every growing plant.
+[[gnu::always_inline]] inline void split_nutrient(bool perennial, float frac_yield, float tot, float seed_m, float leaf_m, float stem_m,
                     float root_m, float& seed, float& leaf, float& stem, float& root) {
   if (perennial) {
     const float v = leaf_m + stem_m + root_m;
@@ -173,20 +174,21 @@ void to_residue(int j, int ipl, ORGANIC_MASS& part, const ORGANIC_MASS& x, ORGAN
 void plant_dormancy(int j, int ipl, float day_length) {
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
-  auto& gr = pc.growth(ipl);
-  const auto& d = plant_record(j, ipl);
   const int ig = plant_support::hru_wgn(j);
   if (ig == 0) return;
   const auto& wp = climate_module::wgn_pms(ig);
   const float day = day_length;
   const float dmin = wp.day_length_min;
   const float h = wp.dormancy_hours;
-  auto& pm = pl_mass(j);
-  auto& rsd = rsd1(j).tot(1);
 
+  // The plant's records are reached on the days it enters or leaves dormancy.
   if (plant_support::flag_is(st.dorm, 'n') && dmin > day - h) {
     const int bits = plant_support::plant_bits(j, ipl);
     if (bits & plant_support::PERENNIAL) {
+      auto& gr = pc.growth(ipl);
+      const auto& d = plant_record(j, ipl);
+      auto& pm = pl_mass(j);
+      auto& rsd = rsd1(j).tot(1);
       st.dorm = "y";
       // Some of the stems die off, the leaves fall to the dormancy minimum and all seed falls.
       const ORGANIC_MASS x = om_mul(d.biomass_dieoff, pm.stem(ipl));
@@ -208,7 +210,7 @@ void plant_dormancy(int j, int ipl, float day_length) {
     if (bits & plant_support::PERENNIAL) {
       st.dorm = "n";
       st.phu_plant = 0.0f;
-      gr.decline_days = 0.0f;
+      pc.growth(ipl).decline_days = 0.0f;
     } else if (bits & plant_support::COLD_ANNUAL) {
       st.dorm = "n";
       st.phu_plant = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "constituents/salt_plant.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
@@ -33,28 +34,42 @@ namespace {
 // Bottom of a plant's root zone (mm) of root depth root_dep: the bottom of the layer holding the root tips.
 float root_zone_bottom(const soil_module::SOIL_PROFILE& sol, float root_dep) {
   float rd = std::max(10.1f, root_dep);
-  for (int ly = 1; ly <= sol.nly; ++ly) {
-    if (sol.phys(ly).z > rd) {
-      rd = sol.phys(ly).z;
+  if (sol.nly < 1) return rd;
+  (void)sol.phys(sol.nly);
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
+  for (int ly = 0; ly < sol.nly; ++ly) {
+    if (phys[ly].z > rd) {
+      rd = phys[ly].z;
       break;
     }
   }
   return rd;
 }
 
-// Takes up to demand x share from `pool` of each root-zone layer, the potential down to a
-// layer's bottom following (1 - exp(-dist z / rd)) / norm; returns what the plant took.
-template <class Pool>
-float layer_uptake(plat::ValueMemo& memo, int j, int ipl, float demand, float share, float dist, float norm, Pool pool) {
+// Takes up to demand x share from the nutrient `field` of each root-zone layer's record of
+// `pools`, the potential down to a layer's bottom following (1 - exp(-dist z / rd)) / norm;
+// returns what the plant took. The layers are reached through plain pointers, their bounds
+// checked once.
+// root_zone is the bottom of the root zone when known, else 0 (a bottom is at least 10.1 mm).
+template <class Pools, class Field>
+float layer_uptake(plat::ValueMemo& memo, int j, int ipl, float demand, float share, float dist, float norm,
+                   Pools& pools, Field field, float& root_zone) {
   const auto& sol = soil_module::soil(j);
-  auto& s = soil1(j);
-  const float rd = root_zone_bottom(sol, pcom(j).growth(ipl).root_dep);
+  const auto& s = soil1(j);
+  if (!(root_zone > 0.0f)) root_zone = root_zone_bottom(sol, pcom(j).growth(ipl).root_dep);
+  const float rd = root_zone;
   float u = 0.0f;
-  for (int ly = 1; ly <= sol.nly && ly <= s.nly; ++ly) {
-    const float z = sol.phys(ly).z;
+  const int n = std::min(sol.nly, s.nly);
+  if (n < 1) return std::max(0.0f, u);
+  (void)sol.phys(n);
+  (void)pools(n);
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
+  auto* layer = &pools(1);
+  for (int ly = 0; ly < n; ++ly) {
+    const float z = phys[ly].z;
     if (z > rd) break;
     float up = demand * share * (1.0f - plat::memo_exp(memo, -dist * z / rd)) / norm - u;
-    float& avail = pool(s, ly);
+    float& avail = layer[ly].*field;
     up = std::min(up, avail);
     if (up < 0.0f) up = 0.0f;  // the cumulative potential never takes back what was taken
     avail -= up;
@@ -65,7 +80,7 @@ float layer_uptake(plat::ValueMemo& memo, int j, int ipl, float demand, float sh
 
 }  // namespace
 
-void plant_n_uptake(int j, int ipl) {
+void plant_n_uptake(int j, int ipl, float& root_zone) {
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
   const auto& d = plant_record(j, ipl);
@@ -74,8 +89,8 @@ void plant_n_uptake(int j, int ipl) {
   if (dem < 1.0e-6f) return;
   const auto& bsn = basin_module::basin_parameters;
   const float norm = uptake_n_norm > 0.0f ? uptake_n_norm : 1.0f - std::exp(-bsn.n_updis);
-  const float u = layer_uptake(n_uptake_exp_memo, j, ipl, dem, n_share, bsn.n_updis, norm,
-                               [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mn(ly).no3; });
+  const float u = layer_uptake(n_uptake_exp_memo, j, ipl, dem, n_share, bsn.n_updis, norm, soil1(j).mn,
+                               &organic_mineral_mass_module::MINERAL_NITROGEN::no3, root_zone);
   const bool fixer = d.n_fix_coef > 1.0e-6f;
   float fixed = 0.0f;
   if (fixer) {
@@ -100,7 +115,7 @@ void plant_n_uptake(int j, int ipl) {
   }
 }
 
-void plant_p_uptake(int j, int ipl) {
+void plant_p_uptake(int j, int ipl, float& root_zone) {
   auto& ss = pcom(j).stress(ipl);
   const auto& gr = pcom(j).growth(ipl);
   const float dem = p_demand(ipl);
@@ -108,8 +123,8 @@ void plant_p_uptake(int j, int ipl) {
   if (dem < 1.0e-6f) return;
   const auto& bsn = basin_module::basin_parameters;
   const float norm = uptake_p_norm > 0.0f ? uptake_p_norm : 1.0f - std::exp(-bsn.p_updis);
-  const float u = layer_uptake(p_uptake_exp_memo, j, ipl, dem, p_share, bsn.p_updis, norm,
-                               [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mp(ly).lab; });
+  const float u = layer_uptake(p_uptake_exp_memo, j, ipl, dem, p_share, bsn.p_updis, norm, soil1(j).mp,
+                               &organic_mineral_mass_module::MINERAL_PHOSPHORUS::lab, root_zone);
   hru_module::p_uptake_day(j) += u;
   if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).puptake = hru_module::p_uptake_day(j);
   bm_grow.phosphorus = u;
@@ -171,9 +186,10 @@ float plant_water_uptake_layers(int j, int ipl) {
   }
   if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
   // A plant without transpiration demand takes no water today, so its layer uptake is 0 rather
-  // than yesterday's: the pesticide uptake of the day is carried by these amounts.
-  for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
+  // than yesterday's: the pesticide uptake of the day is carried by these amounts. So is that of
+  // every layer below the root zone.
   if (ep <= 1.0e-6f) {
+    for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
     ss.strsw = 1.0f;
     return 0.0f;
   }
@@ -184,8 +200,23 @@ float plant_water_uptake_layers(int j, int ipl) {
   const bool salt_stress = plant_salt_stress_on();
   float salt_factor = 1.0f;
   float passed = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) {
-    auto& p = sol.phys(ly);
+  // The profile's water, summed in a local from +0 layer by layer and stored once: a layer is
+  // added once the roots have taken from it, the layers below the root zone after the walk.
+  float sw = 0.0f;
+  // The layers' records and the plant's layer uptake are reached through plain pointers, their
+  // bounds checked once.
+  const int nly = sol.nly;
+  soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+  float* taken = nullptr;
+  if (nly >= 1) {
+    (void)sol.phys(nly);
+    (void)st.uptake_layer(nly);
+    phys = &sol.phys(1);
+    taken = &st.uptake_layer(1);
+  }
+  int ly = 1;
+  for (; ly <= nly; ++ly) {
+    auto& p = phys[ly - 1];
     const float pot = rd <= 0.01f
                           ? ep / norm
                           : ep * (1.0f - plat::memo_exp(water_uptake_exp_memo, -10.0f * std::min(p.z, rd) / rd)) / norm;
@@ -204,13 +235,18 @@ float plant_water_uptake_layers(int j, int ipl) {
       if (rd > passed) salt_factor = std::min(salt_factor, soil_layer_salt_stress(j, ly, st.pl_db));
     }
     a = soil_module::take_above_floor(p.st, a);
-    st.uptake_layer(ly) = a;
+    taken[ly - 1] = a;
+    sw += p.st;
     pp = pot;
-    if (p.z >= rd) break;
+    if (p.z >= rd) {
+      ++ly;
+      break;
+    }
   }
-  // The profile's water, summed in a local from +0 layer by layer and stored once.
-  float sw = 0.0f;
-  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
+  for (; ly <= nly; ++ly) {
+    taken[ly - 1] = 0.0f;
+    sw += phys[ly - 1].st;
+  }
   sol.sw = sw;
   ss.strss = salt_stress ? salt_factor : 1.0f;
   ss.strsw = t / ep;
@@ -232,21 +268,27 @@ float hru_plant_water_uptake(int j, float eplant_max, float solar) {
   pc.cht_mx = cht_mx;
   using organic_mineral_mass_module::om_add;
   using organic_mineral_mass_module::ORGANIC_MASS;
-  ORGANIC_MASS tot{}, ab_gr{}, leaf{}, stem{}, root{}, seed{};
+  ORGANIC_MASS tot{}, ab_gr{};
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     tot = om_add(tot, pm.tot(ipl));
     ab_gr = om_add(ab_gr, pm.ab_gr(ipl));
-    leaf = om_add(leaf, pm.leaf(ipl));
-    stem = om_add(stem, pm.stem(ipl));
-    root = om_add(root, pm.root(ipl));
-    seed = om_add(seed, pm.seed(ipl));
   }
   pm.tot_com = tot;
   pm.ab_gr_com = ab_gr;
-  pm.leaf_com = leaf;
-  pm.stem_com = stem;
-  pm.root_com = root;
-  pm.seed_com = seed;
+  // The sums of the parts feed the plant carbon status lines alone.
+  if (run_needs_module::run_needs.plant_part_sums) {
+    ORGANIC_MASS leaf{}, stem{}, root{}, seed{};
+    for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+      leaf = om_add(leaf, pm.leaf(ipl));
+      stem = om_add(stem, pm.stem(ipl));
+      root = om_add(root, pm.root(ipl));
+      seed = om_add(seed, pm.seed(ipl));
+    }
+    pm.leaf_com = leaf;
+    pm.stem_com = stem;
+    pm.root_com = root;
+    pm.seed_com = seed;
+  }
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     const auto& st = pc.status(ipl);
     const float lai = pc.growth(ipl).lai;

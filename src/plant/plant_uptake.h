@@ -2,10 +2,12 @@
 // and the distribution of roots over the layers.
 #pragma once
 
-// Nitrate uptake of plant ipl from its root zone, with fixation for a legume.
-void plant_n_uptake(int j, int ipl);
-// Labile phosphorus uptake of plant ipl from its root zone.
-void plant_p_uptake(int j, int ipl);
+// Nitrate uptake of plant ipl from its root zone, with fixation for a legume. root_zone is the
+// bottom of the plant's root zone (mm) when known, else 0: the uptake finds it then and sets it,
+// so that the day's other uptake of the plant need not find it again.
+void plant_n_uptake(int j, int ipl, float& root_zone);
+// Labile phosphorus uptake of plant ipl from its root zone (root_zone as above).
+void plant_p_uptake(int j, int ipl, float& root_zone);
 // Nitrogen (kg/ha) plant ipl fixes today toward its demand left after an uptake of u.
 float plant_n_fixation(int j, int ipl, float u);
 // Transpiration of plant ipl from its root zone, with its aeration, water and salt

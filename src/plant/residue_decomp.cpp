@@ -80,16 +80,24 @@ void residue_decomp_mineral(int j) {
   auto& nb = nutrient_day_module::hnb_day(j);
   auto& closs = nutrient_day_module::soil_c_loss(j);
   const int nly = std::min(sol.nly, s.nly);
-  for (int ly = 1; ly <= nly; ++ly)
-    if (sol.phys(ly).st < 0.0f) sol.phys(ly).st = 1.0e-7f;
+  // A layer's negative water counts as a trace. Each layer is set so before the day's first
+  // reading of it: layers 1 and 2 here, which the surface residue and the surface layer read
+  // first, every deeper one as the walk below reaches it.
+  soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+  if (nly >= 1) {
+    (void)sol.phys(nly);
+    phys = &sol.phys(1);
+    for (int ly = 1; ly <= std::min(2, nly); ++ly)
+      if (phys[ly - 1].st < 0.0f) phys[ly - 1].st = 1.0e-7f;
+  }
 
   // Surface residue of each plant into nitrate, labile P and active humus of layer 1; the
   // carbon that does not reach the humus is respired.
   nb.rsd_nitorg_n = 0.0f;
   nb.rsd_laborg_p = 0.0f;
-  if (nly >= 1 && sol.phys(1).tmp > 0.0f && pc.npl > 0) {
-    const float tf = decomp_temp_factor(sol.phys(1).tmp);
-    const float sut = decomp_water_factor(sol.phys(1).st, sol.phys(1).fc);
+  if (nly >= 1 && phys[0].tmp > 0.0f && pc.npl > 0) {
+    const float tf = decomp_temp_factor(phys[0].tmp);
+    const float sut = decomp_water_factor(phys[0].st, phys[0].fc);
     const float root_csf = std::sqrt(combined_factor(sut, tf));
     for (int ipl = 1; ipl <= pc.npl && ipl <= rsd.tot.ubound(); ++ipl) {
       auto& r = rsd.tot(ipl);
@@ -121,8 +129,9 @@ void residue_decomp_mineral(int j) {
   const float kmean =
       pc.npl > 0 && plant_module::rsd_decomp_hru.in_bounds(j) ? plant_module::rsd_decomp_hru(j) / nplants : 0.0f;
   const int septic_k = active_septic_layer(j);
-  // Temperature and water factors of layer `factors_of`; the loop changes no layer's temperature
-  // or water, so the factors of layer 2, which layers 1 and 2 both use, are formed once.
+  // Temperature and water factors of layer `factors_of`; the walk changes no layer's temperature,
+  // nor the water of a layer it has read, so the factors of layer 2, which layers 1 and 2 both
+  // use, are formed once.
   int factors_of = 0;
   float tf = 0.0f;
   float sut = 0.0f;
@@ -136,14 +145,12 @@ void residue_decomp_mineral(int j) {
   // Any layer above freezing reads its humus, litter and mineral pools (and its residue pool when
   // there are plants): their bounds are checked once for the deepest layer, and the layers are
   // reached through plain pointers.
-  (void)sol.phys(nly);
   (void)s.hact(nly);
   (void)s.hsta(nly);
   (void)s.str(nly);
   (void)s.meta(nly);
   (void)s.mn(nly);
   (void)s.mp(nly);
-  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
   ORGANIC_MASS* hact_l = &s.hact(1);
   ORGANIC_MASS* hsta_l = &s.hsta(1);
   ORGANIC_MASS* str_l = &s.str(1);
@@ -155,11 +162,11 @@ void residue_decomp_mineral(int j) {
     (void)s.rsd(nly);
     rsd_l = &s.rsd(1);
   }
-  for (int k = 1; k <= nly; ++k) {
-    // The surface layer decomposes at the factors of the layer below it, when there is one.
-    const int src = k == 1 && nly >= 2 ? 2 : k;
+  const bool has_plants = pc.npl > 0;
+  // Layer k decomposes at the temperature and water factors of layer src.
+  const auto decompose = [&](int k, int src) __attribute__((always_inline)) {
     const auto& ps = phys[src - 1];
-    if (ps.tmp <= 0.0f) continue;
+    if (ps.tmp <= 0.0f) return;
     if (src != factors_of) {
       factors_of = src;
       tf = decomp_temp_factor(ps.tmp);
@@ -194,7 +201,7 @@ void residue_decomp_mineral(int j) {
     // layered carbon cycle and by the tillage mixing that runs with it; this decomposition runs
     // only without that cycle, so the record is left as it is rather than scaled with the litter.
     float decr = 0.0f;
-    if (pc.npl > 0) {
+    if (has_plants) {
       decr = kmean * root_csf * nutrient_ratio_factor(rsd_l[k - 1]);
     } else {
       decr = k == 1 ? 0.0f : 0.05f;
@@ -229,6 +236,13 @@ void residue_decomp_mineral(int j) {
     sum_act_nit_n += hmn;
     sum_org_lab_p += hmp;
     sum_denit += denit;
+  };
+  // The surface layer decomposes at the factors of the layer below it, when there is one.
+  decompose(1, std::min(2, nly));
+  for (int k = 2; k <= nly; ++k) {
+    auto& st = phys[k - 1].st;
+    if (st < 0.0f) st = 1.0e-7f;
+    decompose(k, k);
   }
   nb.act_sta_n = sum_act_sta_n;
   nb.act_nit_n = sum_act_nit_n;

@@ -115,17 +115,23 @@ void hru_solp_move(int j, float qtile, float runon_solp) {
   const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
   organic_mineral_mass_module::MINERAL_PHOSPHORUS* mps = &s.mp(1);
   (void)s.mp(nly);
-  if (const int last = sl == nly ? nly - 1 : nly; last >= 1) (void)sol.phys(last);
+  // So are the layer records, whose percolation the same layers read.
+  const soil_module::SOILAYER* lys = &sol.ly(1);
+  if (const int last = sl == nly ? nly - 1 : nly; last >= 1) {
+    (void)sol.phys(last);
+    (void)sol.ly(last);
+  }
   // The product 0.1 x pperco, formed first in every layer's sorption term, is formed once.
   const float pperco_tenth = 0.1f * bsn.pperco;
-  for (int k = 1; k <= nly; ++k) {
-    if (k == sl) continue;
+  // Layer k passes what percolates on to the layer below it, the bottom layer out of the profile.
+  const auto leach = [&](int k, bool bottom) __attribute__((always_inline)) {
+    if (k == sl) return;
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
     const float den = 0.01f * p.st + pperco_tenth * p.bd;
-    const float vap = labile_p_carried(lab, sol.ly(k).prk, den);
+    const float vap = labile_p_carried(lab, lys[k - 1].prk, den);
     lab -= vap;
-    if (k < nly) {
+    if (!bottom) {
       mps[k].lab += vap;
     } else {
       ls.lchlabp = vap;
@@ -136,5 +142,7 @@ void hru_solp_move(int j, float qtile, float runon_solp) {
       lab -= tilep;
       ls.tilelabp = tilep;
     }
-  }
+  };
+  for (int k = 1; k < nly; ++k) leach(k, false);
+  leach(nly, true);
 }

@@ -11,6 +11,9 @@
 #include "control/run_needs.h"
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ std::string formed(const rn::RUN_NEEDS& n) {
   put("ru_cs_records", n.ru_cs_records);
   put("soil_mineral_totals", n.soil_mineral_totals);
   put("hyd_link_sums", n.hyd_link_sums);
+  put("plant_part_sums", n.plant_part_sums);
   put("unprinted_table_sums", n.unprinted_table_sums);
   return s;
 }
@@ -108,11 +112,40 @@ TEST_F(RunNeeds, TheReferenceSwitchFormsEveryRecordAndSum) {
   EXPECT_EQ(formed(rn::run_needs),
             "hru_period_sums hru_day_records hru_tile_flow hru_salt_day_record hru_cs_day_record hru_salt_day_terms "
             "hru_cs_day_terms basin_salt_sums basin_cs_sums ru_salt_records ru_cs_records soil_mineral_totals "
-            "hyd_link_sums unprinted_table_sums");
+            "hyd_link_sums plant_part_sums unprinted_table_sums");
   calibration_module::lsu_elem_count = 2;
   calibration_module::lsu_count = 1;
   decide_run_needs();
   EXPECT_TRUE(rn::run_needs.basin_sums && rn::run_needs.lsunit_sums);
+}
+
+// The plant communities' leaf, stem, root and seed sums feed the plant carbon status lines alone:
+// they are formed when the carbon status code writes lines and the status table or its csv twin
+// is open to take them.
+TEST_F(RunNeeds, ThePlantPartSumsFollowTheCarbonStatusLines) {
+  const test_support::TestFolder dir;
+  struct Case {
+    const char* code;
+    bool txt;
+    bool csv;
+    bool formed;
+  };
+  const Case cases[] = {
+      {"d", true, false, true},  {"m", true, false, true},  {"y", true, false, true}, {"a", true, false, true},
+      {"d", false, true, true},  {"n", true, true, false},  {"d", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.txt ? " txt" : "") + (c.csv ? " csv" : ""));
+    SetUp();
+    basin_module::basin_print_codes.carbon_status = c.code;
+    if (c.txt) plat::open_unit(plat::HRU_PLC_STAT_UNIT, dir.file("hru_plc_stat.txt"), plat::output_options());
+    if (c.csv)
+      plat::open_unit(plat::HRU_PLC_STAT_UNIT + plat::CARBON_STAT_CSV_OFFSET, dir.file("hru_plc_stat.csv"),
+                      plat::output_options());
+    decide_run_needs();
+    EXPECT_EQ(rn::run_needs.plant_part_sums, c.formed);
+    plat::close_all_units();
+  }
 }
 
 }  // namespace
