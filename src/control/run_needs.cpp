@@ -10,6 +10,7 @@
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
+#include "objects/ru_control.h"
 #include "output/salt/salt_output_files.h"
 #include "platform/fchar.h"
 #include "platform/unit_numbers.h"
@@ -95,6 +96,10 @@ void decide_run_needs() {
   // The outflow links' lines and sums: the hydrograph tables alone read them.
   n.hyd_link_sums = prints_any_period(pc.hyd);
   n.unprinted_table_sums = false;
+  // The routing units' day hydrographs: their table alone reads them.
+  n.ru_day_hydrographs = prints_any_period(pc.ru);
+  // What the routing units' receivers, outflow lines and print requests read of their outflow.
+  decide_ru_outflow_reads(n.ru_outflow_read);
 
   // A check of the decision itself stands for every reader, whatever the decision above gives:
   // every record and sum is formed, the tables' period sums among them; what the project lacks
