@@ -171,6 +171,16 @@ void add_masses(const UnitLists& to, float f, const CONSTITUENT_MASS& from, cons
   for (int a = 0; a < g.count; ++a) add_scaled_run(to.p[a], f, first_value(from.*g.list[a], g.n[a]), g.n[a]);
 }
 
+// add_masses for two hydrographs of one source at once, group by group.
+void add_masses_pair(const UnitLists& to1, float f1, const CONSTITUENT_MASS& from1, const UnitLists& to2, float f2,
+                     const CONSTITUENT_MASS& from2, const GroupCounts& g) {
+  for (int a = 0; a < g.count; ++a) {
+    const int n = g.n[a];
+    add_scaled_pair(to1.p[a], f1, first_value(from1.*g.list[a], n), to2.p[a], f2, first_value(from2.*g.list[a], n),
+                    n);
+  }
+}
+
 // An element's outflow masses of one hydrograph as plain pointers to the first value of each
 // list, like UnitLists.
 struct SourceLists {
@@ -343,9 +353,15 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
   const OBJECT_CONSTITUENTS* const src = v.masses;
   if (src && m.planned) {
     const float f_ratio = ef * el.dr.flo;
-    for (int j = 0; j < m.plan_count && m.plan_kind[j] <= kinds; ++j) {
-      const int k = m.plan_kind[j];
-      add_masses(m.lists[k - 1], k == 2 ? ef : f_ratio, src->hd_cs(k), m.groups);
+    if (m.plan_count == 2 && m.plan_kind[1] <= kinds) {
+      const int k1 = m.plan_kind[0], k2 = m.plan_kind[1];
+      add_masses_pair(m.lists[k1 - 1], k1 == 2 ? ef : f_ratio, src->hd_cs(k1), m.lists[k2 - 1], k2 == 2 ? ef : f_ratio,
+                      src->hd_cs(k2), m.groups);
+    } else {
+      for (int j = 0; j < m.plan_count && m.plan_kind[j] <= kinds; ++j) {
+        const int k = m.plan_kind[j];
+        add_masses(m.lists[k - 1], k == 2 ? ef : f_ratio, src->hd_cs(k), m.groups);
+      }
     }
   }
   const int mass_kinds = std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind);

@@ -49,6 +49,44 @@ inline void add_scaled_run(float* to, float f, const float* from, int n) {
   if (rest & 1) to[i] = to[i] + f * from[i];
 }
 
+// to1[i] = to1[i] + f1 x from1[i] and to2[i] = to2[i] + f2 x from2[i] for i < n: the runs of
+// one to four and of eight values (the lengths that constituent groups mostly have) are written
+// out, four values at a time where they fill the lanes, the others go as add_scaled_run. Each
+// value takes the same product and sum as in the one-by-one loop. The four runs do not overlap
+// in part.
+inline void add_scaled_pair(float* to1, float f1, const float* from1, float* to2, float f2, const float* from2,
+                            int n) {
+  auto four = [](float* to, float f, const float* from) {
+    plat::store4(to, plat::load4(to) + f * plat::load4(from));
+  };
+  switch (n) {
+    case 8:
+      four(to1 + 4, f1, from1 + 4);
+      four(to2 + 4, f2, from2 + 4);
+      [[fallthrough]];
+    case 4:
+      four(to1, f1, from1);
+      four(to2, f2, from2);
+      return;
+    case 3:
+      to1[2] = to1[2] + f1 * from1[2];
+      to2[2] = to2[2] + f2 * from2[2];
+      [[fallthrough]];
+    case 2:
+      to1[1] = to1[1] + f1 * from1[1];
+      to2[1] = to2[1] + f2 * from2[1];
+      [[fallthrough]];
+    case 1:
+      to1[0] = to1[0] + f1 * from1[0];
+      to2[0] = to2[0] + f2 * from2[0];
+      return;
+    default:
+      add_scaled_run(to1, f1, from1, n);
+      add_scaled_run(to2, f2, from2, n);
+      return;
+  }
+}
+
 // An element's share of one of its outflow hydrographs added into a unit's records: the share
 // h = ef x (from x ratio) field by field (with no ratio, ef x from) at the temperature of
 // `from`, then to = to + h and, where `also` is given, also = also + h, each temperature mixed

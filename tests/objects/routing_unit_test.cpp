@@ -440,6 +440,46 @@ TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
   });
 }
 
+// Two runs summed at once (the masses of an element's total and recharge) give, value by value,
+// the bits of to = to + f x from formed one value at a time for each, over runs of every length
+// from none to beyond two widths of four, with zeros of both signs, NaN, infinities,
+// subnormals and the largest floats.
+TEST(RoutingUnitMasses, PairedRunSumsHaveTheBitsOfTheOneByOneSums) {
+  test_support::in_both_fp_modes([&] {
+    const float k_inf = std::numeric_limits<float>::infinity();
+    const float k_nan = std::numeric_limits<float>::quiet_NaN();
+    const float k_big = std::numeric_limits<float>::max();
+    const float k_tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
+                                       k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+    const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
+    for (std::size_t a = 0; a < factors.size(); ++a) {
+      const float f1 = factors[a], f2 = factors[(a + 4) % factors.size()];
+      for (int n = 0; n <= 11; ++n) {
+        for (std::size_t shift = 0; shift < values.size(); shift += 4) {
+          std::vector<float> to1(n), from1(n), to2(n), from2(n);
+          for (int i = 0; i < n; ++i) {
+            to1[i] = values[(shift + i) % values.size()];
+            from1[i] = values[(shift + 5 * i + 1) % values.size()];
+            to2[i] = values[(shift + 3 * i + 2) % values.size()];
+            from2[i] = values[(shift + 7 * i + 3) % values.size()];
+          }
+          std::vector<float> want1 = to1, want2 = to2;
+          for (int i = 0; i < n; ++i) {
+            want1[i] = want1[i] + f1 * from1[i];
+            want2[i] = want2[i] + f2 * from2[i];
+          }
+          add_scaled_pair(to1.data(), f1, from1.data(), to2.data(), f2, from2.data(), n);
+          for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(test_support::same_bits(to1[i], want1[i])) << "f " << f1 << " n " << n << " i " << i;
+            EXPECT_TRUE(test_support::same_bits(to2[i], want2[i])) << "f " << f2 << " n " << n << " i " << i;
+          }
+        }
+      }
+    }
+  });
+}
+
 // An element's share added four fields at a time gives the unit's hydrograph and its day's
 // output hydrograph the bits of hyd_add(to, hyd_mult_const(ef, hyd_mult_hyd(from, ratio))) (and
 // of hyd_mult_const(ef, from) for recharge, which takes no ratio), every field and the mixed
