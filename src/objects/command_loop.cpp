@@ -107,7 +107,6 @@ void add_link_steps(float* sub, const INFLOW_LINK& link, int steps) {
 
 // Zeroes the day's inflows of an object.
 void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
-  ht1 = hyd_zero;
   // Only the inflow sums below write an object's inflows, and only for its inflow links: an
   // object without links keeps the zeros they were made with, and clearing them again would
   // change nothing. (The sums of an HRU or routing unit without area divide the zeros by that
@@ -257,12 +256,11 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   float* sub = o.hin_sub.begin();
   // The sums are kept aside and stored once: no source is the receiver itself.
   HYDROGRAPH hin = o.hin;
-  HYDROGRAPH h;
   AUX_VALUES aux = aux_in_of(iob);
   for (int i = 0; i < n; ++i) {
     const INFLOW_LINK& link = links[i];
     const float f = link.frac;
-    h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
+    const HYDROGRAPH h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
     hin = hydrograph_module::hyd_add(hin, h);
     hin_d[i] = h;
     const AUX_VALUES& from = aux_out_of(link.src);
@@ -277,7 +275,6 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   o.hin = hin;
   aux_in_of(iob) = aux;
   last_summed_source = links[n - 1].src;
-  ht1 = h;  // the contribution of the last link, as the work record is left after summing
 }
 
 // A channel without length passes its inflow on unchanged.
