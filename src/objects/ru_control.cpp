@@ -310,6 +310,7 @@ struct UnitDay {
   bool salt_records = false;
   bool cs_records = false;
   bool element_routing = false;
+  bool extras = false;  // any of the three above
 };
 
 // Adds one element's share of its outflows to the unit: its hydrographs, the constituent masses
@@ -364,8 +365,8 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
       }
     }
   }
-  const int mass_kinds = std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind);
-  for (int k = 1; k <= mass_kinds && src && !m.planned; ++k) {
+  const int mass_kinds = src && !m.planned ? std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind) : 0;
+  for (int k = 1; k <= mass_kinds; ++k) {
     const float f = k == 2 ? ef : ef * el.dr.flo;
     if (k <= v.taken_kinds && m.read[k - 1]) {
       add_masses(m.lists[k - 1], f, v.lists[k - 1], m.groups);
@@ -382,11 +383,13 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
     }
   }
 
-  // The element's share of the HRU's salt balance, like its water.
-  if (hru_element && d.salt_records) add_hru_salt_balance(d.u, el.obtyp_no, ef);
-  if (hru_element && d.cs_records) add_hru_cs_balance(d.u, el.obtyp_no, ef);
+  if (d.extras) {
+    // The element's share of the HRU's salt balance, like its water.
+    if (hru_element && d.salt_records) add_hru_salt_balance(d.u, el.obtyp_no, ef);
+    if (hru_element && d.cs_records) add_hru_cs_balance(d.u, el.obtyp_no, ef);
 
-  if (d.element_routing) element_steps(d.unit, o, ef * el.dr.flo);
+    if (d.element_routing) element_steps(d.unit, o, ef * el.dr.flo);
+  }
 
   // The element's exchange values, read from their pool by object number.
   const AUX_VALUES& aux = aux_out_of(el.obj);
@@ -481,6 +484,7 @@ void ru_control(int iob) {
   day.salt_records = run_needs_module::run_needs.ru_salt_records;
   day.cs_records = run_needs_module::run_needs.ru_cs_records;
   day.element_routing = element_routing;
+  day.extras = day.salt_records || day.cs_records || element_routing;
 
   // The unit's outflow is the sum of its elements' shares, in the order of its list, a block of
   // elements' places gathered at a time.
