@@ -113,9 +113,10 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
   // area; they clear them first themselves.)
   if (o.in_tot <= 0) return;
   o.hin = hyd_zero;
-  // The surface, lateral, tile and aquifer inflows are written only for land receivers;
-  // every other object's stay at their zero start values.
-  if (land_receiver(o.itype)) {
+  // The surface, lateral, tile and aquifer inflows (and their masses) are written only for land
+  // receivers; every other object's stay at their zero start values.
+  const bool land = land_receiver(o.itype);
+  if (land) {
     o.hin_sur = hyd_zero;
     o.hin_lat = hyd_zero;
     o.hin_til = hyd_zero;
@@ -124,10 +125,12 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
   if (cs) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     constituent_mass_module::cs_mass_clear(c.hin_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_lat_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_til_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_aqu_cs(1));
+    if (land) {
+      constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_lat_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_til_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_aqu_cs(1));
+    }
   }
   for (float& v : o.hin_sub) v = 0.0f;
 }
