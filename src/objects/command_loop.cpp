@@ -218,8 +218,10 @@ void keep_and_add_link_masses(constituent_mass_module::CONSTITUENT_MASS& day,
   plat::Array1<float> CONSTITUENT_MASS::* const lists[5] = {&CONSTITUENT_MASS::pest, &CONSTITUENT_MASS::path,
                                                            &CONSTITUENT_MASS::hmet, &CONSTITUENT_MASS::salt,
                                                            &CONSTITUENT_MASS::cs};
-  bool made = &day != &total && &source != &day && &source != &total;
-  for (int g = 0; g < 5 && made; ++g) made = (day.*lists[g]).allocated() && (total.*lists[g]).allocated();
+  const bool made = &day != &total && &source != &day && &source != &total && day.pest.allocated() &&
+                    total.pest.allocated() && day.path.allocated() && total.path.allocated() &&
+                    day.hmet.allocated() && total.hmet.allocated() && day.salt.allocated() &&
+                    total.salt.allocated() && day.cs.allocated() && total.cs.allocated();
   if (!made) {
     // A list to be made first (or one record given twice): the two steps as they are.
     constituent_mass_module::cs_mass_set_scaled(day, f, source);

@@ -182,13 +182,14 @@ void add_masses_pair(const UnitLists& to1, float f1, const CONSTITUENT_MASS& fro
 }
 
 // An element's outflow masses of one hydrograph as plain pointers to the first value of each
-// list, like UnitLists.
+// list, like UnitLists. Left unset where it is made (a block of element places is made each
+// day): only source_lists_of fills one, and only a filled one is read.
 struct SourceLists {
-  const float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  const float* p[5];
 };
 
 SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
-  SourceLists r;
+  SourceLists r{};
   for (int a = 0; a < g.count; ++a) r.p[a] = first_value(m.*g.list[a], g.n[a]);
   return r;
 }
