@@ -10,6 +10,7 @@
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
+#include "objects/ru_control.h"
 #include "objects/ru_read.h"
 #include "output/salt/salt_output_files.h"
 #include "platform/fchar.h"
@@ -101,6 +102,10 @@ void decide_run_needs() {
                       (plat::unit_is_open(plat::HRU_PLC_STAT_UNIT) ||
                        plat::unit_is_open(plat::HRU_PLC_STAT_UNIT + plat::CARBON_STAT_CSV_OFFSET));
   n.unprinted_table_sums = false;
+  // The routing units' day hydrographs: their table alone reads them.
+  n.ru_day_hydrographs = prints_any_period(pc.ru);
+  // What the routing units' receivers, outflow lines and print requests read of their outflow.
+  decide_ru_outflow_reads(n.ru_outflow_read);
 
   // A check of the decision itself stands for every reader, whatever the decision above gives:
   // every record and sum is formed, the tables' period sums among them; what the project lacks

@@ -25,7 +25,11 @@
 //                     mgtout ................................. soil_mineral_totals
 //                     carbon_status (its plant status lines) .. plant_part_sums
 //                     hyd .................................... hyd_link_sums
-//   object.prt rows   read their objects' own state at the day's end; they need no day record
+//                     ru ..................................... ru_day_hydrographs
+//   object.prt rows   read their objects' own state at the day's end; they need no day record;
+//                     a hydrograph request for a routing unit ....... ru_outflow_read (its unit)
+//   connections       a routing unit's receivers and outflow lines, a unit that is an element
+//                     of another, the sub-daily steps ................ ru_outflow_read
 //   decision tables   a condition "tile_flo" or an action "tile_control" in any set (land use,
 //                     release, scenario, flow control) ........ hru_tile_flow
 //                     the other conditions and actions read the objects' state, not day records
@@ -44,8 +48,16 @@
 #pragma once
 
 #include "control/basin_module.h"
+#include "platform/farray.h"
 
 namespace run_needs_module {
+
+// Which of a routing unit's outflow hydrographs 1..5 (total, recharge, surface, lateral, tile)
+// some reader takes, and which of them carry constituent masses that some reader takes.
+struct RU_OUTFLOW_READ {
+  bool hyd[5] = {true, true, true, true, true};
+  bool masses[5] = {true, false, false, false, false};
+};
 
 struct RUN_NEEDS {
   bool hru_period_sums = true;      // the HRUs' month, year and run sums of their day records
@@ -69,6 +81,10 @@ struct RUN_NEEDS {
   // The tables' period sums kept even when no period of the table prints: in the reference run
   // that skips nothing alone, so that it starts false.
   bool unprinted_table_sums = false;
+  bool ru_day_hydrographs = true;   // the routing units' day hydrographs (their table alone)
+  // Per routing unit 1..n, what is read of its outflow. Empty until the decision: a unit
+  // without an entry sums every hydrograph and takes its masses' readers from its links.
+  plat::Array1<RU_OUTFLOW_READ> ru_outflow_read;
 };
 
 // Balance checks that read day records while no table prints them ask for them here, before the

@@ -107,16 +107,16 @@ void add_link_steps(float* sub, const INFLOW_LINK& link, int steps) {
 
 // Zeroes the day's inflows of an object.
 void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
-  ht1 = hyd_zero;
   // Only the inflow sums below write an object's inflows, and only for its inflow links: an
   // object without links keeps the zeros they were made with, and clearing them again would
   // change nothing. (The sums of an HRU or routing unit without area divide the zeros by that
   // area; they clear them first themselves.)
   if (o.in_tot <= 0) return;
   o.hin = hyd_zero;
-  // The surface, lateral, tile and aquifer inflows are written only for land receivers;
-  // every other object's stay at their zero start values.
-  if (land_receiver(o.itype)) {
+  // The surface, lateral, tile and aquifer inflows (and their masses) are written only for land
+  // receivers; every other object's stay at their zero start values.
+  const bool land = land_receiver(o.itype);
+  if (land) {
     o.hin_sur = hyd_zero;
     o.hin_lat = hyd_zero;
     o.hin_til = hyd_zero;
@@ -125,10 +125,12 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
   if (cs) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     constituent_mass_module::cs_mass_clear(c.hin_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_lat_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_til_cs(1));
-    constituent_mass_module::cs_mass_clear(c.hin_aqu_cs(1));
+    if (land) {
+      constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_lat_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_til_cs(1));
+      constituent_mass_module::cs_mass_clear(c.hin_aqu_cs(1));
+    }
   }
   for (float& v : o.hin_sub) v = 0.0f;
 }
@@ -216,8 +218,10 @@ void keep_and_add_link_masses(constituent_mass_module::CONSTITUENT_MASS& day,
   plat::Array1<float> CONSTITUENT_MASS::* const lists[5] = {&CONSTITUENT_MASS::pest, &CONSTITUENT_MASS::path,
                                                            &CONSTITUENT_MASS::hmet, &CONSTITUENT_MASS::salt,
                                                            &CONSTITUENT_MASS::cs};
-  bool made = &day != &total && &source != &day && &source != &total;
-  for (int g = 0; g < 5 && made; ++g) made = (day.*lists[g]).allocated() && (total.*lists[g]).allocated();
+  const bool made = &day != &total && &source != &day && &source != &total && day.pest.allocated() &&
+                    total.pest.allocated() && day.path.allocated() && total.path.allocated() &&
+                    day.hmet.allocated() && total.hmet.allocated() && day.salt.allocated() &&
+                    total.salt.allocated() && day.cs.allocated() && total.cs.allocated();
   if (!made) {
     // A list to be made first (or one record given twice): the two steps as they are.
     constituent_mass_module::cs_mass_set_scaled(day, f, source);
@@ -257,12 +261,11 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   float* sub = o.hin_sub.begin();
   // The sums are kept aside and stored once: no source is the receiver itself.
   HYDROGRAPH hin = o.hin;
-  HYDROGRAPH h;
   AUX_VALUES aux = aux_in_of(iob);
   for (int i = 0; i < n; ++i) {
     const INFLOW_LINK& link = links[i];
     const float f = link.frac;
-    h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
+    const HYDROGRAPH h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
     hin = hydrograph_module::hyd_add(hin, h);
     hin_d[i] = h;
     const AUX_VALUES& from = aux_out_of(link.src);
@@ -277,7 +280,6 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   o.hin = hin;
   aux_in_of(iob) = aux;
   last_summed_source = links[n - 1].src;
-  ht1 = h;  // the contribution of the last link, as the work record is left after summing
 }
 
 // A channel without length passes its inflow on unchanged.

@@ -313,8 +313,8 @@ inline plat::Array1<int> cs_on;
 // Name of the connection file the objects of each type code were read from.
 inline std::array<std::string, OBJ_KARSTEL + 1> con_files = {};
 
-// Work state of the daily pass: the current object and the contribution of the link being
-// summed or written.
+// Work state of the daily pass: the current object and the contribution of the outflow link
+// being written.
 inline int icmd = 0;
 inline HYDROGRAPH ht1;
 // Source object of the last inflow link the day's pass summed, whatever its receiver; the

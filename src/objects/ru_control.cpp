@@ -7,12 +7,14 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
+#include "control/object_counts_module.h"
 #include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
+#include "output/routing/object_prt_module.h"
 
 using namespace objects_module;
 using namespace ru_module;
@@ -21,6 +23,7 @@ using hydrograph_module::hyd_add;
 using hydrograph_module::hyd_mult_const;
 using hydrograph_module::hyd_mult_hyd;
 using hydrograph_module::hyd_zero;
+using run_needs_module::RU_OUTFLOW_READ;
 
 namespace {
 
@@ -168,14 +171,25 @@ void add_masses(const UnitLists& to, float f, const CONSTITUENT_MASS& from, cons
   for (int a = 0; a < g.count; ++a) add_scaled_run(to.p[a], f, first_value(from.*g.list[a], g.n[a]), g.n[a]);
 }
 
+// add_masses for two hydrographs of one source at once, group by group.
+void add_masses_pair(const UnitLists& to1, float f1, const CONSTITUENT_MASS& from1, const UnitLists& to2, float f2,
+                     const CONSTITUENT_MASS& from2, const GroupCounts& g) {
+  for (int a = 0; a < g.count; ++a) {
+    const int n = g.n[a];
+    add_scaled_pair(to1.p[a], f1, first_value(from1.*g.list[a], n), to2.p[a], f2, first_value(from2.*g.list[a], n),
+                    n);
+  }
+}
+
 // An element's outflow masses of one hydrograph as plain pointers to the first value of each
-// list, like UnitLists.
+// list, like UnitLists. Left unset where it is made (a block of element places is made each
+// day): only source_lists_of fills one, and only a filled one is read.
 struct SourceLists {
-  const float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  const float* p[5];
 };
 
 SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
-  SourceLists r;
+  SourceLists r{};
   for (int a = 0; a < g.count; ++a) r.p[a] = first_value(m.*g.list[a], g.n[a]);
   return r;
 }
@@ -183,34 +197,6 @@ SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
 // As add_masses, from lists taken as plain pointers.
 void add_masses(const UnitLists& to, float f, const SourceLists& from, const GroupCounts& g) {
   for (int a = 0; a < g.count; ++a) add_scaled_run(to.p[a], f, from.p[a], g.n[a]);
-}
-
-// Which of the unit's outflow masses some reader takes, by hydrograph 1..5. The receiver of an
-// outflow link takes the masses of the hydrograph the link carries, and the link's outflow
-// output prints them; a land receiver (and every element of a receiving unit) takes a total as
-// its surface, lateral and tile parts; a unit that is an element of another unit passes all of
-// them on; the object tables print the total. The masses of a hydrograph that none of these
-// reads are left at the zeros they are cleared to each day: summing them would change nothing
-// that any table, balance or later day reads.
-struct KindsRead {
-  bool k[5] = {true, false, false, false, false};
-};
-
-KindsRead unit_masses_read(const SPATIAL_OBJECT& unit) {
-  KindsRead r;
-  bool all = unit.ru_member_tot > 0;
-  for (int i = 1; i <= unit.src_tot && !all; ++i) {
-    const int k = unit.ihtyp_out(i);
-    if (k < 1 || k > 5) all = true;
-    else r.k[k - 1] = true;
-    const int t = unit.obj_out(i);
-    if (t > 0 && (!spatial_object.in_bounds(t) || spatial_object(t).itype == OBJ_HRU ||
-                  spatial_object(t).itype == OBJ_RU || spatial_object(t).itype == OBJ_HRU_LTE))
-      all = true;
-  }
-  if (all)
-    for (bool& b : r.k) b = true;
-  return r;
 }
 
 // What the unit sums of constituent masses: its outflow masses by hydrograph (cleared, as plain
@@ -221,25 +207,30 @@ struct UnitMasses {
   GroupCounts groups;
   UnitLists lists[5];
   int kept_lists = 0;  // hydrographs whose lists are taken as pointers
-  KindsRead read;
+  const bool* read = nullptr;  // by hydrograph 1..5 at read[k - 1]: its masses are read
   OBJECT_CONSTITUENTS* salt_day = nullptr;  // the unit's salt day record, when kept
   OBJECT_CONSTITUENTS* cs_day = nullptr;    // and its constituent day record
   int last_kind = 0;      // the last hydrograph whose masses any element gives
   int hru_last_kind = 0;  // the same for an HRU element (every one when day records are kept)
+  // Where no day record is kept and every hydrograph whose masses are summed has its unit lists
+  // taken as pointers, every element sums the same kinds: these, in their order.
+  bool planned = false;
+  int plan_count = 0;
+  int plan_kind[5] = {0, 0, 0, 0, 0};
 };
 
 // Clears the unit's outflow masses and day records and prunes the sums to what is read: the last
 // hydrograph whose masses some step takes is the last one read (every one beyond the fifth is),
 // and for an HRU element each one when the unit keeps its day records.
-UnitMasses unit_masses_cleared(int iob, SPATIAL_OBJECT& unit, int unit_kinds, bool unit_cs, int u) {
+UnitMasses unit_masses_cleared(int iob, const RU_OUTFLOW_READ& reads, int unit_kinds, bool unit_cs, int u) {
   UnitMasses m;
+  m.read = reads.masses;
   if (unit_cs) {
     m.masses = &object_constituents(iob);
     for (auto& c : m.masses->hd_cs) constituent_mass_module::cs_mass_clear(c);
     m.groups = group_counts();
     m.kept_lists = std::min({unit_kinds, 5, m.masses->hd_cs.ubound()});
     for (int k = 1; k <= m.kept_lists; ++k) m.lists[k - 1] = unit_lists_of(m.masses->hd_cs(k), m.groups);
-    m.read = unit_masses_read(unit);
   }
   clear_daily_constituent_records(u);
   // The units' salt and constituent day records feed only their tables and the balance checks.
@@ -247,8 +238,12 @@ UnitMasses unit_masses_cleared(int iob, SPATIAL_OBJECT& unit, int unit_kinds, bo
   if (run_needs_module::run_needs.ru_cs_records && ru_hru_cs_d.in_bounds(u)) m.cs_day = &ru_hru_cs_d(u);
   m.last_kind = unit_kinds > 5 ? unit_kinds : 0;
   for (int k = 1; k <= 5 && m.last_kind == 0; ++k)
-    if (m.read.k[5 - k]) m.last_kind = 6 - k;
+    if (m.read[5 - k]) m.last_kind = 6 - k;
   m.hru_last_kind = m.salt_day || m.cs_day ? unit_kinds : m.last_kind;
+  m.planned = m.masses && !m.salt_day && !m.cs_day && m.last_kind <= m.kept_lists;
+  if (m.planned)
+    for (int k = 1; k <= m.last_kind; ++k)
+      if (m.read[k - 1]) m.plan_kind[m.plan_count++] = k;
   return m;
 }
 
@@ -293,10 +288,11 @@ void gather_elements(ElementPlaces* block, const RU_DEFINITION& def, int first, 
     PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
     v.first_mass = &v.masses->hd_cs(1);
   }
+  if (m.planned) return;  // the planned sums read the elements' masses in place
   for (int b = 0; b < count; ++b) {
     ElementPlaces& v = block[b];
     for (int k = 1; k <= v.taken_kinds; ++k)
-      if (m.read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], m.groups);
+      if (m.read[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], m.groups);
   }
 }
 
@@ -305,13 +301,17 @@ struct UnitDay {
   SPATIAL_OBJECT& unit;
   HYDROGRAPH* unit_hd;      // its outflow hydrographs (together in the outflow pool)
   HYDROGRAPH out = hyd_zero;  // its day hydrograph, summed aside and stored once: no element reads it
-  HYDROGRAPH h = hyd_zero;    // the contribution of an element's hydrograph; the last one is kept
-  bool contributed = false;
+  // Where the day hydrograph is summed (null: it feeds the unit's table alone, and no period of
+  // the table prints), and which of the unit's outflow hydrographs 1..5 are summed.
+  HYDROGRAPH* day_sum = nullptr;
+  const bool* hyd_read = nullptr;
+  int last_part = 2;  // the last of the hydrographs 3.. that is summed (2: none)
   int u = 0;
   float km2 = 0.0f;
   bool salt_records = false;
   bool cs_records = false;
   bool element_routing = false;
+  bool extras = false;  // any of the three above
 };
 
 // Adds one element's share of its outflows to the unit: its hydrographs, the constituent masses
@@ -325,10 +325,9 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
     // An export-coefficient element releases its fixed load into the unit's total outflow.
     float ef = el.frac;
     if (o.area_ha > 0.01f) ef = d.km2 * el.frac / (o.area_ha / 100.0f);
-    d.h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
-    d.unit.hd(1) = hyd_add(d.unit.hd(1), d.h);
-    d.out = hyd_add(d.out, d.h);
-    d.contributed = true;
+    const HYDROGRAPH h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
+    d.unit.hd(1) = hyd_add(d.unit.hd(1), h);
+    if (d.day_sum) *d.day_sum = hyd_add(*d.day_sum, h);
     return;
   }
 
@@ -344,20 +343,35 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
   const bool hru_element = o.itype == OBJ_HRU;
   // Recharge passes without the delivery ratio. The day's output hydrograph is what the unit
   // sends on: its total outflow and its recharge. Surface, lateral and tile flow are parts of
-  // the total, and adding them again would count that water twice.
-  if (kinds >= 1) ru_add_share(d.unit_hd[0], &d.out, d.h, src_hd[0], &el.dr, ef);
-  if (kinds >= 2) ru_add_share(d.unit_hd[1], &d.out, d.h, src_hd[1], nullptr, ef);
-  for (int k = 3; k <= kinds; ++k) ru_add_share(d.unit_hd[k - 1], nullptr, d.h, src_hd[k - 1], &el.dr, ef);
-  if (kinds >= 1) d.contributed = true;
+  // the total, and adding them again would count that water twice. A hydrograph that no reader
+  // takes is left at the zeros it is cleared to each day.
+  if (kinds >= 1) ru_add_share(d.unit_hd[0], d.day_sum, nullptr, src_hd[0], &el.dr, ef);
+  if (kinds >= 2) ru_add_share(d.unit_hd[1], d.day_sum, nullptr, src_hd[1], nullptr, ef);
+  const int last_part = std::min(kinds, d.last_part);
+  for (int k = 3; k <= last_part; ++k)
+    if (k > 5 || d.hyd_read[k - 1]) ru_add_share(d.unit_hd[k - 1], nullptr, nullptr, src_hd[k - 1], &el.dr, ef);
 
   // Constituent masses travel with the water: the same share and flow ratio.
   const OBJECT_CONSTITUENTS* const src = v.masses;
-  const int mass_kinds = std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind);
-  for (int k = 1; k <= mass_kinds && src; ++k) {
+  if (src && m.planned) {
+    const float f_ratio = ef * el.dr.flo;
+    if (m.plan_count == 2 && m.plan_kind[1] <= kinds) {
+      const int k1 = m.plan_kind[0], k2 = m.plan_kind[1];
+      add_masses_pair(m.lists[k1 - 1], k1 == 2 ? ef : f_ratio, src->hd_cs(k1), m.lists[k2 - 1], k2 == 2 ? ef : f_ratio,
+                      src->hd_cs(k2), m.groups);
+    } else {
+      for (int j = 0; j < m.plan_count && m.plan_kind[j] <= kinds; ++j) {
+        const int k = m.plan_kind[j];
+        add_masses(m.lists[k - 1], k == 2 ? ef : f_ratio, src->hd_cs(k), m.groups);
+      }
+    }
+  }
+  const int mass_kinds = src && !m.planned ? std::min(kinds, hru_element ? m.hru_last_kind : m.last_kind) : 0;
+  for (int k = 1; k <= mass_kinds; ++k) {
     const float f = k == 2 ? ef : ef * el.dr.flo;
-    if (k <= v.taken_kinds && m.read.k[k - 1]) {
+    if (k <= v.taken_kinds && m.read[k - 1]) {
       add_masses(m.lists[k - 1], f, v.lists[k - 1], m.groups);
-    } else if (k > 5 || m.read.k[k - 1]) {
+    } else if (k > 5 || m.read[k - 1]) {
       if (k <= m.kept_lists) {
         add_masses(m.lists[k - 1], f, src->hd_cs(k), m.groups);
       } else {
@@ -370,11 +384,13 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
     }
   }
 
-  // The element's share of the HRU's salt balance, like its water.
-  if (hru_element && d.salt_records) add_hru_salt_balance(d.u, el.obtyp_no, ef);
-  if (hru_element && d.cs_records) add_hru_cs_balance(d.u, el.obtyp_no, ef);
+  if (d.extras) {
+    // The element's share of the HRU's salt balance, like its water.
+    if (hru_element && d.salt_records) add_hru_salt_balance(d.u, el.obtyp_no, ef);
+    if (hru_element && d.cs_records) add_hru_cs_balance(d.u, el.obtyp_no, ef);
 
-  if (d.element_routing) element_steps(d.unit, o, ef * el.dr.flo);
+    if (d.element_routing) element_steps(d.unit, o, ef * el.dr.flo);
+  }
 
   // The element's exchange values, read from their pool by object number.
   const AUX_VALUES& aux = aux_out_of(el.obj);
@@ -384,15 +400,71 @@ inline void add_element(UnitDay& d, const UnitMasses& m, const ElementPlaces& v)
 
 }  // namespace
 
+RU_OUTFLOW_READ ru_outflow_read_by_links(const SPATIAL_OBJECT& unit) {
+  RU_OUTFLOW_READ r;
+  bool all = unit.ru_member_tot > 0;
+  for (int i = 1; i <= unit.src_tot && !all; ++i) {
+    const int k = unit.ihtyp_out(i);
+    if (k < 1 || k > 5) all = true;
+    else r.masses[k - 1] = true;
+    const int t = unit.obj_out(i);
+    if (t > 0 && (!spatial_object.in_bounds(t) || spatial_object(t).itype == OBJ_HRU ||
+                  spatial_object(t).itype == OBJ_RU || spatial_object(t).itype == OBJ_HRU_LTE))
+      all = true;
+  }
+  if (all)
+    for (bool& b : r.masses) b = true;
+  for (int k = 0; k < 5; ++k) r.hyd[k] = k < 2 || r.masses[k];
+  return r;
+}
+
+void decide_ru_outflow_reads(plat::Array1<RU_OUTFLOW_READ>& reads) {
+  const auto& oc = object_counts_module::object_counts;
+  reads = plat::Array1<RU_OUTFLOW_READ>(1, oc.ru);
+  const bool steps = time_module::sim_time.step > 1;
+  for (int n = 1; n <= oc.ru; ++n) {
+    const int iob = oc.first_ru + n - 1;
+    if (!spatial_object.in_bounds(iob) || spatial_object(iob).itype != OBJ_RU) continue;
+    const SPATIAL_OBJECT& unit = spatial_object(iob);
+    if (!reads.in_bounds(unit.num)) continue;
+    RU_OUTFLOW_READ& r = reads(unit.num);
+    r = ru_outflow_read_by_links(unit);
+    if (steps)
+      for (bool& b : r.hyd) b = true;
+  }
+  // A print request for a unit's hydrograph reads it: one pass over the requests.
+  const auto& requests = object_prt_module::object_print_requests;
+  const int count = std::min(object_prt_module::object_print_count, requests.ubound());
+  for (int i = 1; i <= count; ++i) {
+    const auto& q = requests(i);
+    const int ob = q.object_number;
+    if (q.kind_code < 1 || q.kind_code > 5 || !spatial_object.in_bounds(ob) || spatial_object(ob).itype != OBJ_RU)
+      continue;
+    if (reads.in_bounds(spatial_object(ob).num)) reads(spatial_object(ob).num).hyd[q.kind_code - 1] = true;
+  }
+}
+
 void ru_control(int iob) {
   SPATIAL_OBJECT& unit = spatial_object(iob);
   const int u = unit.num;
   const bool unit_cs = carries_cs(iob);
   const int unit_kinds = unit.hyd_count;
   for (int k = 1; k <= unit_kinds; ++k) unit.hd(k) = hyd_zero;
-  const UnitMasses masses = unit_masses_cleared(iob, unit, unit_kinds, unit_cs, u);
-
   const int steps = time_module::sim_time.step;
+  // What the unit's readers take, as decided for the run; a unit without a decision sums every
+  // hydrograph and takes its masses' readers from its links, as do the sub-daily steps.
+  const auto& decided = run_needs_module::run_needs.ru_outflow_read;
+  RU_OUTFLOW_READ reads;
+  if (decided.in_bounds(u)) {
+    reads = decided(u);
+  } else {
+    const RU_OUTFLOW_READ by_links = ru_outflow_read_by_links(unit);
+    std::copy(std::begin(by_links.masses), std::end(by_links.masses), std::begin(reads.masses));
+  }
+  if (steps > 1)
+    for (bool& b : reads.hyd) b = true;
+  const UnitMasses masses = unit_masses_cleared(iob, reads, unit_kinds, unit_cs, u);
+
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;
   const int next = unit.day_cur + 1 > unit.day_max ? 1 : unit.day_cur + 1;
   // Today's slot holds what yesterday carried over; with one kept day there is no carry.
@@ -403,11 +475,17 @@ void ru_control(int iob) {
   // The unit's outflow hydrographs lie together in the outflow pool; the clearing above checked
   // their places in test builds.
   UnitDay day{unit, unit.hd.begin()};
+  if (run_needs_module::run_needs.ru_day_hydrographs) day.day_sum = &day.out;
+  day.hyd_read = reads.hyd;
+  day.last_part = unit_kinds > 5 ? unit_kinds : 2;
+  for (int k = 5; k >= 3 && day.last_part == 2; --k)
+    if (k <= unit_kinds && reads.hyd[k - 1]) day.last_part = k;
   day.u = u;
   day.km2 = ru(u).area_km2;
   day.salt_records = run_needs_module::run_needs.ru_salt_records;
   day.cs_records = run_needs_module::run_needs.ru_cs_records;
   day.element_routing = element_routing;
+  day.extras = day.salt_records || day.cs_records || element_routing;
 
   // The unit's outflow is the sum of its elements' shares, in the order of its list, a block of
   // elements' places gathered at a time.
@@ -419,7 +497,6 @@ void ru_control(int iob) {
     for (int b = 0; b < count; ++b) add_element(day, masses, block[b]);
   }
   ru_d(u) = day.out;
-  if (day.contributed) ht1 = day.h;
 
   if (steps > 1) {
     if (element_routing) {

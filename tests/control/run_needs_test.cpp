@@ -54,6 +54,7 @@ std::string formed(const rn::RUN_NEEDS& n) {
   put("hyd_link_sums", n.hyd_link_sums);
   put("plant_part_sums", n.plant_part_sums);
   put("unprinted_table_sums", n.unprinted_table_sums);
+  put("ru_day_hydrographs", n.ru_day_hydrographs);
   return s;
 }
 
@@ -77,6 +78,7 @@ TEST_F(RunNeeds, EachPrintRowFormsWhatItsTableReadsAlone) {
       {"rout_unit_cs", [](auto& p) -> auto& { return p.rout_unit_cs; },
        "hru_cs_day_record hru_cs_day_terms ru_cs_records"},
       {"hyd", [](auto& p) -> auto& { return p.hyd; }, "hyd_link_sums"},
+      {"ru", [](auto& p) -> auto& { return p.ru; }, "ru_day_hydrographs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -112,7 +114,7 @@ TEST_F(RunNeeds, TheReferenceSwitchFormsEveryRecordAndSum) {
   EXPECT_EQ(formed(rn::run_needs),
             "hru_period_sums hru_day_records hru_tile_flow hru_salt_day_record hru_cs_day_record hru_salt_day_terms "
             "hru_cs_day_terms basin_salt_sums basin_cs_sums ru_salt_records ru_cs_records soil_mineral_totals "
-            "hyd_link_sums plant_part_sums unprinted_table_sums");
+            "hyd_link_sums plant_part_sums unprinted_table_sums ru_day_hydrographs");
   calibration_module::lsu_elem_count = 2;
   calibration_module::lsu_count = 1;
   decide_run_needs();

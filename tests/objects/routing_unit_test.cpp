@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/database_counts_module.h"
@@ -19,6 +20,7 @@
 #include "objects/ru_control.h"
 #include "objects/ru_elements.h"
 #include "objects/ru_module.h"
+#include "output/routing/object_prt_module.h"
 #include "platform/stop.h"
 #include "project_support.h"
 #include "support/fp_mode_guard.h"
@@ -229,6 +231,82 @@ TEST(RoutingUnitDaily, ElementSharesDeliveryRatiosAndRecharge) {
   EXPECT_FLOAT_EQ(ru_d(1).flo, u.hd(1).flo + u.hd(2).flo);
 }
 
+// What a unit's readers take of its outflow is decided once for the run: its surface, lateral
+// and tile hydrographs are summed where a receiver linked to that hydrograph, an object print
+// request for it, a land receiver (which takes a total in its parts), a unit it is an element
+// of or the sub-daily steps read them; the others stay at their zeros. The total and recharge
+// are always summed, and the day hydrograph (total plus recharge) where the unit's table prints.
+TEST(RoutingUnitDaily, OutflowHydrographsAreSummedWhereDecidedRead) {
+  struct Case {
+    const char* links;  // the unit's outflow links
+    int print_kind;     // a print request's hydrograph for the unit, 0: none
+    int steps;          // time steps a day
+    bool member;        // the unit is an element of another unit
+    bool table;         // the unit's table prints
+    bool summed[3];     // sur, lat, til
+  };
+  const Case cases[] = {
+      {"", 0, 1, false, false, {false, false, false}},
+      {"cha 1 tot 1.0", 1, 1, false, true, {false, false, false}},  // the total alone is read
+      {"cha 1 sur 1.0", 0, 1, false, false, {true, false, false}},
+      {"cha 1 til 1.0", 0, 1, false, true, {false, false, true}},
+      {"", 4, 1, false, false, {false, true, false}},
+      {"cha 1 sur 1.0", 5, 1, false, false, {true, false, true}},
+      {"", 0, 24, false, false, {true, true, true}},
+      {"hru 2 tot 1.0", 0, 1, false, false, {true, true, true}},
+      {"", 0, 1, true, false, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.links) + " print " + std::to_string(c.print_kind) + " steps " +
+                 std::to_string(c.steps) + (c.member ? " member" : ""));
+    objects_test::Project p;
+    time_module::sim_time.step = c.steps;
+    p.counts({.hru = 2, .ru = 1, .cha = 1});
+    p.put("hru.con", con_file(con_line(1, "h1", 50.0f) + con_line(2, "h2", 50.0f)));
+    p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f, c.links)));
+    p.put("channel.con", con_file(con_line(1, "c1", 1.0f)));
+    ru_files(p, "1 e1 hru 1 0.5 calc\n", "1 d1 1 1\n");
+    hyd_connect();
+    ru(1).area_km2 = 1.0f;
+    ru_tc(1) = 2.0f;
+    hru_module::tconc.allocate(1, 2, 0.5f);  // a quarter of the unit's: delivery ratio sqrt(0.25)
+    ru_elem_delratio_calc();
+    if (c.member) spatial_object(oc().first_ru).ru_member_tot = 1;
+    if (c.print_kind > 0) {
+      object_prt_module::object_print_requests.allocate(0, 1);
+      object_prt_module::object_print_requests(1).object_number = oc().first_ru;
+      object_prt_module::object_print_requests(1).kind_code = c.print_kind;
+      object_prt_module::object_print_count = 1;
+    }
+    auto& needs = run_needs_module::run_needs;
+    decide_ru_outflow_reads(needs.ru_outflow_read);
+    needs.ru_day_hydrographs = c.table;
+    ASSERT_TRUE(needs.ru_outflow_read.in_bounds(1));
+    for (int k = 1; k <= 2; ++k) EXPECT_TRUE(needs.ru_outflow_read(1).hyd[k - 1]) << k;
+    for (int k = 3; k <= 5; ++k) EXPECT_EQ(needs.ru_outflow_read(1).hyd[k - 1], c.summed[k - 3]) << k;
+
+    // The day: hydrograph k of the HRU holds 100 k m^3 and k kg of sediment.
+    SPATIAL_OBJECT& h = spatial_object(1);
+    for (int k = 1; k <= 5; ++k) h.hd(k) = hyd_of(100.0f * k);
+    icmd = oc().first_ru;
+    spatial_object(icmd).day_cur = 1;
+    ru_control(icmd);
+    const SPATIAL_OBJECT& u = spatial_object(oc().first_ru);
+    // ef = 1 km^2 x 0.5 / (50 ha / 100) = 1, sediment through the ratio 0.5 (recharge without).
+    EXPECT_FLOAT_EQ(u.hd(1).flo, 100.0f);
+    EXPECT_FLOAT_EQ(u.hd(1).sed, 0.5f);
+    EXPECT_FLOAT_EQ(u.hd(2).flo, 200.0f);
+    EXPECT_FLOAT_EQ(u.hd(2).sed, 2.0f);
+    for (int k = 3; k <= 5; ++k) {
+      EXPECT_FLOAT_EQ(u.hd(k).flo, c.summed[k - 3] ? 100.0f * k : 0.0f) << k;
+      EXPECT_FLOAT_EQ(u.hd(k).sed, c.summed[k - 3] ? 0.5f * k : 0.0f) << k;
+    }
+    // The day hydrograph: the total outflow and the recharge, where the table prints.
+    EXPECT_FLOAT_EQ(ru_d(1).flo, c.table ? 300.0f : 0.0f);
+    EXPECT_FLOAT_EQ(ru_d(1).sed, c.table ? 2.5f : 0.0f);
+  }
+}
+
 TEST(RoutingUnitDaily, ManyElementsAreEachSummedOnceInTheirOrder) {
   // A unit of 18 HRUs and a channel: more elements than the day takes in one block of places.
   // HRU i (full share, full delivery) gives 10 i m^3 of total outflow and 20 i of recharge; the
@@ -362,6 +440,46 @@ TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
   });
 }
 
+// Two runs summed at once (the masses of an element's total and recharge) give, value by value,
+// the bits of to = to + f x from formed one value at a time for each, over runs of every length
+// from none to beyond two widths of four, with zeros of both signs, NaN, infinities,
+// subnormals and the largest floats.
+TEST(RoutingUnitMasses, PairedRunSumsHaveTheBitsOfTheOneByOneSums) {
+  test_support::in_both_fp_modes([&] {
+    const float k_inf = std::numeric_limits<float>::infinity();
+    const float k_nan = std::numeric_limits<float>::quiet_NaN();
+    const float k_big = std::numeric_limits<float>::max();
+    const float k_tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
+                                       k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+    const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
+    for (std::size_t a = 0; a < factors.size(); ++a) {
+      const float f1 = factors[a], f2 = factors[(a + 4) % factors.size()];
+      for (int n = 0; n <= 11; ++n) {
+        for (std::size_t shift = 0; shift < values.size(); shift += 4) {
+          std::vector<float> to1(n), from1(n), to2(n), from2(n);
+          for (int i = 0; i < n; ++i) {
+            to1[i] = values[(shift + i) % values.size()];
+            from1[i] = values[(shift + 5 * i + 1) % values.size()];
+            to2[i] = values[(shift + 3 * i + 2) % values.size()];
+            from2[i] = values[(shift + 7 * i + 3) % values.size()];
+          }
+          std::vector<float> want1 = to1, want2 = to2;
+          for (int i = 0; i < n; ++i) {
+            want1[i] = want1[i] + f1 * from1[i];
+            want2[i] = want2[i] + f2 * from2[i];
+          }
+          add_scaled_pair(to1.data(), f1, from1.data(), to2.data(), f2, from2.data(), n);
+          for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(test_support::same_bits(to1[i], want1[i])) << "f " << f1 << " n " << n << " i " << i;
+            EXPECT_TRUE(test_support::same_bits(to2[i], want2[i])) << "f " << f2 << " n " << n << " i " << i;
+          }
+        }
+      }
+    }
+  });
+}
+
 // An element's share added four fields at a time gives the unit's hydrograph and its day's
 // output hydrograph the bits of hyd_add(to, hyd_mult_const(ef, hyd_mult_hyd(from, ratio))) (and
 // of hyd_mult_const(ef, from) for recharge, which takes no ratio), every field and the mixed
@@ -400,12 +518,12 @@ TEST(RoutingUnitShares, FourFieldsAtATimeHaveTheBitsOfTheOperators) {
           const HYDROGRAPH want_share =
               with_ratio ? hyd_mult_const(ef, hyd_mult_hyd(from, ratio)) : hyd_mult_const(ef, from);
           HYDROGRAPH to = to0, out = out0, share;
-          ru_add_share(to, &out, share, from, with_ratio ? &ratio : nullptr, ef);
+          ru_add_share(to, &out, &share, from, with_ratio ? &ratio : nullptr, ef);
           EXPECT_TRUE(same(share, want_share)) << "ef " << ef << " shift " << shift << " ratio " << with_ratio;
           EXPECT_TRUE(same(to, hyd_add(to0, want_share))) << "ef " << ef << " shift " << shift;
           EXPECT_TRUE(same(out, hyd_add(out0, want_share))) << "ef " << ef << " shift " << shift;
           HYDROGRAPH alone = to0;
-          ru_add_share(alone, nullptr, share, from, with_ratio ? &ratio : nullptr, ef);
+          ru_add_share(alone, nullptr, &share, from, with_ratio ? &ratio : nullptr, ef);
           EXPECT_TRUE(same(alone, to)) << "ef " << ef << " shift " << shift;
         }
       }
