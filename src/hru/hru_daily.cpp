@@ -202,11 +202,14 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface or fills the wetland's pond.
-  hru_albedo(day);
+  // The plant cover is read once for the steps up to the ET split, none of which changes the
+  // plants or their residue; the schedule's operations after the split may.
+  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
+  hru_albedo(day, cover);
   if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
   cs_hru_soil_chemistry(j);
-  soil_temperature(day, iwgn);
-  canopy_interception(day);
+  soil_temperature(day, iwgn, cover);
+  canopy_interception(day, cover);
   snow_step(day);
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
@@ -230,7 +233,7 @@ void hru_daily(int j, HRU_DAY& day) {
   // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
   if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume(day);
   pet_step(day);
-  et_split(day);
+  et_split(day, cover);
   if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step(j);
   // Irrigation set by yesterday's irrigation-demand table reaches the field today.
   hru_irrigation_from_day_before(j);
