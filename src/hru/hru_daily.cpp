@@ -1,7 +1,6 @@
 #include "hru/hru_daily.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "climate/climate_module.h"
 #include "constituents/atmo_dep.h"
@@ -92,35 +91,12 @@ void residue_total(int j) {
   for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
 }
 
-// The HRU's copy of its station's day weather: every value and the day's step list. The next
-// day's step list is the station's own, which the weather step fills a day ahead and no step of
-// an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a few steps
-// (the day's steps) is copied in line, element by element.
+// The HRU's copy of its station's day weather: every value (in one block) and the day's step list.
+// The next day's step list is the station's own, which the weather step fills a day ahead and no
+// step of an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a
+// few steps (the day's steps) is copied in line, element by element.
 void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WEATHER_DAILY& s) {
-  using climate_module::WEATHER_DAILY;
-  // Thirteen values, the wet-dry word, then the two step lists: a field added to the record
-  // changes these places and stops the build here until the copy takes it.
-  static_assert(offsetof(WEATHER_DAILY, wet_dry) == 13 * sizeof(float) &&
-                offsetof(WEATHER_DAILY, precip_steps) >= offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) &&
-                offsetof(WEATHER_DAILY, precip_steps) < offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) +
-                                                            alignof(plat::Array1<float>) &&
-                offsetof(WEATHER_DAILY, precip_steps_next) ==
-                    offsetof(WEATHER_DAILY, precip_steps) + sizeof(plat::Array1<float>) &&
-                sizeof(WEATHER_DAILY) == offsetof(WEATHER_DAILY, precip_steps_next) + sizeof(plat::Array1<float>));
-  w.precip = s.precip;
-  w.precip_next = s.precip_next;
-  w.tmax = s.tmax;
-  w.tmin = s.tmin;
-  w.tave = s.tave;
-  w.solar = s.solar;
-  w.solar_max = s.solar_max;
-  w.rhum = s.rhum;
-  w.wind_speed = s.wind_speed;
-  w.pet = s.pet;
-  w.phu_base0 = s.phu_base0;
-  w.day_length = s.day_length;
-  w.halfhr_frac = s.halfhr_frac;
-  w.wet_dry = s.wet_dry;
+  static_cast<climate_module::WEATHER_VALUES&>(w) = s;
   auto& to = w.precip_steps;
   const auto& from = s.precip_steps;
   if (to.allocated() && from.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound() &&
