@@ -81,14 +81,15 @@ float water_top_300(const soil_module::SOIL_PROFILE& sol) {
   return s;
 }
 
-// The community's surface residue total, summed from its plants' residue.
+// The community's surface residue total, summed from its plants' residue in a local and stored once.
 void residue_total(int j) {
   auto& r1 = organic_mineral_mass_module::rsd1;
   if (!r1.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
   auto& r = r1(j);
-  r.tot_com = {};
+  organic_mineral_mass_module::ORGANIC_MASS sum{};
   const int npl = std::min(plant_module::pcom(j).npl, r.tot.allocated() ? r.tot.ubound() : 0);
-  for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
+  for (int ipl = 1; ipl <= npl; ++ipl) sum = organic_mineral_mass_module::om_add(sum, r.tot(ipl));
+  r.tot_com = sum;
 }
 
 // The HRU's copy of its station's day weather: every value (in one block) and the day's step list.
