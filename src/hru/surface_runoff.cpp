@@ -14,8 +14,15 @@
 #include "hru/surface_cover.h"
 #include "input/basin_module.h"
 #include "platform/four_lanes.h"
+#include "platform/value_memo.h"
 
 using namespace hru_module;
+
+namespace {
+// The canopy height's exponential of the cover factor by its argument: the HRUs of one plant and
+// station grow to the same heights, and a community without plants stands at 0.
+plat::ValueMemo canopy_height_exp_memo;
+}  // namespace
 
 void surface_runoff_seq(HRU_DAY& day) {
   const int j = day.ihru;
@@ -59,7 +66,7 @@ COVER_TERMS cover_terms(const CANOPY_COVER& cover) {
   // Canopy cover by leaf area (full at 3) and height.
   t.can_lai3 = std::min(1.0f, cover.lai_sum / 3.0f);
   t.can_hgt = cover.cht_mx;
-  t.can_cfac = std::clamp(1.0f - std::exp(-0.328f * t.can_hgt) * t.can_lai3, 0.0f, 1.0f);
+  t.can_cfac = std::clamp(1.0f - plat::memo_exp(canopy_height_exp_memo, -0.328f * t.can_hgt) * t.can_lai3, 0.0f, 1.0f);
   t.c_factor = std::max(1.0e-10f, t.rsd_cfac * t.can_cfac);
   return t;
 }
