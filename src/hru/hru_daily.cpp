@@ -129,7 +129,10 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Start of the day: the station's weather with the HRU's corrections.
   auto& w = day.w;
-  const float sw_start = profile_water_sum(sol);
+  // The day's soil-water change and the water of the top 300 mm are read only by the HRU's day
+  // record, which the run's needs say whether to fill.
+  const bool day_record = run_needs_module::run_needs.hru_day_records;
+  const float sw_start = day_record ? profile_water_sum(sol) : 0.0f;
   const int ist = ob.wst;
   climate_module::iwst = ist;
   // The HRU's weather generator is its station's. An HRU whose station is not in the list has no
@@ -266,7 +269,7 @@ void hru_daily(int j, HRU_DAY& day) {
     plant_growth_daily(day);
   }
 
-  sol.sw_300 = water_top_300(sol);
+  if (day_record) sol.sw_300 = water_top_300(sol);
   residue_total(j);
 
   // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
@@ -351,7 +354,7 @@ void hru_daily(int j, HRU_DAY& day) {
   if (plants) hru_surq_wq(j, day.sed_enrich, w.tave);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
-  day.sw_change = sol.sw - sw_start;
+  if (day_record) day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
 
   // The balance copies are formed only for the tables and checks that read them.
