@@ -477,8 +477,9 @@ void mgt_schedule_step(int j) {
   // by its heat units on a day the schedule is not skipping its year.
   {
     const auto& next = sc(isched).ops(cur_op(j));
-    if (!(next.month == t.mon && next.day == t.day) &&
-        (yr_skip(j) == 1 || !(next.heat_unit_frac > 0.0f && trigger_heat_units(j, next.plant_slot) > next.heat_unit_frac)))
+    const bool by_date = next.month == t.mon && next.day == t.day;
+    if (!by_date && (yr_skip(j) == 1 || !(next.heat_unit_frac > 0.0f &&
+                                          trigger_heat_units(j, next.plant_slot) > next.heat_unit_frac)))
       return;
   }
   cur_oper = sc(isched).ops(cur_op(j));
