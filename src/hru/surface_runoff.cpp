@@ -147,8 +147,26 @@ void surq_lag(HRU_DAY& day) {
 namespace {
 
 // Whether the n values of a and of b are all +0 (every bit 0): four of each at a time, then one
-// at a time.
+// at a time. The lengths of the paths (eight salt ions, three other constituents) are checked in
+// line without a loop.
 [[gnu::always_inline]] inline bool all_bits_zero(const float* a, const float* b, int n) {
+  if (n == 8) {
+    plat::Bits4 a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&a1, a + 4, sizeof a1);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&b1, b + 4, sizeof b1);
+    plat::Bits4 any4 = (a0 | a1) | (b0 | b1);
+    any4 |= __builtin_shufflevector(any4, any4, 2, 3, 0, 1);
+    return (any4[0] | any4[1]) == 0u;
+  }
+  if (n == 3) {
+    const std::uint32_t any3 = (std::bit_cast<std::uint32_t>(a[0]) | std::bit_cast<std::uint32_t>(a[1]) |
+                                std::bit_cast<std::uint32_t>(a[2])) |
+                               (std::bit_cast<std::uint32_t>(b[0]) | std::bit_cast<std::uint32_t>(b[1]) |
+                                std::bit_cast<std::uint32_t>(b[2]));
+    return any3 == 0u;
+  }
   std::uint32_t any = 0u;
   int i = 0;
   if (n >= 4) {
