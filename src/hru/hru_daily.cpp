@@ -1,6 +1,7 @@
 #include "hru/hru_daily.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "climate/climate_module.h"
 #include "constituents/atmo_dep.h"
@@ -97,7 +98,14 @@ void residue_total(int j) {
 // step of an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a
 // few steps (the day's steps) is copied in line, element by element.
 void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WEATHER_DAILY& s) {
-  static_cast<climate_module::WEATHER_VALUES&>(w) = s;
+  using climate_module::WEATHER_DAILY;
+  using climate_module::WEATHER_VALUES;
+  // The values' block, then the two step lists: a field added to the record outside the block
+  // changes its size and stops the build here until the copy takes it.
+  constexpr std::size_t list_align = alignof(plat::Array1<float>);
+  static_assert(sizeof(WEATHER_DAILY) ==
+                (sizeof(WEATHER_VALUES) + list_align - 1) / list_align * list_align + 2 * sizeof(plat::Array1<float>));
+  static_cast<WEATHER_VALUES&>(w) = s;
   auto& to = w.precip_steps;
   const auto& from = s.precip_steps;
   if (to.allocated() && from.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound() &&
