@@ -3,6 +3,7 @@
 // yearly CO2 concentration. Everything here is built at set-up and lives for the whole run.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/farray.h"
@@ -23,8 +24,9 @@ struct REAL12 {
   }
 };
 
-// The day's weather of one station (mm, deg C, MJ/m2/day, fraction, m/s).
-struct WEATHER_DAILY {
+// The day's weather of one station (mm, deg C, MJ/m2/day, fraction, m/s): its values, plain
+// numbers and the wet-dry word, which a copy takes as one block, then its step lists.
+struct WEATHER_VALUES {
   float precip = 0.f;       // precipitation of the day, mm
   float precip_next = 0.f;  // precipitation of the next day, prepared one day ahead, mm
   float tmax = 0.f;         // maximum air temperature, deg C
@@ -39,6 +41,10 @@ struct WEATHER_DAILY {
   float day_length = 0.f;   // h
   float halfhr_frac = 0.f;  // fraction of the day's rain falling in its wettest half hour
   plat::Chr<3> wet_dry = "dry";
+};
+static_assert(std::is_trivially_copyable_v<WEATHER_VALUES>, "the day's weather values are copied as plain numbers");
+
+struct WEATHER_DAILY : WEATHER_VALUES {
   plat::Array1<float> precip_steps;       // precipitation of each time step of the day, mm
   plat::Array1<float> precip_steps_next;  // the same for the next day, mm
 };

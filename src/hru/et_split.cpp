@@ -155,12 +155,13 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   d.esoil = std::max(0.0f, es - pond_mm - rem);
 }
 
-void et_split(hru_module::HRU_DAY& day) {
+void et_split(hru_module::HRU_DAY& day) { et_split(day, hru_canopy_cover_no_residue_cover(day.ihru)); }
+
+void et_split(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;
   const int j = day.ihru;
   auto& h = hru(j);
   auto& sol = soil_module::soil(j);
-  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
   ET_DEMAND d;
   d.pet = day.pet;
   d.canopy_store = canopy_store(j);

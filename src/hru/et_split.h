@@ -7,6 +7,7 @@
 namespace hru_module {
 struct HRU_DAY;
 }
+struct CANOPY_COVER;
 
 // What the split reads and changes besides the soil profile. Water in mm unless stated.
 struct ET_DEMAND {
@@ -36,3 +37,5 @@ struct ET_DEMAND {
 void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol);
 // The split for the day's HRU into day.ecanopy, day.eplant_max, day.esnow and day.esoil.
 void et_split(hru_module::HRU_DAY& day);
+// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+void et_split(hru_module::HRU_DAY& day, const CANOPY_COVER& cover);

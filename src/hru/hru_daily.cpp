@@ -82,45 +82,30 @@ float water_top_300(const soil_module::SOIL_PROFILE& sol) {
   return s;
 }
 
-// The community's surface residue total, summed from its plants' residue.
+// The community's surface residue total, summed from its plants' residue in a local and stored once.
 void residue_total(int j) {
   auto& r1 = organic_mineral_mass_module::rsd1;
   if (!r1.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
   auto& r = r1(j);
-  r.tot_com = {};
+  organic_mineral_mass_module::ORGANIC_MASS sum{};
   const int npl = std::min(plant_module::pcom(j).npl, r.tot.allocated() ? r.tot.ubound() : 0);
-  for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
+  for (int ipl = 1; ipl <= npl; ++ipl) sum = organic_mineral_mass_module::om_add(sum, r.tot(ipl));
+  r.tot_com = sum;
 }
 
-// The HRU's copy of its station's day weather: every value and the day's step list. The next
-// day's step list is the station's own, which the weather step fills a day ahead and no step of
-// an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a few steps
-// (the day's steps) is copied in line, element by element.
+// The HRU's copy of its station's day weather: every value (in one block) and the day's step list.
+// The next day's step list is the station's own, which the weather step fills a day ahead and no
+// step of an HRU reads, so the copy leaves it as it is. A step list of the same bounds and of a
+// few steps (the day's steps) is copied in line, element by element.
 void copy_day_weather(climate_module::WEATHER_DAILY& w, const climate_module::WEATHER_DAILY& s) {
   using climate_module::WEATHER_DAILY;
-  // Thirteen values, the wet-dry word, then the two step lists: a field added to the record
-  // changes these places and stops the build here until the copy takes it.
-  static_assert(offsetof(WEATHER_DAILY, wet_dry) == 13 * sizeof(float) &&
-                offsetof(WEATHER_DAILY, precip_steps) >= offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) &&
-                offsetof(WEATHER_DAILY, precip_steps) < offsetof(WEATHER_DAILY, wet_dry) + sizeof(plat::Chr<3>) +
-                                                            alignof(plat::Array1<float>) &&
-                offsetof(WEATHER_DAILY, precip_steps_next) ==
-                    offsetof(WEATHER_DAILY, precip_steps) + sizeof(plat::Array1<float>) &&
-                sizeof(WEATHER_DAILY) == offsetof(WEATHER_DAILY, precip_steps_next) + sizeof(plat::Array1<float>));
-  w.precip = s.precip;
-  w.precip_next = s.precip_next;
-  w.tmax = s.tmax;
-  w.tmin = s.tmin;
-  w.tave = s.tave;
-  w.solar = s.solar;
-  w.solar_max = s.solar_max;
-  w.rhum = s.rhum;
-  w.wind_speed = s.wind_speed;
-  w.pet = s.pet;
-  w.phu_base0 = s.phu_base0;
-  w.day_length = s.day_length;
-  w.halfhr_frac = s.halfhr_frac;
-  w.wet_dry = s.wet_dry;
+  using climate_module::WEATHER_VALUES;
+  // The values' block, then the two step lists: a field added to the record outside the block
+  // changes its size and stops the build here until the copy takes it.
+  constexpr std::size_t list_align = alignof(plat::Array1<float>);
+  static_assert(sizeof(WEATHER_DAILY) ==
+                (sizeof(WEATHER_VALUES) + list_align - 1) / list_align * list_align + 2 * sizeof(plat::Array1<float>));
+  static_cast<WEATHER_VALUES&>(w) = s;
   auto& to = w.precip_steps;
   const auto& from = s.precip_steps;
   if (to.allocated() && from.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound() &&
@@ -152,7 +137,10 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Start of the day: the station's weather with the HRU's corrections.
   auto& w = day.w;
-  const float sw_start = profile_water_sum(sol);
+  // The day's soil-water change and the water of the top 300 mm are read only by the HRU's day
+  // record, which the run's needs say whether to fill.
+  const bool day_record = run_needs_module::run_needs.hru_day_records;
+  const float sw_start = day_record ? profile_water_sum(sol) : 0.0f;
   const int ist = ob.wst;
   climate_module::iwst = ist;
   // The HRU's weather generator is its station's. An HRU whose station is not in the list has no
@@ -202,11 +190,14 @@ void hru_daily(int j, HRU_DAY& day) {
 
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface or fills the wetland's pond.
-  hru_albedo(day);
+  // The plant cover is read once for the steps up to the ET split, none of which changes the
+  // plants or their residue; the schedule's operations after the split may.
+  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
+  hru_albedo(day, cover);
   if (cat.salt_list.num > 0) hru_salt_soil_chem(j);
   cs_hru_soil_chemistry(j);
-  soil_temperature(day, iwgn);
-  canopy_interception(day);
+  soil_temperature(day, iwgn, cover);
+  canopy_interception(day, cover);
   snow_step(day);
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
@@ -230,7 +221,7 @@ void hru_daily(int j, HRU_DAY& day) {
   // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
   if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume(day);
   pet_step(day);
-  et_split(day);
+  et_split(day, cover);
   if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step(j);
   // Irrigation set by yesterday's irrigation-demand table reaches the field today.
   hru_irrigation_from_day_before(j);
@@ -286,7 +277,7 @@ void hru_daily(int j, HRU_DAY& day) {
     plant_growth_daily(day);
   }
 
-  sol.sw_300 = water_top_300(sol);
+  if (day_record) sol.sw_300 = water_top_300(sol);
   residue_total(j);
 
   // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
@@ -371,7 +362,7 @@ void hru_daily(int j, HRU_DAY& day) {
   if (plants) hru_surq_wq(j, day.sed_enrich, w.tave);
   residue_total(j);
   sol.sw = profile_water_sum(sol);
-  day.sw_change = sol.sw - sw_start;
+  if (day_record) day.sw_change = sol.sw - sw_start;
   hru_output_day_fill(day);
 
   // The balance copies are formed only for the tables and checks that read them.

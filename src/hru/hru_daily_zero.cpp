@@ -3,7 +3,6 @@
 #include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
-#include "hru/soil_module.h"
 #include "plant/soil_nutrient_day.h"
 #include "platform/four_lanes.h"
 
@@ -57,13 +56,8 @@ void hru_daily_zero() {
 
 void hru_day_reset(const HRU_DAY& day) {
   const int j = day.ihru;
-  if (soil_module::soil.in_bounds(j)) {
-    auto& sol = soil_module::soil(j);
-    for (int k = 1; k <= sol.ly.ubound(); ++k) {
-      sol.ly(k).prk = 0.0f;
-      sol.ly(k).flat = 0.0f;
-    }
-  }
+  // The layers' percolation and lateral flow of the day start at 0 in the soil water routing,
+  // which alone adds to them, before its first flow.
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

@@ -2,7 +2,7 @@
 // the HRU being computed, which the daily steps pass to each other in the driver's order.
 #pragma once
 
-#include <utility>
+#include <type_traits>
 
 #include "climate/climate_module.h"
 #include "objects/hydrograph.h"
@@ -258,7 +258,8 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
 // The day of one HRU: the HRU and the values its own steps pass to each other, in the driver's
 // order. The driver begins one record for each HRU's day (hru_day_begin) and hands it by reference
 // to the steps, which read it and write their rates into it. Water in mm over the HRU.
-struct HRU_DAY {
+// The values, every one of them plain numbers, which the begin of a day clears in one assignment.
+struct HRU_DAY_VALUES {
   int ihru;             // the HRU whose day this is (its number within the HRU type)
   float precip_net;     // water reaching the ground: rain after snowfall, plus melt and run-on
   float snofall;        // precipitation that fell as snow
@@ -303,6 +304,10 @@ struct HRU_DAY {
   // The run-on sediment that passes the HRU with its yield (sed, t) and the organic N and sediment
   // P on it (orgn, sedp, kg/ha). Its other fields stay 0.
   hydrograph_module::HYDROGRAPH hyd_work2;
+};
+static_assert(std::is_trivially_copyable_v<HRU_DAY_VALUES>, "the day's values are cleared as plain numbers");
+
+struct HRU_DAY : HRU_DAY_VALUES {
   // The HRU's copy of its station's weather of the day, with the HRU's corrections: every daily
   // step of the HRU takes the day's weather from it. The driver copies it in before it begins the
   // day; its step lists keep their sizes from one HRU's day to the next.
@@ -313,9 +318,7 @@ struct HRU_DAY {
 // corrections) reaching the ground: the record's weather as it is, every other value of the day
 // at zero. The begin gives the record its values; a record is read only after it is begun.
 inline void hru_day_begin(HRU_DAY& day, int ihru, float precip) {
-  climate_module::WEATHER_DAILY w = std::move(day.w);
-  day = HRU_DAY{};
-  day.w = std::move(w);
+  static_cast<HRU_DAY_VALUES&>(day) = HRU_DAY_VALUES{};
   day.ihru = ihru;
   day.precip_net = precip;
 }

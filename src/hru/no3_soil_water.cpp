@@ -32,6 +32,9 @@ float flushed_share(float w, float ul_mobile, const soil_module::SOILAYER& l) {
 }
 
 // The movement over any per-layer nitrate store; no3(ly) gives the layer's nitrate by reference.
+// The day's water and the results stay in locals through the layers, and the layer's nitrate in a
+// local through its own steps: the stores to the layers' memos and pools would otherwise make each
+// of them be read again from memory.
 template <class Store>
 void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MOVE& m) {
   const float mobile = 1.0f - sol.anion_excl;
@@ -39,54 +42,63 @@ void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MO
   m.tileno3 = 0.0f;
   m.percn = 0.0f;
   float carry = 0.0f;
-  if (sol.nly < 1) return;
+  const int nly = sol.nly;
+  if (nly < 1) return;
+  const float surq = m.surq;
+  const float qtile = m.qtile;
+  const int drain_layer = m.drain_layer;
+  float latno3 = m.latno3;
   // The layers' records, layer 1 first.
-  PLAT_CHECK_BOUND("soil layers", sol.nly, sol.phys.lbound(), sol.phys.ubound());
-  PLAT_CHECK_BOUND("soil layers", sol.nly, sol.ly.lbound(), sol.ly.ubound());
+  PLAT_CHECK_BOUND("soil layers", nly, sol.phys.lbound(), sol.phys.ubound());
+  PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
   const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
   const soil_module::SOILAYER* const lys = &sol.ly(1);
-  for (int ly = 1; ly <= sol.nly; ++ly) {
+  for (int ly = 1; ly <= nly; ++ly) {
     const auto& p = phys[ly - 1];
     const auto& l = lys[ly - 1];
-    no3(ly) += carry;
-    if (no3(ly) < 1.0e-6f) no3(ly) = 0.0f;
-    const bool drain = ly == m.drain_layer && m.qtile > 0.0f;
+    float n3 = no3(ly) + carry;
+    if (n3 < 1.0e-6f) n3 = 0.0f;
+    const bool drain = ly == drain_layer && qtile > 0.0f;
     float w = l.prk + 1.0e-10f + l.flat;
-    if (ly == 1) w += m.surq;
-    if (ly == m.drain_layer) w += m.qtile;
-    float conc = std::max(0.0f, no3(ly) * flushed_share(w, p.ul * mobile, l) / w);
+    if (ly == 1) w += surq;
+    if (ly == drain_layer) w += qtile;
+    float conc = std::max(0.0f, n3 * flushed_share(w, p.ul * mobile, l) / w);
 
     if (ly == 1) {
-      m.surqno3 = std::min(no3(1), m.nperco * m.surq * conc);
-      no3(1) = std::max(0.0001f, no3(1) - m.surqno3);
+      m.surqno3 = std::min(n3, m.nperco * surq * conc);
+      n3 = std::max(0.0001f, n3 - m.surqno3);
     }
 
     if (drain) {
       // Tile flow draws on the layers from the drain down.
+      no3(ly) = n3;
       float u = 0.0f, n = 0.0f;
-      for (int k = ly; k <= sol.nly; ++k) {
+      for (int k = ly; k <= nly; ++k) {
         u += phys[k - 1].ul;
         n += no3(k);
       }
-      conc = std::max(0.0f, flushed_share(m.qtile, u * mobile) * n / m.qtile);
-      const float want = m.nperco_tile * m.qtile * conc;
+      conc = std::max(0.0f, flushed_share(qtile, u * mobile) * n / qtile);
+      const float want = m.nperco_tile * qtile * conc;
       float left = want;
-      for (int k = ly; k <= sol.nly && left > 0.0f; ++k) {
+      for (int k = ly; k <= nly && left > 0.0f; ++k) {
         const float take = std::min(left, no3(k));
         no3(k) -= take;
         left -= take;
       }
       m.tileno3 = want - left;
+      n3 = no3(ly);
     }
 
-    const float lat = std::min(no3(ly), l.flat * conc);
-    m.latno3 += lat;
-    const float rest = std::max(0.0001f, no3(ly) - lat);
+    const float lat = std::min(n3, l.flat * conc);
+    latno3 += lat;
+    const float rest = std::max(0.0001f, n3 - lat);
     const float perc = std::min(rest, l.prk * conc);
     no3(ly) = std::max(0.0001f, rest - perc);
     carry = perc;
-    if (ly == sol.nly) m.percn = perc;
   }
+  m.latno3 = latno3;
+  // What leaves the bottom layer is leached below the profile.
+  m.percn = carry;
 }
 }  // namespace
 

@@ -9,7 +9,15 @@
 #include "input/basin_module.h"
 #include "input/plant_db.h"
 #include "platform/numeric_routines.h"
+#include "platform/value_memo.h"
 #include "plant/plant_module.h"
+
+namespace {
+// The saturation vapour pressure by the air temperature: every HRU of a station shares it. The
+// pressure's quotient of two normal numbers never meets a subnormal, so its value is the same in
+// both floating-point modes.
+plat::ValueMemo sat_vapor_pressure_memo;
+}  // namespace
 
 PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
                        float albedo, const PET_CANOPY& canopy, float prior_pet) {
@@ -19,7 +27,7 @@ PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev,
   const float rs = w.solar;
   const float rmax = w.solar_max;
 
-  const float es = sat_vapor_pressure(t);
+  const float es = plat::memo_value(sat_vapor_pressure_memo, t, sat_vapor_pressure);
   r.vap_deficit = es - rh * es;
   const float lam = 2.501f - 0.002361f * t;  // latent heat of vaporisation, MJ/kg
   const float gam = (101.3f - elev * (0.01152f - 5.44e-7f * elev)) * 0.001013f / (0.622f * lam);

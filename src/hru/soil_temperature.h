@@ -6,6 +6,7 @@
 namespace hru_module {
 struct HRU_DAY;
 }
+struct CANOPY_COVER;
 
 // The day's surface conditions that drive the soil temperature.
 struct SOIL_HEAT_DAY {
@@ -26,3 +27,5 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
 // Soil temperature of the day's HRU under the day's albedo, on the annual mean air temperature of
 // weather generator iwgn (the HRU's station's).
 void soil_temperature(const hru_module::HRU_DAY& day, int iwgn);
+// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+void soil_temperature(const hru_module::HRU_DAY& day, int iwgn, const CANOPY_COVER& cover);

@@ -62,6 +62,16 @@ void soil_water_route(hru_module::HRU_DAY& day) {
   const int j = day.ihru;
   auto& sol = soil_module::soil(j);
   const auto& codes = basin_module::basin_codes;
+  // The layers' records, layer 1 first. Their percolation and lateral flow of the day start at 0
+  // here, before the crack flow and the passes add to them.
+  const int nly = sol.nly;
+  const PROFILE_LAYERS layers = profile_layers(sol);
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = layers.phys;
+  soil_module::SOILAYER* const lys = layers.ly;
+  for (int i = 0; i < nly; ++i) {
+    lys[i].prk = 0.0f;
+    lys[i].flat = 0.0f;
+  }
 
   if (codes.gwflow_on == 1) gwflow_gw_to_soil(j);
 
@@ -87,14 +97,8 @@ void soil_water_route(hru_module::HRU_DAY& day) {
     effluent = sep_flow(j);
   }
 
-  // The layers' records, layer 1 first; the HRU's lateral flow and percolation, and the day's
-  // tile flow, are summed in that order across the passes and stored once after them (the layer
-  // step reads none of them).
-  const int nly = sol.nly;
-  const PROFILE_LAYERS layers = profile_layers(sol);
-  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = layers.phys;
-  soil_module::SOILAYER* const lys = layers.ly;
-  for (int i = 0; i < nly; ++i) lys[i].flat = 0.0f;
+  // The HRU's lateral flow and percolation, and the day's tile flow, are summed in that order
+  // across the passes and stored once after them (the layer step reads none of them).
   const LAYER_FLOW_HRU flow_hru = layer_flow_hru(j);
   float perc_j = perc(j);
   float latq_j = latq(j);

@@ -93,18 +93,21 @@ void canopy_fill_steps(float cap, float& canstor, plat::Array1<float>& steps) {
   }
 }
 
-void hru_albedo(hru_module::HRU_DAY& day) {
+void hru_albedo(hru_module::HRU_DAY& day) { hru_albedo(day, canopy_cover_of<false>(day.ihru)); }
+
+void hru_albedo(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;
   const int j = day.ihru;
   const auto& sol = soil_module::soil(j);
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
-  day.albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of<false>(j));
+  day.albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, cover);
 }
 
-void canopy_interception(hru_module::HRU_DAY& day) {
+void canopy_interception(hru_module::HRU_DAY& day) { canopy_interception(day, canopy_cover_of<false>(day.ihru)); }
+
+void canopy_interception(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;
   const int j = day.ihru;
-  const auto cover = canopy_cover_of<false>(j);
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
   if (time_module::sim_time.step > 1) {

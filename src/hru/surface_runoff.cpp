@@ -14,8 +14,15 @@
 #include "hru/surface_cover.h"
 #include "input/basin_module.h"
 #include "platform/four_lanes.h"
+#include "platform/value_memo.h"
 
 using namespace hru_module;
+
+namespace {
+// The canopy height's exponential of the cover factor by its argument: the HRUs of one plant and
+// station grow to the same heights, and a community without plants stands at 0.
+plat::ValueMemo canopy_height_exp_memo;
+}  // namespace
 
 void surface_runoff_seq(HRU_DAY& day) {
   const int j = day.ihru;
@@ -59,7 +66,7 @@ COVER_TERMS cover_terms(const CANOPY_COVER& cover) {
   // Canopy cover by leaf area (full at 3) and height.
   t.can_lai3 = std::min(1.0f, cover.lai_sum / 3.0f);
   t.can_hgt = cover.cht_mx;
-  t.can_cfac = std::clamp(1.0f - std::exp(-0.328f * t.can_hgt) * t.can_lai3, 0.0f, 1.0f);
+  t.can_cfac = std::clamp(1.0f - plat::memo_exp(canopy_height_exp_memo, -0.328f * t.can_hgt) * t.can_lai3, 0.0f, 1.0f);
   t.c_factor = std::max(1.0e-10f, t.rsd_cfac * t.can_cfac);
   return t;
 }
@@ -140,8 +147,26 @@ void surq_lag(HRU_DAY& day) {
 namespace {
 
 // Whether the n values of a and of b are all +0 (every bit 0): four of each at a time, then one
-// at a time.
+// at a time. The lengths of the paths (eight salt ions, three other constituents) are checked in
+// line without a loop.
 [[gnu::always_inline]] inline bool all_bits_zero(const float* a, const float* b, int n) {
+  if (n == 8) {
+    plat::Bits4 a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&a1, a + 4, sizeof a1);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&b1, b + 4, sizeof b1);
+    plat::Bits4 any4 = (a0 | a1) | (b0 | b1);
+    any4 |= __builtin_shufflevector(any4, any4, 2, 3, 0, 1);
+    return (any4[0] | any4[1]) == 0u;
+  }
+  if (n == 3) {
+    const std::uint32_t any3 = (std::bit_cast<std::uint32_t>(a[0]) | std::bit_cast<std::uint32_t>(a[1]) |
+                                std::bit_cast<std::uint32_t>(a[2])) |
+                               (std::bit_cast<std::uint32_t>(b[0]) | std::bit_cast<std::uint32_t>(b[1]) |
+                                std::bit_cast<std::uint32_t>(b[2]));
+    return any3 == 0u;
+  }
   std::uint32_t any = 0u;
   int i = 0;
   if (n >= 4) {

@@ -52,13 +52,14 @@ int clamp_plant(int j, int ipl) {
 
 // The heat-unit fraction that a heat-unit operation is tested against: the plant's own while
 // it grows, else the HRU's base-zero fraction of the year.
-float trigger_heat_units(int j) {
+float trigger_heat_units(int j, int plant_slot) {
   const auto& pc = plant_module::pcom(j);
-  const int ipl = std::max(1, cur_oper.plant_slot);
+  const int ipl = std::max(1, plant_slot);
   // The growing switch is one character, read as that character.
   if (ipl <= pc.npl && pc.status(ipl).gro.c[0] == 'y') return pc.status(ipl).phu_plant;
   return hru_module::phubase(j);
 }
+float trigger_heat_units(int j) { return trigger_heat_units(j, cur_oper.plant_slot); }
 
 void plant_stress_defaults(int j, int ipl) { plant_module::pcom(j).stress(ipl) = {}; }
 
@@ -471,8 +472,17 @@ void mgt_schedule_step(int j) {
   const int nops = sc(isched).op_count;
   if (nops < 1) return;
   if (cur_op(j) < 1 || cur_op(j) > nops) cur_op(j) = 1;
-  cur_oper = sc(isched).ops(cur_op(j));
   const auto& t = time_module::sim_time;
+  // The operation due next is copied to the one being run only on a day it runs: by its date, or
+  // by its heat units on a day the schedule is not skipping its year.
+  {
+    const auto& next = sc(isched).ops(cur_op(j));
+    const bool by_date = next.month == t.mon && next.day == t.day;
+    if (!by_date && (yr_skip(j) == 1 || !(next.heat_unit_frac > 0.0f &&
+                                          trigger_heat_units(j, next.plant_slot) > next.heat_unit_frac)))
+      return;
+  }
+  cur_oper = sc(isched).ops(cur_op(j));
   // Each operation runs at most once a day: a full turn of the schedule ends the step.
   int runs = 0;
   while (runs < nops && cur_oper.month == t.mon && cur_oper.day == t.day) {

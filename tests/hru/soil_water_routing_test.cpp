@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "hru/hru_module.h"
 #include "hru/no3_soil_water.h"
@@ -83,6 +84,38 @@ TEST(SoilWaterRouting, DayBalanceCloses) {
       EXPECT_GT(hru_module::perc(1), 0.f);
       EXPECT_GT(hru_module::latq(1), 0.f);
     }
+  }
+}
+
+TEST(SoilWaterRouting, LayersFlowsOfTheDayStartAtZero) {
+  // What the layers' percolation and lateral flow hold from the day before is not today's: the
+  // same day routed over layers that still hold 50 mm of each gives the layers the same flows as
+  // over layers that hold none, and its balance closes.
+  for (const float infil : {0.f, 120.f}) {
+    SCOPED_TRACE(infil);
+    hru_module::HRU_DAY day;
+    loam_hru(1.3f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    start_day(day, infil);
+    soil_water_route(day);
+    std::vector<float> prk, flat;
+    for (const auto& l : soil_module::soil(1).ly) {
+      prk.push_back(l.prk);
+      flat.push_back(l.flat);
+    }
+    loam_hru(1.3f);
+    hru_module::hru_day_begin(day, 1, 0.0f);
+    for (auto& l : soil_module::soil(1).ly) l.prk = l.flat = 50.f;
+    const auto d = start_day(day, infil);
+    soil_water_route(day);
+    expect_balance(d);
+    const auto& ly = soil_module::soil(1).ly;
+    ASSERT_EQ(static_cast<std::size_t>(ly.size()), prk.size());
+    for (int k = 1; k <= ly.ubound(); ++k) {
+      EXPECT_EQ(ly(k).prk, prk[k - 1]) << k;
+      EXPECT_EQ(ly(k).flat, flat[k - 1]) << k;
+    }
+    EXPECT_GT(prk[0], 0.f);
   }
 }
 
