@@ -409,13 +409,14 @@ struct OtherSteps {
 
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
-// Where the four minerals after calcite stay empty (others_stay_empty), their steps are the
-// additions of their zeros that mineral_step_with makes, in the same order.
-inline double sweep(double* ion, double* mineral, ProductSet& p) {
+// Where the four minerals after calcite stay empty (others_stay_empty, told in rest_empty), their
+// steps are the additions of their zeros that mineral_step_with makes, in the same order.
+inline double sweep(double* ion, double* mineral, ProductSet& p, bool& rest_empty) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
   double co3_2, ca2, so4_1, so4_2;
-  if (others_stay_empty(ion, mineral, p.kp)) {
+  rest_empty = others_stay_empty(ion, mineral, p.kp);
+  if (rest_empty) {
     // The additions of the four zeros, so4 and ca, and mg and na, each a pair of lanes: so4 takes
     // CaSO4's zero and then MgSO4's, ca CaSO4's, mg MgCO3's and then MgSO4's, na NaCl's, each lane
     // its own additions in the order of the steps (the second addition of ca and na is of -0,
@@ -471,6 +472,14 @@ inline bool above_products(const double* pair, ProductSet& p, double scale) {
 // Whether a water's pairs lie above their minerals' conditional products p by more than a
 // ten-thousandth of them.
 inline bool above_solubility(const double* pair, ProductSet& p) { return above_products(pair, p, 1.0 + 1.0e-4); }
+// The same after a sweep whose last four minerals stayed empty (others_stay_empty), with products
+// that are not negative: their pairs, as the sweep left them, lie at or below their products (no
+// step after that check changes them but in the sign of a zero), so at or below a ten-thousandth
+// above them, and calcite's alone is asked.
+inline bool calcite_above_solubility(const double* pair, ProductSet& p) {
+  constexpr double scale = 1.0 + 1.0e-4;
+  return pair[0] > scale * p.kp[0] && ((p.formed & 1u) || pair[0] > scale * soil_product(p, 0));
+}
 
 // The ionic strength of the molarities ion, as the solve forms it, in single precision.
 [[gnu::always_inline]] inline float strength_of(const double* ion) {
@@ -540,8 +549,12 @@ namespace {
 // to solubility: a water that precipitates much of its salt loses strength and gains activity, and
 // the products of its starting strength alone left it above its minerals' solubility at its own
 // strength (a drying soil layer's calcite up to 3.6 times, its gypsum 1.06 times).
+bool products_not_negative(const double ksp[5]);
+
 int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
+  // Guarded products of solubility products that are not negative are not negative.
+  const bool products_positive = soil || (guarded && products_not_negative(ksp));
   int sweeps = 0;
   double pair[5];
   for (int pass = 1;; ++pass) {
@@ -549,11 +562,12 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const doub
     // conditional product: the stop rule alone would end a solve whose carbonate, some 1e-4 mol/L,
     // changes by less than its 0.001 mol/L while calcite's pair stays above its product.
     while (true) {
-      const double change = sweep(ion, mineral, p);
+      bool rest_empty;
+      const double change = sweep(ion, mineral, p, rest_empty);
       if (++sweeps >= max_sweeps) return sweeps;
       if (change < static_cast<double>(stop_change)) {
         pairs_of(ion, pair);
-        if (!above_solubility(pair, p)) break;
+        if (!(rest_empty && products_positive ? calcite_above_solubility(pair, p) : above_solubility(pair, p))) break;
       }
     }
     if (pass >= strength_passes) return sweeps;
