@@ -370,19 +370,23 @@ inline void all_products(float I, const double ksp[5], bool guarded, ProductSet&
 // the four steps: a step that leaves its mineral empty adds a zero to its two ions, which changes
 // at most the sign of a zero (or a subnormal that the program's mode reads as zero), and no part
 // of the three conditions reads a zero's sign.
-inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp) {
+// The four minerals' pairs that the check forms (b x c: MgCO3, CaSO4, MgSO4, NaCl, each with the
+// operands of ion_pair) go to pairs: where they stay empty, the pairs of the molarities the sweep
+// leaves are those but in the sign of a zero.
+inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp, double* pairs) {
   using plat::Double2;
-  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m) {
+  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m, double* bc_to) {
     const Double2 bc = b * c;
+    std::memcpy(bc_to, &bc, sizeof bc);
     const Double2 u = b + c;
     const Double2 s = u * u;
     const Double2 q = 4.0 * (bc - k);
     return ~(bc > k) & (m == 0.0) & ((u <= 0.0) | ((s >= 0x1p-1022) & (s <= q * -0x1p48)));
   };
   const plat::Long2 both = empty(Double2{ion[MG], ion[CA]}, Double2{ion[CO3], ion[SO4]}, Double2{kp[1], kp[2]},
-                                 Double2{mineral[1], mineral[2]}) &
+                                 Double2{mineral[1], mineral[2]}, pairs) &
                            empty(Double2{ion[MG], ion[NA]}, Double2{ion[SO4], ion[CL]}, Double2{kp[3], kp[4]},
-                                 Double2{mineral[3], mineral[4]});
+                                 Double2{mineral[3], mineral[4]}, pairs + 2);
   return (both[0] & both[1]) != 0;
 }
 
@@ -411,11 +415,12 @@ struct OtherSteps {
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
 // Where the four minerals after calcite stay empty (others_stay_empty, told in rest_empty), their
 // steps are the additions of their zeros that mineral_step_with makes, in the same order.
-inline double sweep(double* ion, double* mineral, ProductSet& p, bool& rest_empty) {
+// There, rest_pairs takes the pairs of MgCO3, CaSO4, MgSO4 and NaCl that the sweep leaves.
+inline double sweep(double* ion, double* mineral, ProductSet& p, bool& rest_empty, double* rest_pairs) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
   double co3_2, ca2, so4_1, so4_2;
-  rest_empty = others_stay_empty(ion, mineral, p.kp);
+  rest_empty = others_stay_empty(ion, mineral, p.kp, rest_pairs);
   if (rest_empty) {
     // The additions of the four zeros, so4 and ca, and mg and na, each a pair of lanes: so4 takes
     // CaSO4's zero and then MgSO4's, ca CaSO4's, mg MgCO3's and then MgSO4's, na NaCl's, each lane
@@ -563,10 +568,13 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const doub
     // changes by less than its 0.001 mol/L while calcite's pair stays above its product.
     while (true) {
       bool rest_empty;
-      const double change = sweep(ion, mineral, p, rest_empty);
+      const double change = sweep(ion, mineral, p, rest_empty, pair + 1);
       if (++sweeps >= max_sweeps) return sweeps;
       if (change < static_cast<double>(stop_change)) {
-        pairs_of(ion, pair);
+        if (rest_empty)
+          pair[0] = ion_pair(ion, 0);
+        else
+          pairs_of(ion, pair);
         if (!(rest_empty && products_positive ? calcite_above_solubility(pair, p) : above_solubility(pair, p))) break;
       }
     }
