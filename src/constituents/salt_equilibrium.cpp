@@ -751,8 +751,10 @@ namespace {
 // The exchange of salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work
 // record), with the exchanger's contents x[n] (meq/100 g) and
 // factors to_conc[n] of ion n given by contents_of(n, x[n], to_conc[n]) only once the exchange
-// reaches ion n: the ions are taken in turn, and the first that would be left at 0 or below ends
-// it, so the later ions' amounts and contents are not formed. x takes the new contents.
+// reaches ion n: the ions are taken in turn (mg, ca, na, k), and the first that would be left at 0
+// or below ends it, so the later ions' amounts and contents are not formed. Each ion's amount and
+// new concentration read no other ion's, and the exchange takes place only when all four stay
+// above 0, so the order of the ions changes no result. x takes the new contents.
 template <class ContentsOf>
 [[gnu::always_inline]] inline bool cation_exchange(double c[8], float x[4], ContentsOf contents_of) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
@@ -771,11 +773,12 @@ template <class ContentsOf>
     nc[n] = base - (xn[n] - held) * to_conc;
     return nc[n] > 0.0f;
   };
-  if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
   // Magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
   // potassium and sodium amounts below pair them with magnesium; taken as k / (4 o) and na / (0.2 o)
-  // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water.
+  // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water. Magnesium is taken
+  // first: it is the ion a soil's exchange most often ends at.
   if (!takes(1, 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o)), 24.0f * mg)) return false;
+  if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
   if (!takes(2, 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na), 23.0f * na)) return false;
   if (!takes(3, 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k)), 39.0f * k)) return false;
   const int pos[4] = {CA, MG, NA, K};
