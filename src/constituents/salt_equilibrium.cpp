@@ -523,11 +523,13 @@ inline bool stays_within_at(const double* pair, const double* kp, float I_kp, fl
   const bool fixed = I >= 5.0f;
   if (debye != (I_kp <= 0.1f) || fixed != (I_kp >= 5.0f)) return false;
   if (fixed) return true;
-  const double ds = std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
   const double slope = debye ? 1.0 : 1.25;
   const double forming = debye ? 1.0e-5 : 2.0e-5;
-  // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water.
-  const double move = debye && I > I_kp ? 0.0 : 2.3049 * slope * ds;
+  // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water
+  // (whose square roots are then not formed).
+  double move = 0.0;
+  if (!(debye && I > I_kp))
+    move = 2.3049 * slope * std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
   // h is at most 4 (two ions of charge 2), so every factor below is at least this one's.
   if (!(1.0 - (4.0 * move + forming) >= 0.0)) return false;
   #pragma GCC unroll 5
