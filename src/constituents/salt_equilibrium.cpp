@@ -252,13 +252,17 @@ struct SoilProductMemo {
   // soils few strengths meet again, and eight times as many places take a few more hits at a
   // cache miss for each look.
   static constexpr int places = 2048;
-  // Bits 0-31: the strength's bits; bit 32: the place holds that strength; bits 33-37: the
-  // formed products (ProductSet::formed). 0: empty.
+  // Bits 0-31: the bits of the strength the place holds; bits 32-36: its formed products
+  // (ProductSet::formed). A place never written holds the strength +0 with bounds of 0 and no
+  // product formed: 0 is a lower bound of every product (none is negative), so it serves as a
+  // place of +0 (the strength of pure water, which a solve does not ask) without a mark of its own.
   std::uint64_t key[places] = {};
   double kprime[places][salt_module::salt_mineral_count] = {};
 };
 SoilProductMemo soil_product_memo;
-constexpr std::uint64_t memo_holds = std::uint64_t{1} << 32;
+static_assert(salt_module::salt_ksp_soil[0] >= 0.0 && salt_module::salt_ksp_soil[1] >= 0.0 &&
+              salt_module::salt_ksp_soil[2] >= 0.0 && salt_module::salt_ksp_soil[3] >= 0.0 &&
+              salt_module::salt_ksp_soil[4] >= 0.0);
 
 // The memo's place for strength I.
 inline std::uint32_t soil_product_place(float I) {
@@ -269,7 +273,7 @@ inline std::uint32_t soil_product_place(float I) {
 
 // Whether the memo's place `at` holds strength I.
 inline bool memo_holds_strength(std::uint32_t at, float I) {
-  return (soil_product_memo.key[at] & (memo_holds | 0xFFFFFFFFu)) == (memo_holds | std::bit_cast<std::uint32_t>(I));
+  return static_cast<std::uint32_t>(soil_product_memo.key[at]) == std::bit_cast<std::uint32_t>(I);
 }
 
 // Where the guarded soil products of strength I stand before any is formed: the memo's place
@@ -282,7 +286,7 @@ struct ProductView {
 inline ProductView soil_view(float I) {
   const std::uint32_t at = soil_product_place(I);
   if (memo_holds_strength(at, I))
-    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33)};
+    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 32)};
   return {soil_product_floor_at(I), 0};
 }
 
@@ -320,10 +324,10 @@ inline void begin_soil_set(float I, ProductSet& p) { soil_set(I, soil_view(I), p
   if (memo_holds_strength(at, p.I)) {
     // The place's own formed products stay: they are the bits of the same strength's.
     memo.kprime[at][m] = p.kp[m];
-    memo.key[at] |= std::uint64_t{1} << (33 + m);
+    memo.key[at] |= std::uint64_t{1} << (32 + m);
   } else {
     for (int n = 0; n < 5; ++n) memo.kprime[at][n] = p.kp[n];
-    memo.key[at] = memo_holds | std::bit_cast<std::uint32_t>(p.I) | std::uint64_t{p.formed} << 33;
+    memo.key[at] = std::bit_cast<std::uint32_t>(p.I) | std::uint64_t{p.formed} << 32;
   }
   return p.kp[m];
 }
