@@ -182,23 +182,47 @@ static_assert(offsetof(SALT_EXCHANGER, material) == sizeof(SALT_EXCHANGER::mass)
     std::memset(in.exchanger, 0, sizeof in.exchanger);
 }
 
-// Whether two inputs hold the same bytes: memcmp(&x, &y, sizeof x) == 0, sixteen bytes at a time
-// (the last sixteen overlap the block before them).
-[[gnu::always_inline]] inline bool same_input(const SALT_LAYER_INPUT& x, const SALT_LAYER_INPUT& y) {
-  constexpr int n = sizeof(SALT_LAYER_INPUT);
-  static_assert(n % 4 == 0 && n > 16);
-  const auto* const p = reinterpret_cast<const unsigned char*>(&x);
-  const auto* const q = reinterpret_cast<const unsigned char*>(&y);
-  const auto differ = [p, q](int at) {
-    plat::Bits4 u, w;
-    std::memcpy(&u, p + at, sizeof u);
-    std::memcpy(&w, q + at, sizeof w);
-    return u ^ w;
+// Whether the input `in` holds the bytes that layer_input writes for the layer's ions salt,
+// minerals, soil record p, area a and exchanger ex (none: null), as memcmp of the two would find,
+// read from the layer's records without forming its input first: sixteen bytes at a time, the
+// soil record's thickness, bulk density and water in a block with the area in its fourth lane.
+[[gnu::always_inline]] inline bool input_holds(const SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
+                                               const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
+                                               const SALT_EXCHANGER* ex) {
+  using P = soil_module::SOIL_PHYSICAL_PROPERTIES;
+  static_assert(offsetof(P, bd) == offsetof(P, thick) + 4 && offsetof(P, st) == offsetof(P, thick) + 8 &&
+                offsetof(P, ul) == offsetof(P, thick) + 12);
+  static_assert(offsetof(SALT_LAYER_INPUT, bd) == offsetof(SALT_LAYER_INPUT, thick) + 4 &&
+                offsetof(SALT_LAYER_INPUT, st) == offsetof(SALT_LAYER_INPUT, thick) + 8 &&
+                offsetof(SALT_LAYER_INPUT, area) == offsetof(SALT_LAYER_INPUT, thick) + 12);
+  static_assert(offsetof(SALT_EXCHANGER, mass) == 0 && sizeof(SALT_LAYER_INPUT::exchanger) == 40);
+  const auto bits16 = [](const unsigned char* q) {
+    plat::Bits4 v;
+    std::memcpy(&v, q, sizeof v);
+    return v;
   };
-  plat::Bits4 d = differ(n - 16);
-  #pragma GCC unroll 8
-  for (int at = 0; at + 16 < n; at += 16) d |= differ(at);
-  return !plat::any_lane(d != 0u);
+  const auto* const pb = reinterpret_cast<const unsigned char*>(&p) + offsetof(P, thick);
+  const auto* const ib = reinterpret_cast<const unsigned char*>(&in);
+  plat::Bits4 phys = bits16(pb);
+  phys[3] = std::bit_cast<std::uint32_t>(a);
+  plat::Bits4 d = (plat::load_bits4(salt) ^ plat::load_bits4(in.salt)) |
+                  (plat::load_bits4(salt + 4) ^ plat::load_bits4(in.salt + 4)) |
+                  (phys ^ bits16(ib + offsetof(SALT_LAYER_INPUT, thick))) |
+                  (plat::load_bits4(minerals) ^ plat::load_bits4(in.minerals));
+  std::uint64_t e = std::bit_cast<std::uint32_t>(minerals[4]) ^ std::bit_cast<std::uint32_t>(in.minerals[4]);
+  std::uint64_t last8;
+  std::memcpy(&last8, in.exchanger + 32, sizeof last8);
+  if (ex) {
+    const auto* const xb = reinterpret_cast<const unsigned char*>(ex);
+    d |= (bits16(xb) ^ bits16(in.exchanger)) | (bits16(xb + 16) ^ bits16(in.exchanger + 16));
+    std::uint64_t own8;
+    std::memcpy(&own8, xb + 32, sizeof own8);
+    e |= own8 ^ last8;
+  } else {
+    d |= bits16(in.exchanger) | bits16(in.exchanger + 16);
+    e |= last8;
+  }
+  return !plat::any_lane(d != 0u) && e == 0;
 }
 
 // Whether the record `last` holds a kept solve of the layer's input (salt, minerals, p, a, ex as
@@ -208,14 +232,8 @@ static_assert(offsetof(SALT_EXCHANGER, material) == sizeof(SALT_EXCHANGER::mass)
 [[gnu::always_inline]] inline bool last_solve_serves(SALT_LAYER_SOLVE& last, const float* salt, const float* minerals,
                                                      const soil_module::SOIL_PHYSICAL_PROPERTIES& p, float a,
                                                      const SALT_EXCHANGER* ex) {
-  if (last.held && !salt_solve_every_layer) {
-    SALT_LAYER_INPUT in;
-    layer_input(in, salt, minerals, p, a, ex);
-    if (same_input(in, last.in)) return true;
-    last.in = in;
-  } else {
-    layer_input(last.in, salt, minerals, p, a, ex);
-  }
+  if (last.held && !salt_solve_every_layer && input_holds(last.in, salt, minerals, p, a, ex)) return true;
+  layer_input(last.in, salt, minerals, p, a, ex);
   last.held = 0;
   last.settle_clear = 0;
   return false;

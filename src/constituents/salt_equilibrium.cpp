@@ -252,13 +252,17 @@ struct SoilProductMemo {
   // soils few strengths meet again, and eight times as many places take a few more hits at a
   // cache miss for each look.
   static constexpr int places = 2048;
-  // Bits 0-31: the strength's bits; bit 32: the place holds that strength; bits 33-37: the
-  // formed products (ProductSet::formed). 0: empty.
+  // Bits 0-31: the bits of the strength the place holds; bits 32-36: its formed products
+  // (ProductSet::formed). A place never written holds the strength +0 with bounds of 0 and no
+  // product formed: 0 is a lower bound of every product (none is negative), so it serves as a
+  // place of +0 (the strength of pure water, which a solve does not ask) without a mark of its own.
   std::uint64_t key[places] = {};
   double kprime[places][salt_module::salt_mineral_count] = {};
 };
 SoilProductMemo soil_product_memo;
-constexpr std::uint64_t memo_holds = std::uint64_t{1} << 32;
+static_assert(salt_module::salt_ksp_soil[0] >= 0.0 && salt_module::salt_ksp_soil[1] >= 0.0 &&
+              salt_module::salt_ksp_soil[2] >= 0.0 && salt_module::salt_ksp_soil[3] >= 0.0 &&
+              salt_module::salt_ksp_soil[4] >= 0.0);
 
 // The memo's place for strength I.
 inline std::uint32_t soil_product_place(float I) {
@@ -269,7 +273,7 @@ inline std::uint32_t soil_product_place(float I) {
 
 // Whether the memo's place `at` holds strength I.
 inline bool memo_holds_strength(std::uint32_t at, float I) {
-  return (soil_product_memo.key[at] & (memo_holds | 0xFFFFFFFFu)) == (memo_holds | std::bit_cast<std::uint32_t>(I));
+  return static_cast<std::uint32_t>(soil_product_memo.key[at]) == std::bit_cast<std::uint32_t>(I);
 }
 
 // Where the guarded soil products of strength I stand before any is formed: the memo's place
@@ -282,7 +286,7 @@ struct ProductView {
 inline ProductView soil_view(float I) {
   const std::uint32_t at = soil_product_place(I);
   if (memo_holds_strength(at, I))
-    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 33)};
+    return {soil_product_memo.kprime[at], static_cast<std::uint32_t>(soil_product_memo.key[at] >> 32)};
   return {soil_product_floor_at(I), 0};
 }
 
@@ -320,10 +324,10 @@ inline void begin_soil_set(float I, ProductSet& p) { soil_set(I, soil_view(I), p
   if (memo_holds_strength(at, p.I)) {
     // The place's own formed products stay: they are the bits of the same strength's.
     memo.kprime[at][m] = p.kp[m];
-    memo.key[at] |= std::uint64_t{1} << (33 + m);
+    memo.key[at] |= std::uint64_t{1} << (32 + m);
   } else {
     for (int n = 0; n < 5; ++n) memo.kprime[at][n] = p.kp[n];
-    memo.key[at] = memo_holds | std::bit_cast<std::uint32_t>(p.I) | std::uint64_t{p.formed} << 33;
+    memo.key[at] = std::bit_cast<std::uint32_t>(p.I) | std::uint64_t{p.formed} << 32;
   }
   return p.kp[m];
 }
@@ -370,19 +374,23 @@ inline void all_products(float I, const double ksp[5], bool guarded, ProductSet&
 // the four steps: a step that leaves its mineral empty adds a zero to its two ions, which changes
 // at most the sign of a zero (or a subnormal that the program's mode reads as zero), and no part
 // of the three conditions reads a zero's sign.
-inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp) {
+// The four minerals' pairs that the check forms (b x c: MgCO3, CaSO4, MgSO4, NaCl, each with the
+// operands of ion_pair) go to pairs: where they stay empty, the pairs of the molarities the sweep
+// leaves are those but in the sign of a zero.
+inline bool others_stay_empty(const double* ion, const double* mineral, const double* kp, double* pairs) {
   using plat::Double2;
-  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m) {
+  const auto empty = [](Double2 b, Double2 c, Double2 k, Double2 m, double* bc_to) {
     const Double2 bc = b * c;
+    std::memcpy(bc_to, &bc, sizeof bc);
     const Double2 u = b + c;
     const Double2 s = u * u;
     const Double2 q = 4.0 * (bc - k);
     return ~(bc > k) & (m == 0.0) & ((u <= 0.0) | ((s >= 0x1p-1022) & (s <= q * -0x1p48)));
   };
   const plat::Long2 both = empty(Double2{ion[MG], ion[CA]}, Double2{ion[CO3], ion[SO4]}, Double2{kp[1], kp[2]},
-                                 Double2{mineral[1], mineral[2]}) &
+                                 Double2{mineral[1], mineral[2]}, pairs) &
                            empty(Double2{ion[MG], ion[NA]}, Double2{ion[SO4], ion[CL]}, Double2{kp[3], kp[4]},
-                                 Double2{mineral[3], mineral[4]});
+                                 Double2{mineral[3], mineral[4]}, pairs + 2);
   return (both[0] & both[1]) != 0;
 }
 
@@ -409,13 +417,15 @@ struct OtherSteps {
 
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
 // products p; returns the largest change of ca, so4 and co3 between their first and second steps.
-// Where the four minerals after calcite stay empty (others_stay_empty), their steps are the
-// additions of their zeros that mineral_step_with makes, in the same order.
-inline double sweep(double* ion, double* mineral, ProductSet& p) {
+// Where the four minerals after calcite stay empty (others_stay_empty, told in rest_empty), their
+// steps are the additions of their zeros that mineral_step_with makes, in the same order.
+// There, rest_pairs takes the pairs of MgCO3, CaSO4, MgSO4 and NaCl that the sweep leaves.
+inline double sweep(double* ion, double* mineral, ProductSet& p, bool& rest_empty, double* rest_pairs) {
   mineral_step_with(p, 0, mineral[0], ion[CA], ion[CO3]);
   const double ca1 = ion[CA], co3_1 = ion[CO3];
   double co3_2, ca2, so4_1, so4_2;
-  if (others_stay_empty(ion, mineral, p.kp)) {
+  rest_empty = others_stay_empty(ion, mineral, p.kp, rest_pairs);
+  if (rest_empty) {
     // The additions of the four zeros, so4 and ca, and mg and na, each a pair of lanes: so4 takes
     // CaSO4's zero and then MgSO4's, ca CaSO4's, mg MgCO3's and then MgSO4's, na NaCl's, each lane
     // its own additions in the order of the steps (the second addition of ca and na is of -0,
@@ -471,6 +481,14 @@ inline bool above_products(const double* pair, ProductSet& p, double scale) {
 // Whether a water's pairs lie above their minerals' conditional products p by more than a
 // ten-thousandth of them.
 inline bool above_solubility(const double* pair, ProductSet& p) { return above_products(pair, p, 1.0 + 1.0e-4); }
+// The same after a sweep whose last four minerals stayed empty (others_stay_empty), with products
+// that are not negative: their pairs, as the sweep left them, lie at or below their products (no
+// step after that check changes them but in the sign of a zero), so at or below a ten-thousandth
+// above them, and calcite's alone is asked.
+inline bool calcite_above_solubility(const double* pair, ProductSet& p) {
+  constexpr double scale = 1.0 + 1.0e-4;
+  return pair[0] > scale * p.kp[0] && ((p.formed & 1u) || pair[0] > scale * soil_product(p, 0));
+}
 
 // The ionic strength of the molarities ion, as the solve forms it, in single precision.
 [[gnu::always_inline]] inline float strength_of(const double* ion) {
@@ -509,11 +527,13 @@ inline bool stays_within_at(const double* pair, const double* kp, float I_kp, fl
   const bool fixed = I >= 5.0f;
   if (debye != (I_kp <= 0.1f) || fixed != (I_kp >= 5.0f)) return false;
   if (fixed) return true;
-  const double ds = std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
   const double slope = debye ? 1.0 : 1.25;
   const double forming = debye ? 1.0e-5 : 2.0e-5;
-  // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water.
-  const double move = debye && I > I_kp ? 0.0 : 2.3049 * slope * ds;
+  // ln 10 with a thousandth to spare, times slope x |s - s_kp|; none up to 0.1 for a stronger water
+  // (whose square roots are then not formed).
+  double move = 0.0;
+  if (!(debye && I > I_kp))
+    move = 2.3049 * slope * std::fabs(std::sqrt(static_cast<double>(I)) - std::sqrt(static_cast<double>(I_kp)));
   // h is at most 4 (two ions of charge 2), so every factor below is at least this one's.
   if (!(1.0 - (4.0 * move + forming) >= 0.0)) return false;
   #pragma GCC unroll 5
@@ -540,8 +560,12 @@ namespace {
 // to solubility: a water that precipitates much of its salt loses strength and gains activity, and
 // the products of its starting strength alone left it above its minerals' solubility at its own
 // strength (a drying soil layer's calcite up to 3.6 times, its gypsum 1.06 times).
+bool products_not_negative(const double ksp[5]);
+
 int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const double ksp[5], bool guarded) {
   const bool soil = ksp == salt_module::salt_ksp_soil && guarded;
+  // Guarded products of solubility products that are not negative are not negative.
+  const bool products_positive = soil || (guarded && products_not_negative(ksp));
   int sweeps = 0;
   double pair[5];
   for (int pass = 1;; ++pass) {
@@ -549,11 +573,15 @@ int sweeps_to_solubility(double* ion, double* mineral, ProductSet& p, const doub
     // conditional product: the stop rule alone would end a solve whose carbonate, some 1e-4 mol/L,
     // changes by less than its 0.001 mol/L while calcite's pair stays above its product.
     while (true) {
-      const double change = sweep(ion, mineral, p);
+      bool rest_empty;
+      const double change = sweep(ion, mineral, p, rest_empty, pair + 1);
       if (++sweeps >= max_sweeps) return sweeps;
       if (change < static_cast<double>(stop_change)) {
-        pairs_of(ion, pair);
-        if (!above_solubility(pair, p)) break;
+        if (rest_empty)
+          pair[0] = ion_pair(ion, 0);
+        else
+          pairs_of(ion, pair);
+        if (!(rest_empty && products_positive ? calcite_above_solubility(pair, p) : above_solubility(pair, p))) break;
       }
     }
     if (pass >= strength_passes) return sweeps;
@@ -729,8 +757,10 @@ namespace {
 // The exchange of salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work
 // record), with the exchanger's contents x[n] (meq/100 g) and
 // factors to_conc[n] of ion n given by contents_of(n, x[n], to_conc[n]) only once the exchange
-// reaches ion n: the ions are taken in turn, and the first that would be left at 0 or below ends
-// it, so the later ions' amounts and contents are not formed. x takes the new contents.
+// reaches ion n: the ions are taken in turn (mg, ca, na, k), and the first that would be left at 0
+// or below ends it, so the later ions' amounts and contents are not formed. Each ion's amount and
+// new concentration read no other ion's, and the exchange takes place only when all four stay
+// above 0, so the order of the ions changes no result. x takes the new contents.
 template <class ContentsOf>
 [[gnu::always_inline]] inline bool cation_exchange(double c[8], float x[4], ContentsOf contents_of) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
@@ -749,11 +779,12 @@ template <class ContentsOf>
     nc[n] = base - (xn[n] - held) * to_conc;
     return nc[n] > 0.0f;
   };
-  if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
   // Magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
   // potassium and sodium amounts below pair them with magnesium; taken as k / (4 o) and na / (0.2 o)
-  // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water.
+  // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water. Magnesium is taken
+  // first: it is the ion a soil's exchange most often ends at.
   if (!takes(1, 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o)), 24.0f * mg)) return false;
+  if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
   if (!takes(2, 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na), 23.0f * na)) return false;
   if (!takes(3, 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k)), 39.0f * k)) return false;
   const int pos[4] = {CA, MG, NA, K};

@@ -828,3 +828,57 @@ TEST(SaltEquilibrium, TwoStrengthsSharingAMemoPlaceKeepTheirOwnProducts) {
     for (const int m : {4, 0}) EXPECT_GT(std::fabs(kp[0][m] / kp[1][m] - 1.0), 1.0e-12) << m;
   }
 }
+
+// Waters whose single-precision ionic strength is +0 but that do not hold nothing (pure water over
+// each mineral, chloride alone, a trace of sodium that rounds away in the strength beside a mole
+// of chloride) end as each solved alone, which forms every product: the memo's places that no
+// strength has taken yet read as the strength +0 with products not formed and bounds of 0, which
+// lie below every product. Taken first in the test's own process, they meet such a place.
+TEST(SaltEquilibrium, WatersOfStrengthZeroGiveTheBitsOfTheirOwnProducts) {
+  struct Case {
+    const char* what;
+    int ion;
+    double ion_value;
+    int ion2;
+    double ion2_value;
+    int mineral;
+    double mineral_value;
+  };
+  const Case cases[] = {
+      {"calcite over pure water", CL, 0.0, CL, 0.0, 0, 1.0e-3},
+      {"magnesite over pure water", CL, 0.0, CL, 0.0, 1, 1.0e-3},
+      {"gypsum over pure water", CL, 0.0, CL, 0.0, 2, 0.02},
+      {"epsomite over pure water", CL, 0.0, CL, 0.0, 3, 0.5},
+      {"halite over pure water", CL, 0.0, CL, 0.0, 4, 0.5},
+      {"chloride alone", CL, 0.01, CL, 0.01, 0, 0.0},
+      {"a trace of sodium beside a mole of chloride", NA, 1.0e-300, CL, 1.0, 0, 0.0},
+      {"a trace of calcium over calcite", CA, 1.0e-300, CA, 1.0e-300, 0, 1.0e-6},
+  };
+  for (const bool guarded : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SALT_EQ_WATER w{};
+      w.ion[c.ion] = c.ion_value;
+      w.ion[c.ion2] = c.ion2_value;
+      w.mineral[c.mineral] = c.mineral_value;
+      double ion_copy[8];
+      for (int i = 0; i < 8; ++i) ion_copy[i] = w.ion[i];
+      ASSERT_EQ(salt_plain::strength(ion_copy), 0.0f);
+      clear_work();
+      const SALT_EQ_WATER alone = solved_alone(w, salt_module::salt_ksp_soil, guarded);
+      SALT_EQ_WATER fast = w;
+      salt_equilibrium_solve_waters(&fast, 1, salt_module::salt_ksp_soil, guarded);
+      for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(bits_of(fast.ion[i]), bits_of(alone.ion[i])) << "ion " << i;
+        EXPECT_EQ(bits_of(fast.conc_eq[i]), bits_of(alone.conc_eq[i])) << "ion " << i;
+      }
+      for (int m = 0; m < 5; ++m) EXPECT_EQ(bits_of(fast.mineral[m]), bits_of(alone.mineral[m])) << "mineral " << m;
+    }
+  }
+  // A mineral over pure water dissolves: calcite's 1e-3 mol/L leaves some in the water.
+  SALT_EQ_WATER w{};
+  w.mineral[0] = 1.0e-3;
+  salt_equilibrium_solve_waters(&w, 1, salt_module::salt_ksp_soil, true);
+  EXPECT_GT(w.ion[CA], 0.0);
+  EXPECT_LT(w.mineral[0], 1.0e-3);
+}
