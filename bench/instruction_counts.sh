@@ -23,6 +23,28 @@
 # watershed's channel_vk_day.txt). None is kept: none reaches the instruction figures, and none
 # gains processor time beyond the pairs' noise.
 #
+# Figures of 2027-01-01 (sixteenth set), release builds (-O2), 1,000 HRUs, every table off,
+# instructions per HRU-day of the day loop, uniform / varied watershed, counted together:
+#   main cb86b3a8                                                      26,613 / 28,174
+#   main 79da3748 (the fifteenth set)                                  25,981 / 27,468
+#   on 79da3748 alone: the routing units' hydrographs and masses
+#   summed where their readers, decided at set-up, read them           25,474 / 26,960
+#   the HRU day's cover read once, its plain values cleared and its
+#   weather copied in one assignment, sums formed only where read      25,510 / 26,988
+#   the salt solve's checks whose answers are known dropped            25,667 / 27,142
+#   the constituents' reactions and sorption in one walk over the
+#   layers, their soil terms formed at read                            25,695 / 27,180
+#   the plants' and residue's walks joined, part sums where printed    25,720 / 27,207
+#   all of them, with the reach pools of the sub-daily step: main of
+#   the sixteenth set (b2d9b568)                                       24,124 / 25,588
+# That is 0.906 of cb86b3a8 on the uniform watershed and 0.859 of 70f2f74e (29,804) on the varied
+# one. Processor seconds of 10,000 varied HRUs against cb86b3a8 (bench/cpu_second_pairs.sh, eight
+# pairs at a load of 0.3 to 4 on 15 cores): 15.61, 15.46, 15.31, 15.38, 14.41, 13.49, 14.69, 14.52
+# against 16.44, 15.50, 16.19, 15.97, 15.29, 15.27, 14.79, 14.36 (the pairs 0.883 to 1.011,
+# median 0.956); about 243,000 HRU-days a processor second with the set-up. Peak memory an HRU
+# 18.79 to 18.80 KiB (cb86b3a8 19.92 to 19.95): the carbon sums, the outflow running sums and the
+# routing units' salt and constituent records are made only where read.
+#
 # Figures of 2027-01-01 (fifteenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed, both binaries counted
 # together from build/instruction-counts (a path that adds about 6 to every count of the sets
