@@ -35,7 +35,8 @@ struct REACTION_COEFS {
   const float* ratio = nullptr;
 };
 
-inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
+// The set's rates and its material rows (none where a row is empty), the terms of its water not yet formed.
+inline __attribute__((always_inline)) REACTION_COEFS reaction_rows(const CS_REACTION_SET& set) {
   REACTION_COEFS c;
   c.no3_inhib = set.no3_inhib;
   c.k_seo4 = set.k_seo4;
@@ -48,6 +49,12 @@ inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REA
   c.k_no3 = &set.material_k_no3(1);
   c.frac = &set.material_frac(1);
   c.ratio = &set.material_ratio(1);
+  return c;
+}
+
+inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
+  REACTION_COEFS c = reaction_rows(set);
+  if (c.nmat < 1) return c;
   const float* k_oxy = &set.material_k_oxy(1);
   for (int m = 0; m < c.nmat; ++m) {
     if (c.k_no3[m] != 0.f || !std::isfinite(c.frac[m]) || std::isnan(c.ratio[m])) c.no3_inert = false;
@@ -62,17 +69,8 @@ inline __attribute__((always_inline)) REACTION_COEFS reaction_coefs(const CS_REA
 // The terms of the set's soil water, from those formed when the set was read where they are.
 inline __attribute__((always_inline)) REACTION_COEFS soil_reaction_coefs(const CS_REACTION_SET& set) {
   if (!set.soil_terms_formed) return reaction_coefs(set, set.oxy_soil);
-  REACTION_COEFS c;
-  c.no3_inhib = set.no3_inhib;
-  c.k_seo4 = set.k_seo4;
-  c.nmat = std::min({set.material_frac.size(), set.material_ratio.size(), set.material_k_oxy.size(),
-                     set.material_k_no3.size()});
+  REACTION_COEFS c = reaction_rows(set);
   if (c.nmat < 1) return c;
-  for (const auto* a : {&set.material_frac, &set.material_ratio, &set.material_k_oxy, &set.material_k_no3})
-    static_cast<void>((*a)(c.nmat));
-  c.k_no3 = &set.material_k_no3(1);
-  c.frac = &set.material_frac(1);
-  c.ratio = &set.material_ratio(1);
   c.no3_inert = set.soil_no3_inert;
   c.release_oxy = set.soil_release_oxy;
   return c;

@@ -408,6 +408,20 @@ TEST(DeliveryRatioObject, RecordNumberMustExist) {
       << out;
 }
 
+namespace {
+
+// Masses of every kind a sum must keep the bits of: zeros of both signs, subnormals, the largest
+// floats, infinities and NaN among plain values.
+std::vector<float> awkward_mass_values() {
+  const float k_inf = std::numeric_limits<float>::infinity();
+  const float k_big = std::numeric_limits<float>::max();
+  return {0.0f,   -0.0f,  1.0f,    -2.5f,   3.0e-39f, std::numeric_limits<float>::denorm_min(),
+          k_big,  -k_big, k_inf,   -k_inf,  std::numeric_limits<float>::quiet_NaN(),
+          1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+}
+
+}  // namespace
+
 // The four-at-a-time scaled sum of a unit's mass lists gives, value by value, the bits of
 // to = to + f x from formed one value at a time (a NaN as any NaN), over runs of every length
 // around the width of four and values that include zeros of both signs, NaN, infinities,
@@ -416,10 +430,7 @@ TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
   test_support::in_both_fp_modes([&] {
     const float k_inf = std::numeric_limits<float>::infinity();
     const float k_nan = std::numeric_limits<float>::quiet_NaN();
-    const float k_big = std::numeric_limits<float>::max();
-    const float k_tiny = std::numeric_limits<float>::denorm_min();
-    const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
-                                       k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+    const std::vector<float> values = awkward_mass_values();
     const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, 2.0f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
     for (float f : factors) {
       for (int n = 0; n <= 13; ++n) {
@@ -448,10 +459,7 @@ TEST(RoutingUnitMasses, PairedRunSumsHaveTheBitsOfTheOneByOneSums) {
   test_support::in_both_fp_modes([&] {
     const float k_inf = std::numeric_limits<float>::infinity();
     const float k_nan = std::numeric_limits<float>::quiet_NaN();
-    const float k_big = std::numeric_limits<float>::max();
-    const float k_tiny = std::numeric_limits<float>::denorm_min();
-    const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
-                                       k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+    const std::vector<float> values = awkward_mass_values();
     const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
     for (std::size_t a = 0; a < factors.size(); ++a) {
       const float f1 = factors[a], f2 = factors[(a + 4) % factors.size()];
