@@ -2,17 +2,23 @@
 // lie apart from the last one's (one record after another in their tables, and its pools in
 // blocks of their own), so with 10,000 HRUs nearly every first touch of one waits on the memory.
 // The asks change no value: they only bring lines into the caches sooner. Only the lines that the
-// day reads are asked for, since every ask costs instructions on every HRU-day; the soil layers'
-// physical records, the outflows' mass lists and the runoff lag stores are not asked for: their
-// asks cost more instructions than the waits they saved (no gain in processor time on 10,000
-// HRUs). The layers' salt and constituent records and lists and their mineral and organic pools,
-// whose blocks differ in size from soil to soil, are asked for.
+// day reads are asked for, since every ask costs instructions on every HRU-day: the records' and
+// pools' leading bytes, the layers' salt and constituent records and lists and their mineral and
+// organic pools (whose blocks differ in size from soil to soil), and the first lines that the day
+// touches of the records that stalled it most: the first soil layer's record (its albedo), the
+// plants' first record and residue masses (the canopy cover), the object's outflow hydrographs
+// and its outflow masses' descriptors, the constituent reaction set, the runoff lag storages and
+// the runoff's salt and constituent rows, and the descriptors (16 bytes an HRU) of the layer
+// records and balances that the asks and the day read first. The soil layers' other records and
+// their physical records, and the outflows' mass lists, are not asked for: their asks cost more
+// instructions than the waits they saved (no gain in processor time on 10,000 HRUs).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
+#include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/pathogen_module.h"
 #include "constituents/salt_chem.h"
@@ -48,6 +54,15 @@ constexpr std::size_t plant_community_lead = offsetof(plant_module::PLANT_COMMUN
 constexpr std::size_t pest_lead = sizeof(mgt_module::HRU_PEST_POOLS);
 // The pathogen pools: the descriptors of the soil's and the foliage's pools.
 constexpr std::size_t path_lead = offsetof(pathogen_module::HRU_PATH_POOLS, plant_in);
+
+// The constituent reaction set: its rates, its materials' descriptors and its soil terms.
+constexpr std::size_t cs_reaction_lead = sizeof(cs_reactions_module::CS_REACTION_SET);
+// The outflow hydrographs of an HRU's object (total, recharge, surface, lateral, tile), each with
+// its masses.
+constexpr int HRU_OUTFLOWS = 5;
+// An object's outflow masses: the descriptors of the pesticide, pathogen, heavy-metal, salt-ion and
+// other constituents' lists, up to the salt minerals.
+constexpr std::size_t outflow_mass_lead = offsetof(constituent_mass_module::CONSTITUENT_MASS, salt_min);
 
 // An ask has no effect that the compiler sees, so a function made only of asks would be taken for
 // one without effects and its calls dropped; the empty statement after each group of asks is an
@@ -110,6 +125,11 @@ inline void fetch_object(int obj) {
   // Of the object's constituent record the day reads only the outflow masses' array.
   if (objects_module::object_constituents.in_bounds(obj))
     fetch_span<sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs)>(&objects_module::object_constituents(obj).hd_cs);
+}
+
+// HRU j's row of a path table of salt ions or other constituents (a row shorter than a line).
+inline void fetch_row(const salt_module::HruIonTable& t, int j) {
+  if (t.holds(j) && t.lbound(2) <= 1 && t.ubound(2) >= 1) __builtin_prefetch(t.row(j));
 }
 
 // The salt and constituent records of HRU j's soil layers, which its layer chemistry reads first
@@ -186,6 +206,9 @@ inline void fetch_layer_lists(int j) {
   // The pesticide and pathogen records, when there are any.
   if (mgt_module::hru_pest.in_bounds(j)) fetch_lead<pest_lead>(mgt_module::hru_pest(j));
   if (pathogen_module::hru_path.in_bounds(j)) fetch_lead<path_lead>(pathogen_module::hru_path(j));
+  // The constituent reaction set, when there is one.
+  if (cs_reactions_module::hru_cs_reaction_sets.in_bounds(j))
+    fetch_lead<cs_reaction_lead>(cs_reactions_module::hru_cs_reaction_sets(j));
   fetch_object(obj);
   fetch_layer_records(j);
   keep_asks();
@@ -199,6 +222,30 @@ inline void fetch_layer_lists(int j) {
   // The object's record, when it is not the one asked for with the HRU's records.
   const int obj = hru(j).obj_no;
   if (obj != obj_asked) fetch_object(obj);
+  // The object's five outflow hydrographs, which the outflow step writes in full.
+  if (objects_module::spatial_object.in_bounds(obj)) {
+    const auto& hd = objects_module::spatial_object(obj).hd;
+    if (hd.size() >= HRU_OUTFLOWS) fetch_span<HRU_OUTFLOWS * sizeof(objects_module::HYDROGRAPH)>(hd.begin());
+  }
+  // The object's outflow masses: of each of the five outflows' records the lists' descriptors
+  // that the outflow step reads first (pesticides, pathogens, heavy metals, salt ions and other
+  // constituents).
+  if (objects_module::object_constituents.in_bounds(obj)) {
+    const auto& hd_cs = objects_module::object_constituents(obj).hd_cs;
+    if (hd_cs.size() >= HRU_OUTFLOWS) {
+      const auto* const m = hd_cs.place_to_ask();
+      [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (fetch_lead<outflow_mass_lead>(m[K]), ...);
+      }(std::make_index_sequence<HRU_OUTFLOWS>{});
+    }
+  }
+  // The first soil layer's record, whose albedo the day reads first, and the first line of the
+  // plants' records and of their residue masses, which the canopy cover reads first (a list not
+  // made asks for an address near 0, which an ask may name).
+  if (soil_module::soil.in_bounds(j)) __builtin_prefetch(soil_module::soil(j).ly.place_to_ask());
+  if (plant_module::pcom.in_bounds(j)) __builtin_prefetch(plant_module::pcom(j).status.place_to_ask());
+  if (organic_mineral_mass_module::rsd1.in_bounds(j))
+    __builtin_prefetch(organic_mineral_mass_module::rsd1(j).tot.place_to_ask());
   // The pesticide and pathogen pools of the layers and foliage, when they hold values.
   if (mgt_module::hru_pest.in_bounds(j)) {
     const auto& pp = mgt_module::hru_pest(j);
@@ -210,6 +257,20 @@ inline void fetch_layer_lists(int j) {
     if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
     if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
   }
+  // The descriptors of the next HRU's layer records (16 bytes an HRU), which the asks for its
+  // records read first.
+  if (hru_cs_module::hru_soil_cs.in_bounds(j + 1)) __builtin_prefetch(&hru_cs_module::hru_soil_cs(j + 1));
+  if (salt_module::hru_salt_exchanger.in_bounds(j + 1)) __builtin_prefetch(&salt_module::hru_salt_exchanger(j + 1));
+  if (salt_module::salt_layer_solve_first.in_bounds(j + 2))
+    __builtin_prefetch(&salt_module::salt_layer_solve_first(j + 2));
+  // The descriptors of the HRU's salt and constituent balances (16 bytes an HRU).
+  if (hru_cs_module::hru_salt_bal.in_bounds(j)) __builtin_prefetch(&hru_cs_module::hru_salt_bal(j));
+  if (hru_cs_module::hru_cs_bal.in_bounds(j)) __builtin_prefetch(&hru_cs_module::hru_cs_bal(j));
+  // The runoff's lag storages and the salt ions and constituents of the day's runoff, which the
+  // runoff lag reads together.
+  fetch_column(lag_store, j);
+  fetch_row(salt_module::salt_surq, j);
+  fetch_row(salt_module::cs_surq, j);
   // The HRU's column of the daily pesticide balance, which its pesticide step writes.
   fetch_column(pest_balance_module::hru_pest_d, j);
   fetch_layer_lists(j);

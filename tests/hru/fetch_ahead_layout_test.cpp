@@ -29,6 +29,8 @@ struct LeadCase {
 };
 
 const std::vector<LeadCase>& lead_cases() {
+  using constituent_mass_module::CONSTITUENT_MASS;
+  using cs_reactions_module::CS_REACTION_SET;
   using hru_module::HRU_RECORD;
   using om::PLANT_COMMUNITY_MASS;
   using om::RESIDUE_MASS1;
@@ -60,6 +62,13 @@ const std::vector<LeadCase>& lead_cases() {
         FIELD_END(PLANT_COMMUNITY, fert_fut_num), FIELD_END(PLANT_COMMUNITY, cover_coef)}},
       {"HRU_PATH_POOLS", path_lead, sizeof(HRU_PATH_POOLS), 2,
        {FIELD_END(HRU_PATH_POOLS, soil), FIELD_END(HRU_PATH_POOLS, plant_on)}},
+      {"CS_REACTION_SET", cs_reaction_lead, sizeof(CS_REACTION_SET), 3,
+       {FIELD_END(CS_REACTION_SET, kd_seo4), FIELD_END(CS_REACTION_SET, cs_lat_coef),
+        FIELD_END(CS_REACTION_SET, material_k_no3), FIELD_END(CS_REACTION_SET, soil_terms_formed),
+        FIELD_END(CS_REACTION_SET, soil_release_oxy)}},
+      {"CONSTITUENT_MASS (an object's outflow)", outflow_mass_lead, sizeof(CONSTITUENT_MASS), 3,
+       {FIELD_END(CONSTITUENT_MASS, pest), FIELD_END(CONSTITUENT_MASS, path), FIELD_END(CONSTITUENT_MASS, hmet),
+        FIELD_END(CONSTITUENT_MASS, salt), FIELD_END(CONSTITUENT_MASS, cs)}},
   };
   return cases;
 }
@@ -99,7 +108,8 @@ TEST(FetchAheadLayout, AsksOfALead) {
 
 // The asks for the layers of an HRU ahead read only what its tables hold: an HRU past the last,
 // one without layers, exchangers fewer than its layers, records of its last solves not yet made
-// or fewer than its layers, and lists and pools not made (test builds check every index).
+// or fewer than its layers, lists and pools not made, and an object without outflows or without
+// a constituent record (test builds check every index).
 TEST(FetchAheadLayout, TheLayerAsksReadOnlyWhatTheHrusTablesHold) {
   auto& layers = hru_cs_module::hru_soil_cs;
   auto& exchangers = salt_module::hru_salt_exchanger;
@@ -109,7 +119,17 @@ TEST(FetchAheadLayout, TheLayerAsksReadOnlyWhatTheHrusTablesHold) {
   auto& soil1 = om::soil1;
   // The tables as other tests left them, given back at the end.
   auto saved = std::make_tuple(layers, exchangers, first, solves, hrus, soil1);
+  auto& objects = objects_module::spatial_object;
+  auto& object_cs = objects_module::object_constituents;
+  auto saved_objects = std::make_tuple(objects, object_cs, objects_module::hd_pool);
   hrus.allocate(0, 3);
+  // HRU 1's object has five outflows and their masses, HRU 3's neither.
+  objects.allocate(1, 2);
+  objects(1).hd.allocate(1, 5);
+  object_cs.allocate(1, 1);
+  object_cs(1).hd_cs.allocate(1, 5);
+  hrus(1).obj_no = 1;
+  hrus(3).obj_no = 2;
   layers.allocate(1, 3);
   layers(1).allocate(1, 3);  // HRU 2 has no layers, HRU 3 one
   layers(3).allocate(1, 1);
@@ -138,4 +158,5 @@ TEST(FetchAheadLayout, TheLayerAsksReadOnlyWhatTheHrusTablesHold) {
   }
   EXPECT_EQ(layers(1)(1).salt.size(), 8);
   std::tie(layers, exchangers, first, solves, hrus, soil1) = std::move(saved);
+  std::tie(objects, object_cs, objects_module::hd_pool) = std::move(saved_objects);
 }
