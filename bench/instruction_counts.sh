@@ -35,15 +35,18 @@
 #   the constituents' reactions and sorption in one walk over the
 #   layers, their soil terms formed at read                            25,695 / 27,180
 #   the plants' and residue's walks joined, part sums where printed    25,720 / 27,207
-#   all of them, with the reach pools of the sub-daily step: main of
-#   the sixteenth set (b2d9b568)                                       24,124 / 25,588
-# That is 0.906 of cb86b3a8 on the uniform watershed and 0.859 of 70f2f74e (29,804) on the varied
+#   all of them, with the sub-daily step's reach pools (b2d9b568)      24,124 / 25,588
+#   the HRU day asks ahead for the first lines of the records whose
+#   first touch waited longest (+153 / +153 instructions for the
+#   waits): main of the sixteenth set (cc691b03)                       24,277 / 25,741
+# That is 0.912 of cb86b3a8 on the uniform watershed and 0.864 of 70f2f74e (29,804) on the varied
 # one. Processor seconds of 10,000 varied HRUs against cb86b3a8 (bench/cpu_second_pairs.sh, eight
-# pairs at a load of 0.3 to 4 on 15 cores): 15.61, 15.46, 15.31, 15.38, 14.41, 13.49, 14.69, 14.52
-# against 16.44, 15.50, 16.19, 15.97, 15.29, 15.27, 14.79, 14.36 (the pairs 0.883 to 1.011,
-# median 0.956); about 243,000 HRU-days a processor second with the set-up. Peak memory an HRU
-# 18.79 to 18.80 KiB (cb86b3a8 19.92 to 19.95): the carbon sums, the outflow running sums and the
-# routing units' salt and constituent records are made only where read.
+# pairs at a load of 0.7 on 15 cores): 13.63, 14.50, 12.07, 12.79, 12.79, 12.97, 13.86, 13.15
+# against 16.60, 15.40, 14.62, 14.48, 14.22, 15.23, 15.59, 15.34 (the pairs 0.821 to 0.942,
+# median 0.870; b2d9b568 without the asks: 0.883 to 1.011, median 0.956); about 280,000 HRU-days
+# a processor second with the set-up. Peak memory an HRU 18.80 to 18.83 KiB (cb86b3a8 19.93 to
+# 19.95): the carbon sums, the outflow running sums and the routing units' salt and constituent
+# records are made only where read.
 #
 # Figures of 2027-01-01 (fifteenth set), release builds (-O2), 1,000 HRUs, every table off,
 # instructions per HRU-day of the day loop, uniform / varied watershed, both binaries counted
