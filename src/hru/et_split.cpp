@@ -155,8 +155,6 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   d.esoil = std::max(0.0f, es - pond_mm - rem);
 }
 
-void et_split(hru_module::HRU_DAY& day) { et_split(day, hru_canopy_cover_no_residue_cover(day.ihru)); }
-
 void et_split(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;
   const int j = day.ihru;

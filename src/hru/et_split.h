@@ -35,7 +35,6 @@ struct ET_DEMAND {
 // Splits d.pet over the canopy, plants, snow, pond and the layers of sol (whose st and sw it
 // lowers).
 void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol);
-// The split for the day's HRU into day.ecanopy, day.eplant_max, day.esnow and day.esoil.
-void et_split(hru_module::HRU_DAY& day);
-// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+// The split for the day's HRU into day.ecanopy, day.eplant_max, day.esnow and day.esoil, under
+// the cover its plants give today (hru_canopy_cover_no_residue_cover).
 void et_split(hru_module::HRU_DAY& day, const CANOPY_COVER& cover);

@@ -79,11 +79,6 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
   }
 }
 
-void soil_temperature(const hru_module::HRU_DAY& day, int iwgn) {
-  if (soil_module::soil(day.ihru).nly < 1) return;
-  soil_temperature(day, iwgn, hru_canopy_cover_no_residue_cover(day.ihru));
-}
-
 void soil_temperature(const hru_module::HRU_DAY& day, int iwgn, const CANOPY_COVER& cover) {
   const auto& w = day.w;
   using namespace hru_module;

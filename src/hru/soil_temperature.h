@@ -25,7 +25,6 @@ float soil_damping_depth(float avbd, float sw, float zb);
 // Moves every layer of sol a fifth of the way toward its temperature of the day.
 void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day);
 // Soil temperature of the day's HRU under the day's albedo, on the annual mean air temperature of
-// weather generator iwgn (the HRU's station's).
-void soil_temperature(const hru_module::HRU_DAY& day, int iwgn);
-// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+// weather generator iwgn (the HRU's station's), under the cover its plants give today
+// (hru_canopy_cover_no_residue_cover).
 void soil_temperature(const hru_module::HRU_DAY& day, int iwgn, const CANOPY_COVER& cover);

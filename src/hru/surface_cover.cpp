@@ -93,8 +93,6 @@ void canopy_fill_steps(float cap, float& canstor, plat::Array1<float>& steps) {
   }
 }
 
-void hru_albedo(hru_module::HRU_DAY& day) { hru_albedo(day, canopy_cover_of<false>(day.ihru)); }
-
 void hru_albedo(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;
   const int j = day.ihru;
@@ -102,8 +100,6 @@ void hru_albedo(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
   day.albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, cover);
 }
-
-void canopy_interception(hru_module::HRU_DAY& day) { canopy_interception(day, canopy_cover_of<false>(day.ihru)); }
 
 void canopy_interception(hru_module::HRU_DAY& day, const CANOPY_COVER& cover) {
   using namespace hru_module;

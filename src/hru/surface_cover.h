@@ -39,11 +39,9 @@ void canopy_fill_day(float cap, float& canstor, float& precip);
 // Several steps per day: takes the canopy's fill out of the steps in order.
 void canopy_fill_steps(float cap, float& canstor, plat::Array1<float>& steps);
 
-// Albedo of the day of the day's HRU into day.albedo_day.
-void hru_albedo(hru_module::HRU_DAY& day);
-// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+// Albedo of the day of the day's HRU into day.albedo_day, under the cover its plants give today
+// (hru_canopy_cover_no_residue_cover).
 void hru_albedo(hru_module::HRU_DAY& day, const CANOPY_COVER& cover);
-// Interception of the day's precipitation (day.precip_net) by the HRU's canopy.
-void canopy_interception(hru_module::HRU_DAY& day);
-// The same under the cover the HRU's plants give today (hru_canopy_cover_no_residue_cover).
+// Interception of the day's precipitation (day.precip_net) by the HRU's canopy, under the cover
+// its plants give today (hru_canopy_cover_no_residue_cover).
 void canopy_interception(hru_module::HRU_DAY& day, const CANOPY_COVER& cover);

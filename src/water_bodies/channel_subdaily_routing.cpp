@@ -179,7 +179,7 @@ void lose_to_bed_and_air(HYDROGRAPH& store, int ic, const vkm::VK_RATING_POINT& 
   const float bed_rate = basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : ch.chk * ch.chl * part;
   const float air_rate = std::max(0.0f, ch.chl * basin_module::basin_parameters.evrch * pet * part);
   // The water the reach holds stands by the table's own lookup: below its lowest point in pools at
-  // that point's depth, whose surface and bed shrink with their water, not a film over the bottom.
+  // that point's depth, whose surface and bed shrink with their water.
   const auto loss = channel_subdaily_routing::reach_substep_losses(flowing, rating_point_by_volume(ic, v0), carried,
                                                                    bed_rate, air_rate);
   const float seep = std::min(v0, loss.bed);
@@ -372,8 +372,7 @@ void vk_channel_route_subday(vkm::CHANNEL_DAY& day, const HYDROGRAPH& lateral) {
                                                                         dt_s / 3600.0f));
     o2 = std::clamp(o2, 0.0f, above_pools);
     // The bed and the air take their sub-step's share of the day's losses from the water the
-    // reach holds and carries in the sub-step, not once a day over the last sub-step's outflow:
-    // the outflow is at most what is left above the pools.
+    // reach holds and carries in the sub-step; the outflow is at most what is left above the pools.
     lose_to_bed_and_air(store, ic, channel_section_at_flow(ic, i2 / dt_s), i2, ch, w.pet, part, lost);
     o2 = std::min(o2, std::max(0.0f, store.flo - pools));
     ch.in1_vol = i2;

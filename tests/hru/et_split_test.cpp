@@ -6,6 +6,7 @@
 #include "hru/et_split.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "hru/surface_cover.h"
 #include "hru_support.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
   hru_module::canopy_store(1) = 1.f;
   day.w.tave = 10.f;
   hru_module::hru(1).esco = 0.5f;
-  et_split(day);
+  et_split(day, hru_canopy_cover_no_residue_cover(day.ihru));
   EXPECT_FLOAT_EQ(day.ecanopy, 1.f);
   EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
   EXPECT_GT(day.esoil, 0.f);
@@ -176,7 +177,7 @@ TEST(EtSplit, TwoHrusInTurnEachSpendTheirOwnCanopyAndSoil) {
     hru_module::hru_day_begin(day, j, 0.0f);
     day.pet = 3.f;
     day.w.tave = 10.f;
-    et_split(day);
+    et_split(day, hru_canopy_cover_no_residue_cover(day.ihru));
     EXPECT_FLOAT_EQ(day.ecanopy, store[j - 1]);
     EXPECT_FLOAT_EQ(hru_module::canopy_store(j), 0.f);
     EXPECT_GT(day.esoil, 0.f);

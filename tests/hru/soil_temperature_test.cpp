@@ -6,6 +6,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "hru/soil_temperature.h"
+#include "hru/surface_cover.h"
 #include "hru_support.h"
 #include "input/chem_db.h"
 
@@ -90,7 +91,7 @@ TEST(SoilTemperature, SepticLayersStayNearTenDegrees) {
     hday.w.solar = 0.f;
     climate_module::wgn_pms.allocate(0, 1);
     climate_module::wgn_pms(1).tave_annual = c.start;
-    soil_temperature(hday, 1);
+    soil_temperature(hday, 1, hru_canopy_cover_no_residue_cover(hday.ihru));
     EXPECT_NEAR(sol.phys(1).tmp, c.start, 1e-4f);
     EXPECT_NEAR(sol.phys(2).tmp, c.t_septic, 1e-4f);
     EXPECT_NEAR(sol.phys(3).tmp, c.t_septic, 1e-4f);

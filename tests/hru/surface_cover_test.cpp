@@ -88,13 +88,13 @@ TEST(CanopyInterception, HruStepsOnABareSurface) {
   soil_module::soil(1).ly(1).alb = 0.13f;
   hru_module::hru(1).canmx = 5.f;
   day.precip_net = 7.f;
-  hru_albedo(day);
-  canopy_interception(day);
+  hru_albedo(day, hru_canopy_cover_no_residue_cover(day.ihru));
+  canopy_interception(day, hru_canopy_cover_no_residue_cover(day.ihru));
   EXPECT_FLOAT_EQ(day.albedo_day, 0.13f);
   EXPECT_FLOAT_EQ(day.precip_net, 7.f);
   EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
   hru_module::hru(1).sno_mm = 20.f;
-  hru_albedo(day);
+  hru_albedo(day, hru_canopy_cover_no_residue_cover(day.ihru));
   EXPECT_FLOAT_EQ(day.albedo_day, 0.8f);
 }
 
@@ -128,7 +128,7 @@ TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
     steps(2) = 2.f;
     steps(3) = 1.f;
     day.precip_net = 3.5f;
-    canopy_interception(day);
+    canopy_interception(day, hru_canopy_cover_no_residue_cover(day.ihru));
     EXPECT_FLOAT_EQ(hru_module::canopy_store(1), c.store_after);
     EXPECT_FLOAT_EQ(day.precip_net, c.precip_net_after);
     EXPECT_FLOAT_EQ(steps(1) + steps(2) + steps(3), c.precip_net_after);
